@@ -1,0 +1,10 @@
+#include "KXLibrary.h"
+
+namespace Kolvex {
+
+const char* KXLibraryName()
+{
+    return "corvane";
+}
+
+} // namespace Kolvex

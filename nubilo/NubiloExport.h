@@ -1,0 +1,3 @@
+#pragma once
+
+#define NUBILO_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,3 @@
+#pragma once
+
+#define STELLIX_EXPORT __attribute__((visibility("default")))

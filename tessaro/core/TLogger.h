@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace spdlog {
+class logger;
+}
+
+// The slot that getLogger() copies from; filled once by initLogger().
+std::shared_ptr<spdlog::logger>& loggerSlot();
+
+// Opens the daily log "<dataFolder>/Log/log_YYYY-MM-DD.log" into the slot. Failures go to the
+// debug output and leave the slot as it was.
+void initLogger(std::shared_ptr<spdlog::logger>& slot, const QString& dataFolder);
+
+// A copy of the program logger; empty before initLogger() or after it failed.
+std::shared_ptr<spdlog::logger> getLogger();
+
+// Writes one line to the program log; safe on any thread, a no-op without a logger.
+void splog_d(const QString& message);
+
+// Sends a feature-usage event to crash reporting, at most three times per feature key.
+void reportFeatureUsage(const QString& feature, const QString& message);

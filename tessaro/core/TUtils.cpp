@@ -1,0 +1,190 @@
+#include "TUtils.h"
+
+#include "AppGlobals.h"
+#include "TConstants.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+// Lower-case suffix -> category, looked up in the order image, document, audio, video so that
+// a suffix in two lists ("ra") always answers the same.
+const QHash<QString, int>& suffixCategories()
+{
+    static const QHash<QString, int> table = [] {
+        QHash<QString, int> t;
+        for (int id : {CategoryImage, CategoryDocument, CategoryAudio, CategoryVideo})
+            for (const QString& suffix : fileCategoryMap.value(id))
+                if (!t.contains(suffix))
+                    t.insert(suffix, id);
+        return t;
+    }();
+    return table;
+}
+
+const QRegularExpression& similarEntryPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(.*)%1_\\d+$").arg(QRegularExpression::escape(similarMarker)),
+        QRegularExpression::DotMatchesEverythingOption);
+    return pattern;
+}
+
+} // namespace
+
+QString runCommand(const QString& commandLine)
+{
+    QStringList parts = commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {};
+    const QString program = parts.takeFirst();
+    QProcess process;
+    process.start(program, parts, QIODevice::ReadWrite);
+    process.waitForFinished(30000);
+    QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    output.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    return output.simplified();
+}
+
+double truncate2(double value)
+{
+    const QString text = QString::number(std::fabs(value), 'f', 12);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const qint64 whole = text.left(dot).toLongLong();
+    const int decimals = text.mid(dot + 1, 2).toInt();
+    const double result = double(whole) + decimals / 100.0;
+    return value < 0 ? -result : result;
+}
+
+int categoryOfSuffix(const QString& suffix)
+{
+    return suffixCategories().value(suffix.toLower(), CategoryOther);
+}
+
+bool isImageFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return !suffix.isEmpty() && fileCategoryMap.value(CategoryImage).contains(suffix.toLower());
+}
+
+void folderAndParents(const QString& path, QStringList& list)
+{
+    QString current = path;
+    while (QFileInfo(current).isDir()) {
+        list.append(current);
+        QDir parent(current);
+        if (!parent.cdUp())
+            parent = QDir(current); // the root is its own parent
+        if (parent.isRoot()) {
+            list.append(parent.path());
+            return;
+        }
+        current = parent.path();
+    }
+}
+
+void loadTranslations(int language)
+{
+    static const QHash<int, QString> suffixes = {{2, "fr"}, {3, "pt"}, {4, "it"},
+                                                 {5, "de"}, {6, "es"}, {7, "ja"}};
+    const QString folder = QStringLiteral(":/translations/language/");
+    const QString code = suffixes.value(language);
+    if (code.isEmpty()) {
+        (void)appTranslator.load(folder + QStringLiteral("tessaro_en.qm"));
+        (void)qtTranslator.load(folder + QStringLiteral("qt_en.qm"));
+    } else {
+        (void)appTranslator.load(folder + QStringLiteral("tessaro-win_%1.qm").arg(code));
+        (void)qtTranslator.load(folder + QStringLiteral("qt_%1.qm").arg(code));
+    }
+    const QString pictureSuffix = code.isEmpty() ? QString() : QLatin1Char('_') + code;
+    noSelectionLiteBgImage = QStringLiteral("noSelection_LiteBG%1.png").arg(pictureSuffix);
+    noSelectionBgImage = QStringLiteral("noSelection_bg%1.png").arg(pictureSuffix);
+    noDuplicatesBgImage = QStringLiteral("noduplicatesfound_bg%1.png").arg(pictureSuffix);
+}
+
+QString localizedUrl(const QString& url)
+{
+    static const QHash<int, QString> folders = {{2, "fr/"}, {3, "pt/"}, {4, "it/"},
+                                                {5, "de/"}, {6, "es/"}, {7, "jp/"}};
+    const QString folder = folders.value(makeUserSettings()->value(QStringLiteral("Language"), 0).toInt());
+    if (folder.isEmpty())
+        return url;
+    // After the "/" that ends the host part: scheme "://" host "/".
+    const qsizetype hostStart = url.indexOf(QStringLiteral("://"));
+    const qsizetype pathStart = url.indexOf(QLatin1Char('/'), hostStart < 0 ? 0 : hostStart + 3);
+    if (pathStart < 0)
+        return url + QLatin1Char('/') + folder;
+    QString result = url;
+    result.insert(pathStart + 1, folder);
+    return result;
+}
+
+bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName)
+{
+    // Linux has one file-system tree and no fixed drive letters to fall back to; making
+    // folders at "/" would be wrong, so there is never another drive.
+    Q_UNUSED(path);
+    Q_UNUSED(folderName);
+    return false;
+}
+
+QString formatSize(qint64 bytes)
+{
+    const auto scaled = [bytes](int shift, const char* unit) {
+        const float value = float(bytes) * std::ldexp(1.0f, -shift);
+        return QStringLiteral("%1 %2").arg(QString::number(truncate2(value), 'g', QLocale::FloatingPointShortest),
+                                           QLatin1String(unit));
+    };
+    if (bytes <= 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes <= 1048576)
+        return scaled(10, "KB");
+    if (bytes <= 1073741824)
+        return scaled(20, "MB");
+    return scaled(30, "GB");
+}
+
+QString formatCount(int count)
+{
+    if (count < 1000)
+        return QString::number(count);
+    if (count < 100000)
+        return QString::number(count / 1000.0, 'f', 1) + QLatin1Char('K');
+    return QString::number(count / 1000000.0, 'f', 1) + QLatin1Char('M');
+}
+
+QString md5HexUpper(const QString& text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+QString stripSimilarSuffix(const QString& entry)
+{
+    const QRegularExpressionMatch match = similarEntryPattern().match(entry);
+    return match.hasMatch() ? match.captured(1) : entry;
+}
+
+void stripSimilarSuffixes(QStringList& entries)
+{
+    for (QString& entry : entries)
+        entry = stripSimilarSuffix(entry);
+}
+
+void folderFileStats(const QString& folder, qint64& totalSize, int& count)
+{
+    totalSize = 0;
+    count = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted);
+    for (const QFileInfo& file : files) {
+        totalSize += file.size();
+        ++count;
+    }
+}

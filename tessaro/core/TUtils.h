@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// Runs a fixed command (split at blanks, no shell) and returns its output on one line.
+QString runCommand(const QString& commandLine);
+
+// Cuts (never rounds) to two decimals.
+double truncate2(double value);
+
+// File category id of a suffix (case-insensitive); 7 when no list has it.
+int categoryOfSuffix(const QString& suffix);
+bool isImageFile(const QString& path);
+
+// Appends an existing folder and each of its parents up to the root (the root twice when given).
+void folderAndParents(const QString& path, QStringList& list);
+
+// Loads appTranslator and qtTranslator for a "Language" value and sets the picture names.
+void loadTranslations(int language);
+
+// Inserts the language folder of the "Language" setting after the host part of the address.
+QString localizedUrl(const QString& url);
+
+// A folder named folderName at the root of another fixed drive; false when there is none.
+bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName);
+
+QString formatSize(qint64 bytes);
+QString formatCount(int count);
+
+QString md5HexUpper(const QString& text);
+
+// "<path>_simlar_<n>" -> "<path>"; anything else unchanged.
+QString stripSimilarSuffix(const QString& entry);
+void stripSimilarSuffixes(QStringList& entries);
+
+// Total size and number of the plain, non-hidden files directly inside the folder.
+void folderFileStats(const QString& folder, qint64& totalSize, int& count);

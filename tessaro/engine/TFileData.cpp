@@ -1,0 +1,219 @@
+#include "TFileData.h"
+
+#include "TConstants.h"
+#include "TUtils.h"
+
+#include <QReadLocker>
+#include <QRegularExpression>
+#include <QWriteLocker>
+
+TFileData* TFileData::instance()
+{
+    static TFileData store;
+    return &store;
+}
+
+void TFileData::clear()
+{
+    QWriteLocker locker(&lock);
+    groups.clear();
+    dirGroups.clear();
+    selected.clear();
+}
+
+bool TFileData::addGroup(const QString& key, const QStringList& files)
+{
+    QWriteLocker locker(&lock);
+    groups[key].append(files);
+    return true;
+}
+
+bool TFileData::addDirGroup(const QString& key, const QList<DirGroupEntry>& entries)
+{
+    QWriteLocker locker(&lock);
+    dirGroups[key].append(entries);
+    return true;
+}
+
+bool TFileData::setGroup(const QString& key, const QStringList& files)
+{
+    QWriteLocker locker(&lock);
+    groups.insert(key, files);
+    return true;
+}
+
+QHash<QString, QStringList> TFileData::imageGroups()
+{
+    QReadLocker locker(&lock);
+    QHash<QString, QStringList> result;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        if (!it->isEmpty() && isImageFile(it->first()))
+            result.insert(it.key(), it.value());
+    return result;
+}
+
+bool TFileData::hasResults()
+{
+    QReadLocker locker(&lock);
+    return !groups.isEmpty() || !dirGroups.isEmpty();
+}
+
+QList<GroupRecord> TFileData::groupList()
+{
+    QReadLocker locker(&lock);
+    QList<GroupRecord> records;
+    records.reserve(groups.size() + dirGroups.size());
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        records.append({it.key(), it.value()});
+    for (auto it = dirGroups.cbegin(); it != dirGroups.cend(); ++it) {
+        QStringList folders;
+        for (const DirGroupEntry& entry : it.value())
+            folders.append(entry.folderPath);
+        records.append({it.key(), folders});
+    }
+    return records;
+}
+
+QHash<QString, QStringList> TFileData::groupsForKeys(const QStringList& keys)
+{
+    QReadLocker locker(&lock);
+    QHash<QString, QStringList> result;
+    for (const QString& key : keys) {
+        const auto it = groups.constFind(key);
+        if (it != groups.cend())
+            result.insert(key, it.value());
+    }
+    return result;
+}
+
+bool TFileData::setSelected(const QString& key, const QStringList& files)
+{
+    QWriteLocker locker(&lock);
+    selected.insert(key, files);
+    return true;
+}
+
+bool TFileData::removeSelection(const QString& key)
+{
+    QWriteLocker locker(&lock);
+    return selected.remove(key) > 0;
+}
+
+int TFileData::setItemSelected(const QString& key, const QString& path, bool select)
+{
+    QWriteLocker locker(&lock);
+    auto it = selected.find(key);
+    if (it == selected.end()) {
+        if (!select)
+            return 0;
+        selected.insert(key, {path});
+        return 1;
+    }
+    if (select) {
+        if (!it->contains(path))
+            it->append(path);
+        return int(it->size());
+    }
+    it->removeAll(path);
+    if (it->isEmpty()) {
+        selected.erase(it);
+        return 0;
+    }
+    return int(it->size());
+}
+
+bool TFileData::isSelected(const QString& key, const QString& path)
+{
+    QReadLocker locker(&lock);
+    const auto it = selected.constFind(key);
+    return it != selected.cend() && it->contains(path);
+}
+
+int TFileData::selectedCount(const QString& key)
+{
+    QReadLocker locker(&lock);
+    return int(selected.value(key).size());
+}
+
+QHash<QString, int> TFileData::selectedCounts(const QStringList& keys)
+{
+    QReadLocker locker(&lock);
+    QHash<QString, int> counts;
+    for (const QString& key : keys) {
+        const auto it = selected.constFind(key);
+        if (it != selected.cend())
+            counts.insert(key, int(it->size()));
+    }
+    return counts;
+}
+
+QStringList TFileData::groupFiles(const QString& key)
+{
+    QReadLocker locker(&lock);
+    const auto it = groups.constFind(key);
+    if (it != groups.cend())
+        return it.value();
+    QStringList folders;
+    for (const DirGroupEntry& entry : dirGroups.value(key))
+        folders.append(entry.folderPath);
+    return folders;
+}
+
+QStringList TFileData::selectedFiles(const QString& key)
+{
+    QReadLocker locker(&lock);
+    return selected.value(key);
+}
+
+void TFileData::retainDirGroups(const QHash<QString, QStringList>& keep)
+{
+    QWriteLocker locker(&lock);
+    for (auto it = dirGroups.begin(); it != dirGroups.end();) {
+        if (keep.contains(it.key()))
+            ++it;
+        else
+            it = dirGroups.erase(it);
+    }
+}
+
+bool TFileData::removeItem(const QString& key, const QString& path)
+{
+    const QRegularExpression similarEntry(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(path) + similarMarker
+                                            + QStringLiteral("_\\d+")));
+    const auto matches = [&](const QString& member) {
+        return member == path || similarEntry.match(member).hasMatch();
+    };
+
+    QWriteLocker locker(&lock);
+    bool changed = false;
+    bool groupRemoved = false;
+    if (auto it = groups.find(key); it != groups.end()) {
+        const qsizetype before = it->size();
+        it->removeIf(matches);
+        changed = it->size() != before;
+        if (it->size() < 2) {
+            groups.erase(it);
+            groupRemoved = true;
+        }
+    } else if (auto dit = dirGroups.find(key); dit != dirGroups.end()) {
+        const qsizetype before = dit->size();
+        dit->removeIf([&](const DirGroupEntry& entry) { return matches(entry.folderPath); });
+        changed = dit->size() != before;
+        if (dit->size() < 2) {
+            dirGroups.erase(dit);
+            groupRemoved = true;
+        }
+    }
+
+    if (auto sit = selected.find(key); sit != selected.end()) {
+        if (groupRemoved) {
+            selected.erase(sit);
+        } else {
+            sit->removeAll(path);
+            if (sit->isEmpty())
+                selected.erase(sit);
+        }
+    }
+    return changed;
+}

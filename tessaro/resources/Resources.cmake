@@ -1,0 +1,36 @@
+# The program's resource bundles: pictures under ":/resource/", translations under
+# ":/translations/language/" (our own .qm built from .ts, plus Qt's from the system).
+set(TESSARO_RES_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+file(GLOB TESSARO_IMAGES CONFIGURE_DEPENDS RELATIVE ${TESSARO_RES_DIR}/images ${TESSARO_RES_DIR}/images/*.png)
+set(TESSARO_RESOURCE_FILES)
+foreach(img IN LISTS TESSARO_IMAGES)
+  set_source_files_properties(${TESSARO_RES_DIR}/images/${img} PROPERTIES QT_RESOURCE_ALIAS ${img})
+  list(APPEND TESSARO_RESOURCE_FILES ${TESSARO_RES_DIR}/images/${img})
+endforeach()
+if(EXISTS ${TESSARO_RES_DIR}/Style.qss)
+  set_source_files_properties(${TESSARO_RES_DIR}/Style.qss PROPERTIES QT_RESOURCE_ALIAS Style.qss)
+  list(APPEND TESSARO_RESOURCE_FILES ${TESSARO_RES_DIR}/Style.qss)
+endif()
+qt_add_resources(tessaro_lib "tessaro_pictures" PREFIX "/resource" FILES ${TESSARO_RESOURCE_FILES})
+
+file(GLOB TESSARO_TS_FILES CONFIGURE_DEPENDS ${TESSARO_RES_DIR}/translations/*.ts)
+qt_add_translations(tessaro_lib TS_FILES ${TESSARO_TS_FILES} RESOURCE_PREFIX "/translations/language")
+
+# Qt's own translations, named as the program loads them.
+set(QT_QM_DIR "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
+set(QT_QM_FILES)
+foreach(pair en:qt_en fr:qt_fr pt:qt_pt_PT it:qt_it de:qt_de es:qt_es ja:qt_ja)
+  string(REPLACE ":" ";" parts ${pair})
+  list(GET parts 0 code)
+  list(GET parts 1 file)
+  if(EXISTS ${QT_QM_DIR}/${file}.qm)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/qtqm/qt_${code}.qm)
+    configure_file(${QT_QM_DIR}/${file}.qm ${copy} COPYONLY)
+    set_source_files_properties(${copy} PROPERTIES QT_RESOURCE_ALIAS qt_${code}.qm)
+    list(APPEND QT_QM_FILES ${copy})
+  endif()
+endforeach()
+if(QT_QM_FILES)
+  qt_add_resources(tessaro_lib "qt_translations" PREFIX "/translations/language" FILES ${QT_QM_FILES})
+endif()

@@ -1,0 +1,59 @@
+#include "TestEnvironment.h"
+
+#include "AppGlobals.h"
+#include "TLogger.h"
+
+#include <QDate>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+const char* const folderVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                       "XDG_RUNTIME_DIR", "TMPDIR", "HOME"};
+}
+
+QString TestEnvironment::root()
+{
+    return QString::fromLocal8Bit(qgetenv("TESSARO_TEST_ENV"));
+}
+
+void TestEnvironment::prepare()
+{
+    const QString base = root();
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        std::fprintf(stderr, "TESSARO_TEST_ENV is not set; run the tests through ctest.\n");
+        std::exit(2);
+    }
+    for (const char* variable : folderVariables) {
+        const QString folder = QString::fromLocal8Bit(qgetenv(variable));
+        if (!folder.startsWith(base + QLatin1Char('/'))) {
+            std::fprintf(stderr, "%s lies outside the test folder; refusing to run.\n", variable);
+            std::exit(2);
+        }
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+    QFile::setPermissions(QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString TestEnvironment::dataFolder()
+{
+    const QString folder = appDataFolder();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void TestEnvironment::ensureLogger()
+{
+    if (!getLogger())
+        initLogger(loggerSlot(), dataFolder());
+}
+
+QString TestEnvironment::logFile()
+{
+    return dataFolder() + QStringLiteral("/Log/log_%1.log")
+                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}

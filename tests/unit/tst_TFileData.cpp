@@ -1,0 +1,173 @@
+#include "TFileData.h"
+#include "TestMain.h"
+
+#include <QtConcurrent>
+
+class TestFileData : public QObject
+{
+    Q_OBJECT
+private:
+    TFileData* store = TFileData::instance();
+
+private slots:
+    void init() { store->clear(); }
+
+    void setItemSelected_data()
+    {
+        QTest::addColumn<QStringList>("initial"); // empty with "-" = no selection at all
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("after");   // "-" = key removed
+
+        QTest::newRow("absent, deselect") << QStringList{"-"} << "/a" << false << 0 << QStringList{"-"};
+        QTest::newRow("absent, select") << QStringList{"-"} << "/a" << true << 1 << QStringList{"/a"};
+        QTest::newRow("select twice") << QStringList{"/a"} << "/a" << true << 1 << QStringList{"/a"};
+        QTest::newRow("select another") << QStringList{"/a"} << "/b" << true << 2 << QStringList{"/a", "/b"};
+        QTest::newRow("deselect only path") << QStringList{"/a"} << "/a" << false << 0 << QStringList{"-"};
+        QTest::newRow("deselect repeated") << QStringList{"/a", "/b", "/a"} << "/a" << false << 1
+                                           << QStringList{"/b"};
+        QTest::newRow("case matters") << QStringList{"/a"} << "/A" << true << 2 << QStringList{"/a", "/A"};
+    }
+
+    void setItemSelected()
+    {
+        QFETCH(QStringList, initial);
+        QFETCH(QString, path);
+        QFETCH(bool, select);
+        QFETCH(int, answer);
+        QFETCH(QStringList, after);
+        if (initial != QStringList{"-"})
+            store->setSelected("K", initial);
+        QCOMPARE(store->setItemSelected("K", path, select), answer);
+        if (after == QStringList{"-"}) {
+            QVERIFY(!store->selected.contains("K"));
+        } else {
+            QCOMPARE(store->selectedFiles("K"), after);
+            QCOMPARE(store->selectedCount("K"), after.size());
+        }
+    }
+
+    void removeItem_data()
+    {
+        QTest::addColumn<QStringList>("group");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("groupAfter");     // empty = group removed
+        QTest::addColumn<QStringList>("selectionAfter"); // empty = selection removed
+
+        QTest::newRow("two members") << QStringList{"/p/a", "/p/b"} << QStringList{"/p/b"} << "/p/a"
+                                     << true << QStringList{} << QStringList{};
+        QTest::newRow("not a member") << QStringList{"/p/a", "/p/b"} << QStringList{"/p/x", "/p/b"}
+                                      << "/p/x" << false << QStringList{"/p/a", "/p/b"}
+                                      << QStringList{"/p/b"};
+        QTest::newRow("similar entries go too")
+            << QStringList{"/p/a.jpg", "/p/a.jpg_simlar_87", "/p/a.jpg.bak_simlar_5", "/p/c.jpg_simlar_9"}
+            << QStringList{"/p/c.jpg_simlar_9"} << "/p/a.jpg" << true
+            << QStringList{"/p/a.jpg.bak_simlar_5", "/p/c.jpg_simlar_9"} << QStringList{"/p/c.jpg_simlar_9"};
+        QTest::newRow("literal special characters")
+            << QStringList{"/p/a+(1)[x].jpg_simlar_3", "/p/aa(1)[x].jpg_simlar_3", "/p/b", "/p/c"}
+            << QStringList{} << "/p/a+(1)[x].jpg" << true
+            << QStringList{"/p/aa(1)[x].jpg_simlar_3", "/p/b", "/p/c"} << QStringList{};
+        QTest::newRow("selection emptied") << QStringList{"/p/a", "/p/b", "/p/c"} << QStringList{"/p/a"}
+                                           << "/p/a" << true << QStringList{"/p/b", "/p/c"}
+                                           << QStringList{};
+    }
+
+    void removeItem()
+    {
+        QFETCH(QStringList, group);
+        QFETCH(QStringList, selection);
+        QFETCH(QString, path);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, groupAfter);
+        QFETCH(QStringList, selectionAfter);
+        store->addGroup("K", group);
+        if (!selection.isEmpty())
+            store->setSelected("K", selection);
+        QCOMPARE(store->removeItem("K", path), answer);
+        QCOMPARE(store->groups.contains("K"), !groupAfter.isEmpty());
+        QCOMPARE(store->groupFiles("K"), groupAfter);
+        QCOMPARE(store->selected.contains("K"), !selectionAfter.isEmpty());
+        QCOMPARE(store->selectedFiles("K"), selectionAfter);
+    }
+
+    void removeItemFromFolderGroup()
+    {
+        store->addDirGroup("D", {{"/x/1", 2, 10}, {"/x/2", 2, 10}, {"/x/3", 2, 10}});
+        store->setSelected("D", {"/x/2"});
+        QVERIFY(store->removeItem("D", "/x/2"));
+        QCOMPARE(store->groupFiles("D"), (QStringList{"/x/1", "/x/3"}));
+        QVERIFY(!store->selected.contains("D"));
+        QVERIFY(store->removeItem("D", "/x/1"));
+        QVERIFY(!store->dirGroups.contains("D"));
+    }
+
+    void groupsAndLookups()
+    {
+        store->addGroup("A", {"/a/1.jpg", "/a/2.jpg"});
+        store->addGroup("A", {"/a/3.jpg"});
+        QCOMPARE(store->groupFiles("A").size(), 3);
+        store->setGroup("A", {"/a/9.jpg", "/a/8.jpg"});
+        QCOMPARE(store->groupFiles("A"), (QStringList{"/a/9.jpg", "/a/8.jpg"}));
+        store->addGroup("T", {"/t/1.txt", "/t/2.txt"});
+        store->addDirGroup("D", {{"/d/1", 1, 5}, {"/d/2", 1, 5}});
+
+        QCOMPARE(store->imageGroups().keys(), QStringList{"A"});
+        QCOMPARE(store->groupsForKeys({"A", "D", "nope"}).keys(), QStringList{"A"});
+        QCOMPARE(store->groupFiles("D"), (QStringList{"/d/1", "/d/2"}));
+        QVERIFY(store->groupFiles("nope").isEmpty());
+
+        const QList<GroupRecord> records = store->groupList();
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.last().key, QString("D")); // folder groups come after file groups
+        QCOMPARE(records.last().items, (QStringList{"/d/1", "/d/2"}));
+
+        store->setSelected("A", {"/a/8.jpg"});
+        store->setSelected("Z", {});
+        QCOMPARE(store->selectedCounts({"A", "Z", "T"}), (QHash<QString, int>{{"A", 1}, {"Z", 0}}));
+        QVERIFY(store->removeSelection("A"));
+        QVERIFY(!store->removeSelection("A"));
+
+        store->retainDirGroups({{"Q", {}}});
+        QVERIFY(store->dirGroups.isEmpty());
+    }
+
+    void hasResultsIgnoresSelections()
+    {
+        store->setSelected("K", {"/a"});
+        QVERIFY(!store->hasResults());
+        store->addDirGroup("D", {{"/d/1", 1, 5}, {"/d/2", 1, 5}});
+        QVERIFY(store->hasResults());
+    }
+
+    // Writers and readers from many threads at once; meant to run under ThreadSanitizer too.
+    void concurrentAccess()
+    {
+        constexpr int threads = 8;
+        constexpr int perThread = 300;
+        QList<int> ids(threads);
+        std::iota(ids.begin(), ids.end(), 0);
+        QtConcurrent::blockingMap(ids, [this](int id) {
+            for (int i = 0; i < perThread; ++i) {
+                const QString key = QString("K%1_%2").arg(id).arg(i);
+                const QString a = QString("/t/%1/%2/a").arg(id).arg(i);
+                const QString b = QString("/t/%1/%2/b").arg(id).arg(i);
+                store->addGroup(key, {a, b, a + "c"});
+                store->setItemSelected(key, b, true);
+                (void)store->isSelected(key, b);
+                (void)store->groupList();
+                store->removeItem(key, a + "c");
+                (void)store->selectedCounts({key});
+            }
+        });
+        QCOMPARE(store->groups.size(), threads * perThread);
+        QCOMPARE(store->selected.size(), threads * perThread);
+        for (const QStringList& members : std::as_const(store->groups))
+            QCOMPARE(members.size(), 2);
+    }
+};
+
+TESSARO_TEST_MAIN(TestFileData)
+#include "tst_TFileData.moc"
