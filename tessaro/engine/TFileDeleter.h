@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The outcome of removing one local path.
+struct DeleteResult
+{
+    QString path;
+    bool ok = false;
+    int code = 0;
+    QString message;
+};
+
+// Removes local files and folders by the removal method of the preferences. Stateless: the
+// functions may run on any thread. A symbolic link is always handled as the link itself.
+namespace TFileDeleter {
+
+enum Method {
+    RecycleBin = 0,
+    Permanent = 1,
+    MoveToFolder = 2,
+};
+
+enum Code {
+    Done = 0,
+    NotAFile = 2,
+    NotAFolder = 3,
+    MoveFailed = 6,
+    Failed = 9,
+};
+
+// Removes path by method (0 recycle bin, 1 permanently, 2 move into targetFolder). A path that
+// does not exist counts as removed. Only absolute, clean paths are taken, and never a file-system
+// root, the home folder, the data folder or a folder that holds one of them.
+DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder);
+
+} // namespace TFileDeleter
