@@ -1,0 +1,42 @@
+#pragma once
+
+#include "LKGenernalPreferences.h"
+#include "LKIgnoreListPreferences.h"
+#include "LKSelectionPreferences.h"
+
+#include <QObject>
+#include <QString>
+
+class QSettings;
+
+// The process-wide holder of the user's preferences, kept in "preferences.cfg" of the data
+// folder. Values change in memory; the file changes only by save().
+class LKPreferences : public QObject
+{
+    Q_OBJECT
+public:
+    // Creates the holder on the first call (loading the file); any thread. Returns null once
+    // destroyInstance() has run.
+    static LKPreferences* instance();
+    // Saves and deletes the holder; instance() gives null afterwards.
+    static void destroyInstance();
+
+    // Loads from `filePath`, or from preferencesFilePath() when it is empty.
+    explicit LKPreferences(const QString& filePath = QString());
+    ~LKPreferences() override;
+
+    LKGenernalPreferences* general = nullptr;
+    LKIgnoreListPreferences* ignoreList = nullptr;
+    LKSelectionPreferences* selection = nullptr;
+    QString path;
+
+    // Writes all three objects to `path`; false (and a log line) when the file was not written.
+    bool save();
+    void setGeneral(const LKGenernalPreferences* from);
+
+    // "<data folder>/preferences.cfg", created empty when missing.
+    static QString preferencesFilePath();
+
+    static void saveObject(QSettings& settings, const QObject* object, const QString& group);
+    static void loadObject(QSettings& settings, QObject* object, const QString& group);
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+class Nubilo;
+
+// The rules that pre-select copies of one group for removal. Every rule but SelectAll and
+// Deselect leaves at least one file of the group unselected. All members are static, keep no
+// state between calls and are safe on pool threads.
+//
+// For cloud groups the paths are placeholders whose base name is the cloud file id; their
+// properties are read through Nubilo::getCFP.
+class GroupItemAutoSelector
+{
+public:
+    enum AutoSelectRule {
+        SelectNewest = 0,         // keeps the earliest date
+        SelectOldest = 1,         // keeps the latest date
+        SelectByFilename = 2,     // keeps the best file name
+        SelectByPriority = 3,     // keeps the lowest folder priority (selectByPriority only)
+        SelectHighResolution = 4, // keeps the smallest pixel count
+        SelectLowResolution = 5,  // keeps the largest pixel count
+        SelectHighQuality = 6,    // keeps the smallest byte size
+        SelectLowQuality = 7,     // keeps the largest byte size
+        SelectAll = 8,
+        Deselect = 9
+    };
+
+    // The files to pre-select by `rule`; empty for 3, 9 and unknown rules.
+    static QStringList autoSelect(const QStringList& files, int rule, Nubilo* cloud,
+                                  bool isCloudScan);
+    // The files to pre-select by folder priority (rule 3).
+    static QStringList selectByPriority(const QStringList& files,
+                                        const QMap<QString, int>* priorityMap, Nubilo* cloud);
+    // Applies a stored selection preference (duplicateSelectHint, selectionHint, selectDuplicate):
+    // NoSelected (8) pre-selects nothing, 3 goes by `priorityMap`, any other value by autoSelect.
+    static QStringList selectByHint(const QStringList& files, int hint,
+                                    const QMap<QString, int>* priorityMap, Nubilo* cloud,
+                                    bool isCloudScan = false);
+    // Selects every group (key, files) on the global pool and writes the result into
+    // TFileData; blocks until done. An empty result removes the group's selection.
+    static void autoSelectAllEx(QList<std::pair<QString, QStringList>>& groups, AutoSelectRule rule,
+                                Nubilo* cloud);
+
+    static QStringList selectByDate(const QStringList& files, Nubilo* cloud, bool newest);
+    static QStringList selectBySize(const QStringList& files, Nubilo* cloud, bool largest);
+    static QStringList selectByResolution(const QStringList& files, Nubilo* cloud, bool largest);
+    static QStringList selectByFilename(const QStringList& files, Nubilo* cloud);
+
+    // 100 less the marks of copy-like words and numbered-copy suffixes in the name (and, for
+    // local files, in the folder path).
+    static int fileNameScore(Nubilo* cloud, const QString& path);
+
+    // True when the cloud file of the placeholder path is flagged as a similar image.
+    static bool isSimilarCloudFile(Nubilo* cloud, const QString& path);
+};
