@@ -31,8 +31,10 @@ const QHash<QString, int>& suffixCategories()
 
 const QRegularExpression& similarEntryPattern()
 {
+    // Anchored at the very end: "$" alone would also match before a final line break.
     static const QRegularExpression pattern(
-        QStringLiteral("^(.*)%1_\\d+$").arg(QRegularExpression::escape(similarMarker)),
+        QRegularExpression::anchoredPattern(
+            QStringLiteral("(.*)%1_\\d+").arg(QRegularExpression::escape(similarMarker))),
         QRegularExpression::DotMatchesEverythingOption);
     return pattern;
 }
@@ -59,7 +61,9 @@ double truncate2(double value)
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     const qint64 whole = text.left(dot).toLongLong();
     const int decimals = text.mid(dot + 1, 2).toInt();
-    const double result = double(whole) + decimals / 100.0;
+    // One division of the whole hundredths gives the double nearest to the two-decimal value;
+    // adding decimals / 100.0 would print as 1.1400000000000001.
+    const double result = double(whole * 100 + decimals) / 100.0;
     return value < 0 ? -result : result;
 }
 
@@ -70,8 +74,8 @@ int categoryOfSuffix(const QString& suffix)
 
 bool isImageFile(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    return !suffix.isEmpty() && fileCategoryMap.value(CategoryImage).contains(suffix.toLower());
+    // Images come first in the table, so a suffix in two lists still answers image here.
+    return categoryOfSuffix(QFileInfo(path).suffix()) == CategoryImage;
 }
 
 void folderAndParents(const QString& path, QStringList& list)
@@ -113,7 +117,8 @@ QString localizedUrl(const QString& url)
 {
     static const QHash<int, QString> folders = {{2, "fr/"}, {3, "pt/"}, {4, "it/"},
                                                 {5, "de/"}, {6, "es/"}, {7, "jp/"}};
-    const QString folder = folders.value(makeUserSettings()->value(QStringLiteral("Language"), 0).toInt());
+    const QString folder =
+        folders.value(makeUserSettings()->value(QStringLiteral("Language"), 0).toInt());
     if (folder.isEmpty())
         return url;
     // After the "/" that ends the host part: scheme "://" host "/".
@@ -139,8 +144,9 @@ QString formatSize(qint64 bytes)
 {
     const auto scaled = [bytes](int shift, const char* unit) {
         const float value = float(bytes) * std::ldexp(1.0f, -shift);
-        return QStringLiteral("%1 %2").arg(QString::number(truncate2(value), 'g', QLocale::FloatingPointShortest),
-                                           QLatin1String(unit));
+        return QStringLiteral("%1 %2").arg(
+            QString::number(truncate2(value), 'g', QLocale::FloatingPointShortest),
+            QLatin1String(unit));
     };
     if (bytes <= 1024)
         return QStringLiteral("%1 B").arg(bytes);

@@ -17,10 +17,12 @@ qt_add_resources(tessaro_lib "tessaro_pictures" PREFIX "/resource" FILES ${TESSA
 file(GLOB TESSARO_TS_FILES CONFIGURE_DEPENDS ${TESSARO_RES_DIR}/translations/*.ts)
 qt_add_translations(tessaro_lib TS_FILES ${TESSARO_TS_FILES} RESOURCE_PREFIX "/translations/language")
 
-# Qt's own translations, named as the program loads them.
+# Qt's own translations, named as the program loads them. The system's qt_<code>.qm files are
+# mostly catalogues that pull in qtbase_<code>.qm etc. from their own folder, which does not
+# exist inside the bundle, so the widget strings of qtbase are bundled directly.
 set(QT_QM_DIR "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
 set(QT_QM_FILES)
-foreach(pair en:qt_en fr:qt_fr pt:qt_pt_PT it:qt_it de:qt_de es:qt_es ja:qt_ja)
+foreach(pair en:qtbase_en fr:qtbase_fr pt:qt_pt_PT it:qtbase_it de:qtbase_de es:qtbase_es ja:qtbase_ja)
   string(REPLACE ":" ";" parts ${pair})
   list(GET parts 0 code)
   list(GET parts 1 file)

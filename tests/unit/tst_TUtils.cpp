@@ -1,0 +1,321 @@
+#include "AppGlobals.h"
+#include "TConstants.h"
+#include "TUtils.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+
+class TestUtils : public QObject
+{
+    Q_OBJECT
+private slots:
+    void formatSize_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0 B";
+        QTest::newRow("1 KiB stays bytes") << qint64(1024) << "1024 B";
+        QTest::newRow("just over 1 KiB") << qint64(1025) << "1 KB";
+        QTest::newRow("half") << qint64(1536) << "1.5 KB";
+        QTest::newRow("cut not rounded") << qint64(2047) << "1.99 KB";
+        QTest::newRow("two decimals print short") << qint64(1168) << "1.14 KB";
+        QTest::newRow("1 MiB stays KB") << qint64(1048576) << "1024 KB";
+        QTest::newRow("just over 1 MiB") << qint64(1048577) << "1 MB";
+        QTest::newRow("1 GiB stays MB") << qint64(1073741824) << "1024 MB";
+        QTest::newRow("just over 1 GiB") << qint64(1073741825) << "1 GB";
+        QTest::newRow("3 GiB") << qint64(3) * 1073741824 << "3 GB";
+        QTest::newRow("5 TiB") << qint64(5) * 1024 * 1073741824 << "5120 GB";
+    }
+
+    void formatSize()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(::formatSize(bytes), text);
+    }
+
+    void truncate2_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("cut") << 1.999 << 1.99;
+        QTest::newRow("negative") << -2.345 << -2.34;
+        QTest::newRow("never rounds up") << 2.999999 << 2.99;
+        QTest::newRow("whole") << 7.0 << 7.0;
+        QTest::newRow("below one") << 0.129 << 0.12;
+        QTest::newRow("beyond int range") << 5e12 + 0.5 << 5e12 + 0.5;
+    }
+
+    void truncate2()
+    {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        // Exact: the result must be the double the two-decimal text stands for.
+        QVERIFY2(::truncate2(value) == expected,
+                 qPrintable(QString::number(::truncate2(value), 'g', 17)));
+    }
+
+    void formatCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "0";
+        QTest::newRow("999") << 999 << "999";
+        QTest::newRow("1000") << 1000 << "1.0K";
+        QTest::newRow("1500") << 1500 << "1.5K";
+        QTest::newRow("99999") << 99999 << "100.0K";
+        QTest::newRow("100000") << 100000 << "0.1M";
+        QTest::newRow("2500000") << 2500000 << "2.5M";
+    }
+
+    void formatCount()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(::formatCount(count), text);
+    }
+
+    void categories_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("upper-case jpg") << "/a/b.JPG" << int(CategoryImage) << true;
+        QTest::newRow("heic") << "/a/b.HEIC" << int(CategoryImage) << true;
+        QTest::newRow("excluded from comparison, still an image")
+            << "/a/b.gif" << int(CategoryImage) << true;
+        QTest::newRow("document listed twice") << "/a/b.rtf" << int(CategoryDocument) << false;
+        QTest::newRow("audio") << "/a/b.mp3" << int(CategoryAudio) << false;
+        QTest::newRow("video") << "/a/b.MKV" << int(CategoryVideo) << false;
+        QTest::newRow("in image and audio lists") << "/a/b.ra" << int(CategoryImage) << true;
+        QTest::newRow("unknown") << "/a/b.exe" << int(CategoryOther) << false;
+        QTest::newRow("no suffix") << "/a/b" << int(CategoryOther) << false;
+        QTest::newRow("dot in folder only") << "/a.jpg/b" << int(CategoryOther) << false;
+        QTest::newRow("last suffix counts") << "/a/b.jpg.txt" << int(CategoryDocument) << false;
+    }
+
+    void categories()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, category);
+        QFETCH(bool, image);
+        QCOMPARE(categoryOfSuffix(QFileInfo(path).suffix()), category);
+        QCOMPARE(isImageFile(path), image);
+    }
+
+    void stripSimilarSuffix_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("marked") << "C:/a.jpg_simlar_87"
+                                << "C:/a.jpg";
+        QTest::newRow("marker without score") << "C:/a_simlar.jpg"
+                                              << "C:/a_simlar.jpg";
+        QTest::newRow("empty score") << "/x.jpg_simlar_"
+                                     << "/x.jpg_simlar_";
+        QTest::newRow("score not a number") << "/x.jpg_simlar_1a"
+                                            << "/x.jpg_simlar_1a";
+        QTest::newRow("only the last marker") << "/x_simlar_1_simlar_2"
+                                              << "/x_simlar_1";
+        QTest::newRow("line break in the path") << "/a\nb.jpg_simlar_5"
+                                                << "/a\nb.jpg";
+        QTest::newRow("line break after the score") << "/x_simlar_5\n"
+                                                    << "/x_simlar_5\n";
+        QTest::newRow("plain path") << "/p/a.jpg"
+                                    << "/p/a.jpg";
+    }
+
+    void stripSimilarSuffix()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, path);
+        QCOMPARE(::stripSimilarSuffix(entry), path);
+    }
+
+    void stripSimilarSuffixes()
+    {
+        QStringList entries{"/a.jpg", "/b.jpg_simlar_90", "/c_simlar_x"};
+        ::stripSimilarSuffixes(entries);
+        QCOMPARE(entries, (QStringList{"/a.jpg", "/b.jpg", "/c_simlar_x"}));
+    }
+
+    void md5HexUpper()
+    {
+        QCOMPARE(::md5HexUpper("abc"), QString("900150983CD24FB0D6963F7D28E17F72"));
+        QCOMPARE(::md5HexUpper(""), QString("D41D8CD98F00B204E9800998ECF8427E"));
+        // UTF-8 bytes of "é" (C3 A9).
+        QCOMPARE(
+            ::md5HexUpper(QString::fromUtf8("\xc3\xa9")),
+            QString::fromLatin1(
+                QCryptographicHash::hash("\xc3\xa9", QCryptographicHash::Md5).toHex().toUpper()));
+    }
+
+    void localizedUrl_data()
+    {
+        QTest::addColumn<QVariant>("language"); // invalid = not set
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("expected");
+        const QString support = "https://h.example/support.html";
+        QTest::newRow("missing") << QVariant() << support << support;
+        QTest::newRow("0") << QVariant(0) << support << support;
+        QTest::newRow("1") << QVariant(1) << support << support;
+        QTest::newRow("2 French") << QVariant(2) << support << "https://h.example/fr/support.html";
+        QTest::newRow("7 Japanese uses jp")
+            << QVariant(7) << support << "https://h.example/jp/support.html";
+        QTest::newRow("9") << QVariant(9) << support << support;
+        QTest::newRow("deeper path") << QVariant(5) << "https://h.example/a/b.html?x=1"
+                                     << "https://h.example/de/a/b.html?x=1";
+    }
+
+    void localizedUrl()
+    {
+        QFETCH(QVariant, language);
+        QFETCH(QString, url);
+        QFETCH(QString, expected);
+        {
+            auto settings = makeUserSettings();
+            if (language.isValid())
+                settings->setValue("Language", language);
+            else
+                settings->remove("Language");
+        }
+        QCOMPARE(::localizedUrl(url), expected);
+    }
+
+    void loadTranslations_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");     // of the picture names
+        QTest::addColumn<QString>("targetCode"); // of the loaded program translation
+        // Qt's English catalogue is empty: its source texts are English already.
+        QTest::addColumn<bool>("qtStrings");
+        QTest::newRow("0 falls back to English") << 0 << QString() << "en" << false;
+        QTest::newRow("1 English") << 1 << QString() << "en" << false;
+        QTest::newRow("2 French") << 2 << "_fr"
+                                  << "fr" << true;
+        QTest::newRow("3 Portuguese") << 3 << "_pt"
+                                      << "pt" << true;
+        QTest::newRow("4 Italian") << 4 << "_it"
+                                   << "it" << true;
+        QTest::newRow("5 German") << 5 << "_de"
+                                  << "de" << true;
+        QTest::newRow("6 Spanish") << 6 << "_es"
+                                   << "es" << true;
+        QTest::newRow("7 Japanese") << 7 << "_ja"
+                                    << "ja" << true;
+        QTest::newRow("8 falls back to English") << 8 << QString() << "en" << false;
+    }
+
+    void loadTranslations()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        QFETCH(QString, targetCode);
+        QFETCH(bool, qtStrings);
+        ::loadTranslations(language);
+        QVERIFY(!appTranslator.isEmpty());
+        QCOMPARE(!qtTranslator.isEmpty(), qtStrings);
+        QVERIFY2(appTranslator.language().startsWith(targetCode),
+                 qPrintable(appTranslator.language()));
+        QCOMPARE(noSelectionLiteBgImage, "noSelection_LiteBG" + suffix + ".png");
+        QCOMPARE(noSelectionBgImage, "noSelection_bg" + suffix + ".png");
+        QCOMPARE(noDuplicatesBgImage, "noduplicatesfound_bg" + suffix + ".png");
+        for (const QString& picture :
+             {noSelectionLiteBgImage, noSelectionBgImage, noDuplicatesBgImage})
+            QVERIFY2(QFile::exists(":/resource/" + picture), qPrintable(picture));
+    }
+
+    void translationsReplaceEachOther()
+    {
+        const char* text = "Abnormal Exit Detected During Last Deletion";
+        ::loadTranslations(2);
+        QCOMPARE(appTranslator.translate("MainWindow", text),
+                 QString::fromUtf8("Fermeture anormale détectée lors de la dernière suppression"));
+        ::loadTranslations(5);
+        QVERIFY(appTranslator.translate("MainWindow", text).startsWith("Unerwartetes"));
+        ::loadTranslations(1);
+        const QString english = appTranslator.translate("MainWindow", text);
+        QVERIFY(english.isEmpty() || english == text);
+    }
+
+    void resourcePictures()
+    {
+        const QStringList pictures{"hideFile",           "openInFinder",
+                                   "duplicate_selected", "duplicate_normal",
+                                   "similar_selected",   "similar_normal",
+                                   "smartCheck",         "filter",
+                                   "iconlist_normal",    "iconlist_selected",
+                                   "slidelist_normal",   "slidelist_selected",
+                                   "comparelist_normal", "comparelist_selected",
+                                   "down_arrow"};
+        for (const QString& name : pictures)
+            QVERIFY2(!QImage(":/resource/" + name + ".png").isNull(), qPrintable(name));
+        // Style sheets name the arrow without its suffix.
+        QVERIFY(!QImage(":/resource/down_arrow").isNull());
+    }
+
+    void folderAndParents()
+    {
+        TempTree tree;
+        const QString deep = tree.folder("a/b");
+        QStringList list{"kept"};
+        ::folderAndParents(deep, list);
+        QCOMPARE(list.mid(0, 3), (QStringList{"kept", deep, tree.path("a")}));
+        QCOMPARE(list.last(), QString("/"));
+        QCOMPARE(list.count("/"), 1);
+        // Every entry after the first is the parent of the one before it.
+        for (qsizetype i = 2; i < list.size(); ++i)
+            QCOMPARE(QFileInfo(list.at(i - 1)).dir().absolutePath(), list.at(i));
+
+        QStringList root;
+        ::folderAndParents("/", root);
+        QCOMPARE(root, (QStringList{"/", "/"}));
+
+        QStringList none;
+        ::folderAndParents(tree.path("missing"), none);
+        ::folderAndParents(tree.file("a/file.txt", "x"), none);
+        ::folderAndParents(QString(), none);
+        QVERIFY(none.isEmpty());
+    }
+
+    void folderFileStats()
+    {
+        TempTree tree;
+        tree.file("f/one.txt", "12345");
+        tree.file("f/two.bin", QByteArray(1000, 'x'));
+        tree.file("f/.hidden", QByteArray(70, 'h'));
+        tree.file("f/sub/inner.txt", QByteArray(300, 'i'));
+        tree.folder("f/empty");
+        qint64 size = -1;
+        int count = -1;
+        ::folderFileStats(tree.path("f"), size, count);
+        QCOMPARE(size, qint64(1005));
+        QCOMPARE(count, 2);
+
+        ::folderFileStats(tree.path("missing"), size, count);
+        QCOMPARE(size, qint64(0));
+        QCOMPARE(count, 0);
+    }
+
+    void runCommand()
+    {
+        QCOMPARE(::runCommand("echo  hello   there "), QString("hello there"));
+        QCOMPARE(::runCommand("printf a\\nb\\r\\nc"), QString("abc"));
+        // No shell: metacharacters are plain arguments.
+        QCOMPARE(::runCommand("echo x;false |"), QString("x;false |"));
+        QCOMPARE(::runCommand("/nonexistent/program"), QString());
+        QCOMPARE(::runCommand("   "), QString());
+    }
+
+    void noOtherDriveOnLinux()
+    {
+        QString path = "/data/Tessaro";
+        QVERIFY(!fallbackFolderOnOtherDrive(path, productName));
+        QCOMPARE(path, QString("/data/Tessaro"));
+    }
+};
+
+TESSARO_TEST_MAIN(TestUtils)
+#include "tst_TUtils.moc"
