@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Local duplicate scan: the engine against the duplicate finders people use today.
+
+For each tree (a, b, c; see make_tree.py) it builds the tree in a temporary folder, warms the
+page cache, and runs side by side, three rounds each: the engine through its controller with
+the full-content method and with the sampled method (similar images off), and the peers
+jdupes -r, rmlint, fdupes -r and rdfind. It prints the median wall time and peak memory of
+each, the ratio against the fastest peer, and the targets. The engine's full-content groups
+must equal jdupes' groups exactly, or the run fails.
+
+Environment: BENCH_SCALE (default 1) shrinks the trees for quick runs, BENCH_TREES (default
+"abc") picks trees, BENCH_RUNS (default 3) the rounds, BENCH_TMP the parent of the
+temporary folder (default $TMPDIR or /tmp).
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PEERS = ["jdupes", "rmlint", "fdupes", "rdfind"]
+# Bytes each tree needs at scale 1, with head room, checked before it is made.
+TREE_BYTES = {"a": 5 << 30, "b": 3 << 30, "c": 11 << 30}
+
+
+def run_timed(cmd, cwd, env=None, stdout=None):
+    """Wall seconds and peak resident KiB of one command, or raise on failure."""
+    tfile = os.path.join(cwd, "time.out")
+    full = ["/usr/bin/time", "-f", "%M", "-o", tfile] + cmd
+    out = open(stdout, "wb") if stdout else subprocess.DEVNULL
+    t0 = time.perf_counter()
+    rc = subprocess.run(full, cwd=cwd, env=env, stdout=out, stderr=subprocess.PIPE)
+    wall = time.perf_counter() - t0
+    if stdout:
+        out.close()
+    if rc.returncode != 0:
+        raise RuntimeError(f"{cmd[0]} failed ({rc.returncode}): {rc.stderr.decode()[-2000:]}")
+    with open(tfile) as f:
+        peak = int(f.read().split()[-1])
+    return wall, peak
+
+
+def warm(root):
+    """Reads every file once so every tool starts from the same warm cache."""
+    subprocess.run(f"find '{root}' -type f -print0 | xargs -0 -r cat > /dev/null",
+                   shell=True, check=True)
+
+
+def read_groups(path):
+    """Groups as printed by jdupes and by the engine driver: blank-line separated blocks."""
+    groups, cur = set(), []
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line:
+                cur.append(line)
+            elif cur:
+                groups.add(frozenset(cur))
+                cur = []
+    if cur:
+        groups.add(frozenset(cur))
+    return groups
+
+
+def tools(driver, root, work):
+    engine_env = dict(os.environ)
+    for var in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+        engine_env[var] = os.path.join(work, "engine-home", var.lower())
+    engine_env["QT_QPA_PLATFORM"] = "offscreen"
+    return {
+        "engine full": (
+            [driver, "--method", "2", "--out", os.path.join(work, "engine-full.txt"), root],
+            engine_env, None),
+        "engine sampled": (
+            [driver, "--method", "0", "--out", os.path.join(work, "engine-sampled.txt"), root],
+            engine_env, None),
+        "jdupes": (["jdupes", "-r", "-q", root], None, os.path.join(work, "jdupes.txt")),
+        "rmlint": (["rmlint", "-T", "df", "-o", "fdupes:" + os.path.join(work, "rmlint.txt"),
+                    root], None, None),
+        "fdupes": (["fdupes", "-r", "-q", root], None, os.path.join(work, "fdupes.txt")),
+        "rdfind": (["rdfind", "-outputname", os.path.join(work, "rdfind.txt"), root], None,
+                   None),
+    }
+
+
+def check_same_as_jdupes(work, tree):
+    ours = read_groups(os.path.join(work, "engine-full.txt"))
+    theirs = read_groups(os.path.join(work, "jdupes.txt"))
+    if ours == theirs:
+        print(f"tree {tree}: full-content groups equal jdupes' groups ({len(ours)} groups)")
+        return True
+    print(f"\n!!! tree {tree}: FULL-CONTENT GROUPS DIFFER FROM JDUPES !!!", file=sys.stderr)
+    print(f"    engine {len(ours)} groups, jdupes {len(theirs)} groups", file=sys.stderr)
+    for label, extra in (("only engine", ours - theirs), ("only jdupes", theirs - ours)):
+        for g in sorted(extra, key=lambda g: sorted(g))[:5]:
+            print(f"    {label}: {sorted(g)}", file=sys.stderr)
+    return False
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def bench_tree(tree, driver, base, scale, runs, idle_kib):
+    need = int(TREE_BYTES[tree] * max(scale, 0.01))
+    free = shutil.disk_usage(base).free
+    if free < need:
+        sys.exit(f"tree {tree}: needs about {need >> 20} MiB free under {base}, "
+                 f"{free >> 20} MiB left")
+    work = tempfile.mkdtemp(prefix=f"tessaro-bench-{tree}-", dir=base)
+    try:
+        root = os.path.join(work, "tree")
+        t0 = time.perf_counter()
+        files = int(subprocess.run(
+            [sys.executable, os.path.join(HERE, "make_tree.py"), tree, root, "--scale",
+             str(scale)], check=True, capture_output=True, text=True).stdout)
+        print(f"tree {tree}: {files} files, "
+              f"{sum(e.stat().st_size for e in walk(root)) / (1 << 20):.0f} MiB, "
+              f"made in {time.perf_counter() - t0:.1f} s", flush=True)
+        warm(root)
+        table = tools(driver, root, work)
+        samples = {name: [] for name in table}
+        for r in range(runs):
+            for name, (cmd, env, out) in table.items():
+                samples[name].append(run_timed(cmd, work, env, out))
+            print(f"  round {r + 1}: " + ", ".join(
+                f"{n} {samples[n][-1][0]:.2f}s" for n in table), flush=True)
+        ok = check_same_as_jdupes(work, tree)
+        result = {n: (median(s[0] for s in v), median(s[1] for s in v))
+                  for n, v in samples.items()}
+        return files, result, ok
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def walk(root):
+    stack = [root]
+    while stack:
+        with os.scandir(stack.pop()) as it:
+            for e in it:
+                if e.is_dir(follow_symlinks=False):
+                    stack.append(e.path)
+                elif e.is_file(follow_symlinks=False):
+                    yield e
+
+
+def idle_size(driver, base):
+    """Peak memory of the engine scanning an empty folder: its idle size."""
+    work = tempfile.mkdtemp(prefix="tessaro-bench-idle-", dir=base)
+    try:
+        empty = os.path.join(work, "empty")
+        os.makedirs(empty)
+        cmd, env, _ = tools(driver, empty, work)["engine full"]
+        return median(run_timed(cmd, work, env)[1] for _ in range(3))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def report(all_results, idle_kib):
+    print()
+    print(f"engine idle size: {idle_kib / 1024:.1f} MiB")
+    hdr = f"{'tree':4} {'tool':15} {'wall s':>9} {'peak MiB':>9} {'time/fastest':>13} " \
+          f"{'mem/fastest':>12}"
+    print(hdr)
+    print("-" * len(hdr))
+    verdicts = []
+    for tree, (files, res) in all_results.items():
+        fastest = min(PEERS, key=lambda p: res[p][0])
+        fw, fm = res[fastest]
+        for name, (wall, peak) in res.items():
+            mark = " *" if name == fastest else ""
+            print(f"{tree:4} {name:15} {wall:9.2f} {peak / 1024:9.1f} {wall / fw:13.2f} "
+                  f"{peak / fm:12.2f}{mark}")
+        full = res["engine full"][0]
+        limit = 0.5 if tree in "ab" else 1.0
+        verdicts.append(
+            f"tree {tree}: full-content {full:.2f}s vs fastest peer {fastest} {fw:.2f}s "
+            f"= {full / fw:.2f} (target <= {limit:.1f}) "
+            f"{'met' if full <= limit * fw else 'MISSED'}")
+        if tree == "b":
+            per_file = (res["engine full"][1] - idle_kib) * 1024 / max(files, 1)
+            verdicts.append(
+                f"tree b: peak above idle {per_file:.0f} bytes per scanned file "
+                f"(target <= 1024) {'met' if per_file <= 1024 else 'MISSED'}")
+    print("(* = fastest peer)\n")
+    for v in verdicts:
+        print(v)
+
+
+def main():
+    driver = os.environ.get("BENCH_SCAN_DRIVER") or sys.argv[1]
+    scale = float(os.environ.get("BENCH_SCALE", "1"))
+    trees = os.environ.get("BENCH_TREES", "abc")
+    runs = int(os.environ.get("BENCH_RUNS", "3"))
+    base = os.environ.get("BENCH_TMP") or tempfile.gettempdir()
+    for tool in PEERS + ["/usr/bin/time"]:
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is missing: run scripts/install-deps.sh")
+    print(f"scan benchmark: trees {trees}, scale {scale}, {runs} rounds, under {base}")
+    idle_kib = idle_size(driver, base)
+    all_results, all_ok = {}, True
+    for tree in trees:
+        files, res, ok = bench_tree(tree, driver, base, scale, runs, idle_kib)
+        all_results[tree] = (files, res)
+        all_ok &= ok
+    report(all_results, idle_kib)
+    if not all_ok:
+        print("\nFAILED: the full-content method and jdupes disagree (see above)",
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
