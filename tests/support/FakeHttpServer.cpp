@@ -1,0 +1,253 @@
+#include "FakeHttpServer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr qsizetype maxHeaderBytes = 64 * 1024;
+
+struct Connection
+{
+    QByteArray buffer;
+    bool answering = false; // one request at a time per connection, in order
+};
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+enum class Parse { Incomplete, Done, Broken };
+
+// Takes one whole request off the front of buffer.
+Parse takeRequest(QByteArray& buffer, FakeHttpServer::Request& request, bool& keepAlive)
+{
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return buffer.size() > maxHeaderBytes ? Parse::Broken : Parse::Incomplete;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    if (first.size() != 3 || !first.at(2).startsWith("HTTP/1."))
+        return Parse::Broken;
+    request = {};
+    request.method = first.at(0);
+    const QByteArray target = first.at(1);
+    const qsizetype question = target.indexOf('?');
+    request.path = QString::fromUtf8(question < 0 ? target : target.left(question));
+    request.query = question < 0 ? QString() : QString::fromUtf8(target.mid(question + 1));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return Parse::Broken;
+        request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    if (request.headers.contains("transfer-encoding"))
+        return Parse::Broken; // chunked uploads are not needed by any test
+    bool ok = true;
+    const QByteArray lengthText = request.header("content-length");
+    const qint64 length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&ok);
+    if (!ok || length < 0)
+        return Parse::Broken;
+    const qint64 bodyStart = end + 4;
+    if (buffer.size() - bodyStart < length)
+        return Parse::Incomplete;
+    request.body = buffer.mid(bodyStart, length);
+    buffer.remove(0, bodyStart + length);
+    const QByteArray connection = request.header("connection").toLower();
+    keepAlive = first.at(2) == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
+    return Parse::Done;
+}
+
+QByteArray serialise(const FakeHttpServer::Response& response, bool withBody, bool keepAlive)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                     reasonPhrase(response.status) + "\r\n";
+    bool typed = false;
+    for (const auto& [name, value] : response.headers) {
+        typed = typed || name.toLower() == "content-type";
+        out += name + ": " + value + "\r\n";
+    }
+    if (!typed && !response.body.isEmpty())
+        out += "Content-Type: application/octet-stream\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    if (withBody)
+        out += response.body;
+    return out;
+}
+
+} // namespace
+
+FakeHttpServer::FakeHttpServer()
+{
+    m_thread.setObjectName(QStringLiteral("FakeHttpServer"));
+    m_thread.start();
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(
+        m_context, [this] { accept(); }, Qt::BlockingQueuedConnection);
+}
+
+FakeHttpServer::~FakeHttpServer()
+{
+    QObject* context = m_context;
+    QMetaObject::invokeMethod(
+        context, [context] { qDeleteAll(context->children()); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete context;
+}
+
+// Runs in the server thread.
+void FakeHttpServer::accept()
+{
+    auto* server = new QTcpServer(m_context);
+    if (!server->listen(QHostAddress::LocalHost, 0)) {
+        qWarning("FakeHttpServer: cannot listen: %s", qPrintable(server->errorString()));
+        return;
+    }
+    m_port = server->serverPort();
+    QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
+            socket->setParent(m_context);
+            auto connection = std::make_shared<Connection>();
+            auto serve = std::make_shared<std::function<void()>>();
+            // Answers every whole request in the buffer, one after the other.
+            *serve = [this, socket, connection, weakServe = std::weak_ptr(serve)] {
+                while (!connection->answering) {
+                    Request request;
+                    bool keepAlive = true;
+                    const Parse parsed = takeRequest(connection->buffer, request, keepAlive);
+                    if (parsed == Parse::Incomplete)
+                        return;
+                    if (parsed == Parse::Broken) {
+                        socket->write(serialise({400, "malformed request", {}, 0}, true, false));
+                        socket->disconnectFromHost();
+                        connection->buffer.clear();
+                        return;
+                    }
+                    const Response response = answer(request);
+                    const bool withBody = request.method != "HEAD";
+                    connection->answering = true;
+                    QTimer::singleShot(
+                        qMax(0, response.delayMs), socket,
+                        [socket, connection, weakServe, response, withBody, keepAlive] {
+                            socket->write(serialise(response, withBody, keepAlive));
+                            connection->answering = false;
+                            if (!keepAlive) {
+                                socket->disconnectFromHost();
+                                return;
+                            }
+                            if (auto again = weakServe.lock())
+                                (*again)();
+                        });
+                }
+            };
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, connection, serve] {
+                connection->buffer += socket->readAll();
+                (*serve)();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+// Runs in the server thread.
+FakeHttpServer::Response FakeHttpServer::answer(const Request& request)
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.append(request);
+    const Route route{request.method, request.path};
+    auto queued = m_queued.find(route);
+    if (queued != m_queued.end() && !queued->isEmpty())
+        return queued->takeFirst();
+    return m_standing.value(route, Response{404, "not found", {}, 0});
+}
+
+QUrl FakeHttpServer::url(const QString& path) const
+{
+    QUrl result;
+    result.setScheme(QStringLiteral("http"));
+    result.setHost(QStringLiteral("127.0.0.1"));
+    result.setPort(m_port);
+    const qsizetype question = path.indexOf(QLatin1Char('?'));
+    result.setPath(question < 0 ? path : path.left(question));
+    if (question >= 0)
+        result.setQuery(path.mid(question + 1));
+    return result;
+}
+
+void FakeHttpServer::setResponse(const QByteArray& method, const QString& path,
+                                 const Response& response)
+{
+    QMutexLocker lock(&m_mutex);
+    m_standing.insert({method, path}, response);
+}
+
+void FakeHttpServer::enqueueResponse(const QByteArray& method, const QString& path,
+                                     const Response& response)
+{
+    QMutexLocker lock(&m_mutex);
+    m_queued[{method, path}].append(response);
+}
+
+QList<FakeHttpServer::Request> FakeHttpServer::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+int FakeHttpServer::requestCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_requests.size());
+}
+
+void FakeHttpServer::clearRequests()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+bool FakeHttpServer::waitForRequests(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return requestCount() >= count; }, timeoutMs);
+}

@@ -1,0 +1,269 @@
+#include "FileAttributes.h"
+#include "PrivateCacheDir.h"
+#include "SystemMemory.h"
+#include "TempTree.h"
+#include "TestMain.h"
+#include "Trash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The type /proc/mounts gives for a mount point, "" when nothing is mounted there.
+QByteArray mountType(const QByteArray& mountPoint)
+{
+    QFile mounts("/proc/mounts");
+    if (!mounts.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray type;
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 2 && fields.at(1) == mountPoint)
+            type = fields.at(2); // the last mount on a point wins
+    }
+    return type;
+}
+
+struct stat lstatOf(const QString& path)
+{
+    struct stat info = {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+} // namespace
+
+class TestPlatformLayer : public QObject
+{
+    Q_OBJECT
+private:
+    TempTree tree;
+
+private slots:
+    void hidden_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("dot file") << "/a/.profile" << true;
+        QTest::newRow("dot folder") << "/a/.cache/" << true;
+        QTest::newRow("plain") << "/a/profile" << false;
+        QTest::newRow("inside a dot folder") << "/a/.cache/x" << false;
+        QTest::newRow("trailing dot") << "/a/name." << false;
+        QTest::newRow("root") << "/" << false;
+        QTest::newRow("relative dot file") << ".hidden" << true;
+    }
+
+    void hidden()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, hidden);
+        QCOMPARE(FileAttributes::isHidden(path), hidden);
+    }
+
+    void system_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("system");
+        QTest::newRow("proc file") << "/proc/self/status" << true;
+        QTest::newRow("proc root") << "/proc" << true;
+        QTest::newRow("link on proc") << "/proc/self" << true;
+        QTest::newRow("sysfs") << "/sys/kernel" << true;
+        QTest::newRow("ordinary file") << tree.file("plain.txt", "x") << false;
+        QTest::newRow("ordinary folder") << tree.folder("sub") << false;
+        QTest::newRow("link to proc, judged by its folder")
+            << tree.symlink("status", "/proc/self/status") << false;
+        QTest::newRow("missing") << tree.path("missing") << false;
+        QTest::newRow("empty") << QString() << false;
+        if (mountType("/dev") == "devtmpfs")
+            QTest::newRow("devtmpfs") << "/dev/null" << true;
+        if (mountType("/dev/shm") == "tmpfs")
+            QTest::newRow("tmpfs is ordinary") << "/dev/shm" << false;
+    }
+
+    void system()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, system);
+        QCOMPARE(FileAttributes::isSystem(path), system);
+    }
+
+    void trashMovesIntoTheUsersTrash()
+    {
+        const QString file = tree.file("doomed.txt", "keep me");
+        const QString folder = tree.folder("doomed-folder");
+        tree.file("doomed-folder/inner.txt", "inner");
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+
+        QString error, where;
+        QVERIFY2(Trash::moveToTrash(file, &error, &where), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(where, trash + "/files/doomed.txt");
+        QFile moved(where);
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("keep me"));
+        QFile info(trash + "/info/doomed.txt.trashinfo");
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        QVERIFY(info.readAll().contains("Path="));
+
+        QVERIFY2(Trash::moveToTrash(folder, &error), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(trash + "/files/doomed-folder/inner.txt"));
+    }
+
+    void trashFailureKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << tree.path("never-there.txt");
+        QTest::newRow("empty name") << QString();
+    }
+
+    void trashFailureKeepsTheFile()
+    {
+        QFETCH(QString, path);
+        const QString keeper = tree.file("keeper.txt", "k");
+        QString error;
+        QVERIFY(!Trash::moveToTrash(path, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo::exists(keeper));
+        QVERIFY(!Trash::moveToTrash(path)); // no error slot: no crash
+    }
+
+    void memory()
+    {
+        const qint64 total = SystemMemory::totalBytes();
+        const qint64 available = SystemMemory::availableBytes();
+        QVERIFY(total > 16 * 1024 * 1024);
+        QVERIFY(available > 0);
+        QVERIFY(available <= total);
+    }
+
+    void parseMeminfo_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("available");
+        const QByteArray usual = "MemTotal:       16318780 kB\nMemFree:         1031236 kB\n"
+                                 "MemAvailable:    9536584 kB\nBuffers:          612340 kB\n"
+                                 "Cached:          7612000 kB\n";
+        QTest::newRow("usual") << usual << true << 16318780LL * 1024 << 9536584LL * 1024;
+        QTest::newRow("no MemAvailable: free + buffers + cached")
+            << QByteArray("MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 20 kB\nCached: 300 kB\n")
+            << true << 1000LL * 1024 << 420LL * 1024;
+        QTest::newRow("order and spacing do not matter")
+            << QByteArray("MemAvailable:\t5 kB\r\n  junk line\nMemTotal:9 kB") << true << 9LL * 1024
+            << 5LL * 1024;
+        QTest::newRow("available above total is capped")
+            << QByteArray("MemTotal: 4 kB\nMemAvailable: 8 kB\n") << true << 4LL * 1024
+            << 4LL * 1024;
+        QTest::newRow("garbage numbers are ignored")
+            << QByteArray("MemTotal: lots kB\nMemAvailable: 3 kB\n") << false << 0LL << 0LL;
+        QTest::newRow("overflowing number")
+            << QByteArray("MemTotal: 99999999999999999999 kB\n") << false << 0LL << 0LL;
+        QTest::newRow("unknown unit") << QByteArray("MemTotal: 7 parsecs\n") << false << 0LL << 0LL;
+        QTest::newRow("empty") << QByteArray() << false << 0LL << 0LL;
+    }
+
+    void parseMeminfo()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, ok);
+        QFETCH(qint64, total);
+        QFETCH(qint64, available);
+        qint64 gotTotal = 0, gotAvailable = 0;
+        QCOMPARE(SystemMemory::parse(text, &gotTotal, &gotAvailable), ok);
+        QCOMPARE(gotTotal, total);
+        QCOMPARE(gotAvailable, available);
+    }
+
+    void privateFolderIsMadePrivate()
+    {
+        QString error;
+        const QString cache = PrivateCacheDir::cacheFolder("image_cache", &error);
+        QVERIFY2(!cache.isEmpty(), qPrintable(error));
+        QCOMPARE(cache,
+                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/image_cache");
+        const struct stat info = lstatOf(cache);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QCOMPARE(info.st_uid, ::geteuid());
+        // A second call accepts the folder it made.
+        QCOMPARE(PrivateCacheDir::cacheFolder("image_cache", &error), cache);
+
+        const QString temp = PrivateCacheDir::tempFolder("work", &error);
+        QVERIFY2(!temp.isEmpty(), qPrintable(error));
+        QVERIFY(temp.startsWith(QDir::tempPath() + "/"));
+        QCOMPARE(lstatOf(temp).st_mode & 0777, mode_t(0700));
+        QCOMPARE(lstatOf(QFileInfo(temp).path()).st_mode & 0777, mode_t(0700));
+    }
+
+    void unsafeFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("prepare"); // what stands in the folder's place beforehand
+        QTest::newRow("link to a private folder") << "linked"
+                                                  << "link";
+        QTest::newRow("open to others") << "wide"
+                                        << "mode0755";
+        QTest::newRow("a file") << "file"
+                                << "file";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "fifo";
+        QTest::newRow("empty name") << ""
+                                    << "";
+        QTest::newRow("parent step") << ".."
+                                     << "";
+        QTest::newRow("nested name") << "a/b"
+                                     << "";
+    }
+
+    void unsafeFolderIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, prepare);
+        TempTree base;
+        const QString place = base.path(name);
+        if (prepare == "link") {
+            const QString target = base.folder("elsewhere");
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            base.symlink(name, target);
+        } else if (prepare == "mode0755") {
+            base.folder(name);
+            ::chmod(QFile::encodeName(place).constData(), 0755);
+        } else if (prepare == "file") {
+            base.file(name, "x");
+        } else if (prepare == "fifo") {
+            base.fifo(name);
+        }
+        QString error;
+        QVERIFY(PrivateCacheDir::folderUnder(base.root(), name, &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        if (prepare == "link") // the link is left alone, never "repaired"
+            QVERIFY(S_ISLNK(lstatOf(place).st_mode));
+        if (prepare == "mode0755")
+            QCOMPARE(lstatOf(place).st_mode & 0777, mode_t(0755));
+    }
+
+    void unsafeTemporaryParentIsRefused()
+    {
+        const QString user = QDir::tempPath() + QStringLiteral("/tessaro-%1").arg(::geteuid());
+        QDir(user).removeRecursively();
+        QVERIFY(QDir().mkdir(user));
+        ::chmod(QFile::encodeName(user).constData(), 0777);
+        QString error;
+        QVERIFY(PrivateCacheDir::tempFolder("work", &error).isEmpty());
+        QVERIFY(error.contains(user));
+        QVERIFY(!QFileInfo::exists(user + "/work"));
+        QDir(user).removeRecursively();
+    }
+};
+
+TESSARO_TEST_MAIN(TestPlatformLayer)
+#include "tst_PlatformLayer.moc"
