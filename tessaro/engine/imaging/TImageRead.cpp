@@ -1,0 +1,572 @@
+#include "TImageRead.h"
+
+#include "ImagingLog.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTransform>
+
+#include <libheif/heif.h>
+#include <libraw/libraw.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <fcntl.h>
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr qint64 readPieceBytes = 4194304;
+
+// Longer side brought down to the limit; sides computed exactly in integers, each at least 1.
+cv::Size limitedSize(int cols, int rows)
+{
+    const qint64 longer = std::max(cols, rows);
+    const qint64 limit = TImageRead::imageSizeLimit;
+    return {int(std::max<qint64>(1, cols * limit / longer)),
+            int(std::max<qint64>(1, rows * limit / longer))};
+}
+
+bool withinLimit(const cv::Mat& m)
+{
+    return m.cols <= TImageRead::imageSizeLimit && m.rows <= TImageRead::imageSizeLimit;
+}
+
+QString sizeText(const QSize& size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Owns the libheif objects of one read and releases them on every path.
+struct HeifRead
+{
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* primary = nullptr;
+    heif_image_handle* thumbnail = nullptr;
+    heif_image* image = nullptr;
+    ~HeifRead()
+    {
+        if (image)
+            heif_image_release(image);
+        if (thumbnail)
+            heif_image_handle_release(thumbnail);
+        if (primary)
+            heif_image_handle_release(primary);
+        heif_context_free(context);
+    }
+};
+
+bool heifHandleTooLarge(const heif_image_handle* handle)
+{
+    const qint64 w = heif_image_handle_get_width(handle);
+    const qint64 h = heif_image_handle_get_height(handle);
+    return w < 1 || h < 1 || w * h > TImageRead::maxPixels;
+}
+
+} // namespace
+
+TImageRead* TImageRead::instance()
+{
+    static TImageRead reader;
+    return &reader;
+}
+
+const QSet<QString>& TImageRead::rawSuffixes()
+{
+    static const QSet<QString> suffixes{
+        "arw", "bay", "bur", "ccr", "crw", "cr2", "cr3", "dcr", "dng", "drw", "erf",
+        "fff", "iiq", "k25", "kdc", "me2", "mef", "mos", "mrw", "nef", "nrw", "orf",
+        "pef", "pff", "prw", "raf", "ra",  "rwl", "rw2", "sr2", "srf", "srw", "x3f"};
+    return suffixes;
+}
+
+const QSet<QString>& TImageRead::heifSuffixes()
+{
+    static const QSet<QString> suffixes{"heic", "heif"};
+    return suffixes;
+}
+
+QImage TImageRead::readQImage(const QString& path)
+{
+    int width = 0;
+    int height = 0;
+    return readQImage(path, width, height);
+}
+
+QImage TImageRead::readQImage(const QString& path, int& width, int& height)
+{
+    return mat2QImage(readMat(path, width, height));
+}
+
+cv::Mat TImageRead::readMat(const QString& path, int& width, int& height)
+{
+    try {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (rawSuffixes().contains(suffix) || heifSuffixes().contains(suffix)) {
+            cv::Mat thumb = getFileThumbnailToMat(path);
+            width = thumb.cols;
+            height = thumb.rows;
+            return thumb;
+        }
+        cv::Mat decoded = decodeFromFile(path, width, height);
+        if (decoded.empty())
+            decoded = readWithFallbacks(path, width, height);
+        return decoded;
+    } catch (...) {
+        imagingLog(QStringLiteral("[TImageRead]: Unknown exception occurred: %1").arg(path));
+        return {};
+    }
+}
+
+bool TImageRead::tooManyPixels(const QString& path, const QSize& size, const QString& tag)
+{
+    if (size.width() < 0 || size.height() < 0 || qint64(size.width()) * size.height() <= maxPixels)
+        return false;
+    imagingLog(QStringLiteral("%1Image too large, skip. File: %2, Size: %3")
+                   .arg(tag, path, sizeText(size)));
+    return true;
+}
+
+cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height)
+{
+    try {
+        QFile file(path);
+        // Anything but a regular file (a FIFO would block the open) is not read here.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            imagingLog(QStringLiteral("[TImageRead]: Cannot open file: %1").arg(path));
+            return {};
+        }
+        const qint64 size = file.size();
+        if (size < 0) {
+            imagingLog(QStringLiteral("[TImageRead]: Failed to get file size: %1").arg(path));
+            return {};
+        }
+        if (size == 0 || size > maxFileBytes) {
+            imagingLog(QStringLiteral("[TImageRead]: File too large or empty: %1").arg(path));
+            return {};
+        }
+        ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+        std::vector<uchar> bytes(static_cast<size_t>(size));
+        qint64 total = 0;
+        while (total < size) {
+            const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()) + total,
+                                         std::min(readPieceBytes, size - total));
+            if (got < 0) {
+                imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
+                return {};
+            }
+            if (got == 0)
+                break;
+            total += got;
+        }
+        file.close();
+
+        // OpenCV's own pixel cap is fixed when its library loads; check the header here.
+        QByteArray header = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(total));
+        QBuffer buffer(&header);
+        buffer.open(QIODevice::ReadOnly);
+        if (tooManyPixels(path, QImageReader(&buffer).size(), QStringLiteral("[TImageRead]: ")))
+            return {};
+
+        cv::Mat decoded =
+            cv::imdecode(cv::Mat(1, int(total), CV_8U, bytes.data()), cv::IMREAD_COLOR);
+        if (decoded.empty()) {
+            imagingLog(QStringLiteral("[TImageRead]: imdecode returned empty: %1").arg(path));
+            return {};
+        }
+        width = decoded.cols;
+        height = decoded.rows;
+        if (withinLimit(decoded))
+            return decoded;
+        cv::Mat scaled;
+        cv::resize(decoded, scaled, limitedSize(decoded.cols, decoded.rows), 0, 0, cv::INTER_AREA);
+        return scaled;
+    } catch (const std::bad_alloc&) {
+        imagingLog(QStringLiteral("[TImageRead]: Memory allocation failed: %1").arg(path));
+    } catch (const std::exception& e) {
+        imagingLog(QStringLiteral("[TImageRead]: Exception: %1 | File: %2")
+                       .arg(QString::fromLocal8Bit(e.what()), path));
+    } catch (...) {
+        imagingLog(QStringLiteral("[TImageRead]: Unknown exception occurred: %1").arg(path));
+    }
+    return {};
+}
+
+cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (!QFileInfo(path).isFile()) {
+        imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
+        return {};
+    }
+    QImageReader reader(path);
+    const QSize reported = reader.size();
+    if (tooManyPixels(path, reported, QStringLiteral("[TReadImage]: ")))
+        return {};
+
+    const std::string localPath = path.toUtf8().toStdString();
+    cv::Mat image;
+    try {
+        image = cv::imread(localPath, cv::IMREAD_COLOR);
+        if (!image.empty()) {
+            width = image.cols;
+            height = image.rows;
+            imagingLog(QStringLiteral("[TReadImage]: Full read success. File: %1, Size: %2x%3")
+                           .arg(path)
+                           .arg(width)
+                           .arg(height));
+        }
+    } catch (const cv::Exception& e) {
+        image.release();
+        imagingLog(
+            QStringLiteral("[TReadImage]: cv::imread Exception full read. File: %1, Error: %2")
+                .arg(path, QString::fromLocal8Bit(e.what())));
+    } catch (const std::bad_alloc&) {
+        image.release();
+        imagingLog(
+            QStringLiteral("[TReadImage]: cv::imread Out of memory full read. File: %1").arg(path));
+    } catch (...) {
+        image.release();
+        imagingLog(QStringLiteral("[TReadImage]: Unknown exception full read. File: %1").arg(path));
+    }
+
+    if (image.empty()) {
+        try {
+            image = cv::imread(localPath, cv::IMREAD_REDUCED_COLOR_8);
+            if (!image.empty()) {
+                width = 8 * image.cols;
+                height = 8 * image.rows;
+                imagingLog(QStringLiteral(
+                               "[TReadImage]: Reduced read success (1/8). File: %1, Size: %2x%3")
+                               .arg(path)
+                               .arg(image.cols)
+                               .arg(image.rows));
+            }
+        } catch (...) {
+            image.release();
+            imagingLog(
+                QStringLiteral("[TReadImage]: Exception or out of memory on reduced read. File: %1")
+                    .arg(path));
+        }
+    }
+    if (!image.empty())
+        return limitSize(image);
+
+    try {
+        if (reported.width() >= 0 && reported.height() >= 0) {
+            width = reported.width();
+            height = reported.height();
+            imagingLog(QStringLiteral("[TReadImage]: QImageReader size. File: %1, Size: %2")
+                           .arg(path, sizeText(reported)));
+        }
+        bool refuse = false;
+        const QSize scaled = qtReaderScaledSize(reported, refuse);
+        if (scaled.isValid()) {
+            reader.setScaledSize(scaled);
+            imagingLog(
+                QStringLiteral("[TReadImage]: QImageReader scaled size. File: %1, Scaled Size: %2")
+                    .arg(path, sizeText(scaled)));
+        }
+        const QImage read = reader.read();
+        if (read.isNull()) {
+            imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
+            return {};
+        }
+        return limitSize(qimage2Mat(read));
+    } catch (...) {
+        imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
+        return {};
+    }
+}
+
+QSize TImageRead::qtReaderScaledSize(const QSize& reported, bool& refuse)
+{
+    refuse = reported.width() >= 0 && reported.height() >= 0 &&
+             qint64(reported.width()) * reported.height() > maxPixels;
+    if (reported.width() <= imageSizeLimit && reported.height() <= imageSizeLimit)
+        return {};
+    QSize scaled = reported;
+    scaled.scale(imageSizeLimit, imageSizeLimit, Qt::KeepAspectRatio);
+    return scaled;
+}
+
+cv::Mat TImageRead::limitSize(const cv::Mat& m)
+{
+    if (m.empty() || withinLimit(m))
+        return m;
+    try {
+        const cv::Size target = limitedSize(m.cols, m.rows);
+        cv::Mat scaled;
+        cv::resize(m, scaled, target, 0, 0, cv::INTER_AREA);
+        imagingLog(QStringLiteral("[TReadImage]: Resized image from %1x%2 to %3x%4")
+                       .arg(m.cols)
+                       .arg(m.rows)
+                       .arg(target.width)
+                       .arg(target.height));
+        return scaled;
+    } catch (const cv::Exception& e) {
+        imagingLog(QStringLiteral("[TReadImage]: cv::resize failed: %1")
+                       .arg(QString::fromLocal8Bit(e.what())));
+        return {};
+    }
+}
+
+int TImageRead::fileKind(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return KindFolder;
+    const QString suffix = info.suffix().toLower();
+    if (rawSuffixes().contains(suffix))
+        return KindRaw;
+    if (heifSuffixes().contains(suffix))
+        return KindHeif;
+    return KindOther;
+}
+
+int TImageRead::rotationForFlip(int flip)
+{
+    switch (flip) {
+    case 3:
+        return 180;
+    case 6:
+        return 90;
+    case 5:
+    case 8:
+        return 270;
+    default:
+        return 0;
+    }
+}
+
+QImage TImageRead::readRawThumbnail(const QString& path)
+{
+    auto raw = std::make_unique<LibRaw>(0);
+    const int opened = raw->open_file(QFile::encodeName(path).constData());
+    if (opened != LIBRAW_SUCCESS) {
+        imagingLog(QStringLiteral("[TReadImage]: LibRaw open_file failed,error code %1. fies:%2")
+                       .arg(opened)
+                       .arg(path));
+        return {};
+    }
+    if (raw->unpack_thumb() != LIBRAW_SUCCESS) {
+        imagingLog(QStringLiteral("[TReadImage]: LibRaw unpack_thumb failed. fies:%1").arg(path));
+        return {};
+    }
+    const libraw_thumbnail_t& thumb = raw->imgdata.thumbnail;
+    // The stated sizes come from the file: only trusted when they are plausible.
+    const qint64 statedW = thumb.twidth;
+    const qint64 statedH = thumb.theight;
+    const bool statedValid = statedW > 0 && statedH > 0 && statedW * statedH <= maxPixels;
+    QImage image;
+    switch (thumb.tformat) {
+    case LIBRAW_THUMBNAIL_UNKNOWN:
+        imagingLog(QStringLiteral("[TReadImage]: LIBRAW_THUMBNAIL_UNKNOWN. fies:%1").arg(path));
+        return {};
+    case LIBRAW_THUMBNAIL_JPEG:
+        if (thumb.tlength > 0 && thumb.thumb) {
+            image =
+                QImage::fromData(reinterpret_cast<const uchar*>(thumb.thumb), int(thumb.tlength));
+            if (!image.isNull() && statedValid)
+                image = image.scaled(int(statedW), int(statedH), Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+        }
+        break;
+    case LIBRAW_THUMBNAIL_BITMAP:
+        if (statedValid && thumb.thumb && qint64(thumb.tlength) >= 3 * statedW * statedH) {
+            image = QImage(reinterpret_cast<const uchar*>(thumb.thumb), int(statedW), int(statedH),
+                           int(3 * statedW), QImage::Format_RGB888)
+                        .copy();
+        }
+        break;
+    default:
+        imagingLog(QStringLiteral("[TReadImage]: UNKNOWN. fies:%1").arg(path));
+        return {};
+    }
+    const int flip = raw->imgdata.sizes.flip;
+    raw->recycle();
+    const int degrees = rotationForFlip(flip);
+    if (!image.isNull() && degrees != 0)
+        image = image.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
+    return image;
+}
+
+QImage TImageRead::readHeif(const QString& path)
+{
+    {
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray head = file.read(12);
+        if (head.size() < 12 || head.mid(4, 4) != "ftyp")
+            return {};
+    }
+    HeifRead heif;
+    if (!heif.context)
+        return {};
+    heif_error err =
+        heif_context_read_from_file(heif.context, QFile::encodeName(path).constData(), nullptr);
+    if (err.code != heif_error_Ok) {
+        imagingLog(QStringLiteral("[TReadImage]: Failed to read HEIF. message=%1. fies:%2")
+                       .arg(QString::fromUtf8(err.message), path));
+        return {};
+    }
+    err = heif_context_get_primary_image_handle(heif.context, &heif.primary);
+    if (err.code != heif_error_Ok || !heif.primary) {
+        imagingLog(QStringLiteral("[TReadImage]: Failed to get primary image handle:=%1. fies:%2")
+                       .arg(QString::fromUtf8(err.message), path));
+        return {};
+    }
+
+    const int count = heif_image_handle_get_number_of_thumbnails(heif.primary);
+    if (count > 0) {
+        std::vector<heif_item_id> ids(static_cast<size_t>(count));
+        if (heif_image_handle_get_list_of_thumbnail_IDs(heif.primary, ids.data(), count) != count) {
+            imagingLog(
+                QStringLiteral("[TReadImage]: Failed to get thumbnail IDs. fies:%1").arg(path));
+        } else {
+            err = heif_image_handle_get_thumbnail(heif.primary, ids.front(), &heif.thumbnail);
+            if (err.code != heif_error_Ok || !heif.thumbnail) {
+                imagingLog(QStringLiteral("[TReadImage]: Failed to get thumbnail handle. fies:%1")
+                               .arg(path));
+            } else if (!heifHandleTooLarge(heif.thumbnail)) {
+                err = heif_decode_image(heif.thumbnail, &heif.image, heif_colorspace_RGB,
+                                        heif_chroma_interleaved_RGB, nullptr);
+                if (err.code != heif_error_Ok)
+                    imagingLog(QStringLiteral(
+                                   "[TReadImage]: Failed to decode thumbnail. message=%1. fies:%2")
+                                   .arg(QString::fromUtf8(err.message), path));
+            }
+        }
+    } else if (!heifHandleTooLarge(heif.primary)) {
+        err = heif_decode_image(heif.primary, &heif.image, heif_colorspace_RGB,
+                                heif_chroma_interleaved_RGB, nullptr);
+        if (err.code != heif_error_Ok || !heif.image)
+            imagingLog(
+                QStringLiteral("[TReadImage]: Failed to decode primary image. message=%1. fies:%2")
+                    .arg(QString::fromUtf8(err.message), path));
+    } else {
+        imagingLog(QStringLiteral("[TReadImage]: Image too large, skip. File: %1").arg(path));
+    }
+
+    if (!heif.image) {
+        imagingLog(QStringLiteral("[TReadImage]: Image is nullptr. fies:%1").arg(path));
+        return {};
+    }
+    int stride = 0;
+    const uint8_t* plane =
+        heif_image_get_plane_readonly(heif.image, heif_channel_interleaved, &stride);
+    // The decoded image's own sizes: a rotation may have swapped the handle's.
+    const int w = heif_image_get_width(heif.image, heif_channel_interleaved);
+    const int h = heif_image_get_height(heif.image, heif_channel_interleaved);
+    if (!plane || w < 1 || h < 1 || stride < 1 || qint64(stride) < 3 * qint64(w)) {
+        imagingLog(
+            QStringLiteral("[TReadImage]: Failed to get image plane or invalid image size. fies:%1")
+                .arg(path));
+        return {};
+    }
+    return QImage(plane, w, h, stride, QImage::Format_RGB888).copy();
+}
+
+QImage TImageRead::limitImageSize(const QImage& img)
+{
+    if (img.isNull() || (img.width() <= imageSizeLimit && img.height() <= imageSizeLimit))
+        return img;
+    const qint64 w = img.width();
+    const qint64 h = img.height();
+    const qint64 limit = imageSizeLimit;
+    const QSize target = w > h ? QSize(int(limit), int(std::max<qint64>(1, h * limit / w)))
+                               : QSize(int(std::max<qint64>(1, w * limit / h)), int(limit));
+    return img.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+cv::Mat getFileThumbnailToMat(const QString& path)
+{
+    try {
+        TImageRead* reader = TImageRead::instance();
+        switch (reader->fileKind(path)) {
+        case TImageRead::KindRaw:
+            return qimage2Mat(reader->readRawThumbnail(path));
+        case TImageRead::KindHeif:
+            return qimage2Mat(reader->readHeif(path));
+        default:
+            return {};
+        }
+    } catch (...) {
+        imagingLog(QStringLiteral("[TReadImage]: getFileThumbnailToMat Exception occurred while "
+                                  "reading file to cv::Mat."));
+        return {};
+    }
+}
+
+cv::Mat qimage2Mat(const QImage& source)
+{
+    if (source.isNull() || source.width() == 0 || source.height() == 0)
+        return {};
+    try {
+        QImage img = TImageRead::instance()->limitImageSize(source);
+        cv::Mat result;
+        switch (img.format()) {
+        case QImage::Format_RGB888:
+            cv::cvtColor(cv::Mat(img.height(), img.width(), CV_8UC3,
+                                 const_cast<uchar*>(img.constBits()), size_t(img.bytesPerLine())),
+                         result, cv::COLOR_RGB2BGR);
+            break;
+        default:
+            if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32 &&
+                img.format() != QImage::Format_ARGB32_Premultiplied)
+                img = img.convertToFormat(QImage::Format_ARGB32);
+            cv::cvtColor(cv::Mat(img.height(), img.width(), CV_8UC4,
+                                 const_cast<uchar*>(img.constBits()), size_t(img.bytesPerLine())),
+                         result, cv::COLOR_BGRA2BGR);
+            break;
+        }
+        if (result.empty())
+            imagingLog(QStringLiteral("[TReadImage]: qimage2Mat: result is empty!"));
+        return result;
+    } catch (const std::exception& e) {
+        imagingLog(QStringLiteral("[TReadImage]: qimage2Mat exception: %1")
+                       .arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        imagingLog(QStringLiteral("[TReadImage]: qimage2Mat exception: unknown"));
+    }
+    return {};
+}
+
+QImage mat2QImage(const cv::Mat& m)
+{
+    if (m.empty())
+        return {};
+    try {
+        switch (m.type()) {
+        case CV_8UC3: {
+            cv::Mat rgb;
+            cv::cvtColor(m, rgb, cv::COLOR_BGR2RGB);
+            return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888)
+                .copy();
+        }
+        case CV_8UC4:
+            return QImage(m.data, m.cols, m.rows, int(m.step), QImage::Format_ARGB32).copy();
+        case CV_8UC1:
+            return QImage(m.data, m.cols, m.rows, int(m.step), QImage::Format_Grayscale8).copy();
+        default:
+            imagingLog(QStringLiteral("[TReadImage]: mat2QImage: Unsupported cv::Mat type: %1")
+                           .arg(m.type()));
+            return {};
+        }
+    } catch (const std::exception& e) {
+        imagingLog(QStringLiteral("[TReadImage]: mat2QImage exception: %1")
+                       .arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        imagingLog(QStringLiteral("[TReadImage]: mat2QImage exception: unknown"));
+    }
+    return {};
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QSet>
+#include <QSize>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+// Turns image files into pixels: a blue-green-red matrix for the feature code and a QImage for
+// previews. Every result is at most imageSizeLimit pixels on its longer side; RAW and HEIF files
+// yield their embedded thumbnail. Failures give an empty result and a log line, never an
+// exception. Stateless: any number of threads may call it at once.
+class TImageRead
+{
+public:
+    static constexpr int imageSizeLimit = 1024;
+    // Largest file the in-memory path reads, and the largest pixel count any path decodes.
+    static constexpr qint64 maxFileBytes = 536870912;
+    static constexpr qint64 maxPixels = 100000000;
+
+    // File kinds of fileKind(); 2 is not used.
+    enum FileKind { KindRaw = 0, KindHeif = 1, KindFolder = 3, KindOther = 4 };
+
+    static TImageRead* instance();
+
+    static const QSet<QString>& rawSuffixes();
+    static const QSet<QString>& heifSuffixes();
+
+    QImage readQImage(const QString& path);
+    QImage readQImage(const QString& path, int& width, int& height);
+    cv::Mat readMat(const QString& path, int& width, int& height);
+    cv::Mat decodeFromFile(const QString& path, int& width, int& height);
+    cv::Mat readWithFallbacks(const QString& path, int& width, int& height);
+    cv::Mat limitSize(const cv::Mat& m);
+    int fileKind(const QString& path);
+    QImage readRawThumbnail(const QString& path);
+    QImage readHeif(const QString& path);
+    QImage limitImageSize(const QImage& img);
+
+    // The size Qt's reader is asked to scale to: invalid when no scaling is needed. Sets
+    // refuse when the image holds more than maxPixels pixels.
+    static QSize qtReaderScaledSize(const QSize& reported, bool& refuse);
+    // Degrees (clockwise) a RAW thumbnail is turned by for the camera's orientation flag.
+    static int rotationForFlip(int flip);
+
+private:
+    TImageRead() = default;
+    bool tooManyPixels(const QString& path, const QSize& size, const QString& tag);
+};
+
+cv::Mat getFileThumbnailToMat(const QString& path);
+cv::Mat qimage2Mat(const QImage& img);
+QImage mat2QImage(const cv::Mat& m);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <opencv2/core.hpp>
+
+// Pictures drawn by the tests: no fixture files are stored.
+class TestImages
+{
+public:
+    // A photo-like picture: a colour gradient with shapes placed by the seed. Different seeds
+    // give pictures with different layouts and colours.
+    static cv::Mat photo(int width, int height, int seed);
+    // The picture encoded by its extension (".jpg", ".png", ".bmp"...).
+    static QByteArray encode(const cv::Mat& image, const char* extension, int jpegQuality = 90);
+    // A 1 x 1 GIF whose only pixel is pure red (Qt reads GIF but cannot write it).
+    static QByteArray redGif();
+};

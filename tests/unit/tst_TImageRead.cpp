@@ -1,0 +1,323 @@
+#include "ImagingLog.h"
+#include "LogCapture.h"
+#include "TImageRead.h"
+#include "TLogger.h"
+#include "TempTree.h"
+#include "TestImages.h"
+#include "TestMain.h"
+
+#include <libheif/heif.h>
+#include <opencv2/imgproc.hpp>
+
+Q_DECLARE_METATYPE(QSize)
+
+namespace {
+
+// Writes an HEVC-coded HEIF file of the picture with embedded thumbnails of the given longer
+// sides. False when this machine has no HEVC encoder.
+bool writeHeif(const QString& path, const cv::Mat& bgr, const QList<int>& thumbnailSides)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return false;
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 60);
+    heif_image* image = nullptr;
+    heif_image_create(bgr.cols, bgr.rows, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, bgr.cols, bgr.rows, 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    for (int y = 0; y < rgb.rows; ++y)
+        memcpy(plane + qsizetype(y) * stride, rgb.ptr(y), size_t(rgb.cols) * 3);
+    heif_image_handle* handle = nullptr;
+    bool ok =
+        heif_context_encode_image(ctx, image, encoder, nullptr, &handle).code == heif_error_Ok;
+    for (const int side : thumbnailSides) {
+        heif_image_handle* thumb = nullptr;
+        ok = ok && heif_context_encode_thumbnail(ctx, image, handle, encoder, nullptr, side, &thumb)
+                           .code == heif_error_Ok;
+        if (thumb)
+            heif_image_handle_release(thumb);
+    }
+    ok = ok &&
+         heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    heif_image_handle_release(handle);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(ctx);
+    return ok;
+}
+
+// A PPM header that claims the given size; the pixel data is missing.
+QByteArray ppmHeader(int width, int height)
+{
+    return QStringLiteral("P6\n%1 %2\n255\n").arg(width).arg(height).toLatin1() +
+           QByteArray(64, 'x');
+}
+
+} // namespace
+
+class TestImageRead : public QObject
+{
+    Q_OBJECT
+private:
+    TImageRead* reader = TImageRead::instance();
+    TempTree tree;
+
+private slots:
+    void initTestCase() { setImagingLogWriter(&splog_d); }
+
+    void sizeTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("matrix");
+
+        QTest::newRow("landscape jpeg") << "a.jpg" << QSize(4000, 3000) << QSize(1024, 768);
+        QTest::newRow("portrait jpeg") << "b.jpg" << QSize(3000, 4000) << QSize(768, 1024);
+        QTest::newRow("small png kept") << "c.png" << QSize(500, 400) << QSize(500, 400);
+        QTest::newRow("one pixel high") << "d.png" << QSize(1025, 1) << QSize(1024, 1);
+        QTest::newRow("non-ascii path") << "фото_写真.jpg" << QSize(1600, 1200) << QSize(1024, 768);
+    }
+
+    // Every decoded image fits 1024 on its longer side and reports the size of the file's
+    // picture; all of these decode on the first (in-memory) path.
+    void sizeTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, matrix);
+        const cv::Mat image = TestImages::photo(picture.width(), picture.height(), 1);
+        const QString path =
+            tree.file(name, TestImages::encode(image, name.endsWith("png") ? ".png" : ".jpg"));
+        LogCapture log;
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), matrix);
+        QCOMPARE(m.type(), CV_8UC3);
+        QCOMPARE(QSize(w, h), picture);
+        QVERIFY(!log.contains("Full read success"));
+
+        const QImage qimage = reader->readQImage(path);
+        QCOMPARE(qimage.size(), matrix);
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("firstPathLine");
+
+        QTest::newRow("empty") << "x.jpg" << QByteArray() << "File too large or empty";
+        QTest::newRow("text as png")
+            << "t.png" << QByteArray("not a picture at all") << "imdecode returned empty";
+        QTest::newRow("truncated jpeg")
+            << "cut.jpg" << TestImages::encode(TestImages::photo(64, 64, 2), ".jpg").left(20)
+            << "imdecode returned empty";
+    }
+
+    // A broken file ends in an empty result after every path was tried, never an exception.
+    void unreadableFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, firstPathLine);
+        const QString path = tree.file(name, content);
+        LogCapture log;
+        int w = -1;
+        int h = -1;
+        QVERIFY(reader->readMat(path, w, h).empty());
+        QVERIFY(log.contains("[TImageRead]: " + firstPathLine + ": " + path));
+        QVERIFY(log.contains("[TReadImage]: QImageReader failed. File: " + path));
+        QCOMPARE(w, 0);
+        QCOMPARE(h, 0);
+        QVERIFY(reader->readQImage(path).isNull());
+        QVERIFY(reader->readQImage(tree.path("missing.jpg")).isNull());
+    }
+
+    // OpenCV cannot read GIF: Qt's reader does, and the result is blue-green-red like the rest.
+    void gifThroughQt()
+    {
+        const QString path = tree.file("red.gif", TestImages::redGif());
+        LogCapture log;
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), QSize(1, 1));
+        QCOMPARE(m.at<cv::Vec3b>(0, 0), cv::Vec3b(0, 0, 255));
+        QCOMPARE(QSize(w, h), QSize(1, 1));
+        QVERIFY(log.contains("QImageReader size. File: " + path));
+    }
+
+    // A header that claims 400 million pixels is refused before anything is decoded, on the
+    // in-memory path and on the fallbacks alike.
+    void pixelBombRefused()
+    {
+        const QString path = tree.file("bomb.ppm", ppmHeader(20000, 20000));
+        LogCapture log;
+        int w = 0;
+        int h = 0;
+        QVERIFY(reader->readMat(path, w, h).empty());
+        QVERIFY(log.contains("[TImageRead]: Image too large, skip. File: " + path +
+                             ", Size: 20000x20000"));
+        QVERIFY(log.contains("[TReadImage]: Image too large, skip. File: " + path));
+        QVERIFY(!log.contains("Full read success"));
+    }
+
+    void qtReaderScaledSize_data()
+    {
+        QTest::addColumn<QSize>("reported");
+        QTest::addColumn<QSize>("scaled");
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("400 megapixels") << QSize(20000, 20000) << QSize(1024, 1024) << true;
+        QTest::newRow("exactly the cap") << QSize(10000, 10000) << QSize(1024, 1024) << false;
+        QTest::newRow("wide") << QSize(4000, 1000) << QSize(1024, 256) << false;
+        QTest::newRow("small") << QSize(800, 600) << QSize() << false;
+        QTest::newRow("unknown") << QSize(-1, -1) << QSize() << false;
+    }
+
+    void qtReaderScaledSize()
+    {
+        QFETCH(QSize, reported);
+        QFETCH(QSize, scaled);
+        QFETCH(bool, refused);
+        bool refuse = !refused;
+        QCOMPARE(TImageRead::qtReaderScaledSize(reported, refuse), scaled);
+        QCOMPARE(refuse, refused);
+    }
+
+    void roundTrips_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("backType");
+
+        QTest::newRow("grey") << CV_8UC1 << int(QImage::Format_Grayscale8) << CV_8UC3;
+        QTest::newRow("bgr") << CV_8UC3 << int(QImage::Format_RGB888) << CV_8UC3;
+        QTest::newRow("bgra") << CV_8UC4 << int(QImage::Format_ARGB32) << CV_8UC3;
+    }
+
+    // Matrix -> QImage -> matrix keeps every pixel's colour (alpha dropped, grey expanded).
+    void roundTrips()
+    {
+        QFETCH(int, type);
+        QFETCH(int, format);
+        QFETCH(int, backType);
+        cv::Mat m(7, 5, type);
+        cv::randu(m, 0, 255);
+        if (type == CV_8UC4)
+            m.forEach<cv::Vec4b>([](cv::Vec4b& p, const int*) { p[3] = 255; });
+        const QImage image = mat2QImage(m);
+        QCOMPARE(int(image.format()), format);
+        QCOMPARE(image.size(), QSize(5, 7));
+        const cv::Mat back = qimage2Mat(image);
+        QCOMPARE(back.type(), backType);
+        cv::Mat expected;
+        if (type == CV_8UC1)
+            cv::cvtColor(m, expected, cv::COLOR_GRAY2BGR);
+        else if (type == CV_8UC4)
+            cv::cvtColor(m, expected, cv::COLOR_BGRA2BGR);
+        else
+            expected = m;
+        QCOMPARE(cv::norm(back, expected, cv::NORM_INF), 0.0);
+        // Red stays red through the swap of channel order.
+        if (type == CV_8UC3) {
+            const cv::Mat red(1, 1, CV_8UC3, cv::Scalar(0, 0, 255));
+            QCOMPARE(mat2QImage(red).pixelColor(0, 0), QColor(Qt::red));
+        }
+    }
+
+    void conversionLimitsAndErrors()
+    {
+        QImage wide(2048, 1024, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        const cv::Mat m = qimage2Mat(wide);
+        QCOMPARE(QSize(m.cols, m.rows), QSize(1024, 512));
+        QCOMPARE(m.at<cv::Vec3b>(0, 0), cv::Vec3b(255, 0, 0));
+        QVERIFY(qimage2Mat(QImage()).empty());
+
+        LogCapture log;
+        QVERIFY(mat2QImage(cv::Mat(3, 3, CV_16UC1, cv::Scalar(1))).isNull());
+        QVERIFY(log.contains("[TReadImage]: mat2QImage: Unsupported cv::Mat type: 2"));
+        QVERIFY(mat2QImage(cv::Mat()).isNull());
+    }
+
+    // RAW and HEIF suffixes take the thumbnail path only: good JPEG bytes under such a name
+    // give nothing, and a HEIF name without the "ftyp" box is refused without a log line.
+    void thumbnailPathHasNoFallback()
+    {
+        const QByteArray jpeg = TestImages::encode(TestImages::photo(300, 200, 3), ".jpg");
+        const QString raw = tree.file("a.NEF", jpeg);
+        const QString heic = tree.file("a.heic", jpeg);
+        LogCapture log;
+        int w = -1;
+        int h = -1;
+        QVERIFY(reader->readMat(raw, w, h).empty());
+        QCOMPARE(QSize(w, h), QSize(0, 0));
+        QVERIFY(log.contains("LibRaw open_file failed"));
+        log.reset();
+        QVERIFY(reader->readMat(heic, w, h).empty());
+        QVERIFY(log.messages().isEmpty());
+
+        QCOMPARE(reader->fileKind(raw), int(TImageRead::KindRaw));
+        QCOMPARE(reader->fileKind(heic), int(TImageRead::KindHeif));
+        QCOMPARE(reader->fileKind(tree.folder("album.nef")), int(TImageRead::KindFolder));
+        QCOMPARE(reader->fileKind(tree.path("a.raw")), int(TImageRead::KindOther));
+    }
+
+    void rawOrientation_data()
+    {
+        QTest::addColumn<int>("flip");
+        QTest::addColumn<int>("degrees");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("upside down") << 3 << 180;
+        QTest::newRow("right") << 6 << 90;
+        QTest::newRow("left, 5") << 5 << 270;
+        QTest::newRow("left, 8") << 8 << 270;
+        QTest::newRow("unknown") << 7 << 0;
+    }
+
+    void rawOrientation()
+    {
+        QFETCH(int, flip);
+        QFETCH(int, degrees);
+        QCOMPARE(TImageRead::rotationForFlip(flip), degrees);
+    }
+
+    void heif_data()
+    {
+        QTest::addColumn<QList<int>>("thumbnails");
+        QTest::addColumn<QSize>("matrix");
+        QTest::newRow("primary, capped") << QList<int>{} << QSize(1024, 768);
+        QTest::newRow("first of two thumbnails") << QList<int>{320, 160} << QSize(320, 240);
+    }
+
+    void heif()
+    {
+        QFETCH(QList<int>, thumbnails);
+        QFETCH(QSize, matrix);
+        const QString path = tree.path(QStringLiteral("p%1.heic").arg(thumbnails.size()));
+        const cv::Mat picture = TestImages::photo(1200, 900, 4);
+        if (!writeHeif(path, picture, thumbnails))
+            QSKIP("No HEVC encoder on this machine");
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), matrix);
+        QCOMPARE(QSize(w, h), matrix);
+        QCOMPARE(m.type(), CV_8UC3);
+        // Lossy coding keeps the picture recognisable: the average colour stays close.
+        cv::Mat small;
+        cv::resize(picture, small, m.size(), 0, 0, cv::INTER_AREA);
+        const cv::Scalar diff = cv::mean(small) - cv::mean(m);
+        QVERIFY(std::abs(diff[0]) + std::abs(diff[1]) + std::abs(diff[2]) < 30);
+    }
+};
+
+TESSARO_TEST_MAIN(TestImageRead)
+#include "tst_TImageRead.moc"
