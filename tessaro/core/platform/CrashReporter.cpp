@@ -1,17 +1,61 @@
 #include "CrashReporter.h"
 
+#include "CrashHandler.h"
+
 #include <QDateTime>
-#include <QJsonArray>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSaveFile>
 #include <QUuid>
+
+#include <memory>
+
+namespace {
+
+constexpr int sendTimeoutMs = 30000;
+constexpr qint64 maxCrashReportBytes = 64 * 1024;
+
+QString eventPattern()
+{
+    return QStringLiteral("*.json");
+}
+
+// For log lines: never the user part or the query, where a key might hide.
+QString safeAddress(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+} // namespace
 
 CrashReporter& CrashReporter::instance()
 {
     static CrashReporter reporter;
     return reporter;
+}
+
+bool CrashReporter::isAcceptableIngestUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
 }
 
 bool CrashReporter::start(const Options& options)
@@ -25,11 +69,24 @@ bool CrashReporter::start(const Options& options)
         return false;
     }
     m_running = true;
+    lock.unlock();
+
+    if (!options.ingestUrl.isEmpty() && !isAcceptableIngestUrl(QUrl(options.ingestUrl))) {
+        log(QStringLiteral("events will not be sent to %1: only https, or http to this computer")
+                .arg(safeAddress(QUrl(options.ingestUrl))));
+    }
+    adoptCrashReports(options.databasePath);
+    if (options.installCrashHandler) {
+        QString error;
+        if (!CrashHandler::install(options.databasePath, options.release, &error))
+            log(error);
+    }
     return true;
 }
 
 void CrashReporter::close()
 {
+    CrashHandler::uninstall();
     QMutexLocker lock(&m_mutex);
     m_running = false;
 }
@@ -63,8 +120,8 @@ QString CrashReporter::captureMessage(Level level, const QString& logger, const 
     };
     const QString path = m_options.databasePath + QStringLiteral("/%1.json").arg(id);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(event).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(event).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
         lock.unlock();
         log(QStringLiteral("cannot store event %1").arg(path));
         return {};
@@ -90,10 +147,124 @@ void CrashReporter::addAttachment(const QString& path)
     m_options.attachments.append(path);
 }
 
-void CrashReporter::sendPending() {}
+// A report left by a crash becomes an ordinary event, so it travels like every other one.
+void CrashReporter::adoptCrashReports(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList reports =
+        dir.entryList({CrashHandler::reportPattern()}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : reports) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            log(QStringLiteral("cannot read crash report %1").arg(file.fileName()));
+            continue;
+        }
+        const QString report = QString::fromUtf8(file.read(maxCrashReportBytes));
+        file.close();
+        const QString firstLine = report.section(QLatin1Char('\n'), 0, 0);
+        const QString stored = captureMessage(Level::Fatal, QStringLiteral("crash"),
+                                              QStringLiteral("Crash: %1").arg(firstLine), {},
+                                              {{QStringLiteral("report"), report}});
+        if (!stored.isEmpty())
+            QFile::remove(file.fileName());
+    }
+}
+
+void CrashReporter::sendPending()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_running || m_options.ingestUrl.isEmpty())
+        return;
+    const QUrl url(m_options.ingestUrl);
+    const QByteArray key = m_options.ingestKey.toUtf8();
+    const QDir dir(m_options.databasePath);
+    lock.unlock();
+
+    if (!isAcceptableIngestUrl(url)) {
+        log(QStringLiteral("events not sent to %1: only https, or http to this computer")
+                .arg(safeAddress(url)));
+        return;
+    }
+
+    // Only files present now are sent; events stored while the requests run wait for the next
+    // call. A file already under way is not sent twice.
+    QStringList batch;
+    lock.relock();
+    for (const QString& name :
+         dir.entryList({eventPattern()}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        if (!m_inFlight.contains(path)) {
+            m_inFlight.insert(path);
+            batch.append(path);
+        }
+    }
+    lock.unlock();
+    if (batch.isEmpty())
+        return;
+
+    auto* manager = new QNetworkAccessManager;
+    auto open = std::make_shared<int>(int(batch.size()));
+    auto done = [manager, open] {
+        if (--*open == 0)
+            manager->deleteLater();
+    };
+    for (const QString& path : batch) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            log(QStringLiteral("cannot read event %1").arg(path));
+            sendFinished(path, 0, false);
+            done();
+            continue;
+        }
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/json"));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
+        request.setTransferTimeout(sendTimeoutMs);
+        if (!key.isEmpty())
+            request.setRawHeader(QByteArrayLiteral("Authorization"), "Bearer " + key);
+        QNetworkReply* reply = manager->post(request, file.readAll());
+        QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, path, done] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            sendFinished(path, status,
+                         reply->error() == QNetworkReply::NoError && status >= 200 && status < 300);
+            reply->deleteLater();
+            done();
+        });
+    }
+}
+
+void CrashReporter::sendFinished(const QString& path, int status, bool accepted)
+{
+    if (accepted) {
+        if (!QFile::remove(path))
+            log(QStringLiteral("cannot remove sent event %1").arg(path));
+    } else if (status != 0) {
+        log(QStringLiteral("event %1 kept: the server answered %2")
+                .arg(QFileInfo(path).fileName())
+                .arg(status));
+    } else {
+        log(QStringLiteral("event %1 kept: no answer from the server")
+                .arg(QFileInfo(path).fileName()));
+    }
+    QMutexLocker lock(&m_mutex);
+    m_inFlight.remove(path);
+}
+
+int CrashReporter::pendingSends() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_inFlight.size());
+}
 
 void CrashReporter::log(const QString& text) const
 {
-    if (m_options.logger)
-        m_options.logger(text);
+    std::function<void(const QString&)> logger;
+    {
+        QMutexLocker lock(&m_mutex);
+        logger = m_options.logger;
+    }
+    if (logger)
+        logger(text);
 }

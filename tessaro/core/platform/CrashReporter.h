@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <functional>
 
 // The program's crash-reporting client: message events are stored as JSON files in the database
 // folder and sent to the ingestion address when one is configured; a crash handler writes a short
-// report (signal, address, backtrace) beside them.
+// report (signal, address, backtrace) beside them, which the next start turns into an event.
 class CrashReporter
 {
 public:
@@ -17,10 +19,11 @@ public:
 
     struct Options
     {
-        QString databasePath;       // folder for stored events and crash reports
-        QString release;            // program version
-        QString ingestUrl;          // empty: events are only stored
-        QStringList attachments;    // files named in every event
+        QString databasePath;    // folder for stored events and crash reports
+        QString release;         // program version
+        QString ingestUrl;       // empty: events are only stored
+        QString ingestKey;       // sent in a request header only; never logged or stored
+        QStringList attachments; // files named in every event
         bool installCrashHandler = true;
         std::function<void(const QString&)> logger; // the client's own messages
     };
@@ -29,11 +32,13 @@ public:
 
     // Never blocks: a failure is reported through the logger and the program goes on.
     bool start(const Options& options);
+    // Stops storing events and removes the crash handler. Sends already under way finish.
     void close();
     bool isRunning() const;
 
     // Stores (and, with an ingestion address, queues for sending) one message event. Returns the
     // stored file's path, or an empty string when the client is not running or the write failed.
+    // Safe on any thread, also while a send is under way.
     QString captureMessage(Level level, const QString& logger, const QString& message,
                            const QVariantMap& tags = {}, const QVariantMap& extras = {});
 
@@ -41,17 +46,26 @@ public:
     void setTag(const QString& key, const QString& value);
     void addAttachment(const QString& path);
 
-    // Sends every stored event to the ingestion address, removing each one the server accepted.
-    // Asynchronous; needs a running event loop on the calling thread.
+    // Sends every stored event to the ingestion address, removing each one the server accepted
+    // (any 2xx answer) and keeping the rest for a later run. Asynchronous; needs a running event
+    // loop on the calling thread. Only https, or http to a loopback address, is used.
     void sendPending();
+    // Events handed to the network and not answered yet.
+    int pendingSends() const;
+
+    // https anywhere, http only to 127.0.0.0/8, ::1 or localhost.
+    static bool isAcceptableIngestUrl(const QUrl& url);
 
 private:
     CrashReporter() = default;
     void log(const QString& text) const;
+    void adoptCrashReports(const QString& folder);
+    void sendFinished(const QString& path, int status, bool accepted);
 
     mutable QMutex m_mutex;
     Options m_options;
     QVariantMap m_user;
     QVariantMap m_tags;
+    QSet<QString> m_inFlight;
     bool m_running = false;
 };

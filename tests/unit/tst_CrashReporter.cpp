@@ -1,0 +1,324 @@
+#include "CrashHandler.h"
+#include "CrashReporter.h"
+#include "FakeHttpServer.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString ingestKey = QStringLiteral("k3y-never-in-files");
+
+QStringList filesIn(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+}
+
+QJsonObject readEvent(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+class TestCrashReporter : public QObject
+{
+    Q_OBJECT
+private:
+    CrashReporter& reporter = CrashReporter::instance();
+    std::unique_ptr<QTemporaryDir> db;
+    QMutex logMutex;
+    QStringList logLines;
+
+    CrashReporter::Options options(const QString& ingestUrl = {})
+    {
+        CrashReporter::Options o;
+        o.databasePath = db->path() + "/sentrydb";
+        o.release = "9.9.9";
+        o.ingestUrl = ingestUrl;
+        o.ingestKey = ingestKey;
+        o.installCrashHandler = false;
+        o.logger = [this](const QString& line) {
+            QMutexLocker lock(&logMutex);
+            logLines.append(line);
+        };
+        return o;
+    }
+    QString folder() const { return db->path() + "/sentrydb"; }
+    QStringList logged()
+    {
+        QMutexLocker lock(&logMutex);
+        return logLines;
+    }
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<QTemporaryDir>();
+        QMutexLocker lock(&logMutex);
+        logLines.clear();
+    }
+
+    void cleanup()
+    {
+        QTRY_COMPARE(reporter.pendingSends(), 0);
+        reporter.close();
+    }
+
+    // Runs first: the child is forked before any network thread exists.
+    void crashHandlerWritesReport_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("raised SIGSEGV") << 0 << SIGSEGV << "signal: 11 (SIGSEGV)";
+        QTest::newRow("null pointer write") << 1 << SIGSEGV << "address: 0x0000000000000000";
+        QTest::newRow("abort") << 2 << SIGABRT << "signal: 6 (SIGABRT)";
+        QTest::newRow("raised SIGBUS") << 0 << SIGBUS << "signal: 7 (SIGBUS)";
+    }
+
+    void crashHandlerWritesReport()
+    {
+        QFETCH(int, how);
+        QFETCH(int, signal);
+        QFETCH(QString, expected);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const struct rlimit noCore = {0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            CrashReporter::Options o = options();
+            o.logger = nullptr;
+            o.installCrashHandler = true;
+            if (!reporter.start(o))
+                ::_exit(3);
+            if (how == 1) {
+                volatile int* volatile nowhere = nullptr;
+                *nowhere = 1;
+            } else if (how == 2) {
+                std::abort();
+            } else {
+                ::raise(signal);
+            }
+            ::_exit(4); // survived: the default action never came
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status), qPrintable(QString("child status %1").arg(status)));
+        QCOMPARE(WTERMSIG(status), signal);
+
+        const QStringList reports = filesIn(folder(), CrashHandler::reportPattern());
+        QCOMPARE(reports.size(), 1);
+        const QString path = folder() + '/' + reports.first();
+        QFile report(path);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY(text.contains("release: 9.9.9"));
+        QVERIFY(text.contains("backtrace:\n"));
+        QVERIFY(text.section("backtrace:\n", 1).trimmed().size() > 0);
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    }
+
+    void handlerComesAndGoesWithTheReporter()
+    {
+        struct sigaction before;
+        ::sigaction(SIGSEGV, nullptr, &before);
+        CrashReporter::Options o = options();
+        o.installCrashHandler = true;
+        QVERIFY(reporter.start(o));
+        QVERIFY(CrashHandler::isInstalled());
+        struct sigaction during;
+        ::sigaction(SIGSEGV, nullptr, &during);
+        QVERIFY(during.sa_flags & SA_SIGINFO);
+        reporter.close();
+        QVERIFY(!CrashHandler::isInstalled());
+        struct sigaction after;
+        ::sigaction(SIGSEGV, nullptr, &after);
+        QCOMPARE(reinterpret_cast<void*>(after.sa_handler),
+                 reinterpret_cast<void*>(before.sa_handler));
+    }
+
+    void leftoverReportBecomesEvent()
+    {
+        QDir().mkpath(folder());
+        QFile old(folder() + "/crash-20260101T000000000-42.crash");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("signal: 11 (SIGSEGV)\naddress: 0x10\nbacktrace:\n./tessaro(+0x1234)\n");
+        old.close();
+        QVERIFY(reporter.start(options()));
+        QVERIFY(!old.exists());
+        const QStringList events = filesIn(folder(), "*.json");
+        QCOMPARE(events.size(), 1);
+        const QJsonObject event = readEvent(folder() + '/' + events.first());
+        QCOMPARE(event.value("level").toInt(), int(CrashReporter::Level::Fatal));
+        QCOMPARE(event.value("message").toString(), "Crash: signal: 11 (SIGSEGV)");
+        QVERIFY(event.value("extra").toObject().value("report").toString().contains("+0x1234"));
+    }
+
+    void eventsAreStored()
+    {
+        QVERIFY(
+            reporter.captureMessage(CrashReporter::Level::Info, "k", "m").isEmpty()); // not running
+        QVERIFY(reporter.start(options("https://ingest.invalid/api")));
+        reporter.setTag("os", "linux");
+        reporter.setUser({{"id", "u1"}});
+        const QString path = reporter.captureMessage(
+            CrashReporter::Level::Warning, "Deleted_Except",
+            "User used feature: x. msg: ", {{"feature", "Deleted_Except"}}, {{"message", "ü"}});
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(QFileInfo(path).path(), folder());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray raw = file.readAll();
+        QVERIFY(!raw.contains(ingestKey.toUtf8()));
+        const QJsonObject event = QJsonDocument::fromJson(raw).object();
+        QCOMPARE(event.value("level").toInt(), 1);
+        QCOMPARE(event.value("logger").toString(), "Deleted_Except");
+        QCOMPARE(event.value("message").toString(), "User used feature: x. msg: ");
+        QCOMPARE(event.value("release").toString(), "9.9.9");
+        QCOMPARE(event.value("tags").toObject().value("feature").toString(), "Deleted_Except");
+        QCOMPARE(event.value("tags").toObject().value("os").toString(), "linux");
+        QCOMPARE(event.value("extra").toObject().value("message").toString(), "ü");
+        QCOMPARE(event.value("user").toObject().value("id").toString(), "u1");
+
+        reporter.close();
+        QVERIFY(reporter.captureMessage(CrashReporter::Level::Info, "k", "m").isEmpty());
+    }
+
+    void sendPending_data()
+    {
+        QTest::addColumn<int>("status"); // 0: nothing registered, the server answers 404
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("accepted") << 200 << true;
+        QTest::newRow("accepted without content") << 204 << true;
+        QTest::newRow("server error") << 500 << false;
+        QTest::newRow("redirect is not followed") << 302 << false;
+        QTest::newRow("unknown path") << 0 << false;
+    }
+
+    void sendPending()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, removed);
+        FakeHttpServer server;
+        if (status != 0) {
+            FakeHttpServer::Response answer{status, {}, {}, 0};
+            if (status == 302)
+                answer.headers = {{"Location", server.url("/elsewhere").toEncoded()}};
+            server.setResponse("POST", "/api/store", answer);
+        }
+        server.setResponse("POST", "/elsewhere", {200, {}, {}, 0});
+        QVERIFY(reporter.start(options(server.url("/api/store").toString())));
+        const QString first = reporter.captureMessage(CrashReporter::Level::Info, "a", "one");
+        const QString second = reporter.captureMessage(CrashReporter::Level::Error, "b", "two");
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray firstBody = file.readAll();
+
+        reporter.sendPending();
+        QVERIFY(server.waitForRequests(2));
+        QTRY_COMPARE(reporter.pendingSends(), 0);
+
+        QCOMPARE(QFileInfo::exists(first), !removed);
+        QCOMPARE(QFileInfo::exists(second), !removed);
+        const QList<FakeHttpServer::Request> requests = server.requests();
+        QCOMPARE(requests.size(), 2);
+        QStringList bodies;
+        for (const auto& request : requests) {
+            QCOMPARE(request.method, QByteArray("POST"));
+            QCOMPARE(request.path, "/api/store");
+            QCOMPARE(request.header("content-type"), QByteArray("application/json"));
+            QCOMPARE(request.header("authorization"), "Bearer " + ingestKey.toUtf8());
+            bodies.append(QString::fromUtf8(request.body));
+        }
+        QVERIFY(bodies.contains(QString::fromUtf8(firstBody)));
+        for (const QString& line : logged())
+            QVERIFY2(!line.contains(ingestKey), qPrintable(line));
+    }
+
+    void storingGoesOnWhileSending()
+    {
+        FakeHttpServer server;
+        server.setResponse("POST", "/in", {200, {}, {}, 400});
+        QVERIFY(reporter.start(options(server.url("/in").toString())));
+        const QString sent = reporter.captureMessage(CrashReporter::Level::Info, "a", "before");
+        reporter.sendPending();
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(reporter.pendingSends(), 1);
+
+        QString during;
+        std::thread other(
+            [&] { during = reporter.captureMessage(CrashReporter::Level::Info, "b", "during"); });
+        other.join();
+        QVERIFY(!during.isEmpty());
+        reporter.sendPending(); // the file under way is not sent twice
+        QTRY_COMPARE(reporter.pendingSends(), 0);
+        QVERIFY(!QFileInfo::exists(sent));
+        QVERIFY(!QFileInfo::exists(during)); // the second call sent the new one
+        QCOMPARE(server.requestCount(), 2);
+        const QList<FakeHttpServer::Request> requests = server.requests();
+        QVERIFY(requests.at(0).body.contains("before"));
+        QVERIFY(requests.at(1).body.contains("during"));
+    }
+
+    void acceptableAddress_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://ingest.example.com/api/1/store" << true;
+        QTest::newRow("http loopback") << "http://127.0.0.1:8080/in" << true;
+        QTest::newRow("http loopback range") << "http://127.4.5.6/in" << true;
+        QTest::newRow("http IPv6 loopback") << "http://[::1]:9000/in" << true;
+        QTest::newRow("http localhost") << "http://LocalHost/in" << true;
+        QTest::newRow("http remote") << "http://192.0.2.10/in" << false;
+        QTest::newRow("http name") << "http://ingest.example.com/in" << false;
+        QTest::newRow("http look-alike") << "http://127.0.0.1.example.com/in" << false;
+        QTest::newRow("http localhost look-alike") << "http://localhost.example.com/" << false;
+        QTest::newRow("other scheme") << "ftp://127.0.0.1/in" << false;
+        QTest::newRow("file") << "file:///tmp/in" << false;
+        QTest::newRow("no host") << "https:///in" << false;
+    }
+
+    void acceptableAddress()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        QCOMPARE(CrashReporter::isAcceptableIngestUrl(QUrl(url)), accepted);
+    }
+
+    void refusedAddressSendsNothing()
+    {
+        QVERIFY(reporter.start(options("http://agent:pa55@192.0.2.10/in?token=t0ken")));
+        const QString event = reporter.captureMessage(CrashReporter::Level::Info, "a", "kept");
+        reporter.sendPending();
+        QCOMPARE(reporter.pendingSends(), 0);
+        QVERIFY(QFileInfo::exists(event));
+        const QString all = logged().join('\n');
+        QVERIFY(all.contains("192.0.2.10"));
+        QVERIFY(!all.contains("pa55"));
+        QVERIFY(!all.contains("t0ken"));
+        QVERIFY(!all.contains(ingestKey));
+    }
+};
+
+TESSARO_TEST_MAIN(TestCrashReporter)
+#include "tst_CrashReporter.moc"
