@@ -2,12 +2,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMutex>
 #include <QProgressBar>
 #include <QSlider>
 #include <QSpinBox>
 
 #include <atomic>
+#include <mutex>
 
 // The sheets below are filled with chained QString::arg calls on purpose: each call replaces
 // every occurrence of the lowest placeholder left, which several templates rely on ("%2" twice
@@ -15,14 +15,14 @@
 
 namespace {
 std::atomic<FlatUI*> flatInstance{nullptr};
-QMutex flatInstanceMutex;
+std::mutex flatInstanceMutex;
 } // namespace
 
 FlatUI* FlatUI::instance()
 {
     FlatUI* current = flatInstance.load(std::memory_order_acquire);
     if (!current) {
-        QMutexLocker lock(&flatInstanceMutex);
+        const std::lock_guard lock(flatInstanceMutex);
         current = flatInstance.load(std::memory_order_relaxed);
         if (!current) {
             current = new FlatUI;

@@ -6,21 +6,33 @@
 #include <QProgressBar>
 #include <QSlider>
 #include <QSpinBox>
-#include <QtConcurrent>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 class TestFlatUI : public QObject
 {
     Q_OBJECT
 private:
-    FlatUI* flat = FlatUI::instance();
+    FlatUI* flat = nullptr;
 
 private slots:
+    // Runs first, so the threads race to make the instance.
     void instanceIsShared()
     {
-        // First calls racing from several threads still make one object.
-        QList<int> ids(8);
-        const QList<FlatUI*> seen =
-            QtConcurrent::blockingMapped(ids, [](int) { return FlatUI::instance(); });
+        constexpr int threads = 8;
+        std::latch go(threads);
+        std::vector<FlatUI*> seen(threads, nullptr);
+        std::vector<std::thread> workers;
+        for (int i = 0; i < threads; ++i)
+            workers.emplace_back([&go, &seen, i] {
+                go.arrive_and_wait();
+                seen[i] = FlatUI::instance();
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        flat = FlatUI::instance();
         for (FlatUI* each : seen)
             QCOMPARE(each, flat);
         QVERIFY(flat->parent() == nullptr);

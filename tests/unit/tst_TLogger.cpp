@@ -11,9 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -135,16 +135,14 @@ private slots:
         constexpr int perThread = 1000;
         const QString padding(120, 'x');
         const qint64 before = logSize();
-        std::vector<std::unique_ptr<QThread>> workers;
-        for (int t = 0; t < threads; ++t) {
-            workers.emplace_back(QThread::create([t, &padding] {
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([t, &padding] {
                 for (int i = 0; i < perThread; ++i)
                     splog_d(QString("[Test]: thread %1 line %2 %3").arg(t).arg(i).arg(padding));
-            }));
-            workers.back()->start();
-        }
-        for (auto& worker : workers)
-            QVERIFY(worker->wait(60000));
+            });
+        for (std::thread& worker : workers)
+            worker.join();
 
         const QRegularExpression whole(
             "^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\]:\\[Test\\]: thread (\\d) "
