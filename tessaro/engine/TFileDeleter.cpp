@@ -1,10 +1,210 @@
 #include "TFileDeleter.h"
 
-namespace TFileDeleter {
+#include "AppGlobals.h"
+#include "FileOps.h"
+#include "TLogger.h"
 
-DeleteResult deleteEntry(const QString& path, int, const QString&)
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TFileDeleter {
+namespace {
+
+enum class Kind { Missing, File, Link, Folder, Other, Unreadable };
+
+const QString fileFailed = QStringLiteral("Deletion failed.");
+const QString folderFailed = QStringLiteral("Folder deletion failed.");
+
+QString errnoText(int error)
 {
-    return {path, false, Failed, QStringLiteral("Deletion failed.")};
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void logFailure(const QString& what, const QString& reason, const QString& path)
+{
+    splog_d(
+        QStringLiteral("[TFileDeleter]: %1 failed. Reason: %2. File: %3").arg(what, reason, path));
+}
+
+// The entry itself, never what a link points to.
+Kind kindOf(const QString& path, int* error)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        *error = errno;
+        return *error == ENOENT || *error == ENOTDIR ? Kind::Missing : Kind::Unreadable;
+    }
+    if (S_ISLNK(st.st_mode))
+        return Kind::Link;
+    if (S_ISREG(st.st_mode))
+        return Kind::File;
+    return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+
+// The path with its folder resolved, so that a linked parent cannot hide a protected folder.
+QString withResolvedParent(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString parent = QFileInfo(info.path()).canonicalFilePath();
+    if (parent.isEmpty() || info.fileName().isEmpty())
+        return path;
+    return parent == QLatin1String("/") ? parent + info.fileName()
+                                        : parent + QLatin1Char('/') + info.fileName();
+}
+
+bool isOrHolds(const QString& candidate, const QString& guarded)
+{
+    return guarded == candidate || guarded.startsWith(candidate + QLatin1Char('/'));
+}
+
+// A file-system root, the home folder, the data folder, or a folder holding one of them.
+bool isProtected(const QString& path, Kind kind)
+{
+    if (path == QLatin1String("/") || (kind == Kind::Folder && FileOps::isMountPoint(path)))
+        return true;
+    const QString resolved = withResolvedParent(path);
+    for (const QString& folder : {QDir::homePath(), appDataFolder()}) {
+        for (const QString& guarded :
+             {QDir::cleanPath(folder), QFileInfo(folder).canonicalFilePath()}) {
+            if (!guarded.isEmpty() && (isOrHolds(path, guarded) || isOrHolds(resolved, guarded)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// No permission is granted first: unlinking needs none on the file itself, and a grant would
+// stay behind on a file whose removal fails.
+bool removePermanently(const QString& path, Kind kind)
+{
+    QString reason;
+    if (kind == Kind::Folder) {
+        if (FileOps::removeTree(path, &reason))
+            return true;
+        logFailure(QStringLiteral("Delete"), reason, path);
+        return false;
+    }
+    QFile file(path);
+    if (file.remove())
+        return true;
+    splog_d(QStringLiteral("[TFileDeleter] QFile::remove failed: %1").arg(path));
+    if (::unlink(QFile::encodeName(path).constData()) == 0)
+        return true;
+    logFailure(QStringLiteral("Delete"), errnoText(errno), path);
+    return false;
+}
+
+// Trashes or fails; nothing here ever falls back to removing the entry for good.
+bool moveToRecycleBin(const QString& path, Kind kind)
+{
+    QString reason;
+    // A link goes to the home trash as itself: the general route refuses dangling links and
+    // looks for a trash on the file system the link points into.
+    if (kind == Kind::Link && FileOps::moveToHomeTrash(path, &reason))
+        return true;
+    if (QFile::moveToTrash(path))
+        return true;
+    splog_d(QStringLiteral("[TFileDeleter]: moveToTrash Failed. file: %1").arg(path));
+    return false;
+}
+
+// "name.ext" -> "name (n).ext"; folders and names without a suffix get " (n)" at the end.
+QString numberedName(const QString& name, bool splitSuffix, int n)
+{
+    const qsizetype dot = splitSuffix ? name.lastIndexOf(QLatin1Char('.')) : -1;
+    if (dot <= 0)
+        return QStringLiteral("%1 (%2)").arg(name).arg(n);
+    return QStringLiteral("%1 (%2)%3").arg(name.left(dot)).arg(n).arg(name.mid(dot));
+}
+
+// Never replaces what the folder already holds: the moved entry takes the next free name.
+bool moveToFolder(const QString& path, const QString& targetFolder, Kind kind)
+{
+    if (!QDir::isAbsolutePath(targetFolder)) {
+        logFailure(QStringLiteral("Move"), QStringLiteral("no absolute target folder"), path);
+        return false;
+    }
+    const QString folder = QDir::cleanPath(targetFolder);
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        logFailure(QStringLiteral("Move"), QStringLiteral("cannot create %1").arg(folder), path);
+        return false;
+    }
+    const QString name = QFileInfo(path).fileName();
+    QString reason = QStringLiteral("no free name in %1").arg(folder);
+    for (int n = 0; n < 10000; ++n) {
+        const QString destination = folder + QLatin1Char('/') +
+                                    (n == 0 ? name : numberedName(name, kind != Kind::Folder, n));
+        const FileOps::MoveResult result = FileOps::moveNoReplace(path, destination, true, &reason);
+        if (result == FileOps::MoveResult::Moved)
+            return true;
+        if (result == FileOps::MoveResult::Failed)
+            break;
+    }
+    logFailure(QStringLiteral("Move"), reason, path);
+    return false;
+}
+
+DeleteResult failure(DeleteResult result, int code, const QString& message)
+{
+    result.ok = false;
+    result.code = code;
+    result.message = message;
+    return result;
+}
+
+} // namespace
+
+DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder)
+{
+    const DeleteResult done{path, true, Done, QString()};
+    if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path) {
+        splog_d(QStringLiteral("[TFileDeleter]: Refused a path that is not absolute and clean: %1")
+                    .arg(path));
+        return failure(done, Failed, fileFailed);
+    }
+    int error = 0;
+    const Kind kind = kindOf(path, &error);
+    if (kind == Kind::Missing)
+        return done;
+    const QString& failedText = kind == Kind::Folder ? folderFailed : fileFailed;
+    if (kind == Kind::Unreadable) {
+        logFailure(QStringLiteral("Delete"), errnoText(error), path);
+        return failure(done, Failed, failedText);
+    }
+    if (kind == Kind::Other)
+        return failure(done, NotAFile, QStringLiteral("Target is not a file."));
+    if (isProtected(path, kind)) {
+        splog_d(
+            QStringLiteral("[TFileDeleter]: Refused to delete a protected folder: %1").arg(path));
+        return failure(done, Failed, failedText);
+    }
+
+    switch (method) {
+    case Permanent:
+        if (removePermanently(path, kind))
+            return done;
+        break;
+    case MoveToFolder:
+        if (moveToFolder(path, targetFolder, kind))
+            return done;
+        return failure(done, MoveFailed, failedText);
+    case RecycleBin:
+        if (moveToRecycleBin(path, kind))
+            return done;
+        break;
+    default:
+        splog_d(QStringLiteral("[TFileDeleter]: Unknown removal method %1. file: %2")
+                    .arg(method)
+                    .arg(path));
+        break;
+    }
+    return failure(done, Failed, failedText);
 }
 
 } // namespace TFileDeleter

@@ -1,0 +1,352 @@
+#include "AppGlobals.h"
+#include "LogCapture.h"
+#include "TFileDeleter.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QStorageInfo>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What lies at a path, without following links: kind, content, mode, and for a folder every
+// entry below it. Two equal descriptions mean the entry arrived unchanged.
+QString describe(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    const QString mode = QString::number(st.st_mode & 07777, 8);
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t length =
+            ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+        return QStringLiteral("link->") +
+               QFile::decodeName(QByteArray(target, int(qMax<ssize_t>(length, 0))));
+    }
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo");
+    if (S_ISREG(st.st_mode)) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QStringLiteral("file %1 [%2]").arg(mode, QString::fromUtf8(file.readAll()));
+    }
+    QStringList entries;
+    const QStringList names = QDir(path).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names)
+        entries.append(name + QLatin1Char('=') + describe(path + QLatin1Char('/') + name));
+    return QStringLiteral("folder {%1}").arg(entries.join(QStringLiteral(", ")));
+}
+
+QString trashFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+}
+
+// The trashed copy of an original path, found through its information file.
+QString findInTrash(const QString& original)
+{
+    QDirIterator it(trashFolder() + QStringLiteral("/info"), {QStringLiteral("*.trashinfo")},
+                    QDir::Files);
+    while (it.hasNext()) {
+        QFile info(it.next());
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = info.readAll().split('\n');
+        if (lines.value(0) != "[Trash Info]")
+            continue;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("Path=") && QUrl::fromPercentEncoding(line.mid(5)) == original)
+                return trashFolder() + QStringLiteral("/files/") + it.fileInfo().completeBaseName();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestFileDeleter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestEnvironment::ensureLogger(); }
+
+    void deleteEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("where"); // gone, trash, target or stays
+
+        const QString fileFailed = QStringLiteral("Deletion failed.");
+        const QString folderFailed = QStringLiteral("Folder deletion failed.");
+        const QString notAFile = QStringLiteral("Target is not a file.");
+        const QStringList kinds = {"missing",          "file",         "read-only file",
+                                   "folder",           "fifo",         "link to a file",
+                                   "link to a folder", "dangling link"};
+        const QList<QPair<int, QString>> methods = {
+            {0, "recycle"}, {1, "permanent"}, {2, "move"}, {7, "unknown"}};
+        for (const QString& kind : kinds) {
+            for (const auto& [method, methodName] : methods) {
+                const QByteArray tag = (kind + QLatin1String(", ") + methodName).toUtf8();
+                if (kind == QLatin1String("missing")) {
+                    QTest::newRow(tag) << kind << method << true << 0 << QString() << "gone";
+                } else if (kind == QLatin1String("fifo")) {
+                    QTest::newRow(tag) << kind << method << false << 2 << notAFile << "stays";
+                } else if (method == 7) {
+                    QTest::newRow(tag)
+                        << kind << method << false << 9
+                        << (kind == QLatin1String("folder") ? folderFailed : fileFailed) << "stays";
+                } else {
+                    const char* where[] = {"trash", "gone", "target"};
+                    QTest::newRow(tag) << kind << method << true << 0 << QString() << where[method];
+                }
+            }
+        }
+    }
+
+    // Every kind of entry under every method: links are handled as links, nothing they point to
+    // is touched, a recycle request never removes for good, and nothing gains a permission.
+    void deleteEntry()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, method);
+        QFETCH(bool, ok);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, where);
+
+        TempTree tree;
+        const QString outside = tree.folder(QStringLiteral("outside"));
+        tree.file(QStringLiteral("outside/keep.txt"), "keep");
+        tree.file(QStringLiteral("outside/sub/.hidden"), "hidden");
+        const QString name = QStringLiteral("victim %1 %2.dat").arg(kind).arg(method);
+        QString victim = tree.path(name);
+        if (kind == QLatin1String("file")) {
+            tree.file(name, "content");
+        } else if (kind == QLatin1String("read-only file")) {
+            tree.file(name, "read only");
+            QVERIFY(::chmod(QFile::encodeName(victim).constData(), 0444) == 0);
+        } else if (kind == QLatin1String("folder")) {
+            tree.file(name + QStringLiteral("/a.txt"), "a");
+            tree.file(name + QStringLiteral("/sub/.b"), "b");
+            tree.symlink(name + QStringLiteral("/sub/out"), outside);
+        } else if (kind == QLatin1String("fifo")) {
+            tree.fifo(name);
+        } else if (kind == QLatin1String("link to a file")) {
+            tree.symlink(name, outside + QStringLiteral("/keep.txt"));
+        } else if (kind == QLatin1String("link to a folder")) {
+            tree.symlink(name, outside);
+        } else if (kind == QLatin1String("dangling link")) {
+            tree.symlink(name, tree.path(QStringLiteral("nothing-here")));
+        }
+        const QString target = tree.path(QStringLiteral("moved/deeper"));
+        const QString before = describe(victim);
+        const QString outsideBefore = describe(outside);
+
+        const DeleteResult result = TFileDeleter::deleteEntry(victim, method, target);
+        QCOMPARE(result.path, victim);
+        QCOMPARE(result.ok, ok);
+        QCOMPARE(result.code, code);
+        QCOMPARE(result.message, message);
+
+        QCOMPARE(describe(outside), outsideBefore);
+        if (where == QLatin1String("stays")) {
+            QCOMPARE(describe(victim), before);
+            return;
+        }
+        QCOMPARE(describe(victim), QStringLiteral("missing"));
+        if (where == QLatin1String("trash")) {
+            const QString trashed = findInTrash(victim);
+            QVERIFY2(!trashed.isEmpty(), "no .trashinfo names the original path");
+            QVERIFY(trashed.startsWith(qEnvironmentVariable("XDG_DATA_HOME") + QLatin1Char('/')));
+            QCOMPARE(describe(trashed), before);
+        } else if (where == QLatin1String("target") && kind != QLatin1String("missing")) {
+            QCOMPARE(describe(target + QLatin1Char('/') + name), before);
+        }
+    }
+
+    // A move keeps everything the target folder already holds and takes the next free name.
+    void moveNeverOverwrites_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QStringList>("present"); // names already in the target
+        QTest::addColumn<QString>("arrives");
+
+        QTest::newRow("file") << "a.jpg" << false << QStringList{"a.jpg"} << "a (1).jpg";
+        QTest::newRow("second clash")
+            << "a.jpg" << false << QStringList{"a.jpg", "a (1).jpg"} << "a (2).jpg";
+        QTest::newRow("no suffix") << "notes" << false << QStringList{"notes"} << "notes (1)";
+        QTest::newRow("dot file") << ".profile" << false << QStringList{".profile"}
+                                  << ".profile (1)";
+        QTest::newRow("folder") << "album.2020" << true << QStringList{"album.2020"}
+                                << "album.2020 (1)";
+        QTest::newRow("dangling link in the way")
+            << "b.png" << false << QStringList{"@b.png"} << "b (1).png";
+    }
+
+    void moveNeverOverwrites()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(QStringList, present);
+        QFETCH(QString, arrives);
+
+        TempTree tree;
+        const QString target = tree.folder(QStringLiteral("target"));
+        for (QString existing : present) {
+            if (existing.startsWith(QLatin1Char('@')))
+                tree.symlink(QStringLiteral("target/") + existing.remove(0, 1),
+                             tree.path(QStringLiteral("gone")));
+            else
+                tree.file(QStringLiteral("target/") + existing, "old " + existing.toUtf8());
+        }
+        const QString targetBefore = describe(target);
+
+        const QString source = folder ? tree.folder(QStringLiteral("src/") + name)
+                                      : tree.file(QStringLiteral("src/") + name, "new");
+        if (folder)
+            tree.file(QStringLiteral("src/") + name + QStringLiteral("/inside"), "new");
+        const QString moved = describe(source);
+        const DeleteResult result = TFileDeleter::deleteEntry(source, 2, target);
+        QVERIFY(result.ok);
+        QCOMPARE(describe(target + QLatin1Char('/') + arrives), moved);
+        QCOMPARE(describe(source), QStringLiteral("missing"));
+        // Everything that was there before is still there, unchanged.
+        QDir(target).remove(arrives);
+        QDir(target + QLatin1Char('/') + arrives).removeRecursively();
+        QCOMPARE(describe(target), targetBefore);
+    }
+
+    void moveFailures_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the tree; "~" = not absolute
+        QTest::newRow("target is a file") << "blocker";
+        QTest::newRow("target below a file") << "blocker/sub";
+        QTest::newRow("relative target") << "~";
+        QTest::newRow("empty target") << "";
+        QTest::newRow("folder into itself") << "src/inner";
+    }
+
+    void moveFailures()
+    {
+        QFETCH(QString, target);
+        TempTree tree;
+        tree.file(QStringLiteral("blocker"), "block");
+        const QString source = tree.folder(QStringLiteral("src"));
+        tree.file(QStringLiteral("src/inner/x"), "x");
+        const QString folderTarget = target == QLatin1String("~") ? QStringLiteral("rel/target")
+                                     : target.isEmpty()           ? QString()
+                                                                  : tree.path(target);
+        const QString before = describe(tree.root());
+        const DeleteResult result = TFileDeleter::deleteEntry(source, 2, folderTarget);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, 6);
+        QCOMPARE(result.message, QStringLiteral("Folder deletion failed."));
+        QCOMPARE(describe(tree.root()), before);
+    }
+
+    // A move onto another file system copies contents, mode and time, then drops the source.
+    void moveAcrossFileSystems()
+    {
+        TempTree tree;
+        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+            QSKIP("no second file system to move onto");
+        const QString file = tree.file(QStringLiteral("photo.jpg"), "pixels");
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+        tree.setModified(QStringLiteral("photo.jpg"), 1500000000);
+        const QString link = tree.symlink(QStringLiteral("link"), QStringLiteral("photo.jpg"));
+        const QString folder = tree.folder(QStringLiteral("album"));
+        const QString fileBefore = describe(file);
+
+        QVERIFY(TFileDeleter::deleteEntry(file, 2, other.path()).ok);
+        QVERIFY(TFileDeleter::deleteEntry(link, 2, other.path()).ok);
+        QCOMPARE(describe(other.filePath(QStringLiteral("photo.jpg"))), fileBefore);
+        QCOMPARE(QFileInfo(other.filePath(QStringLiteral("photo.jpg")))
+                     .lastModified()
+                     .toSecsSinceEpoch(),
+                 1500000000);
+        QCOMPARE(describe(other.filePath(QStringLiteral("link"))),
+                 QStringLiteral("link->photo.jpg"));
+        QCOMPARE(describe(file), QStringLiteral("missing"));
+        QCOMPARE(describe(link), QStringLiteral("missing"));
+
+        const DeleteResult folderResult = TFileDeleter::deleteEntry(folder, 2, other.path());
+        QCOMPARE(folderResult.code, 6);
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("exists");
+        const QString home = QDir::homePath();
+        const QString data = TestEnvironment::dataFolder();
+        QTest::newRow("root") << "/" << true;
+        QTest::newRow("mount point") << "/proc" << true;
+        QTest::newRow("home") << home << true;
+        QTest::newRow("above home") << QFileInfo(home).path() << true;
+        QTest::newRow("data folder") << data << true;
+        QTest::newRow("above data folder") << QFileInfo(data).path() << true;
+        QTest::newRow("home through a linked folder") << "@home" << true;
+        QTest::newRow("relative") << "relative/file" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot dot") << "%/x/../victim" << false;
+        QTest::newRow("trailing slash") << "%/victim/" << false;
+        QTest::newRow("double slash") << "%//victim" << false;
+    }
+
+    // Paths that must never be removed, whatever the method.
+    void refusals()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, exists);
+        TempTree tree;
+        tree.file(QStringLiteral("victim"), "v");
+        if (path == QLatin1String("@home")) {
+            const QFileInfo home(QDir::homePath());
+            path = tree.symlink(QStringLiteral("linked"), home.path()) + QLatin1Char('/') +
+                   home.fileName();
+        }
+        path.replace(QLatin1Char('%'), tree.root());
+        const QString target = tree.path(QStringLiteral("target"));
+        const QString victimBefore = describe(tree.path(QStringLiteral("victim")));
+        LogCapture log;
+        const DeleteResult result = TFileDeleter::deleteEntry(path, 2, target);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, 9);
+        QVERIFY(log.contains(QStringLiteral("[TFileDeleter]: Refused")));
+        if (exists)
+            QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(describe(tree.path(QStringLiteral("victim"))), victimBefore);
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // Removing a folder for good never reaches through a link into the folder it names.
+    void permanentFolderKeepsLinkedContent()
+    {
+        TempTree tree;
+        const QString folder = tree.folder(QStringLiteral("dup"));
+        tree.file(QStringLiteral("precious/photo.jpg"), "p");
+        tree.symlink(QStringLiteral("dup/to-precious"), tree.path(QStringLiteral("precious")));
+        tree.symlink(QStringLiteral("dup/deep/photo-link"),
+                     tree.path(QStringLiteral("precious/photo.jpg")));
+        const QString preciousBefore = describe(tree.path(QStringLiteral("precious")));
+        QVERIFY(TFileDeleter::deleteEntry(folder, 1, QString()).ok);
+        QCOMPARE(describe(folder), QStringLiteral("missing"));
+        QCOMPARE(describe(tree.path(QStringLiteral("precious"))), preciousBefore);
+    }
+};
+
+TESSARO_TEST_MAIN(TestFileDeleter)
+#include "tst_TFileDeleter.moc"
