@@ -108,7 +108,9 @@ bool moveToRecycleBin(const QString& path, Kind kind)
     // looks for a trash on the file system the link points into.
     if (kind == Kind::Link && FileOps::moveToHomeTrash(path, &reason))
         return true;
-    if (QFile::moveToTrash(path))
+    // Without a usable home trash the general route moves the entry into a "files" folder of
+    // the working folder and reports success, so it is only taken once the trash stands.
+    if (FileOps::ensureHomeTrash(&reason) && QFile::moveToTrash(path))
         return true;
     splog_d(QStringLiteral("[TFileDeleter]: moveToTrash Failed. file: %1").arg(path));
     return false;

@@ -174,6 +174,40 @@ private slots:
         }
     }
 
+    void recycleWithoutTrash_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file") << "file";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link") << "link";
+    }
+
+    // When no trash can be made, a recycle request fails and leaves the entry where it was.
+    void recycleWithoutTrash()
+    {
+        QFETCH(QString, kind);
+        TempTree tree;
+        QString victim = tree.file(QStringLiteral("victim/inside"), "keep");
+        if (kind == QLatin1String("folder"))
+            victim = tree.path(QStringLiteral("victim"));
+        else if (kind == QLatin1String("link"))
+            victim = tree.symlink(QStringLiteral("link"), victim);
+        const QString before = describe(victim);
+        QDir(trashFolder()).removeRecursively();
+        QFile blocker(trashFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString strayFiles = QDir::current().filePath(QStringLiteral("files"));
+        const bool strayBefore = QFileInfo::exists(strayFiles);
+
+        const DeleteResult result = TFileDeleter::deleteEntry(victim, 0, QString());
+        QFile::remove(trashFolder());
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, 9);
+        QCOMPARE(describe(victim), before);
+        QCOMPARE(QFileInfo::exists(strayFiles), strayBefore);
+    }
+
     // A move keeps everything the target folder already holds and takes the next free name.
     void moveNeverOverwrites_data()
     {

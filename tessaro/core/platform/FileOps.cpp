@@ -263,17 +263,33 @@ bool removeTree(const QString& folder, QString* reason)
     return ok;
 }
 
-bool moveToHomeTrash(const QString& path, QString* reason)
+static QString homeTrash()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty())
-        return fail(reason, QStringLiteral("no data folder for the trash"));
-    const QString trash = dataHome + QStringLiteral("/Trash");
-    QDir().mkpath(dataHome);
-    if (!makeFolder(trash) || !makeFolder(trash + QStringLiteral("/files")) ||
-        !makeFolder(trash + QStringLiteral("/info")))
-        return failErrno(reason, errno);
+    return dataHome.isEmpty() ? QString() : dataHome + QStringLiteral("/Trash");
+}
 
+bool ensureHomeTrash(QString* reason)
+{
+    const QString trash = homeTrash();
+    if (trash.isEmpty())
+        return fail(reason, QStringLiteral("no data folder for the trash"));
+    QDir().mkpath(QFileInfo(trash).path());
+    for (const QString& folder :
+         {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        if (!makeFolder(folder))
+            return failErrno(reason, errno);
+        if (!QFileInfo(folder).isDir())
+            return fail(reason, QStringLiteral("%1 is not a folder").arg(folder));
+    }
+    return true;
+}
+
+bool moveToHomeTrash(const QString& path, QString* reason)
+{
+    if (!ensureHomeTrash(reason))
+        return false;
+    const QString trash = homeTrash();
     const QString name = QFileInfo(path).fileName();
     const QByteArray info =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QDir::cleanPath(path), "/") +
