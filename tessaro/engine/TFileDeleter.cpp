@@ -3,6 +3,7 @@
 #include "AppGlobals.h"
 #include "FileOps.h"
 #include "TLogger.h"
+#include "Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,18 +102,13 @@ bool removePermanently(const QString& path, Kind kind)
 }
 
 // Trashes or fails; nothing here ever falls back to removing the entry for good.
-bool moveToRecycleBin(const QString& path, Kind kind)
+bool moveToRecycleBin(const QString& path)
 {
     QString reason;
-    // A link goes to the home trash as itself: the general route refuses dangling links and
-    // looks for a trash on the file system the link points into.
-    if (kind == Kind::Link && FileOps::moveToHomeTrash(path, &reason))
-        return true;
-    // Without a usable home trash the general route moves the entry into a "files" folder of
-    // the working folder and reports success, so it is only taken once the trash stands.
-    if (FileOps::ensureHomeTrash(&reason) && QFile::moveToTrash(path))
+    if (Trash::moveToTrash(path, &reason))
         return true;
     splog_d(QStringLiteral("[TFileDeleter]: moveToTrash Failed. file: %1").arg(path));
+    logFailure(QStringLiteral("Recycle"), reason, path);
     return false;
 }
 
@@ -197,7 +193,7 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
             return done;
         return failure(done, MoveFailed, failedText);
     case RecycleBin:
-        if (moveToRecycleBin(path, kind))
+        if (moveToRecycleBin(path))
             return done;
         break;
     default:

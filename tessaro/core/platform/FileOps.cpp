@@ -1,14 +1,8 @@
 #include "FileOps.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <QUrl>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -224,11 +218,6 @@ bool emptyFolder(int folderFd, dev_t device, QString* reason)
     return ok;
 }
 
-bool makeFolder(const QString& path)
-{
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST;
-}
-
 } // namespace
 
 MoveResult moveNoReplace(const QString& source, const QString& destination, bool allowCopy,
@@ -261,66 +250,6 @@ bool removeTree(const QString& folder, QString* reason)
     if (ok && ::rmdir(path.constData()) != 0)
         ok = failErrno(reason, errno);
     return ok;
-}
-
-static QString homeTrash()
-{
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return dataHome.isEmpty() ? QString() : dataHome + QStringLiteral("/Trash");
-}
-
-bool ensureHomeTrash(QString* reason)
-{
-    const QString trash = homeTrash();
-    if (trash.isEmpty())
-        return fail(reason, QStringLiteral("no data folder for the trash"));
-    QDir().mkpath(QFileInfo(trash).path());
-    for (const QString& folder :
-         {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
-        if (!makeFolder(folder))
-            return failErrno(reason, errno);
-        if (!QFileInfo(folder).isDir())
-            return fail(reason, QStringLiteral("%1 is not a folder").arg(folder));
-    }
-    return true;
-}
-
-bool moveToHomeTrash(const QString& path, QString* reason)
-{
-    if (!ensureHomeTrash(reason))
-        return false;
-    const QString trash = homeTrash();
-    const QString name = QFileInfo(path).fileName();
-    const QByteArray info =
-        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QDir::cleanPath(path), "/") +
-        "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n";
-    for (int n = 0; n < 10000; ++n) {
-        const QString trashedName = n == 0 ? name : QStringLiteral("%1.%2").arg(name).arg(n);
-        const QByteArray infoPath =
-            QFile::encodeName(trash + QStringLiteral("/info/") + trashedName + ".trashinfo");
-        // The information file comes first and is made exclusively, as the trash layout asks.
-        const int fd = ::open(infoPath.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return failErrno(reason, errno);
-        }
-        const bool written = writeAll(fd, info.constData(), info.size());
-        ::close(fd);
-        if (!written) {
-            ::unlink(infoPath.constData());
-            return fail(reason, QStringLiteral("cannot write the trash information"));
-        }
-        const MoveResult moved =
-            moveNoReplace(path, trash + QStringLiteral("/files/") + trashedName, false, reason);
-        if (moved == MoveResult::Moved)
-            return true;
-        ::unlink(infoPath.constData());
-        if (moved == MoveResult::Failed)
-            return false;
-    }
-    return fail(reason, QStringLiteral("no free name in the trash"));
 }
 
 bool isMountPoint(const QString& folder)

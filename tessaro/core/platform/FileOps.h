@@ -22,13 +22,6 @@ MoveResult moveNoReplace(const QString& source, const QString& destination, bool
 // another file system mounted below it is touched.
 bool removeTree(const QString& folder, QString* reason);
 
-// Makes sure the home trash ($XDG_DATA_HOME/Trash with "files" and "info") is a usable folder.
-bool ensureHomeTrash(QString* reason);
-
-// Moves an entry into the home trash ($XDG_DATA_HOME/Trash) with its ".trashinfo". Works for
-// entries on the trash's own file system only; never copies.
-bool moveToHomeTrash(const QString& path, QString* reason);
-
 // True when the folder is the root of a mounted file system.
 bool isMountPoint(const QString& folder);
 
