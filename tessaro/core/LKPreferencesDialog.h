@@ -1,0 +1,51 @@
+#pragma once
+
+#include "LKGeneralWidget.h"
+#include "LKIgnoreListWidget.h"
+#include "LKSelectionWidget.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class Perferences;
+}
+
+class QHBoxLayout;
+
+// The settings window: the "General", "Duplicate files" and "Similar images" pages and the
+// Default, Cancel and OK buttons. The pages edit copies; only OK and Default hand them to the
+// live preferences and save them.
+class LKPreferencesDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LKPreferencesDialog(QWidget* parent = nullptr);
+    ~LKPreferencesDialog() override;
+
+    // On a screen less than 600 pixels high the window shrinks to fit it.
+    void fitToScreenHeight(int availableHeight);
+
+    // Each page sits in its tab through a layout and leaves it when destroyed.
+    LKGeneralWidget generalWidget;       // "Similar images"
+    LKIgnoreListWidget ignoreListWidget; // "General"
+    LKSelectionWidget selectionWidget;   // "Duplicate files"
+
+signals:
+    void retranslateSignal();
+
+public slots:
+    void on_btnOK_clicked();
+    void on_btnCancel_clicked();
+    void on_btnDefault_clicked();
+    void retranslate();
+
+private:
+    // True (after telling the user) while a scan or a project load is under way.
+    bool refuseWhileScanning();
+    // Hands the three page copies to the live preferences and saves them.
+    void applyToPreferences();
+
+    QList<QHBoxLayout*> tabLayouts;
+    std::unique_ptr<Ui::Perferences> ui;
+};

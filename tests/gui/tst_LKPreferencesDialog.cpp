@@ -1,0 +1,231 @@
+#include "DialogScript.h"
+#include "FindWidget.h"
+#include "LKPreferences.h"
+#include "LKPreferencesDialog.h"
+#include "TestMain.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+
+class TestPreferencesDialog : public QObject
+{
+    Q_OBJECT
+private:
+    LKPreferences* live = nullptr;
+
+    template <class T> static T* w(const QWidget& parent, const char* name)
+    {
+        return findWidget<T>(&parent, name);
+    }
+
+    // What the main window does before it shows the window.
+    void fill(LKPreferencesDialog& dialog)
+    {
+        dialog.generalWidget.preferences.assignFrom(live->general);
+        dialog.generalWidget.loadPreferences();
+        dialog.ignoreListWidget.preferences.copyFrom(live->ignoreList);
+        dialog.ignoreListWidget.loadPreferences();
+        dialog.selectionWidget.preferences.copyFrom(live->selection);
+        dialog.selectionWidget.loadPreferences();
+    }
+
+    QByteArray storedFile() const
+    {
+        QFile file(live->path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        live = LKPreferences::instance();
+        QVERIFY(live);
+    }
+
+    void init()
+    {
+        const LKGenernalPreferences general;
+        const LKIgnoreListPreferences ignoreList;
+        const LKSelectionPreferences selection;
+        live->setGeneral(&general);
+        live->ignoreList->copyFrom(&ignoreList);
+        live->ignoreList->OpenFolder.clear();
+        live->ignoreList->SaveFolder.clear();
+        live->ignoreList->deleteException = 0;
+        live->selection->copyFrom(&selection);
+        QVERIFY(live->save());
+    }
+
+    void tabsAndTitles()
+    {
+        LKPreferencesDialog dialog;
+        auto* tabs = w<QTabWidget>(dialog, "tabPreference");
+        QCOMPARE(dialog.windowTitle(), QString("Settings"));
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->currentIndex(), 0);
+        const QList<QPair<QString, QWidget*>> expected{{"General", &dialog.ignoreListWidget},
+                                                       {"Duplicate files", &dialog.selectionWidget},
+                                                       {"Similar images", &dialog.generalWidget}};
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(tabs->tabText(i), expected[i].first);
+            QCOMPARE(expected[i].second->parentWidget(), tabs->widget(i));
+        }
+        QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+
+        QSignalSpy spy(&dialog, &LKPreferencesDialog::retranslateSignal);
+        dialog.retranslate();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(dialog.windowTitle(), QString("Setting"));
+        QCOMPARE(tabs->tabText(0), QString("General"));
+    }
+
+    void okStoresTheCopies()
+    {
+        live->ignoreList->OpenFolder = "/opened";
+        live->ignoreList->SaveFolder = "/saved.tesproj";
+        DialogScript script;
+        LKPreferencesDialog dialog;
+        fill(dialog);
+        dialog.show();
+
+        w<QSpinBox>(dialog.ignoreListWidget, "sbMinimumFileSize")->setValue(10);
+        w<QSpinBox>(dialog.ignoreListWidget, "sbMaximumFileSize")->setValue(20);
+        w<QRadioButton>(dialog.ignoreListWidget, "rbRemovePermanently")->click();
+        w<QRadioButton>(dialog.selectionWidget, "rbFileName")->click();
+        w<QCheckBox>(dialog.selectionWidget, "chkScanDupDir")->click();
+        w<QCheckBox>(dialog.generalWidget, "chkEnableSimilar")->click();
+        // Only the main window changes these; the page copy knows nothing of them.
+        dialog.ignoreListWidget.preferences.OpenFolder.clear();
+        QVERIFY(live->ignoreList->MinFileSize == 0); // nothing reaches the live values early
+
+        w<QPushButton>(dialog, "btnOK")->click();
+        QVERIFY(script.boxes().isEmpty());
+        QVERIFY(!dialog.isVisible());
+
+        const LKPreferences stored(live->path);
+        for (const LKPreferences* p : {static_cast<const LKPreferences*>(live), &stored}) {
+            QCOMPARE(p->ignoreList->MinFileSize, 10ull);
+            QCOMPARE(p->ignoreList->MaxFileSize, 20ull);
+            QCOMPARE(p->ignoreList->RemovealMethod, LKIgnoreListPreferences::removePermanently);
+            QCOMPARE(p->ignoreList->OpenFolder, QString("/opened"));
+            QCOMPARE(p->ignoreList->SaveFolder, QString("/saved.tesproj"));
+            QCOMPARE(p->selection->scanMethod, LKSelectionPreferences::scanName);
+            QVERIFY(p->selection->scanDupDirectory);
+            QVERIFY(!p->general->hasSimilar);
+        }
+    }
+
+    void okRefusedOnBadSizes()
+    {
+        DialogScript script;
+        LKPreferencesDialog dialog;
+        fill(dialog);
+        dialog.show();
+        const QByteArray before = storedFile();
+        w<QSpinBox>(dialog.ignoreListWidget, "sbMinimumFileSize")->setValue(2048);
+        w<QSpinBox>(dialog.ignoreListWidget, "sbMaximumFileSize")->setValue(2);
+        w<QCheckBox>(dialog.generalWidget, "chkEnableSimilar")->click();
+
+        w<QPushButton>(dialog, "btnOK")->click();
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().text,
+                 QString("The maximum file size cannot be less than the minimum file size."));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(live->ignoreList->MaxFileSize, 100000ull);
+        QVERIFY(live->general->hasSimilar);
+        QCOMPARE(storedFile(), before);
+    }
+
+    void cancelKeepsTheLiveValues()
+    {
+        LKPreferencesDialog dialog;
+        fill(dialog);
+        dialog.show();
+        w<QRadioButton>(dialog.selectionWidget, "rbAllFileContent")->click();
+        w<QPushButton>(dialog, "btnCancel")->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(live->selection->scanMethod, LKSelectionPreferences::scanContent);
+        // The copy keeps its edit until the main window fills the page again.
+        QCOMPARE(dialog.selectionWidget.preferences.scanMethod,
+                 LKSelectionPreferences::scanAllContent);
+    }
+
+    void defaultResetsAndSaves()
+    {
+        live->selection->scanMethod = LKSelectionPreferences::scanName;
+        live->selection->selectDuplicate = LKSelectionPreferences::selectPriority;
+        live->selection->scanDupDirectory = true;
+        live->selection->mapPriority = {{"/p", 4}};
+        live->ignoreList->IgnorePathFile = {"/skip"};
+        live->ignoreList->OnlyFileType = {"jpg"};
+        live->ignoreList->TrashFolder = "/bin";
+        live->ignoreList->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
+        live->ignoreList->MaxFileSize = 5;
+        live->ignoreList->HideSystemFile = false;
+        live->general->setSimilarityPercent(80);
+        live->general->algorithmHint = LKSelectionPreferences::rbPhash;
+        live->general->hasSimilar = false;
+        LKPreferencesDialog dialog;
+        fill(dialog);
+        dialog.show();
+
+        w<QPushButton>(dialog, "btnDefault")->click();
+        QVERIFY(dialog.isVisible());
+
+        const LKPreferences stored(live->path);
+        for (const LKPreferences* p : {static_cast<const LKPreferences*>(live), &stored}) {
+            QCOMPARE(p->selection->scanMethod, LKSelectionPreferences::scanContent);
+            QCOMPARE(p->selection->selectDuplicate, LKSelectionPreferences::autoSelect);
+            QVERIFY(!p->selection->scanDupDirectory);
+            QCOMPARE(p->selection->mapPriority, (LKPriorityMap{{"/p", 4}}));
+            QCOMPARE(p->ignoreList->IgnorePathFile, QStringList{"/skip"});
+            QCOMPARE(p->ignoreList->OnlyFileType, QStringList{"jpg"});
+            QCOMPARE(p->ignoreList->TrashFolder, QString("/bin"));
+            QCOMPARE(p->ignoreList->RemovealMethod, LKIgnoreListPreferences::moveToTrash);
+            QCOMPARE(p->ignoreList->MaxFileSize, 100000ull);
+            QVERIFY(p->ignoreList->HideSystemFile);
+            QCOMPARE(p->general->similarityPercent(), 55);
+            QCOMPARE(p->general->algorithmHint, LKSelectionPreferences::rbSmart);
+            QVERIFY(p->general->hasSimilar);
+        }
+        QCOMPARE(live->selection->similarSelectHint, int(LKSelectionPreferences::autoSelect));
+        // The pages show what was stored.
+        QVERIFY(w<QRadioButton>(dialog.selectionWidget, "rbFileContent")->isChecked());
+        QVERIFY(w<QRadioButton>(dialog.selectionWidget, "rbAutoSelection")->isChecked());
+        QVERIFY(w<QRadioButton>(dialog.ignoreListWidget, "rbMoveToTrash")->isChecked());
+        QCOMPARE(w<QSpinBox>(dialog.ignoreListWidget, "sbMaximumFileSize")->value(), 100000);
+        QVERIFY(w<QCheckBox>(dialog.generalWidget, "chkEnableSimilar")->isChecked());
+    }
+
+    void smallScreen_data()
+    {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QMargins>("margins");
+        QTest::newRow("599 high") << 599 << 589 << QMargins(2, 10, 2, 6);
+        QTest::newRow("600 high") << 600 << 650 << QMargins(14, 10, 14, 6);
+    }
+
+    void smallScreen()
+    {
+        QFETCH(int, available);
+        QFETCH(int, height);
+        QFETCH(QMargins, margins);
+        LKPreferencesDialog dialog;
+        dialog.fitToScreenHeight(available);
+        dialog.show();
+        QCOMPARE(dialog.height(), height);
+        auto* tabs = w<QTabWidget>(dialog, "tabPreference");
+        for (int i = 0; i < tabs->count(); ++i)
+            QCOMPARE(tabs->widget(i)->layout()->contentsMargins(), margins);
+    }
+};
+
+TESSARO_TEST_MAIN(TestPreferencesDialog)
+#include "tst_LKPreferencesDialog.moc"
