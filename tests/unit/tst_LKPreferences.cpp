@@ -1,0 +1,389 @@
+#include "LKPreferences.h"
+#include "LogCapture.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QSettings>
+#include <QThread>
+#include <algorithm>
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+private:
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    // Runs first: the holder of this process is made here, from an empty data folder.
+    void defaultsWithoutFile()
+    {
+        const QString expected = TestEnvironment::dataFolder() + "/preferences.cfg";
+        QVERIFY(!QFile::exists(expected));
+
+        LKPreferences* prefs = LKPreferences::instance();
+        QVERIFY(prefs);
+        QCOMPARE(LKPreferences::instance(), prefs);
+        QCOMPARE(prefs->path, expected);
+        QVERIFY(QFile::exists(expected));
+        QCOMPARE(QFileInfo(expected).size(), 0);
+
+        const LKGenernalPreferences* g = prefs->general;
+        QCOMPARE(g->hasSimilar, true);
+        QCOMPARE(g->property("SimilarityValue").toInt(), 55);
+        QCOMPARE(g->property("FeaturesValue").toInt(), 50);
+        QCOMPARE(g->selectedSimilar, false);
+        QCOMPARE(g->scanPriority, LKGenernalPreferences::scanResult);
+        QCOMPARE(g->selectionHint, LKSelectionPreferences::autoSelect);
+        QCOMPARE(g->algorithmHint, LKSelectionPreferences::rbSmart);
+        QVERIFY(g->isAddFeatures && g->isImageType && g->isImageSize);
+        QCOMPARE(g->imageMinSize, 4);
+
+        const LKIgnoreListPreferences* c = prefs->ignoreList;
+        QCOMPARE(c->ThreadCount, std::max(2, QThread::idealThreadCount()));
+        QCOMPARE(c->RemovealMethod, LKIgnoreListPreferences::moveToTrash);
+        QCOMPARE(c->MaxFileSize, 100000ull);
+        QCOMPARE(c->MinFileSize, 0ull);
+        QVERIFY(c->TrashFolder.isEmpty() && c->OpenFolder.isEmpty() && c->SaveFolder.isEmpty());
+        QVERIFY(c->IgnorePathFile.isEmpty() && c->IgnoreFileType.isEmpty());
+        QVERIFY(c->OnlyFileType.isEmpty());
+        QCOMPARE(c->HideSystemFile, true);
+        QCOMPARE(c->ScanFileType, 0);
+        QCOMPARE(c->deleteException, 0);
+        QCOMPARE(c->IgnoreBundle, false);
+
+        const LKSelectionPreferences* s = prefs->selection;
+        QCOMPARE(s->scanMethod, LKSelectionPreferences::scanContent);
+        QCOMPARE(s->selectDuplicate, LKSelectionPreferences::autoSelect);
+        QVERIFY(s->mapPriority.isEmpty());
+        QCOMPARE(s->scanDupDirectory, false);
+        QCOMPARE(s->similarSelectHint, 2);
+    }
+
+    void roundTrip()
+    {
+        TempTree tree;
+        const QString path = tree.path("prefs.cfg");
+        {
+            LKPreferences out(path);
+            LKGenernalPreferences* g = out.general;
+            g->hasSimilar = false;
+            g->setProperty("SimilarityValue", 85);
+            g->setProperty("FeaturesValue", 33);
+            g->selectedSimilar = true;
+            g->scanPriority = LKGenernalPreferences::scanCustom;
+            g->selectionHint = LKSelectionPreferences::selectLowQuality;
+            g->algorithmHint = LKSelectionPreferences::rbPhash;
+            g->isAddFeatures = g->isImageType = g->isImageSize = false;
+            g->imageMinSize = 9;
+            LKIgnoreListPreferences* c = out.ignoreList;
+            c->ThreadCount = 7;
+            c->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
+            c->MaxFileSize = 5000000000ull;
+            c->MinFileSize = 12;
+            c->TrashFolder = "/bin, with comma";
+            c->IgnorePathFile = {"/a", "OneDrive:ID1:/x, y"};
+            c->IgnoreFileType = {"tmp"};
+            c->OnlyFileType = {"jpg", "png"};
+            c->HideSystemFile = false;
+            c->ScanFileType = 1;
+            c->OpenFolder = "/open";
+            c->SaveFolder = "/save/p.tesproj";
+            c->deleteException = 1;
+            c->IgnoreBundle = true; // never stored
+            LKSelectionPreferences* s = out.selection;
+            s->scanMethod = LKSelectionPreferences::scanAllContent;
+            s->selectDuplicate = LKSelectionPreferences::selectPriority;
+            s->mapPriority = {{"/d/Photos", 7}, {"/d/Ä b", -2}};
+            s->scanDupDirectory = true;
+            s->similarSelectHint = 5; // never stored
+            QVERIFY(out.save());
+        }
+
+        const QByteArray text = readAll(path);
+        for (const char* line : {"[Common]", "[Duplicate_files]", "[Similar_images]", "[map]",
+                                 "objectName=", "7=/d/Photos"})
+            QVERIFY2(text.contains(line), line);
+        QVERIFY(!text.contains("IgnoreBundle"));
+        QVERIFY(!text.contains("similarSelectHint"));
+        QVERIFY(!text.contains("mapPriority"));
+
+        LKPreferences in(path);
+        const LKGenernalPreferences* g = in.general;
+        QCOMPARE(g->hasSimilar, false);
+        QCOMPARE(g->SimilarityValue, 85.0f);
+        QCOMPARE(g->FeaturesValue, 33.0f);
+        QCOMPARE(g->selectedSimilar, true);
+        QCOMPARE(g->scanPriority, LKGenernalPreferences::scanCustom);
+        QCOMPARE(g->selectionHint, LKSelectionPreferences::selectLowQuality);
+        QCOMPARE(g->algorithmHint, LKSelectionPreferences::rbPhash);
+        QVERIFY(!g->isAddFeatures && !g->isImageType && !g->isImageSize);
+        QCOMPARE(g->imageMinSize, 9);
+        const LKIgnoreListPreferences* c = in.ignoreList;
+        QCOMPARE(c->ThreadCount, 7);
+        QCOMPARE(c->RemovealMethod, LKIgnoreListPreferences::moveToFolder);
+        QCOMPARE(c->MaxFileSize, 5000000000ull);
+        QCOMPARE(c->MinFileSize, 12ull);
+        QCOMPARE(c->TrashFolder, "/bin, with comma");
+        QCOMPARE(c->IgnorePathFile, QStringList({"/a", "OneDrive:ID1:/x, y"}));
+        QCOMPARE(c->IgnoreFileType, QStringList{"tmp"});
+        QCOMPARE(c->OnlyFileType, QStringList({"jpg", "png"}));
+        QCOMPARE(c->HideSystemFile, false);
+        QCOMPARE(c->ScanFileType, 1);
+        QCOMPARE(c->OpenFolder, "/open");
+        QCOMPARE(c->SaveFolder, "/save/p.tesproj");
+        QCOMPARE(c->deleteException, 1);
+        QCOMPARE(c->IgnoreBundle, false);
+        const LKSelectionPreferences* s = in.selection;
+        QCOMPARE(s->scanMethod, LKSelectionPreferences::scanAllContent);
+        QCOMPARE(s->selectDuplicate, LKSelectionPreferences::selectPriority);
+        QCOMPARE(s->mapPriority, LKPriorityMap({{"/d/Photos", 7}, {"/d/Ä b", -2}}));
+        QCOMPARE(s->scanDupDirectory, true);
+        QCOMPARE(s->similarSelectHint, 2);
+    }
+
+    void handWrittenFile()
+    {
+        TempTree tree;
+        const QString path = tree.file("prefs.cfg", "[Similar_images]\n"
+                                                    "SimilarityValue=abc\n"
+                                                    "imageMinSize=7\n"
+                                                    "hasSimilar=false\n"
+                                                    "[Common]\n"
+                                                    "IgnorePathFile=/x\n"
+                                                    "OnlyFileType=jpg, png\n"
+                                                    "MaxFileSize=lots\n"
+                                                    "ThreadCount=many\n"
+                                                    "ScanFileType=1\n"
+                                                    "[Duplicate_files]\n"
+                                                    "scanDupDirectory=true\n"
+                                                    "selectDuplicate=3\n"
+                                                    "scanMethod=selectAll\n"
+                                                    "[map]\n"
+                                                    "7=/d/Photos\n"
+                                                    "x=/d/Other\n");
+        {
+            LKPreferences prefs(path);
+            QCOMPARE(prefs.general->similarityPercent(), 0); // not a number
+            QCOMPARE(prefs.general->featuresPercent(), 50);  // missing
+            QCOMPARE(prefs.general->imageMinSize, 7);
+            QCOMPARE(prefs.general->hasSimilar, false);
+            QCOMPARE(prefs.ignoreList->IgnorePathFile, QStringList{"/x"});
+            QCOMPARE(prefs.ignoreList->OnlyFileType, QStringList({"jpg", "png"}));
+            QCOMPARE(prefs.ignoreList->MaxFileSize, 100000ull); // does not convert: kept
+            QCOMPARE(prefs.ignoreList->ThreadCount, 0);         // int: plain conversion
+            QCOMPARE(prefs.ignoreList->ScanFileType, 1);
+            QCOMPARE(prefs.selection->scanDupDirectory, true);
+            // A plain number names the enumerator; an unknown name keeps the default.
+            QCOMPARE(prefs.selection->selectDuplicate, LKSelectionPreferences::selectPriority);
+            QCOMPARE(prefs.selection->scanMethod, LKSelectionPreferences::scanContent);
+            QCOMPARE(prefs.selection->mapPriority,
+                     LKPriorityMap({{"/d/Photos", 7}, {"/d/Other", 0}}));
+
+            prefs.selection->mapPriority.clear();
+            QVERIFY(prefs.save());
+        }
+        QVERIFY(!readAll(path).contains("[map]"));
+    }
+
+    void brokenFileKeepsDefaults()
+    {
+        TempTree tree;
+        const QString path = tree.file("prefs.cfg", QByteArray("\x00\xff\xfe[[[=\n=\n", 12));
+        LKPreferences prefs(path);
+        QCOMPARE(prefs.general->similarityPercent(), 55);
+        QCOMPARE(prefs.ignoreList->MaxFileSize, 100000ull);
+        QCOMPARE(prefs.selection->selectDuplicate, LKSelectionPreferences::autoSelect);
+    }
+
+    void saveFailureIsReported()
+    {
+        TempTree tree;
+        const QString folder = tree.folder("not-a-file.cfg");
+        LogCapture log;
+        {
+            LKPreferences prefs(folder);
+            prefs.ignoreList->deleteException = 1;
+            QVERIFY(!prefs.save());
+        }
+        QVERIFY(log.contains("Failed to save preferences"));
+        QVERIFY(log.contains(folder));
+    }
+
+    void copies()
+    {
+        LKIgnoreListPreferences live;
+        live.OpenFolder = "/live/open";
+        live.SaveFolder = "/live/save";
+        live.deleteException = 1;
+        LKIgnoreListPreferences page;
+        page.MaxFileSize = 10;
+        page.TrashFolder = "/trash";
+        page.IgnorePathFile = {"/i"};
+        page.OpenFolder = "/page/open";
+        page.SaveFolder = "/page/save";
+        page.deleteException = 0;
+        QCOMPARE(live.copyFrom(&page), &live);
+        QCOMPARE(live.MaxFileSize, 10ull);
+        QCOMPARE(live.TrashFolder, "/trash");
+        QCOMPARE(live.IgnorePathFile, QStringList{"/i"});
+        QCOMPARE(live.OpenFolder, "/live/open");
+        QCOMPARE(live.SaveFolder, "/live/save");
+        QCOMPARE(live.deleteException, 1);
+
+        live.addIgnorePaths({"/i", "/j"});
+        QCOMPARE(live.IgnorePathFile, QStringList({"/i", "/i", "/j"}));
+        live.MaxFileSize = 1;
+        live.HideSystemFile = false;
+        live.reset();
+        QCOMPARE(live.MaxFileSize, 100000ull);
+        QCOMPARE(live.HideSystemFile, true);
+        QCOMPARE(live.IgnorePathFile.size(), 3); // lists survive a reset
+
+        LKSelectionPreferences selection;
+        selection.mapPriority = {{"/a", 3}, {"/b", 0}};
+        selection.similarSelectHint = 4;
+        LKSelectionPreferences copy;
+        copy.copyFrom(&selection);
+        QCOMPARE(copy.mapPriority, selection.mapPriority);
+        QCOMPARE(copy.similarSelectHint, 4);
+
+        LKGenernalPreferences general;
+        general.SimilarityValue = 70;
+        general.selectionHint = LKSelectionPreferences::selectHighResolution;
+        LKGenernalPreferences cloned(general);
+        QVERIFY(!cloned.parent());
+        QCOMPARE(cloned.SimilarityValue, 70.0f);
+        QCOMPARE(cloned.selectionHint, LKSelectionPreferences::selectHighResolution);
+        LKPreferences holder(TempTree().path("p.cfg"));
+        holder.setGeneral(&cloned);
+        QCOMPARE(holder.general->SimilarityValue, 70.0f);
+        holder.setGeneral(holder.general); // no-op on itself
+        QCOMPARE(holder.general->SimilarityValue, 70.0f);
+    }
+
+    void priorityHelpers_data()
+    {
+        QTest::addColumn<LKPriorityMap>("map");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("priorityOf");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("hasPriority");
+        QTest::addColumn<int>("next");
+
+        QTest::newRow("empty") << LKPriorityMap{} << "/a" << 0 << 0 << false << 1;
+        QTest::newRow("known folder")
+            << LKPriorityMap{{"/a", 3}, {"/b", 1}} << "/a" << 3 << 1 << true << 4;
+        QTest::newRow("exact text only")
+            << LKPriorityMap{{"/a", 3}} << "/a/" << 0 << 2 << false << 4;
+        QTest::newRow("zero is a number")
+            << LKPriorityMap{{"/z", 0}} << "/z" << 0 << 0 << true << 1;
+        QTest::newRow("negatives") << LKPriorityMap{{"/n", -4}} << "/n" << -4 << -4 << true << -3;
+    }
+
+    void priorityHelpers()
+    {
+        QFETCH(LKPriorityMap, map);
+        LKSelectionPreferences prefs;
+        prefs.mapPriority = map;
+        QFETCH(QString, folder);
+        QFETCH(int, number);
+        QTEST(prefs.priorityOf(folder), "priorityOf");
+        QTEST(prefs.hasPriority(number), "hasPriority");
+        QTEST(prefs.nextPriority(), "next");
+    }
+
+    void configurationObjects_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("type"); // QJsonValue::Type
+        QTest::addColumn<QVariant>("value");
+
+        const auto row = [](const char* object, const char* key, QJsonValue::Type type,
+                            const QVariant& value) {
+            QTest::addRow("%s %s", object, key) << object << key << int(type) << value;
+        };
+        using J = QJsonValue;
+        row("common", "MaxFileSize", J::Double, 100000.0);
+        row("common", "MinFileSize", J::Double, 0.0);
+        row("common", "IgnoreSystemHidden", J::Bool, true);
+        row("common", "IgnoreBundle", J::Bool, false);
+        row("common", "ScanFileType", J::Double, 0);
+        row("common", "ThreadCount", J::Double, std::max(2, QThread::idealThreadCount()));
+        row("common", "TrashFolder", J::String, "");
+        row("common", "OpenFolder", J::String, "");
+        row("common", "SaveFolder", J::String, "");
+        row("common", "IgnorePathFile", J::Array, QStringList{"/b", "/a"});
+        row("common", "IgnoreFileType", J::Array, QStringList{});
+        row("common", "OnlyFileType", J::Array, QStringList{});
+        row("duplication", "scanMethod", J::Double, 0);
+        row("duplication", "duplicateSelectHint", J::Double, 2);
+        row("duplication", "similarSelectHint", J::Double, 2);
+        row("duplication", "scanDupDirectory", J::Bool, false);
+        row("duplication", "mapPriority", J::Object, QVariantMap{{"/d/A", 1}, {"/d/A/B", 5}});
+        row("similar", "hasSimilar", J::Bool, true);
+        row("similar", "SimilarityValue", J::Double, 55.0);
+        row("similar", "FeaturesValue", J::Double, 50.0);
+        row("similar", "selectedSimilar", J::Bool, false);
+        row("similar", "scanPriority", J::Double, 1);
+        row("similar", "selectionHint", J::Double, 2);
+        row("similar", "algorithmHint", J::Double, 0);
+        row("similar", "isAddFeatures", J::Bool, true);
+        row("similar", "isImageType", J::Bool, true);
+        row("similar", "isImageSize", J::Bool, true);
+        row("similar", "imageMinSize", J::Double, 4);
+    }
+
+    void configurationObjects()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, key);
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+
+        LKIgnoreListPreferences common;
+        common.IgnorePathFile = {"/b", "/a"};
+        LKSelectionPreferences duplication;
+        duplication.mapPriority = {{"/d/A", 1}, {"/d/A/B", 5}};
+        LKGenernalPreferences similar;
+        const QJsonObject json = object == "common"        ? common.toJson()
+                                 : object == "duplication" ? duplication.toJson()
+                                                           : similar.toJson();
+        QVERIFY(json.contains(key));
+        QCOMPARE(int(json.value(key).type()), type);
+        if (value.typeId() == QMetaType::QStringList)
+            QCOMPARE(json.value(key).toVariant().toStringList(), value.toStringList());
+        else
+            QCOMPARE(json.value(key).toVariant(), value);
+        if (type == QJsonValue::Double && value.typeId() == QMetaType::Int)
+            QVERIFY(json.value(key).isDouble() && json.value(key).toInt(-1) == value.toInt());
+    }
+
+    void configurationObjectKeySets()
+    {
+        QCOMPARE(LKIgnoreListPreferences().toJson().size(), 12);
+        QCOMPARE(LKSelectionPreferences().toJson().size(), 5);
+        QCOMPARE(LKGenernalPreferences().toJson().size(), 11);
+    }
+
+    // Runs last: nothing may use the holder once it is gone.
+    void destroyedHolderIsNotRecreated()
+    {
+        LKPreferences* prefs = LKPreferences::instance();
+        prefs->ignoreList->deleteException = 1;
+        const QString path = prefs->path;
+        LKPreferences::destroyInstance();
+        QVERIFY(!LKPreferences::instance());
+        QSettings saved(path, QSettings::IniFormat);
+        QCOMPARE(saved.value("Common/deleteException").toInt(), 1);
+    }
+};
+
+TESSARO_TEST_MAIN(TestPreferences)
+#include "tst_LKPreferences.moc"
