@@ -1,0 +1,462 @@
+#include "DuplicateFileFinder.h"
+
+#include "TFileData.h"
+#include "TLogger.h"
+#include "TUtils.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QFile>
+#include <QJsonValue>
+#include <QSet>
+#include <QWriteLocker>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xxhash.h>
+
+namespace {
+
+constexpr qint64 sampleBlock = 4096;
+constexpr qint64 wholeSampleLimit = 3 * sampleBlock;
+constexpr qint64 streamBuffer = 1 << 20;
+// Progress reports are at least this far apart, except the last one.
+constexpr qint64 progressIntervalMs = 100;
+
+QByteArray hexKey(XXH64_hash_t hash)
+{
+    return QByteArray::number(quint64(hash), 16).rightJustified(16, '0');
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+struct FileId
+{
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
+
+size_t qHash(const FileId& id, size_t seed = 0)
+{
+    return qHashMulti(seed, quint64(id.device), quint64(id.inode));
+}
+
+// A regular file opened for plain reads. Files are never memory-mapped: a file truncated under
+// a mapping would kill the process. A link or a FIFO put in place after the walk is refused.
+class ReadFile
+{
+public:
+    explicit ReadFile(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))
+    {
+        struct stat st;
+        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        if (m_fd >= 0)
+            m_size = st.st_size;
+    }
+    ~ReadFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    qint64 size() const { return m_size; }
+    void adviseSequential() const { ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+    // Reads exactly length bytes from offset; false on an error or when the file is shorter.
+    bool readAt(char* buffer, qint64 length, qint64 offset) const
+    {
+        while (length > 0) {
+            const ssize_t got = ::pread(m_fd, buffer, size_t(length), off_t(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            buffer += got;
+            offset += got;
+            length -= got;
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    qint64 m_size = 0;
+};
+
+// Hashes the file's bytes up to its size when it was opened; any short read gives no key.
+QByteArray streamHash(const ReadFile& file, const QString& path)
+{
+    if (!file.isOpen() || file.size() <= 0) {
+        qDebug() << "[streamHash] File not accessible:" << path;
+        return {};
+    }
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(
+        XXH3_createState(), XXH3_freeState);
+    if (!state) {
+        qDebug() << "[streamHash] Failed to create XXH3 state";
+        return {};
+    }
+    XXH3_64bits_reset(state.get());
+    thread_local std::vector<char> buffer = std::vector<char>(size_t(streamBuffer));
+    file.adviseSequential();
+    for (qint64 offset = 0; offset < file.size();) {
+        const qint64 length = std::min(streamBuffer, file.size() - offset);
+        if (!file.readAt(buffer.data(), length, offset)) {
+            qDebug() << "[streamHash] Failed to read file or reached EOF:" << path;
+            return {};
+        }
+        XXH3_64bits_update(state.get(), buffer.data(), size_t(length));
+        offset += length;
+    }
+    return hexKey(XXH3_64bits_digest(state.get()));
+}
+
+// Number of entries directly inside a folder, hidden ones, links and sub-folders included.
+int directEntryCount(const QString& folder)
+{
+    DIR* stream = ::opendir(QFile::encodeName(folder).constData());
+    if (!stream)
+        return -1;
+    int count = 0;
+    while (const dirent* entry = ::readdir(stream)) {
+        const char* name = entry->d_name;
+        if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+            ++count;
+    }
+    ::closedir(stream);
+    return count;
+}
+
+} // namespace
+
+DuplicateFileFinder::DuplicateFileFinder(QObject* parent)
+    : QThread(parent)
+{
+}
+
+DuplicateFileFinder::~DuplicateFileFinder()
+{
+    stop = true;
+    wait();
+}
+
+void DuplicateFileFinder::setConfig(const QJsonObject& duplication)
+{
+    config = duplication;
+    const QJsonValue method = duplication.value(QStringLiteral("scanMethod"));
+    if (method.isDouble())
+        scanMethod = int(method.toDouble());
+    const QJsonValue folders = duplication.value(QStringLiteral("scanDupDirectory"));
+    if (folders.isBool())
+        scanDupDirectory = folders.toBool();
+    const QJsonValue hint = duplication.value(QStringLiteral("duplicateSelectHint"));
+    if (hint.isDouble())
+        duplicateSelectHint = int(hint.toDouble());
+    const QJsonValue priorities = duplication.value(QStringLiteral("mapPriority"));
+    if (priorities.isObject()) {
+        mapPriority.clear();
+        const QJsonObject map = priorities.toObject();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            mapPriority.insert(it.key(), int(it.value().toDouble()));
+    }
+}
+
+void DuplicateFileFinder::setData(const QHash<qint64, QList<FileMeta>>& groups,
+                                  const QStringList& paths)
+{
+    sizeGroups = groups;
+    allPaths = paths;
+}
+
+QByteArray DuplicateFileFinder::calculateFileHash(const QString& path, qint64 size, int)
+{
+    try {
+        const ReadFile file(path);
+        if (!file.isOpen() || file.size() < 1)
+            return {};
+        const qint64 n = std::min(file.size(), size);
+        if (n < 1)
+            return {};
+        char buffer[wholeSampleLimit];
+        if (n <= wholeSampleLimit) {
+            if (!file.readAt(buffer, n, 0))
+                return {};
+            return hexKey(XXH3_64bits(buffer, size_t(n)));
+        }
+        // First, middle and last block, hashed as one stream.
+        const qint64 last = n - sampleBlock;
+        const qint64 offsets[3] = {0, std::clamp(n / 2 - sampleBlock / 2, qint64(0), last), last};
+        for (int i = 0; i < 3; ++i) {
+            if (!file.readAt(buffer + i * sampleBlock, sampleBlock, offsets[i]))
+                return {};
+        }
+        return hexKey(XXH3_64bits(buffer, size_t(wholeSampleLimit)));
+    } catch (const std::exception& e) {
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Exception in calculateFileHash: [%1].")
+                    .arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Unknown exception in calculateFileHash."));
+    }
+    return {};
+}
+
+QByteArray DuplicateFileFinder::fullFileHash(const QString& path, int)
+{
+    const ReadFile file(path);
+    return streamHash(file, path);
+}
+
+QByteArray DuplicateFileFinder::fileNameKey(const QString& path)
+{
+    return md5HexUpper(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)).toUtf8();
+}
+
+QByteArray DuplicateFileFinder::contentKey(const FileMeta& file) const
+{
+    switch (scanMethod) {
+    case 1:
+        return fileNameKey(file.filePath);
+    case 2:
+        return fullFileHash(file.filePath, file.driveType);
+    default:
+        return calculateFileHash(file.filePath, file.size, file.driveType);
+    }
+}
+
+void DuplicateFileFinder::run()
+{
+    try {
+        {
+            QMutexLocker locker(&mutex);
+            folderInfo.clear();
+            uniqueImages.clear();
+        }
+        foundCount = 0;
+        foundSize = 0;
+        processDuplicates();
+        if (!stop && scanDupDirectory)
+            processDirectories();
+    } catch (const std::exception& e) {
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Exception in run: [%1].")
+                    .arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Unknown exception in run."));
+    }
+    sizeGroups.clear();
+    allPaths.clear();
+    folderInfo.clear();
+    emit scanFinished();
+}
+
+void DuplicateFileFinder::processDuplicates()
+{
+    progressTimer.start();
+    QList<std::pair<qint64, QList<FileMeta>>> candidates;
+    for (auto it = sizeGroups.cbegin(); it != sizeGroups.cend(); ++it) {
+        if (it->size() >= 2)
+            candidates.append({it.key(), it.value()});
+        else if (it->size() == 1 && isImageFile(it->first().filePath))
+            uniqueImages.append(it->first().filePath);
+    }
+
+    groupTotal = int(candidates.size());
+    groupsDone = 0;
+    const qsizetype batch = std::max<qsizetype>(
+        candidates.size() / std::max(1, QThread::idealThreadCount()), 10);
+    for (qsizetype begin = 0; begin < candidates.size() && !stop; begin += batch) {
+        const auto first = candidates.cbegin() + begin;
+        const auto last = candidates.cbegin() + std::min(begin + batch, candidates.size());
+        QtConcurrent::blockingMap(first, last, [this](const std::pair<qint64, QList<FileMeta>>& g) {
+            processGroup(g.first, g.second);
+        });
+    }
+
+    emit progressUpdated(0, stop ? 0.0 : 100.0);
+    emit onFindItem(foundCount, foundSize);
+}
+
+void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files)
+{
+    if (stop)
+        return;
+
+    // Keys in the order of the files; a file reached by two paths (hard links, one folder
+    // reached twice) takes part once, under its first path.
+    QSet<FileId> seen;
+    QList<std::pair<QByteArray, QStringList>> keyed;
+    QHash<QByteArray, qsizetype> index;
+    for (const FileMeta& file : files) {
+        if (stop)
+            return;
+        struct stat st;
+        if (::lstat(QFile::encodeName(file.filePath).constData(), &st) != 0
+            || !S_ISREG(st.st_mode))
+            continue;
+        const FileId id{st.st_dev, st.st_ino};
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        const QByteArray key = contentKey(file);
+        if (key.isEmpty())
+            continue;
+        const auto it = index.constFind(key);
+        if (it == index.cend()) {
+            index.insert(key, keyed.size());
+            keyed.append({key, {file.filePath}});
+        } else {
+            keyed[it.value()].second.append(file.filePath);
+        }
+    }
+
+    TFileData* store = TFileData::instance();
+    for (const auto& [key, paths] : std::as_const(keyed)) {
+        if (stop)
+            return;
+        if (paths.size() == 1) {
+            if (isImageFile(paths.first())) {
+                QMutexLocker locker(&mutex);
+                uniqueImages.append(paths.first());
+            }
+            continue;
+        }
+        const QString groupKey = md5HexUpper(paths.first());
+        if (scanDupDirectory) {
+            const QByteArray folderKey = QByteArray::number(size) + ':' + key;
+            QMutexLocker locker(&mutex);
+            for (const QString& path : paths) {
+                FolderInfo& info = folderInfo[folderOf(path)];
+                info.contentKeys.append(folderKey);
+                info.groupKeys.append(groupKey);
+                ++info.fileCount;
+                info.totalSize += size;
+            }
+        }
+        store->addGroup(groupKey, paths);
+        if (duplicateSelectHint != 8)
+            store->setSelected(groupKey, preSelection(paths));
+        foundCount += int(paths.size());
+        foundSize += qint64(paths.size()) * size;
+    }
+
+    const int done = ++groupsDone;
+    bool report = done == groupTotal;
+    {
+        QMutexLocker locker(&mutex);
+        if (report || progressTimer.elapsed() > progressIntervalMs) {
+            report = true;
+            progressTimer.restart();
+        }
+    }
+    if (report) {
+        emit progressUpdated(0, done * 100.0 / groupTotal);
+        emit onFindItem(foundCount, foundSize);
+    }
+}
+
+QStringList DuplicateFileFinder::preSelection(const QStringList& paths) const
+{
+    Q_UNUSED(paths);
+    return {};
+}
+
+void DuplicateFileFinder::processDirectories()
+{
+    splog_d(QStringLiteral("[TDuplicateFinleFinder]: Start matching duplicate directories. Number "
+                           "of groups to match [%1].")
+                .arg(folderInfo.size()));
+    const QStringList folders = folderInfo.keys();
+    const int total = int(folders.size());
+    std::atomic<int> done{0};
+    QHash<QByteArray, QStringList> signatures;
+    QtConcurrent::blockingMap(folders, [&](const QString& folder) {
+        if (stop)
+            return;
+        const int current = ++done;
+        FolderInfo info;
+        {
+            QMutexLocker locker(&mutex);
+            info = folderInfo.value(folder);
+        }
+        // A folder qualifies only when its duplicates are all it holds: a hidden file or a
+        // sub-folder would be lost with it.
+        if (directEntryCount(folder) == info.fileCount) {
+            std::sort(info.contentKeys.begin(), info.contentKeys.end());
+            QCryptographicHash md5(QCryptographicHash::Md5);
+            md5.addData(QByteArray::number(info.fileCount));
+            for (const QByteArray& key : std::as_const(info.contentKeys)) {
+                md5.addData(QByteArrayView("\n"));
+                md5.addData(key);
+            }
+            const QByteArray signature = md5.result().toHex();
+            QMutexLocker locker(&mutex);
+            signatures[signature].append(folder);
+        }
+        emit progressUpdated(1, current * 100.0 / total);
+    });
+    if (stop) {
+        emit progressUpdated(1, 0);
+        return;
+    }
+
+    TFileData* store = TFileData::instance();
+    for (auto it = signatures.begin(); it != signatures.end(); ++it) {
+        QStringList& members = it.value();
+        if (members.size() < 2)
+            continue;
+        // Pool order is arbitrary; sorting keeps the group key stable from run to run.
+        members.sort();
+        QList<DirGroupEntry> entries;
+        for (const QString& folder : std::as_const(members)) {
+            const FolderInfo& info = folderInfo[folder];
+            entries.append({folder, info.fileCount, info.totalSize});
+        }
+        store->addDirGroup(md5HexUpper(members.first()), entries);
+        for (const QString& folder : std::as_const(members))
+            dropFolderFiles(folder, folderInfo[folder].groupKeys);
+    }
+}
+
+void DuplicateFileFinder::dropFolderFiles(const QString& folder, const QStringList& groupKeys)
+{
+    TFileData* store = TFileData::instance();
+    const auto inFolder = [&folder](const QString& path) { return folderOf(path) == folder; };
+    QStringList keys = groupKeys;
+    keys.removeDuplicates();
+
+    QWriteLocker locker(&store->lock);
+    for (const QString& key : std::as_const(keys)) {
+        if (auto it = store->groups.find(key); it != store->groups.end()) {
+            it->removeIf(inFolder);
+            if (it->size() < 2)
+                store->groups.erase(it);
+        }
+    }
+    for (const QString& key : std::as_const(keys)) {
+        if (auto it = store->selected.find(key); it != store->selected.end()) {
+            it->removeIf(inFolder);
+            if (it->isEmpty() || !store->groups.contains(key))
+                store->selected.erase(it);
+        }
+    }
+}

@@ -1,0 +1,369 @@
+#include "TFileScanner.h"
+
+#include "TLogger.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QMutex>
+#include <QSet>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <cmath>
+#include <exception>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 scaledSize(const QJsonValue& value, qint64 fallbackUnits, qint64 unit)
+{
+    const double units = value.isDouble() ? std::trunc(value.toDouble()) : double(fallbackUnits);
+    if (units <= 0)
+        return 0;
+    const double bytes = units * double(unit);
+    if (bytes >= double(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    return qint64(bytes);
+}
+
+QStringList stringList(const QJsonValue& value)
+{
+    QStringList list;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue& element : array)
+        list.append(element.toString());
+    return list;
+}
+
+QString ignoreKey(const QString& path)
+{
+    return QDir::cleanPath(path).toCaseFolded();
+}
+
+QString childPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+struct FileId
+{
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
+
+size_t qHash(const FileId& id, size_t seed = 0)
+{
+    return qHashMulti(seed, quint64(id.device), quint64(id.inode));
+}
+
+} // namespace
+
+struct TFileScanner::Folder
+{
+    QString path;
+    dev_t device = 0;
+    int driveType = 3;
+    bool isRoot = false;
+};
+
+struct TFileScanner::Walk
+{
+    QSet<QString> ignored;
+    QMutex mutex;
+    QWaitCondition wake;
+    QList<Folder> queue;
+    int busy = 0;
+    // Folders already queued in this run, across roots: a bind mount or a root reached
+    // twice cannot make the walk loop or report a file twice.
+    QSet<FileId> visited;
+    QHash<dev_t, int> driveTypes;
+
+    bool isIgnored(const QString& path) const
+    {
+        return !ignored.isEmpty() && ignored.contains(ignoreKey(path));
+    }
+
+    // Queues a folder unless it was seen before. Call with the mutex held.
+    void enqueueLocked(const Folder& folder, const struct stat& st)
+    {
+        if (visited.contains({st.st_dev, st.st_ino}))
+            return;
+        visited.insert({st.st_dev, st.st_ino});
+        queue.append(folder);
+        wake.wakeOne();
+    }
+};
+
+TFileScanner::TFileScanner(QObject* parent)
+    : QThread(parent)
+{
+}
+
+TFileScanner::~TFileScanner()
+{
+    stop = true;
+    wait();
+}
+
+void TFileScanner::setConfig(const QJsonObject& common)
+{
+    config = common;
+    minSize = scaledSize(common.value(QStringLiteral("MinFileSize")), 0, 1024);
+    maxSize = scaledSize(common.value(QStringLiteral("MaxFileSize")), 100000, 1048576);
+    const QJsonValue hidden = common.value(QStringLiteral("IgnoreSystemHidden"));
+    ignoreSystemHidden = hidden.isBool() ? hidden.toBool() : true;
+    scanFileType = common.value(QStringLiteral("ScanFileType")).toInt(0);
+    ignorePaths = stringList(common.value(QStringLiteral("IgnorePathFile")));
+    ignoreFileTypes = stringList(common.value(QStringLiteral("IgnoreFileType")));
+    onlyFileTypes = stringList(common.value(QStringLiteral("OnlyFileType")));
+    if (scanFileType > 0)
+        onlyFileTypes.clear();
+    else
+        ignoreFileTypes.clear();
+}
+
+QStringList TFileScanner::distinctRoots(const QStringList& roots)
+{
+    struct Root
+    {
+        QString path;
+        QString real;
+    };
+    QList<Root> all;
+    for (const QString& root : roots) {
+        const QString path = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+        const QString real = QFileInfo(path).canonicalFilePath();
+        all.append({path, real.isEmpty() ? path : real});
+    }
+    const auto inside = [](const QString& inner, const QString& outer) {
+        const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
+        return inner.startsWith(prefix);
+    };
+
+    QStringList kept;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        bool covered = false;
+        for (qsizetype j = 0; j < all.size() && !covered; ++j) {
+            if (i != j)
+                covered = inside(all[i].real, all[j].real) || (j < i && all[i].real == all[j].real);
+        }
+        if (covered)
+            splog_d(QStringLiteral("[TFileScanner]: Skip a folder already covered by another "
+                                   "scanned folder: [%1].")
+                        .arg(all[i].path));
+        else
+            kept.append(all[i].path);
+    }
+    return kept;
+}
+
+namespace {
+
+// Hidden/system test and drive kind; the walk asks once per device, not per entry.
+bool onPseudoFileSystem(const QString& path)
+{
+    struct statfs fs;
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return false;
+    switch (quint64(fs.f_type)) {
+    case 0x9fa0:     // proc
+    case 0x62656572: // sysfs
+    case 0x1cd1:     // devpts
+    case 0x27e0eb:   // cgroup
+    case 0x63677270: // cgroup2
+    case 0x64626720: // debugfs
+    case 0x74726163: // tracefs
+    case 0x73636673: // securityfs
+    case 0xcafe4a11: // bpf
+        return true;
+    default:
+        return false;
+    }
+}
+
+int probeDriveType(const QString&)
+{
+    return 3;
+}
+
+} // namespace
+
+void TFileScanner::run()
+{
+    try {
+        scannedCount = 0;
+        Walk walk;
+        for (const QString& path : std::as_const(ignorePaths))
+            walk.ignored.insert(ignoreKey(path));
+        const QStringList list = distinctRoots(roots);
+        for (const QString& root : list) {
+            if (stop)
+                break;
+            walkRoot(root, walk);
+        }
+    } catch (const std::exception& e) {
+        qWarning() << "[TFileScanner] Exception in worker:" << e.what();
+    } catch (...) {
+        qWarning() << "[TFileScanner] Unknown exception in worker.";
+    }
+    emit scanFinished();
+}
+
+void TFileScanner::walkRoot(const QString& root, Walk& walk)
+{
+    if (stop)
+        return;
+    const int driveType = probeDriveType(root);
+    scannedCount = 0;
+    splog_d(QStringLiteral("[TFileScanner]: scanIncrementalParallel: %1. driveType:[%2].")
+                .arg(root)
+                .arg(driveType));
+
+    struct stat st;
+    if (::stat(QFile::encodeName(root).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        QMutexLocker locker(&walk.mutex);
+        if (driveType != 3)
+            walk.driveTypes.insert(st.st_dev, driveType);
+        walk.enqueueLocked({root, st.st_dev, driveType, true}, st);
+    }
+
+    QThreadPool pool;
+    const int threads = std::max(1, QThread::idealThreadCount());
+    pool.setMaxThreadCount(threads);
+    for (int i = 0; i < threads; ++i)
+        pool.start([this, &walk] { workerLoop(walk); });
+    pool.waitForDone();
+    emit progressUpdated(scannedCount);
+}
+
+void TFileScanner::workerLoop(Walk& walk)
+{
+    // Marks the worker idle again however processing ends, so the walk always finishes.
+    struct BusyGuard
+    {
+        Walk& walk;
+        ~BusyGuard()
+        {
+            QMutexLocker locker(&walk.mutex);
+            if (--walk.busy == 0 && walk.queue.isEmpty())
+                walk.wake.wakeAll();
+        }
+    };
+
+    try {
+        for (;;) {
+            Folder folder;
+            {
+                QMutexLocker locker(&walk.mutex);
+                while (walk.queue.isEmpty() && walk.busy > 0)
+                    walk.wake.wait(&walk.mutex);
+                if (walk.queue.isEmpty())
+                    return;
+                folder = walk.queue.takeFirst();
+                ++walk.busy;
+            }
+            BusyGuard guard{walk};
+            try {
+                processDir(folder, walk);
+            } catch (const std::exception& e) {
+                qWarning() << "[TFileScanner] Exception in processDir:" << e.what();
+            } catch (...) {
+                qWarning() << "[TFileScanner] Unknown exception in processDir.";
+            }
+        }
+    } catch (const std::exception& e) {
+        qWarning() << "[TFileScanner] Exception in worker:" << e.what();
+    } catch (...) {
+        qWarning() << "[TFileScanner] Unknown exception in worker.";
+    }
+}
+
+void TFileScanner::processDir(const Folder& folder, Walk& walk)
+{
+    const QString& dir = folder.path;
+    if (stop || walk.isIgnored(dir))
+        return;
+
+    // Only a root may be a link (the user chose it); below it links are entries of their own.
+    const int fd = ::open(QFile::encodeName(dir).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.isRoot ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return;
+    DIR* stream = ::fdopendir(fd);
+    if (!stream) {
+        ::close(fd);
+        return;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(stream, ::closedir);
+
+    while (const dirent* entry = ::readdir(stream)) {
+        if (stop)
+            return;
+        const char* rawName = entry->d_name;
+        if (rawName[0] == '.' && (rawName[1] == 0 || (rawName[1] == '.' && rawName[2] == 0)))
+            continue;
+        const QString name = QFile::decodeName(rawName);
+        const QString path = childPath(dir, name);
+        if (walk.isIgnored(path))
+            continue;
+        if (ignoreSystemHidden && rawName[0] == '.')
+            continue;
+
+        struct stat st;
+        if (::fstatat(fd, rawName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+
+        if (S_ISDIR(st.st_mode)) {
+            int childType = folder.driveType;
+            if (st.st_dev != folder.device) {
+                // A mount point: another file system, perhaps another drive.
+                if (ignoreSystemHidden && onPseudoFileSystem(path))
+                    continue;
+                bool known = false;
+                {
+                    QMutexLocker locker(&walk.mutex);
+                    const auto it = walk.driveTypes.constFind(st.st_dev);
+                    if ((known = it != walk.driveTypes.cend()))
+                        childType = it.value();
+                }
+                if (!known) {
+                    childType = probeDriveType(path);
+                    QMutexLocker locker(&walk.mutex);
+                    if (childType != 3)
+                        walk.driveTypes.insert(st.st_dev, childType);
+                }
+            }
+            QMutexLocker locker(&walk.mutex);
+            walk.enqueueLocked({path, st.st_dev, childType, false}, st);
+        } else if (S_ISREG(st.st_mode)) {
+            const qint64 size = st.st_size;
+            if (size < minSize || size > maxSize)
+                continue;
+            if (!onlyFileTypes.isEmpty() || !ignoreFileTypes.isEmpty()) {
+                const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+                const QString suffix = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+                if (!onlyFileTypes.isEmpty() && !onlyFileTypes.contains(suffix))
+                    continue;
+                if (ignoreFileTypes.contains(suffix))
+                    continue;
+            }
+            emit fileFound(size, path, folder.driveType);
+            const int before = scannedCount.fetch_add(1);
+            if (before % 100 == 0)
+                emit progressUpdated(before);
+        }
+        // Links, FIFOs, sockets and devices are skipped: reading them could block or leave
+        // the chosen folders.
+    }
+    emit pathFound(dir);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <limits>
+
+// First phase of a local scan: walks the root folders in parallel on a private pool and
+// reports every file that passes the size, type, ignore-list and hidden/system filters.
+// Symbolic links are never followed, and no folder is walked twice in one run.
+class TFileScanner : public QThread
+{
+    Q_OBJECT
+public:
+    explicit TFileScanner(QObject* parent = nullptr);
+    ~TFileScanner() override;
+
+    // Reads the common configuration object. Call while the thread is idle.
+    void setConfig(const QJsonObject& common);
+
+    // Drops roots that equal an earlier root or lie inside another root (after resolving
+    // links), so that no file is reached twice.
+    static QStringList distinctRoots(const QStringList& roots);
+
+    QStringList roots;
+    qint64 minSize = 0;
+    qint64 maxSize = std::numeric_limits<qint64>::max();
+    QStringList ignorePaths;
+    QStringList onlyFileTypes;
+    QStringList ignoreFileTypes;
+    bool ignoreSystemHidden = true;
+    int scanFileType = 0;
+    // Set to ask a running walk to stop; cleared by the caller before start().
+    std::atomic<bool> stop{false};
+    std::atomic<int> scannedCount{0};
+    QJsonObject config;
+
+signals:
+    void fileFound(qlonglong key, QString filePath, int driveType);
+    void pathFound(QString path);
+    void progressUpdated(int scannedCount);
+    void scanFinished();
+
+protected:
+    void run() override;
+
+private:
+    struct Walk;
+    struct Folder;
+    void walkRoot(const QString& root, Walk& walk);
+    void processDir(const Folder& folder, Walk& walk);
+    void workerLoop(Walk& walk);
+};
