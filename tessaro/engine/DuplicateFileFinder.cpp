@@ -1,5 +1,6 @@
 #include "DuplicateFileFinder.h"
 
+#include "GroupItemAutoSelector.h"
 #include "TFileData.h"
 #include "TLogger.h"
 #include "TUtils.h"
@@ -354,7 +355,8 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
         }
         store->addGroup(groupKey, paths);
         if (duplicateSelectHint != 8)
-            store->setSelected(groupKey, preSelection(paths));
+            store->setSelected(groupKey, GroupItemAutoSelector::selectByHint(
+                                             paths, duplicateSelectHint, &mapPriority, nullptr));
         foundCount += int(paths.size());
         foundSize += qint64(paths.size()) * size;
     }
@@ -372,12 +374,6 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
         emit progressUpdated(0, done * 100.0 / groupTotal);
         emit onFindItem(foundCount, foundSize);
     }
-}
-
-QStringList DuplicateFileFinder::preSelection(const QStringList& paths) const
-{
-    Q_UNUSED(paths);
-    return {};
 }
 
 void DuplicateFileFinder::processDirectories()
@@ -414,10 +410,10 @@ void DuplicateFileFinder::processDirectories()
         }
         emit progressUpdated(1, current * 100.0 / total);
     });
-    if (stop) {
-        emit progressUpdated(1, 0);
+    // Pool threads report out of order; the step's last word is its end.
+    emit progressUpdated(1, stop ? 0.0 : 100.0);
+    if (stop)
         return;
-    }
 
     TFileData* store = TFileData::instance();
     for (auto it = signatures.begin(); it != signatures.end(); ++it) {

@@ -78,7 +78,6 @@ private:
     void processDuplicates();
     void processGroup(qint64 size, const QList<FileMeta>& files);
     QByteArray contentKey(const FileMeta& file) const;
-    QStringList preSelection(const QStringList& paths) const;
     void processDirectories();
     static void dropFolderFiles(const QString& folder, const QStringList& groupKeys);
 
