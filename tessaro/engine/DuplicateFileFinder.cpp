@@ -112,8 +112,8 @@ QByteArray streamHash(const ReadFile& file, const QString& path)
         qDebug() << "[streamHash] File not accessible:" << path;
         return {};
     }
-    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(
-        XXH3_createState(), XXH3_freeState);
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(),
+                                                                                XXH3_freeState);
     if (!state) {
         qDebug() << "[streamHash] Failed to create XXH3 state";
         return {};
@@ -151,10 +151,7 @@ int directEntryCount(const QString& folder)
 
 } // namespace
 
-DuplicateFileFinder::DuplicateFileFinder(QObject* parent)
-    : QThread(parent)
-{
-}
+DuplicateFileFinder::DuplicateFileFinder(QObject* parent) : QThread(parent) {}
 
 DuplicateFileFinder::~DuplicateFileFinder()
 {
@@ -283,8 +280,8 @@ void DuplicateFileFinder::processDuplicates()
 
     groupTotal = int(candidates.size());
     groupsDone = 0;
-    const qsizetype batch = std::max<qsizetype>(
-        candidates.size() / std::max(1, QThread::idealThreadCount()), 10);
+    const qsizetype batch =
+        std::max<qsizetype>(candidates.size() / std::max(1, QThread::idealThreadCount()), 10);
     for (qsizetype begin = 0; begin < candidates.size() && !stop; begin += batch) {
         const auto first = candidates.cbegin() + begin;
         const auto last = candidates.cbegin() + std::min(begin + batch, candidates.size());
@@ -311,8 +308,7 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
         if (stop)
             return;
         struct stat st;
-        if (::lstat(QFile::encodeName(file.filePath).constData(), &st) != 0
-            || !S_ISREG(st.st_mode))
+        if (::lstat(QFile::encodeName(file.filePath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         const FileId id{st.st_dev, st.st_ino};
         if (seen.contains(id))

@@ -104,10 +104,7 @@ struct TFileScanner::Walk
     }
 };
 
-TFileScanner::TFileScanner(QObject* parent)
-    : QThread(parent)
-{
-}
+TFileScanner::TFileScanner(QObject* parent) : QThread(parent) {}
 
 TFileScanner::~TFileScanner()
 {

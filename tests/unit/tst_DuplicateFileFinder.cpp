@@ -189,13 +189,11 @@ private slots:
 
         // Sampled blocks of a 12289-byte file: [0,4096), [4096,8192), [8193,12289); byte 8192
         // lies outside all three.
-        QTest::newRow("sampled") << 0
-                                 << QStringList{"d/x.dat,e/x2.dat", "s/a.bin,s/b.bin"};
+        QTest::newRow("sampled") << 0 << QStringList{"d/x.dat,e/x2.dat", "s/a.bin,s/b.bin"};
         QTest::newRow("file name") << 1 << QStringList{"n1/same.txt,n2/same.txt"};
         QTest::newRow("whole content") << 2 << QStringList{"d/x.dat,e/x2.dat"};
-        QTest::newRow("unknown method samples") << 7
-                                                << QStringList{"d/x.dat,e/x2.dat",
-                                                               "s/a.bin,s/b.bin"};
+        QTest::newRow("unknown method samples")
+            << 7 << QStringList{"d/x.dat,e/x2.dat", "s/a.bin,s/b.bin"};
     }
 
     void methods()
@@ -232,8 +230,7 @@ private slots:
         const QString p1 = tree.file("i/p1.png", bytes(600, 5));
         const QString p2 = tree.file("i/p2.png", bytes(600, 6));
 
-        const QHash<QString, qint64> vanished{
-            {gone, 20000}, {gone2, 4}, {pipe, 20000}};
+        const QHash<QString, qint64> vanished{{gone, 20000}, {gone2, 4}, {pipe, 20000}};
         DuplicateFileFinder finder;
         finder.scanMethod = method;
         finder.duplicateSelectHint = 8;
@@ -300,20 +297,20 @@ private slots:
         QTest::newRow("third folder with one more file")
             << 0 << pair + QStringList{"C/x=xxxx", "C/y=yyyyyy", "C/z=zz"} << QStringList{"A|B"}
             << QStringList{};
-        QTest::newRow("extra hidden file") << 0 << pair + QStringList{"B/.keep=k"}
-                                           << QStringList{} << QStringList{"A/x,B/x", "A/y,B/y"};
+        QTest::newRow("extra hidden file") << 0 << pair + QStringList{"B/.keep=k"} << QStringList{}
+                                           << QStringList{"A/x,B/x", "A/y,B/y"};
         QTest::newRow("extra sub-folder") << 0 << pair + QStringList{"B/sub/"} << QStringList{}
                                           << QStringList{"A/x,B/x", "A/y,B/y"};
         QTest::newRow("different file sets")
-            << 0 << QStringList{"A/x=xxxx", "A/y=yyyyyy", "B/x=xxxx", "B/y=yyyyyy", "C/x=xxxx",
-                                "C/w=yyyyyy", "C/v=yyyyyy"}
+            << 0 << QStringList{"A/x=xxxx", "A/y=yyyyyy", "B/x=xxxx",  "B/y=yyyyyy",
+                                "C/x=xxxx", "C/w=yyyyyy", "C/v=yyyyyy"}
             << QStringList{"A|B"} << QStringList{"C/w,C/v"};
         // Name keys of equal names: the folders hold files of other sizes under those names.
         QTest::newRow("same names, other sizes")
-            << 1
-            << QStringList{"A/p=0123456789", "A/q=01234567890123456789", "B/p=01234567890123456789",
-                           "B/q=0123456789", "C/p=0123456789", "C/q=0123456789",
-                           "E/p=01234567890123456789", "E/q=01234567890123456789"}
+            << 1 << QStringList{"A/p=0123456789",           "A/q=01234567890123456789",
+                                "B/p=01234567890123456789", "B/q=0123456789",
+                                "C/p=0123456789",           "C/q=0123456789",
+                                "E/p=01234567890123456789", "E/q=01234567890123456789"}
             << QStringList{} << QStringList{"A/p,C/p", "A/q,E/q", "B/p,E/p", "B/q,C/q"};
     }
 
@@ -376,7 +373,8 @@ private slots:
         QStringList spec;
         for (int i = 0; i < 12; ++i) {
             const QString content(i + 1, QChar('a' + i)); // one size group per pair
-            spec << QString("A%1/x=%2").arg(i).arg(content) << QString("B%1/x=%2").arg(i).arg(content);
+            spec << QString("A%1/x=%2").arg(i).arg(content)
+                 << QString("B%1/x=%2").arg(i).arg(content);
         }
         const QStringList files = makeTree(tree, spec);
 

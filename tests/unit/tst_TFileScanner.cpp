@@ -91,11 +91,11 @@ private slots:
         QTest::addColumn<QStringList>("ignore");
 
         const qint64 defaultMax = qint64(100000) * 1048576;
-        QTest::newRow("missing keys") << "{}" << qint64(0) << defaultMax << true << QStringList{}
-                                      << QStringList{};
-        QTest::newRow("whole units") << R"({"MinFileSize":1.9,"MaxFileSize":2.7})" << qint64(1024)
-                                     << qint64(2 * 1048576) << true << QStringList{}
-                                     << QStringList{};
+        QTest::newRow("missing keys")
+            << "{}" << qint64(0) << defaultMax << true << QStringList{} << QStringList{};
+        QTest::newRow("whole units")
+            << R"({"MinFileSize":1.9,"MaxFileSize":2.7})" << qint64(1024) << qint64(2 * 1048576)
+            << true << QStringList{} << QStringList{};
         QTest::newRow("keep list applies")
             << R"({"ScanFileType":0,"OnlyFileType":["jpg",7],"IgnoreFileType":["png"],
                    "IgnoreSystemHidden":false})"
@@ -103,9 +103,9 @@ private slots:
         QTest::newRow("ignore list applies")
             << R"({"ScanFileType":1,"OnlyFileType":["jpg"],"IgnoreFileType":["png"]})" << qint64(0)
             << defaultMax << true << QStringList{} << QStringList{"png"};
-        QTest::newRow("huge maximum") << R"({"MaxFileSize":1e300})" << qint64(0)
-                                      << std::numeric_limits<qint64>::max() << true
-                                      << QStringList{} << QStringList{};
+        QTest::newRow("huge maximum")
+            << R"({"MaxFileSize":1e300})" << qint64(0) << std::numeric_limits<qint64>::max() << true
+            << QStringList{} << QStringList{};
     }
 
     void setConfig()
@@ -125,8 +125,8 @@ private slots:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList visible{"a.jpg",     "b.JPG",     "c.png",      "empty.txt",
-                                  "k1023.dat", "k1024.dat", "m1.bin",     "m2.bin",
+        const QStringList visible{"a.jpg",     "b.JPG",      "c.png",    "empty.txt",
+                                  "k1023.dat", "k1024.dat",  "m1.bin",   "m2.bin",
                                   "noext",     "skip/e.jpg", "sub/d.jpg"};
         QTest::newRow("defaults") << "{}" << visible;
         QTest::newRow("minimum in whole kilobytes")
@@ -135,10 +135,10 @@ private slots:
         upToOneMegabyte.removeOne("m2.bin");
         QTest::newRow("maximum is inclusive") << R"({"MaxFileSize":1})" << upToOneMegabyte;
         QTest::newRow("keep list, suffix in lower case")
-            << R"({"OnlyFileType":["jpg"]})" << QStringList{"a.jpg", "b.JPG", "skip/e.jpg",
-                                                             "sub/d.jpg"};
-        QTest::newRow("upper-case entry never matches") << R"({"OnlyFileType":["JPG"]})"
-                                                        << QStringList{};
+            << R"({"OnlyFileType":["jpg"]})"
+            << QStringList{"a.jpg", "b.JPG", "skip/e.jpg", "sub/d.jpg"};
+        QTest::newRow("upper-case entry never matches")
+            << R"({"OnlyFileType":["JPG"]})" << QStringList{};
         QTest::newRow("empty entry keeps files without suffix")
             << R"({"OnlyFileType":[""]})" << QStringList{"noext"};
         QTest::newRow("ignore list unused in keep mode")
@@ -148,15 +148,14 @@ private slots:
             << QStringList{"c.png", "empty.txt", "m1.bin", "m2.bin", "noext"};
         QTest::newRow("ignored folders and files, any case")
             << R"({"IgnorePathFile":["<root>/skip","<root>/A.JPG","<root>/sub/"]})"
-            << QStringList{"b.JPG",  "c.png",  "empty.txt", "k1023.dat", "k1024.dat",
-                           "m1.bin", "m2.bin", "noext"};
+            << QStringList{"b.JPG",     "c.png",  "empty.txt", "k1023.dat",
+                           "k1024.dat", "m1.bin", "m2.bin",    "noext"};
         QTest::newRow("ignored root") << R"({"IgnorePathFile":["<root>"]})" << QStringList{};
         QTest::newRow("hidden entries reported")
             << R"({"IgnoreSystemHidden":false})"
-            << QStringList{".hdir/f.jpg", ".hidden.jpg", "a.jpg",      "b.JPG",
-                           "c.png",       "empty.txt",   "k1023.dat",  "k1024.dat",
-                           "m1.bin",      "m2.bin",      "noext",      "skip/e.jpg",
-                           "sub/d.jpg"};
+            << QStringList{".hdir/f.jpg", ".hidden.jpg", "a.jpg",     "b.JPG",  "c.png",
+                           "empty.txt",   "k1023.dat",   "k1024.dat", "m1.bin", "m2.bin",
+                           "noext",       "skip/e.jpg",  "sub/d.jpg"};
     }
 
     void filters()
