@@ -47,6 +47,11 @@ LKPreferencesDialog::LKPreferencesDialog(QWidget* parent)
             &LKSelectionWidget::retranslate);
     setWindowModality(Qt::ApplicationModal);
 
+    // The form is laid out for a narrow font; make room when the desktop's font is wider.
+    const int needed = layout()->minimumSize().width();
+    if (needed > width())
+        resize(qMin(needed, maximumWidth()), height());
+
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         fitToScreenHeight(screen->availableGeometry().height());
 }

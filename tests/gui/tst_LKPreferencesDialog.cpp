@@ -77,6 +77,9 @@ private slots:
             QCOMPARE(expected[i].second->parentWidget(), tabs->widget(i));
         }
         QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+        // Wide enough for every line of every page in the desktop's font.
+        QVERIFY(dialog.width() >= dialog.layout()->minimumSize().width());
+        QVERIFY(dialog.width() >= 560);
 
         QSignalSpy spy(&dialog, &LKPreferencesDialog::retranslateSignal);
         dialog.retranslate();
