@@ -1,0 +1,392 @@
+#include "ImageCompareThread.h"
+
+#include "GroupItemAutoSelector.h"
+#include "ImageCacheManager.h"
+#include "ImageFeatures.h"
+#include "ImagingLog.h"
+#include "TConstants.h"
+#include "TFileData.h"
+#include "TLogger.h"
+#include "TUtils.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int imageCountForHash = 10000;
+constexpr qint64 loadReportIntervalMs = 100;
+
+QString similarEntry(const ImageData& image)
+{
+    return image.path + similarMarker + QLatin1Char('_') + QString::number(image.similarValue);
+}
+
+} // namespace
+
+ImageCompareThread::ImageCompareThread(QObject* parent) : QThread(parent)
+{
+    setImagingLogWriter(&splog_d);
+}
+
+void ImageCompareThread::setConfig(const QJsonObject& object)
+{
+    config = object;
+    similarityThreshold = float(object.value(QStringLiteral("SimilarityValue")).toDouble(0) / 100);
+    featuresThreshold = float(object.value(QStringLiteral("FeaturesValue")).toDouble(0) / 100);
+    selectedSimilar = object.value(QStringLiteral("selectedSimilar")).toBool(false);
+    selectionHint = object.value(QStringLiteral("selectionHint")).toInt(0);
+    algorithmHint = object.value(QStringLiteral("algorithmHint")).toInt(0);
+    isAddFeatures = object.value(QStringLiteral("isAddFeatures")).toBool(false);
+    isImageType = object.value(QStringLiteral("isImageType")).toBool(false);
+    isImageSize = object.value(QStringLiteral("isImageSize")).toBool(false);
+    imageMinSize = object.value(QStringLiteral("imageMinSize")).toInt(0);
+    if (imageMinSize > 10)
+        imageMinSize = 4;
+}
+
+double ImageCompareThread::compareFeatures(bool usePHash, const cv::Mat& a, const cv::Mat& b)
+{
+    return ImageFeatures::compareFeatures(usePHash, a, b);
+}
+
+double ImageCompareThread::orbMatchRatio(const cv::Mat& a, const cv::Mat& b)
+{
+    return ImageFeatures::orbMatchRatio(a, b);
+}
+
+double ImageCompareThread::effectiveThreshold(double threshold, bool usePHash)
+{
+    return usePHash ? std::min(threshold, ImageFeatures::maxHashScore()) : threshold;
+}
+
+QList<QList<int>> ImageCompareThread::groupsFromPairs(int count,
+                                                      const QList<QPair<int, int>>& pairs)
+{
+    // Ordered neighbour sets keep the result independent of the order pairs were found in.
+    std::vector<std::set<int>> neighbours(size_t(std::max(count, 0)));
+    for (const auto& [a, b] : pairs) {
+        if (a < 0 || b < 0 || a >= count || b >= count || a == b)
+            continue;
+        neighbours[size_t(a)].insert(b);
+        neighbours[size_t(b)].insert(a);
+    }
+    std::vector<bool> visited(neighbours.size(), false);
+    QList<QList<int>> groups;
+    for (int seed = 0; seed < count; ++seed) {
+        if (visited[size_t(seed)])
+            continue;
+        visited[size_t(seed)] = true;
+        QList<int> members{seed};
+        for (qsizetype head = 0; head < members.size(); ++head) {
+            const int current = members[head];
+            for (const int candidate : neighbours[size_t(current)]) {
+                if (visited[size_t(candidate)])
+                    continue;
+                const bool pairedWithAll =
+                    std::all_of(members.cbegin(), members.cend(), [&](int member) {
+                        return neighbours[size_t(member)].count(candidate) > 0;
+                    });
+                if (pairedWithAll) {
+                    visited[size_t(candidate)] = true;
+                    members.append(candidate);
+                }
+            }
+        }
+        if (members.size() >= 2)
+            groups.append(members);
+    }
+    return groups;
+}
+
+QString ImageCompareThread::seconds() const
+{
+    return QString::number(double(runTimer.elapsed()) / 1000.0, 'f', 3);
+}
+
+void ImageCompareThread::run()
+{
+    runTimer.start();
+    foundCount = 0;
+    foundSize = 0;
+    try {
+        ImageCacheManager& cache = ImageCacheManager::instance();
+        cache.setMaxCache();
+        QList<ImageData> images;
+        loadImages(images);
+        QList<QList<ImageData>> groups;
+        hashCompare(images, groups);
+        cache.clear();
+        if (isAddFeatures)
+            orbFeatureMatch(groups);
+        QtConcurrent::blockingMap(groups,
+                                  [this](const QList<ImageData>& group) { finishGroup(group); });
+    } catch (const std::exception& e) {
+        splog_d(QStringLiteral("[TImageCompareThread]: std::exception: [%1].")
+                    .arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        splog_d(QStringLiteral("[TImageCompareThread]: Unknown exception."));
+    }
+    emit finished(foundCount.load(), foundSize.load());
+}
+
+void ImageCompareThread::loadImages(QList<ImageData>& images)
+{
+    images.clear();
+    for (auto it = imageGroups.cbegin(); it != imageGroups.cend(); ++it)
+        if (!it.value().isEmpty())
+            images.append(ImageData(it.value().first(), true));
+    for (const QString& path : std::as_const(singleImages))
+        images.append(ImageData(path, false));
+
+    const int count = int(images.size());
+    usePHash = algorithmHint == 2 ? true : algorithmHint == 1 ? false : count > imageCountForHash;
+    splog_d(
+        QStringLiteral("[TImageCompareThread]: Start loading image data, number of images [%1]...")
+            .arg(count));
+
+    std::atomic<int> loaded{0};
+    QMutex reportMutex;
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    const bool hash = usePHash;
+    QtConcurrent::blockingMap(images, [&](ImageData& image) {
+        if (stopRequested)
+            return;
+        image.load(hash);
+        const int done = ++loaded;
+        if (done % 10 != 0)
+            return;
+        QMutexLocker locker(&reportMutex);
+        if (sinceReport.elapsed() > loadReportIntervalMs) {
+            sinceReport.restart();
+            emit progressChanged(2, done * 100 / count);
+        }
+    });
+    emit progressChanged(2, 100);
+    splog_d(QStringLiteral("[TImageCompareThread]: Image data loading completed. Time taken: [%1] "
+                           "seconds. Quantity: [%2]")
+                .arg(seconds())
+                .arg(count));
+}
+
+bool ImageCompareThread::comparable(const ImageData& a, const ImageData& b) const
+{
+    if (a.representsGroup && b.representsGroup)
+        return false;
+    if (isImageType && a.suffix != b.suffix)
+        return false;
+    if (isImageSize) {
+        if (a.height <= 0 || b.height <= 0)
+            return false;
+        const double ra = double(a.width) / a.height;
+        const double rb = double(b.width) / b.height;
+        if (ra == 0 || rb == 0)
+            return false;
+        const double q = ra / rb;
+        if (q < 1.0 / imageMinSize || q > imageMinSize)
+            return false;
+    }
+    return true;
+}
+
+void ImageCompareThread::hashCompare(QList<ImageData>& images, QList<QList<ImageData>>& groups)
+{
+    groups.clear();
+    const int count = int(images.size());
+    const double threshold = effectiveThreshold(similarityThreshold, usePHash);
+
+    // Matrices held in memory are shared for the whole phase instead of copied per pair; the
+    // rest are read from their files when needed.
+    const QList<ImageData>& list = images;
+    ImageCacheManager& cache = ImageCacheManager::instance();
+    std::vector<cv::Mat> inMemory(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        if (list[i].cached)
+            cache.getShared(list[i].path, inMemory[size_t(i)]);
+    const auto featuresOf = [&](int i) {
+        return inMemory[size_t(i)].empty() ? list[i].features() : inMemory[size_t(i)];
+    };
+
+    QMutex pairMutex;
+    QList<QPair<int, int>> pairs;
+    // Written under pairMutex; 100 = never the later image of a pair.
+    std::vector<int> similarValues(static_cast<size_t>(count), 100);
+    std::atomic<int> done{0};
+    std::vector<int> indices(static_cast<size_t>(count));
+    std::iota(indices.begin(), indices.end(), 0);
+    QtConcurrent::blockingMap(indices, [&](int i) {
+        if (stopRequested)
+            return;
+        const cv::Mat a = featuresOf(i);
+        QList<QPair<int, int>> found;
+        QList<int> values;
+        for (int j = i + 1; j < count && !stopRequested && !a.empty(); ++j) {
+            if (!comparable(list[i], list[j]))
+                continue;
+            // An image without features is similar to nothing, whatever the threshold.
+            const cv::Mat b = featuresOf(j);
+            if (b.empty())
+                continue;
+            const double score = ImageFeatures::compareFeatures(usePHash, a, b);
+            if (score >= threshold) {
+                const double percent = score * 100;
+                found.append({i, j});
+                values.append(percent == 100 ? 99 : int(percent));
+            }
+        }
+        if (!found.isEmpty()) {
+            QMutexLocker locker(&pairMutex);
+            pairs.append(found);
+            // Several earlier images may pair with j: j keeps the best value.
+            for (qsizetype k = 0; k < found.size(); ++k) {
+                int& value = similarValues[size_t(found[k].second)];
+                if (value == 100 || values[k] > value)
+                    value = values[k];
+            }
+        }
+        emit progressChanged(3, ++done * 100 / count);
+    });
+
+    for (int i = 0; i < count; ++i)
+        images[i].similarValue = similarValues[size_t(i)];
+    for (const QList<int>& members : groupsFromPairs(count, pairs)) {
+        QList<ImageData> group;
+        for (const int index : members)
+            group.append(images[index]);
+        std::stable_sort(group.begin(), group.end(), [](const ImageData& a, const ImageData& b) {
+            return a.similarValue > b.similarValue;
+        });
+        groups.append(group);
+    }
+
+    images.clear();
+    emit progressChanged(3, 100);
+    splog_d(QStringLiteral("[TImageCompareThread]: %1 matching process completed. Time taken: [%2] "
+                           "seconds. Quantity: [%3]")
+                .arg(usePHash ? QStringLiteral("Hash") : QStringLiteral("Histogram"), seconds())
+                .arg(groups.size()));
+}
+
+void ImageCompareThread::orbFeatureMatch(QList<QList<ImageData>>& groups)
+{
+    splog_d(QStringLiteral("[TImageCompareThread]: Start OBR special symptom point deduplication. "
+                           "Quantity: [%1]...")
+                .arg(groups.size()));
+    int total = 0;
+    for (const QList<ImageData>& group : std::as_const(groups))
+        total += int(group.size());
+    std::atomic<int> processed{0};
+    const auto report = [&] {
+        const int n = ++processed;
+        emit progressChanged(4, total > 0 ? n * 100 / total : 100);
+    };
+
+    QtConcurrent::blockingMap(groups, [&](QList<ImageData>& group) {
+        if (group.isEmpty() || stopRequested)
+            return;
+        try {
+            const cv::Mat reference = group.first().orbDescriptors();
+            if (reference.empty())
+                return;
+            report();
+            QList<ImageData> kept{group.first()};
+            for (qsizetype k = 1; k < group.size(); ++k) {
+                if (stopRequested)
+                    return;
+                const cv::Mat d = group[k].orbDescriptors();
+                if (d.empty())
+                    continue;
+                report();
+                if (ImageFeatures::orbMatchRatio(reference, d) >= featuresThreshold)
+                    kept.append(group[k]);
+            }
+            group = kept;
+        } catch (const std::exception& e) {
+            splog_d(QStringLiteral("[TImageCompareThread]: std::exception: [%1].")
+                        .arg(QString::fromLocal8Bit(e.what())));
+        } catch (...) {
+            splog_d(QStringLiteral("[TImageCompareThread]: Unknown exception."));
+        }
+    });
+    emit progressChanged(4, 100);
+    splog_d(QStringLiteral("[TImageCompareThread]: OBR special point deduplication completed. Time "
+                           "taken: [%1] seconds. Quantity: [%2]")
+                .arg(seconds())
+                .arg(groups.size()));
+}
+
+void ImageCompareThread::finishGroup(const QList<ImageData>& group)
+{
+    if (group.size() < 2)
+        return;
+    try {
+        QString key = group.first().key;
+        bool mergesIntoGroup = false;
+        for (const ImageData& image : group) {
+            if (image.representsGroup) {
+                key = image.key;
+                mergesIntoGroup = true;
+            } else {
+                ++foundCount;
+                foundSize += QFileInfo(image.path).size();
+            }
+        }
+        const auto preselect = [&](const QStringList& files) {
+            return GroupItemAutoSelector::selectByHint(files, selectionHint, &mapPriority, nullptr);
+        };
+
+        TFileData* store = TFileData::instance();
+        if (!mergesIntoGroup) {
+            QStringList entries;
+            for (const ImageData& image : group)
+                entries.append(similarEntry(image));
+            store->setGroup(key, entries);
+            if (selectedSimilar)
+                store->setSelected(key, preselect(entries));
+            return;
+        }
+
+        QStringList files = store->groupsForKeys({key}).value(key);
+        QSet<QString> present;
+        for (const QString& entry : std::as_const(files))
+            present.insert(stripSimilarSuffix(entry));
+        for (const ImageData& image : group)
+            if (!present.contains(image.path))
+                files.append(similarEntry(image));
+        files.removeDuplicates();
+        store->setGroup(key, files);
+        if (!selectedSimilar)
+            return;
+
+        // The copies already selected in the duplicate group stay selected; the rule only
+        // picks among the others, and never so that no file of the group would be kept.
+        const QStringList previous = store->selectedFiles(key);
+        QStringList candidates = store->groupFiles(key);
+        for (const QString& selected : previous)
+            candidates.removeAll(selected);
+        QStringList selection = previous;
+        for (const QString& pick : preselect(candidates))
+            if (!selection.contains(pick))
+                selection.append(pick);
+        QSet<QString> chosen;
+        for (const QString& entry : std::as_const(selection))
+            chosen.insert(stripSimilarSuffix(entry));
+        const QStringList all = store->groupFiles(key);
+        const bool keepsOne = std::any_of(all.cbegin(), all.cend(), [&](const QString& entry) {
+            return !chosen.contains(stripSimilarSuffix(entry));
+        });
+        store->setSelected(key, keepsOne ? selection : previous);
+    } catch (const std::exception& e) {
+        splog_d(QStringLiteral("[TImageCompareThread]: std::exception: [%1].")
+                    .arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        splog_d(QStringLiteral("[TImageCompareThread]: Unknown exception."));
+    }
+}

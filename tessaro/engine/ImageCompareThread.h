@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ImageData.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPair>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+
+// Last phase of a local scan: finds visually similar images among the single images and the
+// first files of the duplicate groups, groups images that are all similar to each other,
+// optionally confirms each group with ORB feature points, and writes the groups into
+// TFileData (merging into a duplicate group where one of its first files takes part).
+class ImageCompareThread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit ImageCompareThread(QObject* parent = nullptr);
+
+    // Reads the similar configuration object; missing keys take their defaults.
+    void setConfig(const QJsonObject& config);
+
+    static double compareFeatures(bool usePHash, const cv::Mat& a, const cv::Mat& b);
+    static double orbMatchRatio(const cv::Mat& a, const cv::Mat& b);
+
+    // The threshold a pair's score is held against. Two hashes never score above identical
+    // ones, so in hash mode a higher threshold counts as that best score.
+    static double effectiveThreshold(double threshold, bool usePHash);
+
+    // Groups in which every two members are paired, seeded in index order; a neighbour that is
+    // not paired with every member so far stays free for a later group. Only groups of two or
+    // more are returned, members in the order they joined.
+    static QList<QList<int>> groupsFromPairs(int count, const QList<QPair<int, int>>& pairs);
+
+    // Inputs, set by the controller before start().
+    QStringList singleImages;
+    QHash<QString, QStringList> imageGroups;
+    QMap<QString, int> mapPriority;
+    // Set to stop a running comparison; cleared by the caller before start().
+    std::atomic<bool> stopRequested{false};
+
+    // From setConfig().
+    QJsonObject config;
+    float similarityThreshold = 0;
+    float featuresThreshold = 0;
+    bool selectedSimilar = false;
+    int selectionHint = 0;
+    int algorithmHint = 0;
+    bool isAddFeatures = true;
+    bool isImageType = true;
+    bool isImageSize = true;
+    int imageMinSize = 4;
+
+    // Decided by loadImages(): perceptual hash (true) or colour histogram.
+    bool usePHash = true;
+
+    std::atomic<int> foundCount{0};
+    std::atomic<qint64> foundSize{0};
+
+signals:
+    void finished(int count, qlonglong size);
+    void progressChanged(int progressType, int progress);
+
+protected:
+    void run() override;
+
+private:
+    void loadImages(QList<ImageData>& images);
+    void hashCompare(QList<ImageData>& images, QList<QList<ImageData>>& groups);
+    void orbFeatureMatch(QList<QList<ImageData>>& groups);
+    void finishGroup(const QList<ImageData>& group);
+    bool comparable(const ImageData& a, const ImageData& b) const;
+    QString seconds() const;
+
+    QElapsedTimer runTimer;
+};

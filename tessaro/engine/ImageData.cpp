@@ -1,0 +1,90 @@
+#include "ImageData.h"
+
+#include "ImageCacheManager.h"
+#include "ImageFeatures.h"
+#include "TConstants.h"
+#include "TImageRead.h"
+#include "TLogger.h"
+#include "TUtils.h"
+
+#include <QFileInfo>
+
+ImageData::ImageData(const QString& path, bool representsGroup)
+    : path(path), representsGroup(representsGroup)
+{
+}
+
+void ImageData::load(bool usePHash)
+{
+    if (loaded)
+        return;
+    key = md5HexUpper(path);
+    suffix = QFileInfo(path).suffix().toLower();
+    loaded = true;
+    cached = false;
+    if (compareExcludedSuffixes.contains(suffix, Qt::CaseInsensitive)) {
+        invalid = true;
+        return;
+    }
+    const cv::Mat image = TImageRead::instance()->readMat(path, width, height);
+    if (image.empty() || image.cols < 1 || image.rows < 1) {
+        invalid = true;
+        return;
+    }
+    cv::Mat feature;
+    if (usePHash) {
+        feature = ImageFeatures::perceptualHash(image);
+    } else {
+        const cv::Mat fitted = ImageFeatures::resizeForHistogram(image, path);
+        if (fitted.empty()) {
+            invalid = true;
+            return;
+        }
+        ImageFeatures::computeHistogram(fitted, feature);
+    }
+    if (!feature.empty())
+        cached = ImageCacheManager::instance().insert(path, feature);
+}
+
+cv::Mat ImageData::features() const
+{
+    cv::Mat m;
+    if (cached)
+        ImageCacheManager::instance().get(path, m);
+    return m;
+}
+
+cv::Mat ImageData::orbDescriptors()
+{
+    if (invalid)
+        return {};
+    if (!descriptors.empty())
+        return descriptors;
+    try {
+        int w = 0;
+        int h = 0;
+        const cv::Mat image = TImageRead::instance()->readMat(path, w, h);
+        if (image.empty() || image.cols < 1 || image.rows < 1) {
+            invalid = true;
+            splog_d(QStringLiteral("[ImageData] Invalid or empty image: cols=%1, rows=%2")
+                        .arg(image.cols)
+                        .arg(image.rows));
+            return {};
+        }
+        const cv::Mat working = ImageFeatures::orbWorkingImage(image);
+        if (working.empty()) {
+            invalid = true;
+            return {};
+        }
+        descriptors = ImageFeatures::orbDescriptors(working, path);
+        if (descriptors.empty())
+            invalid = true;
+        return descriptors;
+    } catch (const cv::Exception& e) {
+        splog_d(QStringLiteral("[ImageData] OpenCV Exception: %1. path:%2")
+                    .arg(QString::fromLocal8Bit(e.what()), path));
+    } catch (...) {
+        splog_d(QStringLiteral("[ImageData] Unknown Exception"));
+    }
+    return {};
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+// One image under comparison. Its feature matrix lives in ImageCacheManager, not here; the ORB
+// descriptors are computed on first request and kept.
+class ImageData
+{
+public:
+    ImageData() = default;
+    ImageData(const QString& path, bool representsGroup);
+
+    QString path;
+    QString suffix;
+    int width = 0;
+    int height = 0;
+    QString key;
+    bool representsGroup = false;
+    cv::Mat descriptors;
+    int similarValue = 100;
+    bool loaded = false;
+    bool cached = false;
+    bool invalid = false;
+
+    // Computes the hash (usePHash) or histogram and hands it to the cache. Runs once.
+    void load(bool usePHash);
+    // The feature matrix from the cache; empty when it was never stored or is gone.
+    cv::Mat features() const;
+    cv::Mat orbDescriptors();
+};
