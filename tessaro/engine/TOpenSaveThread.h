@@ -3,6 +3,8 @@
 #include <QString>
 #include <QThread>
 
+class QDomElement;
+
 // Name of the project file's root element.
 extern const QString AppIdentifier;
 
@@ -38,4 +40,7 @@ protected:
 private:
     bool openDocument();
     bool saveDocument();
+    void readGroups(const QDomElement& groupsElement);
+    void readFolderGroup(const QString& key, const QStringList& folders);
+    void failRun(const QString& reason);
 };

@@ -1,0 +1,358 @@
+#include "LogCapture.h"
+#include "TFileData.h"
+#include "TOpenSaveThread.h"
+#include "TUtils.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using Tables = QHash<QString, QStringList>;
+
+namespace {
+
+// The store's folder groups as "path count size" lines, easy to compare.
+Tables folderTable(TFileData* store)
+{
+    Tables table;
+    for (auto it = store->dirGroups.cbegin(); it != store->dirGroups.cend(); ++it) {
+        for (const DirGroupEntry& entry : it.value())
+            table[it.key()].append(QStringLiteral("%1 %2 %3")
+                                       .arg(entry.folderPath)
+                                       .arg(entry.fileCount)
+                                       .arg(entry.totalSize));
+    }
+    return table;
+}
+
+Tables withRoot(Tables table, const QString& root)
+{
+    Tables result;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        QStringList values = it.value();
+        values.replaceInStrings(QStringLiteral("%T"), root);
+        result.insert(QString(it.key()).replace(QStringLiteral("%T"), root), values);
+    }
+    return result;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+class TestOpenSaveThread : public QObject
+{
+    Q_OBJECT
+private:
+    TFileData* store = TFileData::instance();
+
+    // Opens a project and waits for its end; answers the completion signal's arguments.
+    QList<QVariant> open(TOpenSaveThread& thread, const QString& path)
+    {
+        QSignalSpy done(&thread, &TOpenSaveThread::openProjectComplated);
+        if (!thread.openProject(path))
+            return {};
+        thread.wait();
+        return done.size() == 1 ? done.first() : QList<QVariant>{};
+    }
+
+    int save(TOpenSaveThread& thread, const QString& path, qlonglong count = 0,
+             const QString& time = QStringLiteral("00:00:00"))
+    {
+        QSignalSpy done(&thread, &TOpenSaveThread::saveComplated);
+        if (!thread.saveProject(path, count, time))
+            return -1;
+        thread.wait();
+        return done.size() == 1 ? done.first().first().toInt() : -1;
+    }
+
+    QString project(TempTree& tree, const QByteArray& body,
+                    const QByteArray& root = "WexlorTessaro fileCount=\"7\" scanTime=\"00:00:09\"")
+    {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" + body +
+                          "</" + root.split(' ').first() + ">\n";
+        text.replace("%T", QFile::encodeName(tree.root()));
+        return tree.file(QStringLiteral("p.tesproj"), text);
+    }
+
+private slots:
+    void initTestCase() { TestEnvironment::ensureLogger(); }
+    void init() { store->clear(); }
+
+    // Markers, selections of plain paths and of whole entries, folder groups and the counts
+    // survive a save and an open.
+    void roundTrip()
+    {
+        TempTree tree;
+        const QString a = tree.file("a.txt", "aaaa"), b = tree.file("b.txt", "aaaa");
+        const QString c = tree.file("c.txt", "aaaa");
+        const QString x = tree.file("x.jpg", "xx"), y = tree.file("y.jpg", "yyy");
+        const QString z = tree.file("z.jpg", "zzzzz");
+        tree.file("d1/1.txt", "11");
+        tree.file("d1/2.txt", "222");
+        tree.file("d2/1.txt", "11");
+        tree.file("d2/2.txt", "222");
+        const QString d1 = tree.path("d1"), d2 = tree.path("d2");
+        store->addGroup("K1", {a, b, c});
+        store->setSelected("K1", {b, c});
+        store->addGroup("K2", {x, y + "_simlar_87", z + "_simlar_80"});
+        store->setSelected("K2", {y, z + "_simlar_80"});
+        store->addDirGroup("K3", {{d1, 2, 5}, {d2, 2, 5}});
+        store->setSelected("K3", {d2});
+        const Tables groups = store->groups;
+        const Tables folders = folderTable(store);
+
+        TOpenSaveThread thread;
+        QSignalSpy saveSteps(&thread, &TOpenSaveThread::saveProjectProcess);
+        const QString path = tree.path("result.tesproj");
+        QCOMPARE(save(thread, path, 1234, "01:02:03"), 1);
+        QCOMPARE(saveSteps.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(saveSteps.at(i), (QList<QVariant>{double(i), 3.0}));
+        const QByteArray text = readAll(path);
+        QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<WexlorTessaro fileCount=\"1234\" scanTime=\"01:02:03\" "
+                                "version=\"4.5.0\">\n    <groups>\n        <GroupItem "
+                                "GroupType=\"0\" GroupFlag=\"0\" key=\""));
+        QVERIFY(text.contains("            <Item selected=\"1\">" + y.toUtf8() +
+                              "_simlar_87</Item>\n"));
+        QVERIFY(text.contains("<Item selected=\"0\">" + x.toUtf8() + "</Item>"));
+
+        store->clear();
+        QSignalSpy openSteps(&thread, &TOpenSaveThread::openProjectProcess);
+        const QList<QVariant> done = open(thread, path);
+        QCOMPARE(done, (QList<QVariant>{1, 3 + 3 + 4, qlonglong(12 + 10 + 10)}));
+        QCOMPARE(openSteps.size(), 3);
+        QCOMPARE(openSteps.last(), (QList<QVariant>{2.0, 3.0}));
+        QCOMPARE(store->groups, groups);
+        QCOMPARE(folderTable(store), folders);
+        const Tables selected = {{"K1", {b, c}}, {"K2", {y, z}}, {"K3", {d2}}};
+        QCOMPARE(store->selected, selected);
+        QCOMPARE(thread.count, qlonglong(1234));
+        QCOMPARE(thread.time, QStringLiteral("01:02:03"));
+        QCOMPARE(thread.openPath, path);
+    }
+
+    void emptyStore()
+    {
+        TempTree tree;
+        TOpenSaveThread thread;
+        const QString path = tree.path("empty.tesproj");
+        QCOMPARE(save(thread, path), 1);
+        QCOMPARE(readAll(path),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<WexlorTessaro fileCount=\"0\" scanTime=\"00:00:00\" "
+                            "version=\"4.5.0\">\n    <groups/>\n</WexlorTessaro>\n"));
+        QCOMPARE(open(thread, path), (QList<QVariant>{1, 0, qlonglong(0)}));
+        QVERIFY(!store->hasResults());
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Tables>("groups");
+        QTest::addColumn<Tables>("selected");
+        QTest::addColumn<Tables>("folders");
+        QTest::addColumn<int>("files"); // -1: not checked
+
+        const QByteArray pair = "<Item>%T/a</Item><Item>%T/b</Item>";
+        QTest::newRow("similar entry selected by its path")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a_simlar_87</Item>"
+                          "<Item selected=\"0\">%T/b</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a_simlar_87", "%T/b"}}} << Tables{{"K", {"%T/a"}}} << Tables{}
+            << 2;
+        QTest::newRow("group left with one item")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
+                          "<Item selected=\"1\">%T/gone</Item></GroupItem></groups>")
+            << Tables{} << Tables{{"K", {}}} << Tables{} << 0;
+        QTest::newRow("selected other than 1")
+            << QByteArray(
+                   "<groups><GroupItem key=\"K\"><Item selected=\"true\">%T/a</Item>"
+                   "<Item selected=\"yes\">%T/b</Item><Item>%T/c</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b", "%T/c"}}} << Tables{} << Tables{} << 3;
+        QTest::newRow("relative and unclean paths dropped")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">a</Item>"
+                          "<Item selected=\"1\">%T/sub/../a</Item><Item>%T//b</Item>"
+                          "<Item>%T/b</Item><Item>%T/c</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/b", "%T/c"}}} << Tables{} << Tables{} << 2;
+        QTest::newRow("missing key")
+            << QByteArray("<groups><GroupItem>" + pair + "</GroupItem></groups>")
+            << Tables{{"md5:%T/a", {"%T/a", "%T/b"}}} << Tables{} << Tables{} << 2;
+        QTest::newRow("repeated key keeps groups apart")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
+                          "<Item>%T/b</Item></GroupItem><GroupItem key=\"K\">"
+                          "<Item selected=\"1\">%T/c</Item><Item>%T/a</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b"}}, {"md5:%T/c", {"%T/c", "%T/a"}}}
+            << Tables{{"K", {"%T/a"}}, {"md5:%T/c", {"%T/c"}}} << Tables{} << 4;
+        QTest::newRow("equal folders come back")
+            << QByteArray("<groups><GroupItem key=\"D\"><Item>%T/f1</Item>"
+                          "<Item selected=\"1\">%T/f2</Item></GroupItem></groups>")
+            << Tables{} << Tables{{"D", {"%T/f2"}}} << Tables{{"D", {"%T/f1 2 4", "%T/f2 2 4"}}}
+            << 4;
+        QTest::newRow("folders that now differ")
+            << QByteArray("<groups><GroupItem key=\"D\"><Item>%T/f1</Item><Item>%T/f3</Item>"
+                          "</GroupItem></groups>")
+            << Tables{} << Tables{} << Tables{} << -1;
+        QTest::newRow("no groups element") << QByteArray() << Tables{} << Tables{} << Tables{} << 0;
+    }
+
+    void reading()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(Tables, groups);
+        QFETCH(Tables, selected);
+        QFETCH(Tables, folders);
+        QFETCH(int, files);
+        TempTree tree;
+        for (const char* name : {"a", "b", "c"})
+            tree.file(QLatin1String(name), "abc");
+        for (const char* folder : {"f1", "f2"}) {
+            tree.file(QStringLiteral("%1/1.txt").arg(QLatin1String(folder)), "1");
+            tree.file(QStringLiteral("%1/2.txt").arg(QLatin1String(folder)), "222");
+        }
+        tree.file("f3/1.txt", "1");
+        tree.file("f3/2.txt", "22");
+        // "md5:<path>" stands for the key made from that path.
+        const auto resolveKeys = [&tree](const Tables& table) {
+            Tables result;
+            const Tables rooted = withRoot(table, tree.root());
+            for (auto it = rooted.cbegin(); it != rooted.cend(); ++it) {
+                const QString key = it.key().startsWith(QLatin1String("md5:"))
+                                        ? md5HexUpper(it.key().mid(4))
+                                        : it.key();
+                result.insert(key, it.value());
+            }
+            return result;
+        };
+
+        TOpenSaveThread thread;
+        const QList<QVariant> done = open(thread, project(tree, body));
+        QCOMPARE(done.value(0).toInt(), 1);
+        if (files >= 0)
+            QCOMPARE(done.value(1).toInt(), files);
+        QCOMPARE(store->groups, resolveKeys(groups));
+        QCOMPARE(store->selected, resolveKeys(selected));
+        QCOMPARE(folderTable(store), resolveKeys(folders));
+        QCOMPARE(thread.count, qlonglong(7));
+        QCOMPARE(thread.time, QStringLiteral("00:00:09"));
+    }
+
+    void rootAttributes_data()
+    {
+        QTest::addColumn<QByteArray>("root");
+        QTest::addColumn<qlonglong>("count");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("missing") << QByteArray("WexlorTessaro") << 0LL << "00:00:00";
+        QTest::newRow("not a number")
+            << QByteArray("WexlorTessaro fileCount=\"many\"") << 0LL << "00:00:00";
+        QTest::newRow("given") << QByteArray("WexlorTessaro fileCount=\"42\" scanTime=\"27:00:01\"")
+                               << 42LL << "27:00:01";
+    }
+
+    void rootAttributes()
+    {
+        QFETCH(QByteArray, root);
+        QFETCH(qlonglong, count);
+        QFETCH(QString, time);
+        TempTree tree;
+        TOpenSaveThread thread;
+        thread.count = 99;
+        QCOMPARE(open(thread, project(tree, "<groups/>", root)).value(0).toInt(), 1);
+        QCOMPARE(thread.count, count);
+        QCOMPARE(thread.time, time);
+    }
+
+    void badProjects_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("root in other case")
+            << QByteArray("<?xml version=\"1.0\"?><wexlortessaro><groups/></wexlortessaro>")
+            << "Failed to open Project! file=";
+        QTest::newRow("foreign root")
+            << QByteArray("<Other><groups/></Other>") << "Failed to open Project! file=";
+        QTest::newRow("malformed") << QByteArray("<WexlorTessaro><groups></WexlorTessaro>")
+                                   << "Failed to parse XML content! file=";
+        QTest::newRow("empty file") << QByteArray() << "Failed to parse XML content! file=";
+    }
+
+    void badProjects()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logLine);
+        TempTree tree;
+        const QString path = tree.file("bad.tesproj", content);
+        LogCapture log;
+        TOpenSaveThread thread;
+        QCOMPARE(open(thread, path), (QList<QVariant>{0, 0, qlonglong(0)}));
+        QVERIFY(log.contains(logLine + path));
+        QVERIFY(!store->hasResults());
+        QVERIFY(store->selected.isEmpty());
+    }
+
+    void unopenableProject()
+    {
+        TempTree tree;
+        LogCapture log;
+        TOpenSaveThread thread;
+        QSignalSpy done(&thread, &TOpenSaveThread::openProjectComplated);
+        const QString path = tree.path("missing.tesproj");
+        QVERIFY(!thread.openProject(path));
+        QVERIFY(!thread.isRunning());
+        QVERIFY(log.contains("Failed to openProject! file=" + path));
+        QCoreApplication::processEvents();
+        QCOMPARE(done.size(), 0);
+    }
+
+    void saveIntoMissingFolder()
+    {
+        TempTree tree;
+        LogCapture log;
+        TOpenSaveThread thread;
+        const QString path = tree.path("no/such/folder/p.tesproj");
+        QCOMPARE(save(thread, path), 0);
+        QVERIFY(log.contains("Failed to WriteOnly! file=" + path));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A save that fails while writing reports the failure and leaves the earlier project whole.
+    void failedSaveKeepsOldFile()
+    {
+        TempTree tree;
+        const QString path = tree.file("kept.tesproj", "previous project");
+        QStringList many;
+        for (int i = 0; i < 4000; ++i)
+            many.append(
+                QStringLiteral("/photos/some/rather/long/folder/name/picture-%1.jpg").arg(i));
+        store->addGroup("K", many);
+
+        TOpenSaveThread thread;
+        // Writes past 64 KiB fail with EFBIG: the project is larger, the log stays below.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit previous;
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        struct rlimit limited = previous;
+        limited.rlim_cur = 64 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const int result = save(thread, path);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(result, 0);
+        QCOMPARE(readAll(path), QByteArray("previous project"));
+        QCOMPARE(QDir(tree.root()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"kept.tesproj"});
+    }
+};
+
+TESSARO_TEST_MAIN(TestOpenSaveThread)
+#include "tst_TOpenSaveThread.moc"
