@@ -3,9 +3,9 @@
 #include "TConstants.h"
 #include "TUtils.h"
 
-#include <QReadLocker>
+#include "RwLocker.h"
+
 #include <QRegularExpression>
-#include <QWriteLocker>
 
 TFileData* TFileData::instance()
 {
@@ -15,7 +15,7 @@ TFileData* TFileData::instance()
 
 void TFileData::clear()
 {
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     groups.clear();
     dirGroups.clear();
     selected.clear();
@@ -23,28 +23,28 @@ void TFileData::clear()
 
 bool TFileData::addGroup(const QString& key, const QStringList& files)
 {
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     groups[key].append(files);
     return true;
 }
 
 bool TFileData::addDirGroup(const QString& key, const QList<DirGroupEntry>& entries)
 {
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     dirGroups[key].append(entries);
     return true;
 }
 
 bool TFileData::setGroup(const QString& key, const QStringList& files)
 {
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     groups.insert(key, files);
     return true;
 }
 
 QHash<QString, QStringList> TFileData::imageGroups()
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     QHash<QString, QStringList> result;
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
         if (!it->isEmpty() && isImageFile(it->first()))
@@ -54,13 +54,13 @@ QHash<QString, QStringList> TFileData::imageGroups()
 
 bool TFileData::hasResults()
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     return !groups.isEmpty() || !dirGroups.isEmpty();
 }
 
 QList<GroupRecord> TFileData::groupList()
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     QList<GroupRecord> records;
     records.reserve(groups.size() + dirGroups.size());
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
@@ -76,7 +76,7 @@ QList<GroupRecord> TFileData::groupList()
 
 QHash<QString, QStringList> TFileData::groupsForKeys(const QStringList& keys)
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     QHash<QString, QStringList> result;
     for (const QString& key : keys) {
         const auto it = groups.constFind(key);
@@ -88,20 +88,20 @@ QHash<QString, QStringList> TFileData::groupsForKeys(const QStringList& keys)
 
 bool TFileData::setSelected(const QString& key, const QStringList& files)
 {
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     selected.insert(key, files);
     return true;
 }
 
 bool TFileData::removeSelection(const QString& key)
 {
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     return selected.remove(key) > 0;
 }
 
 int TFileData::setItemSelected(const QString& key, const QString& path, bool select)
 {
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     auto it = selected.find(key);
     if (it == selected.end()) {
         if (!select)
@@ -124,20 +124,20 @@ int TFileData::setItemSelected(const QString& key, const QString& path, bool sel
 
 bool TFileData::isSelected(const QString& key, const QString& path)
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     const auto it = selected.constFind(key);
     return it != selected.cend() && it->contains(path);
 }
 
 int TFileData::selectedCount(const QString& key)
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     return int(selected.value(key).size());
 }
 
 QHash<QString, int> TFileData::selectedCounts(const QStringList& keys)
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     QHash<QString, int> counts;
     for (const QString& key : keys) {
         const auto it = selected.constFind(key);
@@ -149,7 +149,7 @@ QHash<QString, int> TFileData::selectedCounts(const QStringList& keys)
 
 QStringList TFileData::groupFiles(const QString& key)
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     const auto it = groups.constFind(key);
     if (it != groups.cend())
         return it.value();
@@ -161,13 +161,13 @@ QStringList TFileData::groupFiles(const QString& key)
 
 QStringList TFileData::selectedFiles(const QString& key)
 {
-    QReadLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Read);
     return selected.value(key);
 }
 
 void TFileData::retainDirGroups(const QHash<QString, QStringList>& keep)
 {
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     for (auto it = dirGroups.begin(); it != dirGroups.end();) {
         if (keep.contains(it.key()))
             ++it;
@@ -185,7 +185,7 @@ bool TFileData::removeItem(const QString& key, const QString& path)
         return member == path || similarEntry.match(member).hasMatch();
     };
 
-    QWriteLocker locker(&lock);
+    RwLocker locker(lock, RwLocker::Write);
     bool changed = false;
     bool groupRemoved = false;
     if (auto it = groups.find(key); it != groups.end()) {

@@ -1,7 +1,9 @@
+#include "RwLocker.h"
 #include "TFileData.h"
 #include "TestMain.h"
 
-#include <QtConcurrent>
+#include <thread>
+#include <vector>
 
 class TestFileData : public QObject
 {
@@ -18,16 +20,22 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("select");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QStringList>("after");   // "-" = key removed
+        QTest::addColumn<QStringList>("after"); // "-" = key removed
 
-        QTest::newRow("absent, deselect") << QStringList{"-"} << "/a" << false << 0 << QStringList{"-"};
-        QTest::newRow("absent, select") << QStringList{"-"} << "/a" << true << 1 << QStringList{"/a"};
-        QTest::newRow("select twice") << QStringList{"/a"} << "/a" << true << 1 << QStringList{"/a"};
-        QTest::newRow("select another") << QStringList{"/a"} << "/b" << true << 2 << QStringList{"/a", "/b"};
-        QTest::newRow("deselect only path") << QStringList{"/a"} << "/a" << false << 0 << QStringList{"-"};
-        QTest::newRow("deselect repeated") << QStringList{"/a", "/b", "/a"} << "/a" << false << 1
-                                           << QStringList{"/b"};
-        QTest::newRow("case matters") << QStringList{"/a"} << "/A" << true << 2 << QStringList{"/a", "/A"};
+        QTest::newRow("absent, deselect")
+            << QStringList{"-"} << "/a" << false << 0 << QStringList{"-"};
+        QTest::newRow("absent, select")
+            << QStringList{"-"} << "/a" << true << 1 << QStringList{"/a"};
+        QTest::newRow("select twice")
+            << QStringList{"/a"} << "/a" << true << 1 << QStringList{"/a"};
+        QTest::newRow("select another")
+            << QStringList{"/a"} << "/b" << true << 2 << QStringList{"/a", "/b"};
+        QTest::newRow("deselect only path")
+            << QStringList{"/a"} << "/a" << false << 0 << QStringList{"-"};
+        QTest::newRow("deselect repeated")
+            << QStringList{"/a", "/b", "/a"} << "/a" << false << 1 << QStringList{"/b"};
+        QTest::newRow("case matters")
+            << QStringList{"/a"} << "/A" << true << 2 << QStringList{"/a", "/A"};
     }
 
     void setItemSelected()
@@ -59,20 +67,22 @@ private slots:
 
         QTest::newRow("two members") << QStringList{"/p/a", "/p/b"} << QStringList{"/p/b"} << "/p/a"
                                      << true << QStringList{} << QStringList{};
-        QTest::newRow("not a member") << QStringList{"/p/a", "/p/b"} << QStringList{"/p/x", "/p/b"}
-                                      << "/p/x" << false << QStringList{"/p/a", "/p/b"}
-                                      << QStringList{"/p/b"};
+        QTest::newRow("not a member")
+            << QStringList{"/p/a", "/p/b"} << QStringList{"/p/x", "/p/b"} << "/p/x" << false
+            << QStringList{"/p/a", "/p/b"} << QStringList{"/p/b"};
         QTest::newRow("similar entries go too")
-            << QStringList{"/p/a.jpg", "/p/a.jpg_simlar_87", "/p/a.jpg.bak_simlar_5", "/p/c.jpg_simlar_9"}
+            << QStringList{"/p/a.jpg", "/p/a.jpg_simlar_87", "/p/a.jpg.bak_simlar_5",
+                           "/p/c.jpg_simlar_9"}
             << QStringList{"/p/c.jpg_simlar_9"} << "/p/a.jpg" << true
-            << QStringList{"/p/a.jpg.bak_simlar_5", "/p/c.jpg_simlar_9"} << QStringList{"/p/c.jpg_simlar_9"};
+            << QStringList{"/p/a.jpg.bak_simlar_5", "/p/c.jpg_simlar_9"}
+            << QStringList{"/p/c.jpg_simlar_9"};
         QTest::newRow("literal special characters")
             << QStringList{"/p/a+(1)[x].jpg_simlar_3", "/p/aa(1)[x].jpg_simlar_3", "/p/b", "/p/c"}
             << QStringList{} << "/p/a+(1)[x].jpg" << true
             << QStringList{"/p/aa(1)[x].jpg_simlar_3", "/p/b", "/p/c"} << QStringList{};
-        QTest::newRow("selection emptied") << QStringList{"/p/a", "/p/b", "/p/c"} << QStringList{"/p/a"}
-                                           << "/p/a" << true << QStringList{"/p/b", "/p/c"}
-                                           << QStringList{};
+        QTest::newRow("selection emptied")
+            << QStringList{"/p/a", "/p/b", "/p/c"} << QStringList{"/p/a"} << "/p/a" << true
+            << QStringList{"/p/b", "/p/c"} << QStringList{};
     }
 
     void removeItem()
@@ -147,21 +157,25 @@ private slots:
     {
         constexpr int threads = 8;
         constexpr int perThread = 300;
-        QList<int> ids(threads);
-        std::iota(ids.begin(), ids.end(), 0);
-        QtConcurrent::blockingMap(ids, [this](int id) {
-            for (int i = 0; i < perThread; ++i) {
-                const QString key = QString("K%1_%2").arg(id).arg(i);
-                const QString a = QString("/t/%1/%2/a").arg(id).arg(i);
-                const QString b = QString("/t/%1/%2/b").arg(id).arg(i);
-                store->addGroup(key, {a, b, a + "c"});
-                store->setItemSelected(key, b, true);
-                (void)store->isSelected(key, b);
-                (void)store->groupList();
-                store->removeItem(key, a + "c");
-                (void)store->selectedCounts({key});
-            }
-        });
+        // Plain threads: their start and join are visible to ThreadSanitizer.
+        std::vector<std::thread> workers;
+        for (int id = 0; id < threads; ++id)
+            workers.emplace_back([this, id] {
+                for (int i = 0; i < perThread; ++i) {
+                    const QString key = QString("K%1_%2").arg(id).arg(i);
+                    const QString a = QString("/t/%1/%2/a").arg(id).arg(i);
+                    const QString b = QString("/t/%1/%2/b").arg(id).arg(i);
+                    store->addGroup(key, {a, b, a + "c"});
+                    store->setItemSelected(key, b, true);
+                    (void)store->isSelected(key, b);
+                    (void)store->groupList();
+                    store->removeItem(key, a + "c");
+                    (void)store->selectedCounts({key});
+                }
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        RwLocker locker(store->lock, RwLocker::Read);
         QCOMPARE(store->groups.size(), threads * perThread);
         QCOMPARE(store->selected.size(), threads * perThread);
         for (const QStringList& members : std::as_const(store->groups))
