@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
+
 class QObject;
 
 // A small HTTP/1.1 server on 127.0.0.1 (a free port) for tests that talk to web services. It
@@ -71,5 +73,5 @@ private:
 
     QThread m_thread;
     QObject* m_context = nullptr; // lives in m_thread; parent of the server and its sockets
-    quint16 m_port = 0;
+    std::atomic<quint16> m_port{0};
 };
