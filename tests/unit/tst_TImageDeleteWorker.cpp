@@ -23,11 +23,12 @@ struct Outcome
 Outcome runInThread(TImageDeleteWorker* worker, int cancelAt = 0)
 {
     Outcome outcome;
+    QObject receiver;
     QThread thread;
     worker->moveToThread(&thread);
     QObject::connect(&thread, &QThread::started, worker, &TImageDeleteWorker::doDelete);
     QObject::connect(worker, &TImageDeleteWorker::finished, &thread, &QThread::quit);
-    QObject::connect(worker, &TImageDeleteWorker::finished, qApp,
+    QObject::connect(worker, &TImageDeleteWorker::finished, &receiver,
                      [&outcome](Tables files, Tables dirs, Tables selected) {
                          outcome = {files, dirs, selected, true};
                      });

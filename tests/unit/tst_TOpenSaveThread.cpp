@@ -6,7 +6,6 @@
 #include "TestMain.h"
 
 #include <QDir>
-#include <QSignalSpy>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -47,6 +46,40 @@ QByteArray readAll(const QString& path)
     return file.readAll();
 }
 
+// Receives the thread's signals on the test's thread, queued, as the scan controller does.
+struct Recorder : QObject
+{
+    QList<QList<QVariant>> opened, saved, openSteps, saveSteps;
+
+    explicit Recorder(TOpenSaveThread& thread)
+    {
+        connect(&thread, &TOpenSaveThread::openProjectComplated, this,
+                [this](int flag, int files, qlonglong size) {
+                    opened.append({flag, files, size});
+                });
+        connect(&thread, &TOpenSaveThread::saveComplated, this,
+                [this](int flag) { saved.append(QList<QVariant>{flag}); });
+        connect(&thread, &TOpenSaveThread::openProjectProcess, this,
+                [this](double cur, double total) {
+                    openSteps.append({cur, total});
+                });
+        connect(&thread, &TOpenSaveThread::saveProjectProcess, this,
+                [this](double cur, double total) {
+                    saveSteps.append({cur, total});
+                });
+    }
+};
+
+// Starts a request and waits until its completion signal arrived; answers its arguments.
+QList<QVariant> finish(TOpenSaveThread& thread, bool started, const QList<QList<QVariant>>& ends)
+{
+    const qsizetype before = ends.size();
+    if (!started || !QTest::qWaitFor([&] { return ends.size() > before; }, 10000))
+        return {};
+    thread.wait();
+    return ends.last();
+}
+
 } // namespace
 
 class TestOpenSaveThread : public QObject
@@ -55,24 +88,17 @@ class TestOpenSaveThread : public QObject
 private:
     TFileData* store = TFileData::instance();
 
-    // Opens a project and waits for its end; answers the completion signal's arguments.
-    QList<QVariant> open(TOpenSaveThread& thread, const QString& path)
+    QList<QVariant> open(TOpenSaveThread& thread, Recorder& recorder, const QString& path)
     {
-        QSignalSpy done(&thread, &TOpenSaveThread::openProjectComplated);
-        if (!thread.openProject(path))
-            return {};
-        thread.wait();
-        return done.size() == 1 ? done.first() : QList<QVariant>{};
+        return finish(thread, thread.openProject(path), recorder.opened);
     }
 
-    int save(TOpenSaveThread& thread, const QString& path, qlonglong count = 0,
+    int save(TOpenSaveThread& thread, Recorder& recorder, const QString& path, qlonglong count = 0,
              const QString& time = QStringLiteral("00:00:00"))
     {
-        QSignalSpy done(&thread, &TOpenSaveThread::saveComplated);
-        if (!thread.saveProject(path, count, time))
-            return -1;
-        thread.wait();
-        return done.size() == 1 ? done.first().first().toInt() : -1;
+        return finish(thread, thread.saveProject(path, count, time), recorder.saved)
+            .value(0, -1)
+            .toInt();
     }
 
     QString project(TempTree& tree, const QByteArray& body,
@@ -112,12 +138,12 @@ private slots:
         const Tables folders = folderTable(store);
 
         TOpenSaveThread thread;
-        QSignalSpy saveSteps(&thread, &TOpenSaveThread::saveProjectProcess);
+        Recorder recorder(thread);
         const QString path = tree.path("result.tesproj");
-        QCOMPARE(save(thread, path, 1234, "01:02:03"), 1);
-        QCOMPARE(saveSteps.size(), 3);
+        QCOMPARE(save(thread, recorder, path, 1234, "01:02:03"), 1);
+        QCOMPARE(recorder.saveSteps.size(), 3);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(saveSteps.at(i), (QList<QVariant>{double(i), 3.0}));
+            QCOMPARE(recorder.saveSteps.at(i), (QList<QVariant>{double(i), 3.0}));
         const QByteArray text = readAll(path);
         QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "<WexlorTessaro fileCount=\"1234\" scanTime=\"01:02:03\" "
@@ -128,11 +154,10 @@ private slots:
         QVERIFY(text.contains("<Item selected=\"0\">" + x.toUtf8() + "</Item>"));
 
         store->clear();
-        QSignalSpy openSteps(&thread, &TOpenSaveThread::openProjectProcess);
-        const QList<QVariant> done = open(thread, path);
+        const QList<QVariant> done = open(thread, recorder, path);
         QCOMPARE(done, (QList<QVariant>{1, 3 + 3 + 4, qlonglong(12 + 10 + 10)}));
-        QCOMPARE(openSteps.size(), 3);
-        QCOMPARE(openSteps.last(), (QList<QVariant>{2.0, 3.0}));
+        QCOMPARE(recorder.openSteps.size(), 3);
+        QCOMPARE(recorder.openSteps.last(), (QList<QVariant>{2.0, 3.0}));
         QCOMPARE(store->groups, groups);
         QCOMPARE(folderTable(store), folders);
         const Tables selected = {{"K1", {b, c}}, {"K2", {y, z}}, {"K3", {d2}}};
@@ -146,13 +171,14 @@ private slots:
     {
         TempTree tree;
         TOpenSaveThread thread;
+        Recorder recorder(thread);
         const QString path = tree.path("empty.tesproj");
-        QCOMPARE(save(thread, path), 1);
+        QCOMPARE(save(thread, recorder, path), 1);
         QCOMPARE(readAll(path),
                  QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "<WexlorTessaro fileCount=\"0\" scanTime=\"00:00:00\" "
                             "version=\"4.5.0\">\n    <groups/>\n</WexlorTessaro>\n"));
-        QCOMPARE(open(thread, path), (QList<QVariant>{1, 0, qlonglong(0)}));
+        QCOMPARE(open(thread, recorder, path), (QList<QVariant>{1, 0, qlonglong(0)}));
         QVERIFY(!store->hasResults());
     }
 
@@ -235,7 +261,8 @@ private slots:
         };
 
         TOpenSaveThread thread;
-        const QList<QVariant> done = open(thread, project(tree, body));
+        Recorder recorder(thread);
+        const QList<QVariant> done = open(thread, recorder, project(tree, body));
         QCOMPARE(done.value(0).toInt(), 1);
         if (files >= 0)
             QCOMPARE(done.value(1).toInt(), files);
@@ -265,8 +292,9 @@ private slots:
         QFETCH(QString, time);
         TempTree tree;
         TOpenSaveThread thread;
+        Recorder recorder(thread);
         thread.count = 99;
-        QCOMPARE(open(thread, project(tree, "<groups/>", root)).value(0).toInt(), 1);
+        QCOMPARE(open(thread, recorder, project(tree, "<groups/>", root)).value(0).toInt(), 1);
         QCOMPARE(thread.count, count);
         QCOMPARE(thread.time, time);
     }
@@ -293,7 +321,8 @@ private slots:
         const QString path = tree.file("bad.tesproj", content);
         LogCapture log;
         TOpenSaveThread thread;
-        QCOMPARE(open(thread, path), (QList<QVariant>{0, 0, qlonglong(0)}));
+        Recorder recorder(thread);
+        QCOMPARE(open(thread, recorder, path), (QList<QVariant>{0, 0, qlonglong(0)}));
         QVERIFY(log.contains(logLine + path));
         QVERIFY(!store->hasResults());
         QVERIFY(store->selected.isEmpty());
@@ -304,13 +333,13 @@ private slots:
         TempTree tree;
         LogCapture log;
         TOpenSaveThread thread;
-        QSignalSpy done(&thread, &TOpenSaveThread::openProjectComplated);
+        Recorder recorder(thread);
         const QString path = tree.path("missing.tesproj");
         QVERIFY(!thread.openProject(path));
         QVERIFY(!thread.isRunning());
         QVERIFY(log.contains("Failed to openProject! file=" + path));
         QCoreApplication::processEvents();
-        QCOMPARE(done.size(), 0);
+        QVERIFY(recorder.opened.isEmpty());
     }
 
     void saveIntoMissingFolder()
@@ -318,8 +347,9 @@ private slots:
         TempTree tree;
         LogCapture log;
         TOpenSaveThread thread;
+        Recorder recorder(thread);
         const QString path = tree.path("no/such/folder/p.tesproj");
-        QCOMPARE(save(thread, path), 0);
+        QCOMPARE(save(thread, recorder, path), 0);
         QVERIFY(log.contains("Failed to WriteOnly! file=" + path));
         QVERIFY(!QFileInfo::exists(path));
     }
@@ -336,6 +366,7 @@ private slots:
         store->addGroup("K", many);
 
         TOpenSaveThread thread;
+        Recorder recorder(thread);
         // Writes past 64 KiB fail with EFBIG: the project is larger, the log stays below.
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit previous;
@@ -343,11 +374,12 @@ private slots:
         struct rlimit limited = previous;
         limited.rlim_cur = 64 * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limited);
-        const int result = save(thread, path);
+        const bool started = thread.saveProject(path, 0, QStringLiteral("00:00:00"));
+        thread.wait();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
 
-        QCOMPARE(result, 0);
+        QCOMPARE(finish(thread, started, recorder.saved), QList<QVariant>{0});
         QCOMPARE(readAll(path), QByteArray("previous project"));
         QCOMPARE(QDir(tree.root()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"kept.tesproj"});
