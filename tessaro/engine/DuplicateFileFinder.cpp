@@ -1,8 +1,10 @@
 #include "DuplicateFileFinder.h"
 
 #include "GroupItemAutoSelector.h"
+#include "RwLocker.h"
 #include "TFileData.h"
 #include "TLogger.h"
+#include "TParallel.h"
 #include "TUtils.h"
 
 #include <QCryptographicHash>
@@ -10,8 +12,6 @@
 #include <QFile>
 #include <QJsonValue>
 #include <QSet>
-#include <QWriteLocker>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <exception>
@@ -271,11 +271,17 @@ void DuplicateFileFinder::processDuplicates()
 {
     progressTimer.start();
     QList<std::pair<qint64, QList<FileMeta>>> candidates;
+    QStringList singles;
     for (auto it = sizeGroups.cbegin(); it != sizeGroups.cend(); ++it) {
         if (it->size() >= 2)
             candidates.append({it.key(), it.value()});
         else if (it->size() == 1 && isImageFile(it->first().filePath))
-            uniqueImages.append(it->first().filePath);
+            singles.append(it->first().filePath);
+    }
+
+    {
+        QMutexLocker locker(&mutex);
+        uniqueImages.append(singles);
     }
 
     groupTotal = int(candidates.size());
@@ -285,9 +291,8 @@ void DuplicateFileFinder::processDuplicates()
     for (qsizetype begin = 0; begin < candidates.size() && !stop; begin += batch) {
         const auto first = candidates.cbegin() + begin;
         const auto last = candidates.cbegin() + std::min(begin + batch, candidates.size());
-        QtConcurrent::blockingMap(first, last, [this](const std::pair<qint64, QList<FileMeta>>& g) {
-            processGroup(g.first, g.second);
-        });
+        parallelFor(last - first,
+                    [&](qsizetype i) { processGroup(first[i].first, first[i].second); });
     }
 
     emit progressUpdated(0, stop ? 0.0 : 100.0);
@@ -381,7 +386,8 @@ void DuplicateFileFinder::processDirectories()
     const int total = int(folders.size());
     std::atomic<int> done{0};
     QHash<QByteArray, QStringList> signatures;
-    QtConcurrent::blockingMap(folders, [&](const QString& folder) {
+    parallelFor(total, [&](qsizetype index) {
+        const QString& folder = folders.at(index);
         if (stop)
             return;
         const int current = ++done;
@@ -436,7 +442,7 @@ void DuplicateFileFinder::dropFolderFiles(const QString& folder, const QStringLi
     QStringList keys = groupKeys;
     keys.removeDuplicates();
 
-    QWriteLocker locker(&store->lock);
+    RwLocker locker(store->lock, RwLocker::Write);
     for (const QString& key : std::as_const(keys)) {
         if (auto it = store->groups.find(key); it != store->groups.end()) {
             it->removeIf(inFolder);

@@ -1,5 +1,7 @@
 #include "TFileScanner.h"
 
+#include "DriveProbe.h"
+#include "FileAttributes.h"
 #include "TLogger.h"
 
 #include <QDebug>
@@ -8,18 +10,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
-#include <QMutex>
 #include <QSet>
-#include <QThreadPool>
-#include <QWaitCondition>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -76,12 +79,14 @@ struct TFileScanner::Folder
     bool isRoot = false;
 };
 
+// The state of one run, shared by the walking threads. Standard locks throughout, so that
+// ThreadSanitizer can follow every hand-over.
 struct TFileScanner::Walk
 {
     QSet<QString> ignored;
-    QMutex mutex;
-    QWaitCondition wake;
-    QList<Folder> queue;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Folder> queue;
     int busy = 0;
     // Folders already queued in this run, across roots: a bind mount or a root reached
     // twice cannot make the walk loop or report a file twice.
@@ -99,8 +104,8 @@ struct TFileScanner::Walk
         if (visited.contains({st.st_dev, st.st_ino}))
             return;
         visited.insert({st.st_dev, st.st_ino});
-        queue.append(folder);
-        wake.wakeOne();
+        queue.push_back(folder);
+        wake.notify_one();
     }
 };
 
@@ -164,37 +169,6 @@ QStringList TFileScanner::distinctRoots(const QStringList& roots)
     return kept;
 }
 
-namespace {
-
-// Hidden/system test and drive kind; the walk asks once per device, not per entry.
-bool onPseudoFileSystem(const QString& path)
-{
-    struct statfs fs;
-    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
-        return false;
-    switch (quint64(fs.f_type)) {
-    case 0x9fa0:     // proc
-    case 0x62656572: // sysfs
-    case 0x1cd1:     // devpts
-    case 0x27e0eb:   // cgroup
-    case 0x63677270: // cgroup2
-    case 0x64626720: // debugfs
-    case 0x74726163: // tracefs
-    case 0x73636673: // securityfs
-    case 0xcafe4a11: // bpf
-        return true;
-    default:
-        return false;
-    }
-}
-
-int probeDriveType(const QString&)
-{
-    return 3;
-}
-
-} // namespace
-
 void TFileScanner::run()
 {
     try {
@@ -220,26 +194,28 @@ void TFileScanner::walkRoot(const QString& root, Walk& walk)
 {
     if (stop)
         return;
-    const int driveType = probeDriveType(root);
+    const int driveType = DriveProbe::kindOfPath(root);
     scannedCount = 0;
     splog_d(QStringLiteral("[TFileScanner]: scanIncrementalParallel: %1. driveType:[%2].")
                 .arg(root)
                 .arg(driveType));
 
+    // A root on a pseudo file system holds nothing but system entries.
     struct stat st;
-    if (::stat(QFile::encodeName(root).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        QMutexLocker locker(&walk.mutex);
-        if (driveType != 3)
-            walk.driveTypes.insert(st.st_dev, driveType);
+    if (::stat(QFile::encodeName(root).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        !(ignoreSystemHidden && FileAttributes::isSystem(root))) {
+        std::lock_guard locker(walk.mutex);
+        walk.driveTypes.insert(st.st_dev, driveType);
         walk.enqueueLocked({root, st.st_dev, driveType, true}, st);
     }
 
-    QThreadPool pool;
+    // The root's private pool: one walking thread per logical processor, joined here.
+    std::vector<std::thread> pool;
     const int threads = std::max(1, QThread::idealThreadCount());
-    pool.setMaxThreadCount(threads);
     for (int i = 0; i < threads; ++i)
-        pool.start([this, &walk] { workerLoop(walk); });
-    pool.waitForDone();
+        pool.emplace_back([this, &walk] { workerLoop(walk); });
+    for (std::thread& thread : pool)
+        thread.join();
     emit progressUpdated(scannedCount);
 }
 
@@ -251,9 +227,9 @@ void TFileScanner::workerLoop(Walk& walk)
         Walk& walk;
         ~BusyGuard()
         {
-            QMutexLocker locker(&walk.mutex);
-            if (--walk.busy == 0 && walk.queue.isEmpty())
-                walk.wake.wakeAll();
+            std::lock_guard locker(walk.mutex);
+            if (--walk.busy == 0 && walk.queue.empty())
+                walk.wake.notify_all();
         }
     };
 
@@ -261,12 +237,12 @@ void TFileScanner::workerLoop(Walk& walk)
         for (;;) {
             Folder folder;
             {
-                QMutexLocker locker(&walk.mutex);
-                while (walk.queue.isEmpty() && walk.busy > 0)
-                    walk.wake.wait(&walk.mutex);
-                if (walk.queue.isEmpty())
+                std::unique_lock locker(walk.mutex);
+                walk.wake.wait(locker, [&] { return !walk.queue.empty() || walk.busy == 0; });
+                if (walk.queue.empty())
                     return;
-                folder = walk.queue.takeFirst();
+                folder = std::move(walk.queue.front());
+                walk.queue.pop_front();
                 ++walk.busy;
             }
             BusyGuard guard{walk};
@@ -313,7 +289,7 @@ void TFileScanner::processDir(const Folder& folder, Walk& walk)
         const QString path = childPath(dir, name);
         if (walk.isIgnored(path))
             continue;
-        if (ignoreSystemHidden && rawName[0] == '.')
+        if (ignoreSystemHidden && FileAttributes::isHidden(name))
             continue;
 
         struct stat st;
@@ -324,23 +300,22 @@ void TFileScanner::processDir(const Folder& folder, Walk& walk)
             int childType = folder.driveType;
             if (st.st_dev != folder.device) {
                 // A mount point: another file system, perhaps another drive.
-                if (ignoreSystemHidden && onPseudoFileSystem(path))
+                if (ignoreSystemHidden && FileAttributes::isSystem(path))
                     continue;
                 bool known = false;
                 {
-                    QMutexLocker locker(&walk.mutex);
+                    std::lock_guard locker(walk.mutex);
                     const auto it = walk.driveTypes.constFind(st.st_dev);
                     if ((known = it != walk.driveTypes.cend()))
                         childType = it.value();
                 }
                 if (!known) {
-                    childType = probeDriveType(path);
-                    QMutexLocker locker(&walk.mutex);
-                    if (childType != 3)
-                        walk.driveTypes.insert(st.st_dev, childType);
+                    childType = DriveProbe::kindOfDevice(st.st_dev);
+                    std::lock_guard locker(walk.mutex);
+                    walk.driveTypes.insert(st.st_dev, childType);
                 }
             }
-            QMutexLocker locker(&walk.mutex);
+            std::lock_guard locker(walk.mutex);
             walk.enqueueLocked({path, st.st_dev, childType, false}, st);
         } else if (S_ISREG(st.st_mode)) {
             const qint64 size = st.st_size;

@@ -62,12 +62,18 @@ MatchResult match(DuplicateFileFinder& finder, const QHash<qint64, QList<FileMet
         },
         Qt::DirectConnection);
     QObject::connect(
-        &finder, &DuplicateFileFinder::scanFinished, &finder, [&] { ++result.finished; },
+        &finder, &DuplicateFileFinder::scanFinished, &finder,
+        [&] {
+            QMutexLocker locker(&mutex);
+            ++result.finished;
+        },
         Qt::DirectConnection);
     finder.start();
     if (!finder.wait(20000))
         qFatal("the match did not end");
     finder.disconnect(&finder);
+    // The lock orders everything the run did before its last signal before what follows.
+    QMutexLocker locker(&mutex);
     return result;
 }
 

@@ -1,3 +1,4 @@
+#include "DriveProbe.h"
 #include "LogCapture.h"
 #include "TFileScanner.h"
 #include "TempTree.h"
@@ -55,12 +56,18 @@ ScanResult scan(const TempTree& tree, const QStringList& roots, const QJsonObjec
         },
         Qt::DirectConnection);
     QObject::connect(
-        &scanner, &TFileScanner::scanFinished, &scanner, [&] { ++result.finished; },
+        &scanner, &TFileScanner::scanFinished, &scanner,
+        [&] {
+            QMutexLocker locker(&mutex);
+            ++result.finished;
+        },
         Qt::DirectConnection);
     scanner.stop = stopFirst;
     scanner.start();
     if (!scanner.wait(20000))
         qFatal("the scan did not end");
+    // The lock orders everything the walk did before its last signal before what follows.
+    QMutexLocker locker(&mutex);
     result.files.sort();
     return result;
 }
@@ -254,6 +261,26 @@ private slots:
         QVERIFY(log.contains(QString("[TFileScanner]: scanIncrementalParallel: %1. driveType:[")
                                  .arg(tree.path("two"))));
         QVERIFY(!log.contains(QString("scanIncrementalParallel: %1.").arg(tree.path("two/sub"))));
+        QCOMPARE(result.driveTypes, QSet<int>{DriveProbe::kindOfPath(tree.root())});
+    }
+
+    // A folder that throws while being listed loses its remaining entries; the walk goes on and
+    // still ends.
+    void exceptionInFolder()
+    {
+        TempTree tree;
+        for (int d = 0; d < 4; ++d)
+            for (int f = 0; f < 2; ++f)
+                tree.fileOfSize(QString("d%1/f%2").arg(d).arg(f), 1);
+
+        std::atomic<bool> thrown{false};
+        QTest::ignoreMessage(QtWarningMsg, "[TFileScanner] Exception in processDir: boom");
+        const ScanResult result = scan(tree, {tree.root()}, {}, false, [&](TFileScanner&) {
+            if (!thrown.exchange(true))
+                throw std::runtime_error("boom");
+        });
+        QCOMPARE(result.finished, 1);
+        QVERIFY(result.files.size() >= 7);
     }
 
     void stop_data()
