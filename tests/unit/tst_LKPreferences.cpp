@@ -194,7 +194,9 @@ private slots:
     void brokenFileKeepsDefaults()
     {
         TempTree tree;
-        const QString path = tree.file("prefs.cfg", QByteArray("\x00\xff\xfe[[[=\n=\n", 12));
+        static const char broken[] = "\x00\xff\xfe[[[=\n=\n";
+        const QString path =
+            tree.file("prefs.cfg", QByteArray::fromRawData(broken, sizeof broken - 1));
         LKPreferences prefs(path);
         QCOMPARE(prefs.general->similarityPercent(), 55);
         QCOMPARE(prefs.ignoreList->MaxFileSize, 100000ull);
