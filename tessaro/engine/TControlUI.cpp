@@ -1,0 +1,343 @@
+#include "TControlUI.h"
+
+#include "LKPreferences.h"
+#include "TFileData.h"
+#include "TLogger.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+QString compactJson(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void TControlUI::startReused(QThread& thread)
+{
+    if (thread.isRunning())
+        thread.wait();
+    thread.start();
+}
+
+TControlUI* TControlUI::instance()
+{
+    static TControlUI* const controller = new TControlUI;
+    return controller;
+}
+
+TControlUI::TControlUI()
+{
+    secondTimer.setInterval(1000);
+    connect(&secondTimer, &QTimer::timeout, this, &TControlUI::updateTimer);
+
+    connect(&openSaveThread, &TOpenSaveThread::openProjectComplated, this,
+            &TControlUI::openProjectComplated);
+    connect(&openSaveThread, &TOpenSaveThread::saveComplated, this, &TControlUI::saveComplated);
+    connect(&openSaveThread, &TOpenSaveThread::openProjectProcess, this,
+            &TControlUI::openProjectProcess);
+
+    connect(&fileScanner, &TFileScanner::progressUpdated, this, &TControlUI::updateScanning,
+            Qt::QueuedConnection);
+    connect(&fileScanner, &TFileScanner::fileFound, this, &TControlUI::processFile,
+            Qt::QueuedConnection);
+    connect(&fileScanner, &TFileScanner::scanFinished, this, &TControlUI::scanComplated,
+            Qt::QueuedConnection);
+
+    connect(&duplicateMatcher, &DuplicateFileFinder::progressUpdated, this,
+            &TControlUI::duplicateProcess);
+    connect(&duplicateMatcher, &DuplicateFileFinder::scanFinished, this,
+            &TControlUI::duplicateComplated);
+    connect(&duplicateMatcher, &DuplicateFileFinder::onFindItem, this,
+            &TControlUI::duplicateFindItem);
+
+    connect(&imageCompare, &ImageCompareThread::progressChanged, this, &TControlUI::similarProcess);
+    // The comparer's own finished(int, qlonglong), never QThread::finished().
+    connect(&imageCompare, qOverload<int, qlonglong>(&ImageCompareThread::finished), this,
+            &TControlUI::similarComplaged);
+}
+
+void TControlUI::startScan(const QStringList& scanRoots)
+{
+    if (threadStatus == Starting) {
+        splog_d(QStringLiteral("[TControlUI]: A scan or project is still running; start ignored."));
+        return;
+    }
+    elapsedTimer.start();
+    roots = scanRoots;
+    sizeGroups.clear();
+    allPaths.clear();
+    secondTimer.start();
+    elapsedSeconds = 0;
+    foundCount = 0;
+    foundSize = 0;
+    currentStatus = ScaningFile;
+    threadStatus = Starting;
+    keepProjectFigures = false;
+
+    LKPreferences* preferences = LKPreferences::instance();
+    const QJsonObject common = preferences->ignoreList->toJson();
+    const QJsonObject duplication = preferences->selection->toJson();
+    const QJsonObject similar = preferences->general->toJson();
+    splog_d(QStringLiteral("[TControlUI]: Common configuration information: [%1].")
+                .arg(compactJson(common)));
+    splog_d(QStringLiteral("[TControlUI]: Duplication configuration information: [%1].")
+                .arg(compactJson(duplication)));
+    splog_d(QStringLiteral("[TControlUI]: Similar configuration information: [%1].")
+                .arg(compactJson(similar)));
+
+    fileScanner.setConfig(common);
+    duplicateMatcher.setConfig(duplication);
+    imageCompare.setConfig(similar);
+    if (preferences->selection->selectDuplicate == LKSelectionPreferences::selectPriority)
+        imageCompare.mapPriority = preferences->selection->mapPriority;
+
+    splog_d(QStringLiteral("[TControlUI]: Start Scan: [%1]...").arg(roots.join(QLatin1Char(';'))));
+    fileScanner.roots = roots;
+    fileScanner.stop = false;
+    startReused(fileScanner);
+}
+
+bool TControlUI::stopScan()
+{
+    threadStatus = Stoped;
+    secondTimer.stop();
+    switch (currentStatus) {
+    case ScaningFile:
+        fileScanner.stop = true;
+        fileScanner.wait();
+        break;
+    case DuplicateFile:
+        duplicateMatcher.stop = true;
+        duplicateMatcher.wait();
+        break;
+    case SimilarFile:
+        imageCompare.stopRequested = true;
+        imageCompare.wait();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void TControlUI::openProject(const QString& path)
+{
+    if (openSaveThread.isRunning())
+        openSaveThread.wait();
+    if (openSaveThread.openProject(path))
+        threadStatus = Starting;
+}
+
+void TControlUI::saveProject(const QString& path)
+{
+    if (openSaveThread.isRunning())
+        openSaveThread.wait();
+    if (keepProjectFigures)
+        openSaveThread.saveProject(path, projectFileCount, projectScanTime);
+    else
+        openSaveThread.saveProject(path, allPaths.size(), elapsedText(elapsedSeconds));
+}
+
+QMap<int, TControlUI::PhaseWeight>
+TControlUI::makeProgressWeights(qint64 fileCount, bool dupDirectory, bool similar, bool features)
+{
+    static const double base[] = {0.0, 0.05, 0.6, 0.15, 0.15};
+    const bool enabled[] = {true, dupDirectory, similar, similar, similar && features};
+
+    QMap<int, PhaseWeight> weights;
+    const double w0 = qMin(0.15, double(fileCount) / 1000.0 * 0.01);
+    double sum = 0.0;
+    for (int type = 1; type <= 4; ++type)
+        if (enabled[type])
+            sum += base[type];
+    for (int type = 0; type <= 4; ++type) {
+        PhaseWeight phase;
+        phase.enabled = enabled[type];
+        if (type == 0)
+            phase.weight = w0;
+        else if (enabled[type] && sum > 0.0)
+            phase.weight = (1.0 - w0) / sum * base[type];
+        weights.insert(type, phase);
+    }
+    return weights;
+}
+
+double TControlUI::overallProgress(const QMap<int, PhaseWeight>& weights)
+{
+    double total = 0.0;
+    double done = 0.0;
+    for (const PhaseWeight& phase : weights) {
+        if (!phase.enabled)
+            continue;
+        total += phase.weight;
+        done += phase.weight * phase.progress;
+    }
+    return total > 0.0 ? done / total : 0.0;
+}
+
+QString TControlUI::elapsedText(qint64 seconds)
+{
+    seconds = qMax<qint64>(0, seconds);
+    const QLatin1Char zero('0');
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, zero)
+        .arg(seconds / 60 % 60, 2, 10, zero)
+        .arg(seconds % 60, 2, 10, zero);
+}
+
+QString TControlUI::elapsedSecondsText() const
+{
+    return QString::number(double(elapsedTimer.elapsed()) / 1000.0, 'f', 3);
+}
+
+void TControlUI::updateProgress(int type, double value)
+{
+    auto it = progressWeights.find(type);
+    if (it == progressWeights.end())
+        it = progressWeights.insert(type, PhaseWeight{});
+    it->progress = value;
+    emit processChange(overallProgress(progressWeights));
+}
+
+void TControlUI::allComplete()
+{
+    splog_d(QStringLiteral("[TControlUI]: All tasks are completed. This task takes:[%1] seconds.")
+                .arg(elapsedSecondsText()));
+    secondTimer.stop();
+    threadStatus = Stoped;
+    emit onAllComplate();
+}
+
+void TControlUI::updateTimer()
+{
+    if (threadStatus != Starting)
+        return;
+    ++elapsedSeconds;
+    emit onUpdateTimer(elapsedText(elapsedSeconds));
+}
+
+void TControlUI::openProjectComplated(int flag, int files, qint64 size)
+{
+    threadStatus = Stoped;
+    qlonglong scanFiles = 0;
+    QString scanTime = QStringLiteral("00:00:00");
+    if (flag == 1) {
+        projectPath = openSaveThread.openPath;
+        scanFiles = openSaveThread.count;
+        scanTime = openSaveThread.time;
+        keepProjectFigures = true;
+        projectFileCount = scanFiles;
+        projectScanTime = scanTime;
+    }
+    emit onOpenProjectComplated(flag, files, size, scanFiles, scanTime);
+}
+
+void TControlUI::saveComplated(int flag)
+{
+    threadStatus = Stoped;
+    emit onSaveProjectComplated(flag);
+}
+
+void TControlUI::openProjectProcess(double cur, double total)
+{
+    emit onOpenProjectProcess(cur, total);
+}
+
+void TControlUI::updateScanning(int scannedCount)
+{
+    emit filesScaningChange(scannedCount);
+}
+
+void TControlUI::processFile(qlonglong size, QString path, int driveType)
+{
+    sizeGroups[size].append(DuplicateFileFinder::FileMeta{size, path, driveType});
+    allPaths.append(path);
+}
+
+void TControlUI::scanComplated()
+{
+    LKPreferences* preferences = LKPreferences::instance();
+    progressWeights =
+        makeProgressWeights(allPaths.size(), preferences->selection->scanDupDirectory,
+                            preferences->general->hasSimilar, preferences->general->isAddFeatures);
+
+    if (threadStatus == Stoped) {
+        splog_d(QStringLiteral("[TControlUI]: The user clicks Stop during the scanning process. "
+                               "This task takes:[%1] seconds.")
+                    .arg(elapsedSecondsText()));
+        allComplete();
+        return;
+    }
+    splog_d(QStringLiteral("[TControlUI]: Scan is complete, start matching duplicate files. Total "
+                           "number of files: [%1]. This task takes:[%2] seconds.")
+                .arg(allPaths.size())
+                .arg(elapsedSecondsText()));
+    duplicateMatcher.setData(sizeGroups, allPaths);
+    duplicateMatcher.stop = false;
+    startReused(duplicateMatcher);
+    currentStatus = DuplicateFile;
+}
+
+void TControlUI::duplicateProcess(int progressType, double value)
+{
+    updateProgress(progressType, value);
+}
+
+void TControlUI::duplicateComplated()
+{
+    if (threadStatus == Stoped) {
+        splog_d(QStringLiteral("[TControlUI]: The user clicks Stop during the matching process. "
+                               "This task takes: [%1] seconds.")
+                    .arg(elapsedSecondsText()));
+        allComplete();
+        return;
+    }
+    if (!LKPreferences::instance()->general->hasSimilar) {
+        allComplete();
+        return;
+    }
+    const QHash<QString, QStringList> imageGroups = TFileData::instance()->imageGroups();
+    splog_d(
+        QStringLiteral("[TControlUI]: Matching duplicate files ends, and the process of matching "
+                       "similar images begins. Duplicate Group: [%1]; Unique Image: [%2]. This "
+                       "task takes: [%3] seconds.")
+            .arg(imageGroups.size())
+            .arg(duplicateMatcher.uniqueImages.size())
+            .arg(elapsedSecondsText()));
+    imageCompare.singleImages = duplicateMatcher.uniqueImages;
+    imageCompare.imageGroups = imageGroups;
+    imageCompare.stopRequested = false;
+    startReused(imageCompare);
+    currentStatus = SimilarFile;
+}
+
+void TControlUI::duplicateFindItem(int number, qlonglong totalSize)
+{
+    foundCount = number;
+    foundSize = totalSize;
+    emit onDuplicateItemFound(number, totalSize);
+}
+
+void TControlUI::similarProcess(int progressType, int value)
+{
+    updateProgress(progressType, double(value));
+}
+
+void TControlUI::similarComplaged(int count, qlonglong size)
+{
+    if (threadStatus != Stoped) {
+        threadStatus = Stoped;
+        splog_d(
+            QStringLiteral("[TControlUI]: The process of matching similar images ends normally."));
+    } else {
+        splog_d(QStringLiteral("[TControlUI]: User clicks to stop the matching similar images "
+                               "process."));
+    }
+    foundCount += count;
+    foundSize += size;
+    emit onDuplicateItemFound(foundCount, foundSize);
+    allComplete();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "DuplicateFileFinder.h"
+#include "ImageCompareThread.h"
+#include "TFileScanner.h"
+#include "TOpenSaveThread.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+// The scan controller of a local scan: owns the four engine threads, runs the phases in order
+// (walk, duplicate matching, optional similar images), weighs their progress into one figure
+// and opens and saves projects. Lives on the GUI thread; every slot runs there.
+class TControlUI : public QObject
+{
+    Q_OBJECT
+public:
+    enum ThreadStatus { Starting = 1, Paused = 0, Stoped = 2, Completed = 3 };
+    Q_ENUM(ThreadStatus)
+    enum CurrentStatus { ScaningFile = 1, DuplicateFile = 2, DuplicateFolder = 3, SimilarFile = 4 };
+    Q_ENUM(CurrentStatus)
+
+    struct PhaseWeight
+    {
+        double weight = 0.0;
+        double progress = 0.0;
+        bool enabled = false;
+    };
+
+    static TControlUI* instance();
+
+    TOpenSaveThread openSaveThread;
+    TFileScanner fileScanner;
+    DuplicateFileFinder duplicateMatcher;
+    ImageCompareThread imageCompare;
+    QHash<qint64, QList<DuplicateFileFinder::FileMeta>> sizeGroups;
+    QStringList allPaths;
+    QStringList roots;
+    CurrentStatus currentStatus = CurrentStatus(0);
+    ThreadStatus threadStatus = Stoped;
+    QString projectPath;
+    int foundCount = 0;
+    qint64 foundSize = 0;
+    QElapsedTimer elapsedTimer;
+    QTimer secondTimer;
+    int elapsedSeconds = 0;
+    bool isCloud = false;
+    QMap<int, PhaseWeight> progressWeights;
+
+    void startScan(const QStringList& roots);
+    bool stopScan();
+    void openProject(const QString& path);
+    void saveProject(const QString& path);
+
+    // Progress types 0..4 weighed for a scan of fileCount files with the given phases on.
+    static QMap<int, PhaseWeight> makeProgressWeights(qint64 fileCount, bool dupDirectory,
+                                                      bool similar, bool features);
+    // The overall percentage: weighted mean of the enabled types, 0 when nothing weighs.
+    static double overallProgress(const QMap<int, PhaseWeight>& weights);
+    // "hh:mm:ss"; the hours keep counting past a day.
+    static QString elapsedText(qint64 seconds);
+    // Starts a thread that is reused for every scan. It may have sent its end signal without
+    // having left run() yet, and start() on a running QThread does nothing, which would leave
+    // the scan waiting for a phase that never runs: so it waits for the old run first.
+    static void startReused(QThread& thread);
+
+signals:
+    void onUpdateTimer(QString time);
+    void filesScaningChange(int fileCount);
+    void processChange(double value);
+    void onDuplicateItemFound(int number, qint64 totalSize);
+    void onDuplicateItemUpdate(QString value, int type, int groupCount);
+    void onDuplicateItemDelete(QString value, int type, int groupCount);
+    void onAllComplate();
+    void onOpenProjectComplated(int flag, int files, qlonglong size, qlonglong scanFiles,
+                                QString scanTime);
+    void onSaveProjectComplated(int flag);
+    void onOpenProjectProcess(double cur, double total);
+
+public slots:
+    void updateTimer();
+    void openProjectComplated(int flag, int files, qint64 size);
+    void saveComplated(int flag);
+    void openProjectProcess(double cur, double total);
+    void updateScanning(int scannedCount);
+    void processFile(qlonglong size, QString path, int driveType);
+    void scanComplated();
+    void duplicateProcess(int progressType, double value);
+    void duplicateComplated();
+    void duplicateFindItem(int number, qlonglong totalSize);
+    void similarProcess(int progressType, int value);
+    void similarComplaged(int count, qlonglong size);
+
+private:
+    TControlUI();
+    void allComplete();
+    void updateProgress(int type, double value);
+    QString elapsedSecondsText() const;
+
+    // A project opened since the last scan: its stored file count and scan time are what a
+    // later save writes, not the figures of an earlier local scan.
+    bool keepProjectFigures = false;
+    qlonglong projectFileCount = 0;
+    QString projectScanTime;
+};

@@ -1,0 +1,524 @@
+#include "LKPreferences.h"
+#include "LogCapture.h"
+#include "TControlUI.h"
+#include "TFileData.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QDomDocument>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+
+using Weights = QMap<int, TControlUI::PhaseWeight>;
+
+class TestControlUI : public QObject
+{
+    Q_OBJECT
+private:
+    TControlUI* control = nullptr;
+    LKPreferences* prefs = nullptr;
+
+    // Three equal files in three folders, one unique file, an empty folder.
+    struct DuplicateTree
+    {
+        TempTree tree;
+        QStringList copies;
+        DuplicateTree()
+        {
+            const QByteArray same(5000, 's');
+            copies << tree.file("a/x.bin", same) << tree.file("b/x copy.bin", same)
+                   << tree.file("c/x_2.bin", same);
+            tree.file("unique.bin", QByteArray(5000, 'u'));
+            tree.folder("empty");
+            tree.setModified("a/x.bin", 1000000);
+            tree.setModified("b/x copy.bin", 2000000);
+            tree.setModified("c/x_2.bin", 3000000);
+        }
+    };
+
+    static QStringList sorted(QStringList list)
+    {
+        list.sort();
+        return list;
+    }
+
+    // Starts a scan and waits for its one end signal.
+    void scanToEnd(const QStringList& roots)
+    {
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan(roots);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
+        QTest::qWait(20);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(control->threadStatus, TControlUI::Stoped);
+    }
+
+    // Index of the first line containing fragment at or after `from`; -1 if none.
+    static int lineIndex(const QStringList& lines, const QString& fragment, int from = 0)
+    {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i].contains(fragment))
+                return i;
+        return -1;
+    }
+
+    static QString writeImage(TempTree& tree, const QString& name, int shift)
+    {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.fillRect(20 + shift, 20, 60, 50, Qt::darkBlue);
+        painter.fillRect(90, 60 + shift, 40, 40, Qt::red);
+        painter.end();
+        const QString path = tree.path(name);
+        tree.folder(QFileInfo(name).path());
+        image.save(path, "PNG");
+        return path;
+    }
+
+    static QDomElement projectRoot(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QDomDocument doc;
+        doc.setContent(&file);
+        return doc.documentElement();
+    }
+
+    // Scans and calls stopScan at the first progress report of `phase`; after the stop the
+    // phase's thread has ended and exactly one end signal follows. Clears `afterStop` then.
+    void scanAndStopIn(TControlUI::CurrentStatus phase, const QString& root,
+                       QSignalSpy* afterStop = nullptr)
+    {
+        bool stopped = false;
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        auto connection = connect(control, &TControlUI::processChange, this, [&] {
+            if (stopped || control->currentStatus != phase)
+                return;
+            stopped = true;
+            QVERIFY(control->stopScan());
+            QVERIFY(!control->duplicateMatcher.isRunning());
+            QVERIFY(!control->imageCompare.isRunning());
+            if (afterStop)
+                afterStop->clear();
+        });
+        control->startScan({root});
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+        disconnect(connection);
+        QTest::qWait(50);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(stopped);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::ensureLogger();
+        control = TControlUI::instance();
+        prefs = LKPreferences::instance();
+        QVERIFY(control == TControlUI::instance());
+    }
+
+    void init()
+    {
+        TFileData::instance()->clear();
+        prefs->general->hasSimilar = false;
+        prefs->general->isAddFeatures = true;
+        prefs->selection->scanMethod = LKSelectionPreferences::scanContent;
+        prefs->selection->selectDuplicate = LKSelectionPreferences::autoSelect;
+        prefs->selection->scanDupDirectory = false;
+        prefs->selection->mapPriority.clear();
+    }
+
+    void progressWeights_data()
+    {
+        QTest::addColumn<qint64>("files");
+        QTest::addColumn<bool>("folders");
+        QTest::addColumn<bool>("similar");
+        QTest::addColumn<bool>("features");
+        QTest::addColumn<QList<double>>("weights"); // types 0..4; disabled types weigh 0
+
+        const double r = 0.99 / 0.95;
+        QTest::newRow("no files, matching only")
+            << qint64(0) << false << false << false << QList<double>{0, 0, 0, 0, 0};
+        QTest::newRow("1000 files, all on")
+            << qint64(1000) << true << true << true
+            << QList<double>{0.01, r * 0.05, r * 0.6, r * 0.15, r * 0.15};
+        QTest::newRow("15000 files, folders")
+            << qint64(15000) << true << false << true << QList<double>{0.15, 0.85, 0, 0, 0};
+        QTest::newRow("a million files, similar without features")
+            << qint64(1000000) << false << true << false
+            << QList<double>{0.15, 0, 0.85 / 0.75 * 0.6, 0.85 / 0.75 * 0.15, 0};
+        QTest::newRow("features need similar")
+            << qint64(500) << false << false << true << QList<double>{0.005, 0, 0, 0, 0};
+    }
+
+    void progressWeights()
+    {
+        QFETCH(qint64, files);
+        QFETCH(bool, folders);
+        QFETCH(bool, similar);
+        QFETCH(bool, features);
+        QFETCH(QList<double>, weights);
+        const Weights table = TControlUI::makeProgressWeights(files, folders, similar, features);
+        QCOMPARE(table.keys(), (QList<int>{0, 1, 2, 3, 4}));
+        const QList<bool> enabled{true, folders, similar, similar, similar && features};
+        for (int type = 0; type <= 4; ++type) {
+            QVERIFY2(qAbs(table[type].weight - weights[type]) < 1e-12,
+                     qPrintable(QString::number(type)));
+            QCOMPARE(table[type].enabled, enabled[type]);
+            QCOMPARE(table[type].progress, 0.0);
+        }
+    }
+
+    void overallProgress()
+    {
+        // Matching alone: the overall figure is the matcher's own.
+        Weights table = TControlUI::makeProgressWeights(5000, false, false, false);
+        table[0].progress = 42.0;
+        QCOMPARE(TControlUI::overallProgress(table), 42.0);
+
+        // Nothing weighs (no files): 0, never a division by zero.
+        table = TControlUI::makeProgressWeights(0, false, false, false);
+        table[0].progress = 100.0;
+        QCOMPARE(TControlUI::overallProgress(table), 0.0);
+
+        // All on: matching done is 1 %, and a finished comparison adds its share.
+        table = TControlUI::makeProgressWeights(1000, true, true, true);
+        table[0].progress = 100.0;
+        QVERIFY(qAbs(TControlUI::overallProgress(table) - 1.0) < 1e-9);
+        table[1].progress = table[2].progress = table[3].progress = table[4].progress = 100.0;
+        QVERIFY(qAbs(TControlUI::overallProgress(table) - 100.0) < 1e-9);
+
+        // A disabled type's report does not move the figure.
+        table = TControlUI::makeProgressWeights(5000, false, false, false);
+        table[0].progress = 10.0;
+        table[3].progress = 100.0;
+        QCOMPARE(TControlUI::overallProgress(table), 10.0);
+    }
+
+    void elapsedText_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "00:00:00";
+        QTest::newRow("one") << qint64(1) << "00:00:01";
+        QTest::newRow("hour minute second") << qint64(3661) << "01:01:01";
+        QTest::newRow("last second of a day") << qint64(86399) << "23:59:59";
+        QTest::newRow("past a day") << qint64(86401) << "24:00:01";
+        QTest::newRow("days") << qint64(360000) << "100:00:00";
+    }
+
+    void elapsedText()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(TControlUI::elapsedText(seconds), text);
+    }
+
+    void timerTicksOnlyWhileStarting()
+    {
+        QSignalSpy ticks(control, &TControlUI::onUpdateTimer);
+        control->elapsedSeconds = 86399;
+        control->threadStatus = TControlUI::Starting;
+        control->updateTimer();
+        control->threadStatus = TControlUI::Stoped;
+        control->updateTimer();
+        QCOMPARE(ticks.count(), 1);
+        QCOMPARE(ticks.first().first().toString(), QStringLiteral("24:00:00"));
+        QCOMPARE(control->elapsedSeconds, 86400);
+    }
+
+    void scanGroupsAndSelects_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QStringList>("selectedNames"); // file names; "-" = no selection
+        QTest::newRow("0 keeps the earliest") << 0 << QStringList{"x copy.bin", "x_2.bin"};
+        QTest::newRow("1 keeps the latest") << 1 << QStringList{"x.bin", "x copy.bin"};
+        QTest::newRow("2 keeps the best name") << 2 << QStringList{"x copy.bin", "x_2.bin"};
+        QTest::newRow("3 by folder priority") << 3 << QStringList{"x_2.bin"};
+        QTest::newRow("8 selects nothing") << 8 << QStringList{"-"};
+    }
+
+    void scanGroupsAndSelects()
+    {
+        QFETCH(int, rule);
+        QFETCH(QStringList, selectedNames);
+        DuplicateTree fx;
+        prefs->selection->selectDuplicate = LKSelectionPreferences::LKSelectionHint(rule);
+        if (rule == 3)
+            prefs->selection->mapPriority.insert(fx.tree.path("c"), 5);
+
+        QSignalSpy found(control, &TControlUI::onDuplicateItemFound);
+        QSignalSpy progress(control, &TControlUI::processChange);
+        scanToEnd({fx.tree.root()});
+
+        TFileData* store = TFileData::instance();
+        QReadLocker locker(&store->lock);
+        QCOMPARE(store->groups.size(), 1);
+        const QString key = store->groups.keys().first();
+        QCOMPARE(sorted(store->groups[key]), sorted(fx.copies));
+        QStringList selected;
+        for (const QString& path : store->selected.value(key))
+            selected << QFileInfo(path).fileName();
+        if (selectedNames == QStringList{"-"})
+            QVERIFY(!store->selected.contains(key));
+        else
+            QCOMPARE(sorted(selected), sorted(selectedNames));
+
+        QCOMPARE(control->allPaths.size(), 4);
+        QVERIFY(!found.isEmpty());
+        QCOMPARE(found.last().at(0).toInt(), 3);
+        QCOMPARE(found.last().at(1).toLongLong(), 15000);
+        QCOMPARE(control->foundCount, 3);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().first().toDouble(), 100.0);
+    }
+
+    void scanLogsInOrder()
+    {
+        DuplicateTree fx;
+        LogCapture log;
+        scanToEnd({fx.tree.root(), fx.tree.path("empty")});
+        const QStringList lines = log.messages();
+        int at = 0;
+        for (const QString& fragment :
+             {QStringLiteral("[TControlUI]: Common configuration information: [{\""),
+              QStringLiteral("[TControlUI]: Duplication configuration information: [{\""),
+              QStringLiteral("[TControlUI]: Similar configuration information: [{\""),
+              QStringLiteral("[TControlUI]: Start Scan: [%1;%2]...")
+                  .arg(fx.tree.root(), fx.tree.path("empty")),
+              QStringLiteral("[TControlUI]: Scan is complete, start matching duplicate files. "
+                             "Total number of files: [4]. This task takes:["),
+              QStringLiteral("[TControlUI]: All tasks are completed. This task takes:[")}) {
+            const int next = lineIndex(lines, fragment, at);
+            QVERIFY2(next >= 0,
+                     qPrintable(fragment + QStringLiteral("\nin:\n") + lines.join('\n')));
+            at = next + 1;
+        }
+        // Compact JSON, and the seconds with three decimals.
+        QVERIFY(lines[lineIndex(lines, "Common configuration")].contains("\"MinFileSize\":0"));
+        static const QRegularExpression seconds(
+            QStringLiteral("takes:\\[\\d+\\.\\d{3}\\] seconds\\.$"));
+        QVERIFY(seconds.match(lines[lineIndex(lines, "All tasks are completed")]).hasMatch());
+        QVERIFY(lineIndex(lines, "similar images begins") < 0);
+    }
+
+    void scanOfEmptyFolderReportsZero()
+    {
+        TempTree tree;
+        tree.folder("nothing");
+        QSignalSpy progress(control, &TControlUI::processChange);
+        scanToEnd({tree.path("nothing")});
+        QVERIFY(!progress.isEmpty());
+        for (const QList<QVariant>& report : progress)
+            QCOMPARE(report.first().toDouble(), 0.0);
+        QVERIFY(!TFileData::instance()->hasResults());
+    }
+
+    void stopWhileWalking()
+    {
+        DuplicateTree fx;
+        LogCapture log;
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({fx.tree.root()});
+        QVERIFY(control->stopScan());
+        QVERIFY(!control->fileScanner.isRunning());
+        QTRY_COMPARE(done.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(
+            log.contains("The user clicks Stop during the scanning process. This task takes:["));
+        QVERIFY(!log.contains("start matching duplicate files"));
+        QVERIFY(!TFileData::instance()->hasResults());
+        QCOMPARE(control->threadStatus, TControlUI::Stoped);
+    }
+
+    void stopWhileMatching()
+    {
+        DuplicateTree fx;
+        prefs->general->hasSimilar = true; // no later phase may start after the stop
+        LogCapture log;
+        scanAndStopIn(TControlUI::DuplicateFile, fx.tree.root());
+        QVERIFY(
+            log.contains("The user clicks Stop during the matching process. This task takes: ["));
+        QVERIFY(!log.contains("similar images begins"));
+    }
+
+    void similarPhase_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QList<int>>("shifts"); // one picture per shift; equal shifts = copies
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("endLine");
+        QTest::newRow("ends normally")
+            << false << QList<int>{0, 0, 40} << "Duplicate Group: [1]; Unique Image: [1]."
+            << "[TControlUI]: The process of matching similar images ends normally.";
+        QTest::newRow("stopped") << true << QList<int>{0, 3, 6}
+                                 << "Duplicate Group: [0]; Unique Image: [3]."
+                                 << "[TControlUI]: User clicks to stop the matching similar "
+                                    "images process.";
+    }
+
+    void similarPhase()
+    {
+        QFETCH(bool, stop);
+        QFETCH(QList<int>, shifts);
+        QFETCH(QString, input);
+        QFETCH(QString, endLine);
+        TempTree tree;
+        for (int i = 0; i < shifts.size(); ++i)
+            writeImage(tree, QStringLiteral("d%1/picture%1.png").arg(i), shifts[i]);
+        prefs->general->hasSimilar = true;
+        LogCapture log;
+        QSignalSpy found(control, &TControlUI::onDuplicateItemFound);
+        if (stop)
+            scanAndStopIn(TControlUI::SimilarFile, tree.root(), &found);
+        else
+            scanToEnd({tree.root()});
+        QVERIFY(log.contains("similar images begins. " + input));
+        QVERIFY(log.contains(endLine));
+        QCOMPARE(log.messages().filter("[TControlUI]: The process of matching similar").size() +
+                     log.messages().filter("[TControlUI]: User clicks to stop the matching").size(),
+                 1);
+        // The totals of the comparison are reported once more, also after a stop.
+        QVERIFY(!found.isEmpty());
+        QCOMPARE(found.last().at(0).toInt(), control->foundCount);
+        if (stop)
+            QCOMPARE(found.count(), 1);
+        else
+            QVERIFY(control->foundCount >= 2);
+    }
+
+    void stopWhenIdle()
+    {
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        QSignalSpy found(control, &TControlUI::onDuplicateItemFound);
+        QSignalSpy ticks(control, &TControlUI::onUpdateTimer);
+        QVERIFY(control->stopScan());
+        QVERIFY(control->stopScan());
+        QTest::qWait(50);
+        QCOMPARE(done.count() + found.count() + ticks.count(), 0);
+        QCOMPARE(control->threadStatus, TControlUI::Stoped);
+        QVERIFY(!control->secondTimer.isActive());
+    }
+
+    // A new scan started from the end signal of the last one reuses threads that may not
+    // have left run() yet; each scan must still run to its end.
+    void scansBackToBack()
+    {
+        DuplicateTree fx;
+        int ends = 0;
+        const int wanted = 6;
+        auto connection = connect(control, &TControlUI::onAllComplate, this, [&] {
+            QCOMPARE(TFileData::instance()->groups.size(), 1);
+            if (++ends < wanted) {
+                TFileData::instance()->clear();
+                control->startScan({fx.tree.root()});
+            }
+        });
+        control->startScan({fx.tree.root()});
+        QTRY_COMPARE_WITH_TIMEOUT(ends, wanted, 30000);
+        disconnect(connection);
+    }
+
+    // A thread still inside run() after its end signal is started again, not skipped.
+    void reusedThreadStartsAgain()
+    {
+        struct SlowEnd : QThread
+        {
+            std::atomic<int> runs{0};
+            void run() override
+            {
+                ++runs;
+                msleep(100);
+            }
+        } thread;
+        thread.start();
+        QTRY_COMPARE(thread.runs.load(), 1);
+        TControlUI::startReused(thread);
+        QVERIFY(thread.wait(5000));
+        QCOMPARE(thread.runs.load(), 2);
+    }
+
+    void startWhileRunningIsIgnored()
+    {
+        DuplicateTree fx;
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({fx.tree.root()});
+        control->startScan({fx.tree.path("a")});
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
+        QTest::qWait(50);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(control->roots, QStringList{fx.tree.root()});
+    }
+
+    // A reopened project keeps its stored file count and scan time when saved again; a new
+    // scan replaces them.
+    void projectFiguresSurviveReopen()
+    {
+        DuplicateTree fx;
+        scanToEnd({fx.tree.root()});
+        QSignalSpy saved(control, &TControlUI::onSaveProjectComplated);
+        QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
+
+        const QString first = fx.tree.path("first.tesproj");
+        control->saveProject(first);
+        QTRY_COMPARE(saved.count(), 1);
+        QCOMPARE(saved.last().first().toInt(), 1);
+        QCOMPARE(projectRoot(first).attribute("fileCount"), QStringLiteral("4"));
+
+        // A project from a long scan of many files.
+        const QString stored = fx.tree.file(
+            "stored.tesproj",
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<WexlorTessaro fileCount=\"123456\" scanTime=\"30:00:05\" "
+                           "version=\"4.5.0\"><groups><GroupItem GroupType=\"0\" GroupFlag=\"0\" "
+                           "key=\"K\"><Item selected=\"0\">%1</Item><Item selected=\"1\">%2</Item>"
+                           "</GroupItem></groups></WexlorTessaro>\n")
+                .arg(fx.copies[0], fx.copies[1])
+                .toUtf8());
+
+        TFileData::instance()->clear();
+        control->openProject(stored);
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().at(0).toInt(), 1);
+        QCOMPARE(opened.last().at(3).toLongLong(), 123456);
+        QCOMPARE(opened.last().at(4).toString(), QStringLiteral("30:00:05"));
+        QCOMPARE(control->projectPath, stored);
+        QCOMPARE(control->threadStatus, TControlUI::Stoped);
+
+        const QString again = fx.tree.path("again.tesproj");
+        control->saveProject(again);
+        QTRY_COMPARE(saved.count(), 2);
+        QCOMPARE(projectRoot(again).attribute("fileCount"), QStringLiteral("123456"));
+        QCOMPARE(projectRoot(again).attribute("scanTime"), QStringLiteral("30:00:05"));
+
+        TFileData::instance()->clear();
+        scanToEnd({fx.tree.path("a"), fx.tree.path("b")});
+        const QString fresh = fx.tree.path("fresh.tesproj");
+        control->saveProject(fresh);
+        QTRY_COMPARE(saved.count(), 3);
+        QCOMPARE(projectRoot(fresh).attribute("fileCount"), QStringLiteral("2"));
+        QCOMPARE(projectRoot(fresh).attribute("scanTime"),
+                 TControlUI::elapsedText(control->elapsedSeconds));
+    }
+
+    void failedOpenReportsZeroFigures()
+    {
+        TempTree tree;
+        QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
+        control->openProject(
+            tree.file("broken.tesproj", "<WexlorTessaro fileCount=\"9\"><groups>"));
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().at(0).toInt(), 0);
+        QCOMPARE(opened.last().at(3).toLongLong(), 0);
+        QCOMPARE(opened.last().at(4).toString(), QStringLiteral("00:00:00"));
+        QCOMPARE(control->threadStatus, TControlUI::Stoped);
+    }
+};
+
+TESSARO_TEST_MAIN(TestControlUI)
+#include "tst_TControlUI.moc"
