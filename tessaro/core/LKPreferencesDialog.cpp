@@ -2,6 +2,7 @@
 #include "ui_LKPreferencesDialog.h"
 
 #include "LKPreferences.h"
+#include "TControlUI.h"
 #include "TDialogs.h"
 #include "TLogger.h"
 
@@ -14,7 +15,8 @@ namespace {
 // A scan or a project load is under way.
 bool scanIsRunning()
 {
-    return false;
+    const TControlUI::ThreadStatus status = TControlUI::instance()->threadStatus;
+    return status == TControlUI::Starting || status == TControlUI::Paused;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "FindWidget.h"
 #include "LKPreferences.h"
 #include "LKPreferencesDialog.h"
+#include "TControlUI.h"
 #include "TestMain.h"
 
 #include <QCheckBox>
@@ -143,6 +144,52 @@ private slots:
         QCOMPARE(live->ignoreList->MaxFileSize, 100000ull);
         QVERIFY(live->general->hasSimilar);
         QCOMPARE(storedFile(), before);
+    }
+
+    void refusedWhileScanning_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("status");
+        QTest::newRow("OK, scanning") << "btnOK" << int(TControlUI::Starting);
+        QTest::newRow("OK, paused") << "btnOK" << int(TControlUI::Paused);
+        QTest::newRow("Default, scanning") << "btnDefault" << int(TControlUI::Starting);
+    }
+
+    void refusedWhileScanning()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, status);
+        live->selection->scanDupDirectory = true;
+        QVERIFY(live->save());
+        DialogScript script;
+        LKPreferencesDialog dialog;
+        fill(dialog);
+        dialog.show();
+        const QByteArray before = storedFile();
+        w<QRadioButton>(dialog.selectionWidget, "rbFileName")->click();
+        w<QCheckBox>(dialog.selectionWidget, "chkScanDupDir")->click();
+
+        TControlUI* controller = TControlUI::instance();
+        controller->threadStatus = TControlUI::ThreadStatus(status);
+        w<QPushButton>(dialog, qPrintable(button))->click();
+        controller->threadStatus = TControlUI::Stoped;
+
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().kind, QString("information"));
+        QCOMPARE(script.boxes().first().title, QString("Note"));
+        QCOMPARE(
+            script.boxes().first().text,
+            QString("You cannot change settings of preferences while the scan is in progress."));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(live->selection->scanMethod, LKSelectionPreferences::scanContent);
+        QVERIFY(live->selection->scanDupDirectory);
+        QCOMPARE(storedFile(), before);
+        // The page keeps the user's edits for a later OK.
+        QCOMPARE(dialog.selectionWidget.preferences.scanMethod, LKSelectionPreferences::scanName);
+
+        w<QPushButton>(dialog, "btnOK")->click();
+        QCOMPARE(live->selection->scanMethod, LKSelectionPreferences::scanName);
+        QVERIFY(!dialog.isVisible());
     }
 
     void cancelKeepsTheLiveValues()
