@@ -1,6 +1,7 @@
 #include "ImageCacheManager.h"
 
 #include "PrivateCacheDir.h"
+#include "RwLocker.h"
 #include "SystemMemory.h"
 #include "TLogger.h"
 
@@ -82,7 +83,7 @@ void ImageCacheManager::setMaxCache()
     }
 
     {
-        QWriteLocker locker(&m_lock);
+        RwLocker locker(m_lock, RwLocker::Write);
         m_diskFull = false;
         m_memoryLimit = qint64(double(memory) * budgetShare);
         m_diskLimit = qint64(double(disk) * budgetShare);
@@ -98,7 +99,7 @@ void ImageCacheManager::setMaxCache()
 
 void ImageCacheManager::setLimits(qint64 memoryLimit, qint64 diskLimit)
 {
-    QWriteLocker locker(&m_lock);
+    RwLocker locker(m_lock, RwLocker::Write);
     m_memoryLimit = memoryLimit;
     m_diskLimit = diskLimit;
 }
@@ -107,22 +108,23 @@ bool ImageCacheManager::insert(const QString& path, const cv::Mat& m)
 {
     try {
         const qint64 bytes = qint64(m.elemSize()) * qint64(m.total());
-        QWriteLocker locker(&m_lock);
-        if (m_memory.contains(path))
-            return true;
-        if (m_memoryUsed + bytes > m_memoryLimit) {
+        {
+            RwLocker locker(m_lock, RwLocker::Write);
+            if (m_memory.contains(path))
+                return true;
+            if (m_memoryUsed + bytes <= m_memoryLimit) {
+                m_memory.insert(path, m.clone());
+                m_memoryUsed += bytes;
+                return true;
+            }
             if (m_memoryFullLogsLeft > 0) {
                 --m_memoryFullLogsLeft;
                 splog_d(QStringLiteral("[ImageCacheManager]: ****************Memory cache is full. "
                                        "saving to disk instead. disk path:%1")
                             .arg(m_cacheFolder));
             }
-            locker.unlock();
-            return writeToDisk(path, m);
         }
-        m_memory.insert(path, m.clone());
-        m_memoryUsed += bytes;
-        return true;
+        return writeToDisk(path, m);
     } catch (const cv::Exception& e) {
         splog_d(QStringLiteral("[ImageCacheManager]: insert failed with OpenCV error: %1")
                     .arg(QString::fromLocal8Bit(e.what())));
@@ -140,7 +142,7 @@ bool ImageCacheManager::writeToDisk(const QString& path, const cv::Mat& m)
     try {
         const qint64 size = qint64(m.elemSize()) * qint64(m.total()) + headerBytes;
         {
-            QWriteLocker locker(&m_lock);
+            RwLocker locker(m_lock, RwLocker::Write);
             if (m_diskFull)
                 return false;
             if (m_cacheFolder.isEmpty() || m_diskUsed + size > m_diskLimit) {
@@ -154,7 +156,7 @@ bool ImageCacheManager::writeToDisk(const QString& path, const cv::Mat& m)
             m_diskUsed += size;
         }
         const auto giveBack = [&] {
-            QWriteLocker locker(&m_lock);
+            RwLocker locker(m_lock, RwLocker::Write);
             m_diskUsed -= size;
         };
 
@@ -194,7 +196,7 @@ bool ImageCacheManager::writeToDisk(const QString& path, const cv::Mat& m)
 bool ImageCacheManager::get(const QString& path, cv::Mat& m)
 {
     {
-        QReadLocker locker(&m_lock);
+        RwLocker locker(m_lock, RwLocker::Read);
         const auto it = m_memory.constFind(path);
         if (it != m_memory.constEnd()) {
             m = it->clone();
@@ -206,7 +208,7 @@ bool ImageCacheManager::get(const QString& path, cv::Mat& m)
 
 bool ImageCacheManager::getShared(const QString& path, cv::Mat& m)
 {
-    QReadLocker locker(&m_lock);
+    RwLocker locker(m_lock, RwLocker::Read);
     const auto it = m_memory.constFind(path);
     if (it == m_memory.constEnd())
         return false;
@@ -292,7 +294,7 @@ void ImageCacheManager::removeCacheFiles()
 void ImageCacheManager::clear()
 {
     {
-        QWriteLocker locker(&m_lock);
+        RwLocker locker(m_lock, RwLocker::Write);
         m_memory.clear();
         m_memoryUsed = 0;
         removeCacheFiles();
@@ -303,6 +305,6 @@ void ImageCacheManager::clear()
 
 bool ImageCacheManager::isDiskCacheFull()
 {
-    QReadLocker locker(&m_lock);
+    RwLocker locker(m_lock, RwLocker::Read);
     return m_diskFull;
 }

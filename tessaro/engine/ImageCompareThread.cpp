@@ -4,6 +4,7 @@
 #include "ImageCacheManager.h"
 #include "ImageFeatures.h"
 #include "ImagingLog.h"
+#include "PoolTasks.h"
 #include "TConstants.h"
 #include "TFileData.h"
 #include "TLogger.h"
@@ -11,9 +12,9 @@
 
 #include <QFileInfo>
 #include <QSet>
-#include <QtConcurrent>
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -125,8 +126,8 @@ void ImageCompareThread::run()
         cache.clear();
         if (isAddFeatures)
             orbFeatureMatch(groups);
-        QtConcurrent::blockingMap(groups,
-                                  [this](const QList<ImageData>& group) { finishGroup(group); });
+        PoolTasks::blockingMap(groups,
+                               [this](const QList<ImageData>& group) { finishGroup(group); });
     } catch (const std::exception& e) {
         splog_d(QStringLiteral("[TImageCompareThread]: std::exception: [%1].")
                     .arg(QString::fromLocal8Bit(e.what())));
@@ -152,18 +153,18 @@ void ImageCompareThread::loadImages(QList<ImageData>& images)
             .arg(count));
 
     std::atomic<int> loaded{0};
-    QMutex reportMutex;
+    std::mutex reportMutex;
     QElapsedTimer sinceReport;
     sinceReport.start();
     const bool hash = usePHash;
-    QtConcurrent::blockingMap(images, [&](ImageData& image) {
+    PoolTasks::blockingMap(images, [&](ImageData& image) {
         if (stopRequested)
             return;
         image.load(hash);
         const int done = ++loaded;
         if (done % 10 != 0)
             return;
-        QMutexLocker locker(&reportMutex);
+        const std::lock_guard locker(reportMutex);
         if (sinceReport.elapsed() > loadReportIntervalMs) {
             sinceReport.restart();
             emit progressChanged(2, done * 100 / count);
@@ -214,14 +215,14 @@ void ImageCompareThread::hashCompare(QList<ImageData>& images, QList<QList<Image
         return inMemory[size_t(i)].empty() ? list[i].features() : inMemory[size_t(i)];
     };
 
-    QMutex pairMutex;
+    std::mutex pairMutex;
     QList<QPair<int, int>> pairs;
     // Written under pairMutex; 100 = never the later image of a pair.
     std::vector<int> similarValues(static_cast<size_t>(count), 100);
     std::atomic<int> done{0};
     std::vector<int> indices(static_cast<size_t>(count));
     std::iota(indices.begin(), indices.end(), 0);
-    QtConcurrent::blockingMap(indices, [&](int i) {
+    PoolTasks::blockingMap(indices, [&](int i) {
         if (stopRequested)
             return;
         const cv::Mat a = featuresOf(i);
@@ -242,7 +243,7 @@ void ImageCompareThread::hashCompare(QList<ImageData>& images, QList<QList<Image
             }
         }
         if (!found.isEmpty()) {
-            QMutexLocker locker(&pairMutex);
+            const std::lock_guard locker(pairMutex);
             pairs.append(found);
             // Several earlier images may pair with j: j keeps the best value.
             for (qsizetype k = 0; k < found.size(); ++k) {
@@ -288,7 +289,7 @@ void ImageCompareThread::orbFeatureMatch(QList<QList<ImageData>>& groups)
         emit progressChanged(4, total > 0 ? n * 100 / total : 100);
     };
 
-    QtConcurrent::blockingMap(groups, [&](QList<ImageData>& group) {
+    PoolTasks::blockingMap(groups, [&](QList<ImageData>& group) {
         if (group.isEmpty() || stopRequested)
             return;
         try {

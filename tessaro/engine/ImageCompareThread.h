@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QPair>
 #include <QStringList>
 #include <QThread>

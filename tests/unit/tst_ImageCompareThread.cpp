@@ -11,6 +11,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <mutex>
+
 using Pairs = QList<QPair<int, int>>;
 using Groups = QList<QList<int>>;
 
@@ -169,7 +171,16 @@ private slots:
         config["selectionHint"] = hint;
         thread.setConfig(config);
         thread.singleImages = {a, b, c};
-        QSignalSpy progress(&thread, &ImageCompareThread::progressChanged);
+        // Progress comes from pool threads at once: record it under a lock.
+        std::mutex progressMutex;
+        QList<QPair<int, int>> progress;
+        connect(
+            &thread, &ImageCompareThread::progressChanged, this,
+            [&](int type, int value) {
+                const std::lock_guard locker(progressMutex);
+                progress.append({type, value});
+            },
+            Qt::DirectConnection);
         const QList<QVariant> finished = runCompare(thread);
         QCOMPARE(finished.value(0).toInt(), 2);
         QCOMPARE(finished.value(1).toLongLong(), QFileInfo(a).size() + QFileInfo(b).size());
@@ -182,8 +193,8 @@ private slots:
         QVERIFY(entries[1].startsWith(b + "_simlar_"));
         QVERIFY(entries[1].section('_', -1).toInt() <= 99);
         QCOMPARE(store->selectedFiles(key), selects ? QStringList{b} : QStringList{});
-        QVERIFY(progress.contains(QVariantList{2, 100}));
-        QVERIFY(progress.contains(QVariantList{3, 100}));
+        QVERIFY(progress.contains(QPair<int, int>(2, 100)));
+        QVERIFY(progress.contains(QPair<int, int>(3, 100)));
     }
 
     // An image similar to the first file of a duplicate group joins that group; the copies

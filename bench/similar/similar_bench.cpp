@@ -1,0 +1,215 @@
+// Driver of the similar-image benchmark.
+//
+//   tessaro_similar_bench generate DIR COUNT SEED
+//       Writes COUNT JPEG photos of about 1600 x 1200 into DIR: four fifths originals, one fifth
+//       near-duplicates of distinct originals (resized, recompressed, slightly cropped or
+//       brightened), and DIR/pairs.txt with one "original<TAB>copy" line per known pair.
+//   tessaro_similar_bench run DIR ALGORITHM SIMILARITY FEATURES ADDFEATURES OUT
+//       Runs the similar-image comparison over every .jpg of DIR as single images (ALGORITHM
+//       1 histogram, 2 hash) and writes the groups to OUT, one tab-separated line per group.
+//       Prints "key value" lines: images, load_s, compare_s, orb_s, total_s, comparisons,
+//       groups.
+#include "ImageCompareThread.h"
+#include "TFileData.h"
+#include "TUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QTextStream>
+#include <QtConcurrent>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+cv::Mat photo(int width, int height, int seed)
+{
+    cv::RNG rng(uint64(seed) * 104729 + 7);
+    const cv::Scalar from(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
+    const cv::Scalar to(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
+    cv::Mat image(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y) {
+        const double t = double(y) / (height - 1);
+        image.row(y).setTo(from * (1 - t) + to * t);
+    }
+    const int unit = std::min(width, height) / 12;
+    for (int k = 0; k < 40; ++k) {
+        const cv::Point c(rng.uniform(0, width), rng.uniform(0, height));
+        const cv::Scalar colour(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
+        switch (k % 3) {
+        case 0:
+            cv::circle(image, c, rng.uniform(unit / 3, 2 * unit), colour, cv::FILLED, cv::LINE_AA);
+            break;
+        case 1:
+            cv::rectangle(image,
+                          cv::Rect(c.x, c.y, rng.uniform(unit / 2, 3 * unit),
+                                   rng.uniform(unit / 2, 3 * unit)),
+                          colour, cv::FILLED);
+            break;
+        default:
+            cv::line(image, c, cv::Point(rng.uniform(0, width), rng.uniform(0, height)), colour,
+                     rng.uniform(2, 12), cv::LINE_AA);
+        }
+    }
+    // Sensor-like grain, so the files have the size and texture of photos.
+    cv::Mat noise(image.size(), CV_16SC3);
+    rng.fill(noise, cv::RNG::NORMAL, 0, 6);
+    cv::Mat grainy;
+    image.convertTo(grainy, CV_16SC3);
+    grainy += noise;
+    grainy.convertTo(image, CV_8UC3);
+    return image;
+}
+
+bool writeJpeg(const QString& path, const cv::Mat& image, int quality)
+{
+    return cv::imwrite(QFile::encodeName(path).toStdString(), image,
+                       {cv::IMWRITE_JPEG_QUALITY, quality});
+}
+
+cv::Mat variant(const cv::Mat& original, int kind, cv::RNG& rng, int& quality)
+{
+    cv::Mat out;
+    quality = 85;
+    switch (kind % 4) {
+    case 0: { // resized
+        const double f = rng.uniform(0.5, 0.8);
+        cv::resize(original, out, cv::Size(), f, f, cv::INTER_AREA);
+        break;
+    }
+    case 1: // recompressed
+        out = original;
+        quality = 50;
+        break;
+    case 2: { // slightly cropped
+        const int dx = original.cols * rng.uniform(2, 6) / 100;
+        const int dy = original.rows * rng.uniform(2, 6) / 100;
+        out = original(cv::Rect(dx, dy, original.cols - 2 * dx, original.rows - 2 * dy)).clone();
+        break;
+    }
+    default: // brightened
+        original.convertTo(out, -1, 1.0, rng.uniform(15, 35));
+    }
+    return out;
+}
+
+int generate(const QString& dir, int count, int seed)
+{
+    QDir().mkpath(dir);
+    const int copies = count / 5;
+    const int originals = count - copies;
+    QList<int> indices(originals);
+    std::iota(indices.begin(), indices.end(), 0);
+    std::atomic<bool> ok{true};
+    QtConcurrent::blockingMap(indices, [&](int i) {
+        cv::RNG rng(uint64(seed) * 31 + uint64(i));
+        const int w = 1600 + rng.uniform(-64, 65);
+        const int h = 1200 + rng.uniform(-48, 49);
+        const cv::Mat original = photo(w, h, seed * 100003 + i);
+        const QString name = QStringLiteral("%1/img_%2.jpg").arg(dir).arg(i, 5, 10, QChar('0'));
+        if (!writeJpeg(name, original, 90))
+            ok = false;
+        if (i < copies) {
+            int quality = 85;
+            const cv::Mat copy = variant(original, i, rng, quality);
+            const QString copyName =
+                QStringLiteral("%1/dup_%2.jpg").arg(dir).arg(i, 5, 10, QChar('0'));
+            if (!writeJpeg(copyName, copy, quality))
+                ok = false;
+        }
+    });
+    QFile pairs(dir + QStringLiteral("/pairs.txt"));
+    if (!ok || !pairs.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    QTextStream out(&pairs);
+    for (int i = 0; i < copies; ++i)
+        out << QStringLiteral("%1/img_%2.jpg\t%1/dup_%2.jpg\n")
+                   .arg(QDir(dir).absolutePath())
+                   .arg(i, 5, 10, QChar('0'));
+    return 0;
+}
+
+int run(const QString& dir, int algorithm, double similarity, double features, bool addFeatures,
+        const QString& outPath)
+{
+    QStringList images;
+    const QDir folder(dir);
+    for (const QString& name : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        images.append(folder.absoluteFilePath(name));
+
+    ImageCompareThread thread;
+    thread.setConfig(QJsonObject{{"SimilarityValue", similarity},
+                                 {"FeaturesValue", features},
+                                 {"selectedSimilar", false},
+                                 {"selectionHint", 2},
+                                 {"algorithmHint", algorithm},
+                                 {"isAddFeatures", addFeatures},
+                                 {"isImageType", true},
+                                 {"isImageSize", true},
+                                 {"imageMinSize", 4}});
+    thread.singleImages = images;
+
+    QElapsedTimer clock;
+    std::atomic<qint64> loaded{-1};
+    std::atomic<qint64> compared{-1};
+    QObject::connect(
+        &thread, &ImageCompareThread::progressChanged, &thread,
+        [&](int type, int value) {
+            if (value != 100)
+                return;
+            if (type == 2 && loaded < 0)
+                loaded = clock.elapsed();
+            if (type == 3 && compared < 0)
+                compared = clock.elapsed();
+        },
+        Qt::DirectConnection);
+    clock.start();
+    thread.start();
+    thread.wait();
+    const qint64 total = clock.elapsed();
+
+    QFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    QTextStream stream(&out);
+    const QList<GroupRecord> groups = TFileData::instance()->groupList();
+    for (GroupRecord group : groups) {
+        stripSimilarSuffixes(group.items);
+        stream << group.items.join(QLatin1Char('\t')) << '\n';
+    }
+
+    const qint64 n = images.size();
+    std::printf("images %lld\n", n);
+    std::printf("load_s %.3f\n", loaded / 1000.0);
+    std::printf("compare_s %.3f\n", (compared - loaded) / 1000.0);
+    std::printf("orb_s %.3f\n", addFeatures ? (total - compared) / 1000.0 : 0.0);
+    std::printf("total_s %.3f\n", total / 1000.0);
+    std::printf("comparisons %lld\n", n * (n - 1) / 2);
+    std::printf("groups %lld\n", qint64(groups.size()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == "generate")
+        return generate(args[2], args[3].toInt(), args[4].toInt());
+    if (args.size() == 8 && args[1] == "run")
+        return run(args[2], args[3].toInt(), args[4].toDouble(), args[5].toDouble(), args[6] == "1",
+                   args[7]);
+    std::fprintf(stderr,
+                 "usage: %s generate DIR COUNT SEED | run DIR ALGORITHM SIMILARITY "
+                 "FEATURES ADDFEATURES OUT\n",
+                 argv[0]);
+    return 2;
+}
