@@ -289,6 +289,34 @@ private slots:
         QCOMPARE(TImageRead::rotationForFlip(flip), degrees);
     }
 
+    void rawThumbnailSizes_data()
+    {
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("scaleTo");
+        QTest::addColumn<bool>("bitmap");
+        QTest::newRow("plausible") << qint64(160) << qint64(120) << qint64(57600) << true << true;
+        QTest::newRow("bytes missing")
+            << qint64(160) << qint64(120) << qint64(57599) << true << false;
+        QTest::newRow("no stated size") << qint64(0) << qint64(0) << qint64(5000) << false << false;
+        QTest::newRow("giant stated size")
+            << qint64(65535) << qint64(65535) << qint64(0xffffffff) << false << false;
+    }
+
+    // The sizes a RAW file states for its thumbnail are not trusted blindly: a JPEG thumbnail
+    // without a usable size is kept as decoded instead of scaled to nothing.
+    void rawThumbnailSizes()
+    {
+        QFETCH(qint64, width);
+        QFETCH(qint64, height);
+        QFETCH(qint64, length);
+        QFETCH(bool, scaleTo);
+        QFETCH(bool, bitmap);
+        QCOMPARE(TImageRead::statedSizeUsable(width, height), scaleTo);
+        QCOMPARE(TImageRead::bitmapThumbnailFits(width, height, length), bitmap);
+    }
+
     void heif_data()
     {
         QTest::addColumn<QList<int>>("thumbnails");

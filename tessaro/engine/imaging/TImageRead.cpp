@@ -347,6 +347,16 @@ int TImageRead::rotationForFlip(int flip)
     }
 }
 
+bool TImageRead::statedSizeUsable(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width * height <= maxPixels;
+}
+
+bool TImageRead::bitmapThumbnailFits(qint64 width, qint64 height, qint64 length)
+{
+    return statedSizeUsable(width, height) && length >= 3 * width * height;
+}
+
 QImage TImageRead::readRawThumbnail(const QString& path)
 {
     auto raw = std::make_unique<LibRaw>(0);
@@ -365,7 +375,7 @@ QImage TImageRead::readRawThumbnail(const QString& path)
     // The stated sizes come from the file: only trusted when they are plausible.
     const qint64 statedW = thumb.twidth;
     const qint64 statedH = thumb.theight;
-    const bool statedValid = statedW > 0 && statedH > 0 && statedW * statedH <= maxPixels;
+    const bool statedValid = statedSizeUsable(statedW, statedH);
     QImage image;
     switch (thumb.tformat) {
     case LIBRAW_THUMBNAIL_UNKNOWN:
@@ -381,7 +391,7 @@ QImage TImageRead::readRawThumbnail(const QString& path)
         }
         break;
     case LIBRAW_THUMBNAIL_BITMAP:
-        if (statedValid && thumb.thumb && qint64(thumb.tlength) >= 3 * statedW * statedH) {
+        if (thumb.thumb && bitmapThumbnailFits(statedW, statedH, thumb.tlength)) {
             image = QImage(reinterpret_cast<const uchar*>(thumb.thumb), int(statedW), int(statedH),
                            int(3 * statedW), QImage::Format_RGB888)
                         .copy();

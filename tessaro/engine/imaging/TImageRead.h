@@ -43,6 +43,10 @@ public:
     static QSize qtReaderScaledSize(const QSize& reported, bool& refuse);
     // Degrees (clockwise) a RAW thumbnail is turned by for the camera's orientation flag.
     static int rotationForFlip(int flip);
+    // A RAW file's stated thumbnail size is trusted only when positive and within maxPixels;
+    // a bitmap thumbnail is read only when the file gave bytes for all its RGB pixels.
+    static bool statedSizeUsable(qint64 width, qint64 height);
+    static bool bitmapThumbnailFits(qint64 width, qint64 height, qint64 length);
 
 private:
     TImageRead() = default;
