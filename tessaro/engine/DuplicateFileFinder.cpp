@@ -120,7 +120,8 @@ QByteArray streamHash(const ReadFile& file, const QString& path)
     }
     XXH3_64bits_reset(state.get());
     thread_local std::vector<char> buffer = std::vector<char>(size_t(streamBuffer));
-    file.adviseSequential();
+    if (file.size() > streamBuffer)
+        file.adviseSequential();
     for (qint64 offset = 0; offset < file.size();) {
         const qint64 length = std::min(streamBuffer, file.size() - offset);
         if (!file.readAt(buffer.data(), length, offset)) {

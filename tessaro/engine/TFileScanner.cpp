@@ -16,7 +16,9 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -212,8 +214,14 @@ void TFileScanner::walkRoot(const QString& root, Walk& walk)
     // The root's private pool: one walking thread per logical processor, joined here.
     std::vector<std::thread> pool;
     const int threads = std::max(1, QThread::idealThreadCount());
-    for (int i = 0; i < threads; ++i)
-        pool.emplace_back([this, &walk] { workerLoop(walk); });
+    try {
+        for (int i = 0; i < threads; ++i)
+            pool.emplace_back([this, &walk] { workerLoop(walk); });
+    } catch (const std::system_error& e) {
+        qWarning() << "[TFileScanner] Exception in worker:" << e.what();
+        if (pool.empty())
+            workerLoop(walk); // no thread to spare: walk on this one
+    }
     for (std::thread& thread : pool)
         thread.join();
     emit progressUpdated(scannedCount);
