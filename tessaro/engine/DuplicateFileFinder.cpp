@@ -1,10 +1,10 @@
 #include "DuplicateFileFinder.h"
 
 #include "GroupItemAutoSelector.h"
+#include "PoolTasks.h"
 #include "RwLocker.h"
 #include "TFileData.h"
 #include "TLogger.h"
-#include "TParallel.h"
 #include "TUtils.h"
 
 #include <QCryptographicHash>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <dirent.h>
@@ -290,10 +291,10 @@ void DuplicateFileFinder::processDuplicates()
     const qsizetype batch =
         std::max<qsizetype>(candidates.size() / std::max(1, QThread::idealThreadCount()), 10);
     for (qsizetype begin = 0; begin < candidates.size() && !stop; begin += batch) {
-        const auto first = candidates.cbegin() + begin;
-        const auto last = candidates.cbegin() + std::min(begin + batch, candidates.size());
-        parallelFor(last - first,
-                    [&](qsizetype i) { processGroup(first[i].first, first[i].second); });
+        std::span<const std::pair<qint64, QList<FileMeta>>> part(
+            candidates.constData() + begin, size_t(std::min(batch, candidates.size() - begin)));
+        PoolTasks::blockingMap(
+            part, [this](const auto& group) { processGroup(group.first, group.second); });
     }
 
     emit progressUpdated(0, stop ? 0.0 : 100.0);
@@ -387,8 +388,7 @@ void DuplicateFileFinder::processDirectories()
     const int total = int(folders.size());
     std::atomic<int> done{0};
     QHash<QByteArray, QStringList> signatures;
-    parallelFor(total, [&](qsizetype index) {
-        const QString& folder = folders.at(index);
+    PoolTasks::blockingMap(folders, [&](const QString& folder) {
         if (stop)
             return;
         const int current = ++done;
