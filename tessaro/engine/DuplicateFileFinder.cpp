@@ -1,5 +1,6 @@
 #include "DuplicateFileFinder.h"
 
+#include "FileId.h"
 #include "GroupItemAutoSelector.h"
 #include "PoolTasks.h"
 #include "RwLocker.h"
@@ -42,18 +43,6 @@ QString folderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-struct FileId
-{
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileId&) const = default;
-};
-
-size_t qHash(const FileId& id, size_t seed = 0)
-{
-    return qHashMulti(seed, quint64(id.device), quint64(id.inode));
 }
 
 // A regular file opened for plain reads. Files are never memory-mapped: a file truncated under
@@ -317,7 +306,7 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
         struct stat st;
         if (::lstat(QFile::encodeName(file.filePath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        const FileId id{st.st_dev, st.st_ino};
+        const FileId id = FileId::of(st);
         if (seen.contains(id))
             continue;
         seen.insert(id);

@@ -2,6 +2,7 @@
 
 #include "DriveProbe.h"
 #include "FileAttributes.h"
+#include "FileId.h"
 #include "TLogger.h"
 
 #include <QDebug>
@@ -59,18 +60,6 @@ QString childPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-struct FileId
-{
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileId&) const = default;
-};
-
-size_t qHash(const FileId& id, size_t seed = 0)
-{
-    return qHashMulti(seed, quint64(id.device), quint64(id.inode));
-}
-
 } // namespace
 
 struct TFileScanner::Folder
@@ -103,9 +92,9 @@ struct TFileScanner::Walk
     // Queues a folder unless it was seen before. Call with the mutex held.
     void enqueueLocked(const Folder& folder, const struct stat& st)
     {
-        if (visited.contains({st.st_dev, st.st_ino}))
+        if (visited.contains(FileId::of(st)))
             return;
-        visited.insert({st.st_dev, st.st_ino});
+        visited.insert(FileId::of(st));
         queue.push_back(folder);
         wake.notify_one();
     }

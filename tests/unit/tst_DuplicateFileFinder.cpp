@@ -111,10 +111,10 @@ QByteArray bytes(int size, int seed)
 }
 
 // Builds "folder/name=content" entries; "folder/" alone makes an empty folder.
-QStringList makeTree(TempTree& tree, const QStringList& spec)
+QStringList makeTree(TempTree& tree, const QStringList& layout)
 {
     QStringList files;
-    for (const QString& entry : spec) {
+    for (const QString& entry : layout) {
         if (entry.endsWith('/')) {
             tree.folder(entry);
             continue;
@@ -294,7 +294,7 @@ private slots:
     void folders_data()
     {
         QTest::addColumn<int>("method");
-        QTest::addColumn<QStringList>("spec");
+        QTest::addColumn<QStringList>("layout");
         QTest::addColumn<QStringList>("dirGroups"); // each "A|B", sorted
         QTest::addColumn<QStringList>("groups");    // file groups left
 
@@ -325,12 +325,12 @@ private slots:
     void folders()
     {
         QFETCH(int, method);
-        QFETCH(QStringList, spec);
+        QFETCH(QStringList, layout);
         QFETCH(QStringList, dirGroups);
         QFETCH(QStringList, groups);
 
         TempTree tree;
-        const QStringList files = makeTree(tree, spec);
+        const QStringList files = makeTree(tree, layout);
         DuplicateFileFinder finder;
         finder.scanMethod = method;
         finder.scanDupDirectory = true;
@@ -376,13 +376,13 @@ private slots:
         QFETCH(Progress, lastProgress);
 
         TempTree tree;
-        QStringList spec;
+        QStringList layout;
         for (int i = 0; i < 12; ++i) {
             const QString content(i + 1, QChar('a' + i)); // one size group per pair
-            spec << QString("A%1/x=%2").arg(i).arg(content)
-                 << QString("B%1/x=%2").arg(i).arg(content);
+            layout << QString("A%1/x=%2").arg(i).arg(content)
+                   << QString("B%1/x=%2").arg(i).arg(content);
         }
-        const QStringList files = makeTree(tree, spec);
+        const QStringList files = makeTree(tree, layout);
 
         LogCapture log;
         DuplicateFileFinder finder;
