@@ -1,4 +1,5 @@
 #include "AppGlobals.h"
+#include "ImagingLog.h"
 #include "TLogger.h"
 #include "TUtils.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QDir().mkpath(dataFolder + QStringLiteral("/Log"));
     QDir().mkpath(dataFolder + QStringLiteral("/sentrydb"));
     initLogger(loggerSlot(), dataFolder);
+    setImagingLogWriter(&splog_d);
     splog_d(QStringLiteral("[Main]: The program is starting to run [%1]......").arg(appVersion));
 
     QApplication app(argc, argv);
