@@ -124,7 +124,7 @@ def main():
                f"{'pairs':>6}")
         print(hdr)
         print("-" * len(hdr))
-        fmt = lambda v, spec: format(v, spec) if v is not None else "-".rjust(len(format(0, spec)))
+        fmt = lambda v, shape: format(v, shape) if v is not None else "-".rjust(len(format(0, shape)))
         for name, total, load_rate, cmp_rate, load_s, cmp_s, orb_s, rec, prec, rep in rows:
             print(f"{name:18} {total:8.2f} {load_rate:11.1f} {cmp_rate:12.0f} "
                   f"{fmt(load_s, '7.2f')} {fmt(cmp_s, '7.2f')} {fmt(orb_s, '7.2f')} "
