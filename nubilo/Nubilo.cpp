@@ -1,8 +1,6 @@
 #include "Nubilo.h"
 
 #include <QCoreApplication>
-#include <QReadLocker>
-#include <QWriteLocker>
 #include <atomic>
 #include <mutex>
 
@@ -44,7 +42,7 @@ Nubilo::~Nubilo()
 
 QVariant Nubilo::getCFP(const QString& id, const QString& propertyName) const
 {
-    QReadLocker locker(&filesLock);
+    std::shared_lock locker(filesLock);
     const auto it = filesById.constFind(id);
     if (it == filesById.cend())
         return {};
@@ -54,6 +52,6 @@ QVariant Nubilo::getCFP(const QString& id, const QString& propertyName) const
 void Nubilo::putFileRecord(const QVariantMap& fields)
 {
     const CloudFileInfo info = CloudFileInfo::fromVariantMap(fields);
-    QWriteLocker locker(&filesLock);
+    std::unique_lock locker(filesLock);
     filesById.insert(info.id, info);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <shared_mutex>
+
 #include "CloudFileInfo.h"
 #include "NubiloExport.h"
 
 #include <QHash>
 #include <QObject>
-#include <QReadWriteLock>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -33,6 +34,6 @@ private:
     explicit Nubilo(QObject* parent = nullptr);
 
     // Every file listed in the current scan, by cloud id; readers run on pool threads.
-    mutable QReadWriteLock filesLock;
+    mutable std::shared_mutex filesLock;
     QHash<QString, CloudFileInfo> filesById;
 };

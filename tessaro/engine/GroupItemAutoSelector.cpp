@@ -1,5 +1,7 @@
 #include "GroupItemAutoSelector.h"
 
+#include "PoolTasks.h"
+
 #include "LKPreferences.h"
 #include "Nubilo.h"
 #include "TFileData.h"
@@ -12,7 +14,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtConcurrent>
 #include <algorithm>
 #include <exception>
 
@@ -242,7 +243,7 @@ void GroupItemAutoSelector::autoSelectAllEx(QList<std::pair<QString, QStringList
             priorities = prefs->selection->mapPriority;
 
     TFileData* store = TFileData::instance();
-    QtConcurrent::blockingMap(groups, [&](const std::pair<QString, QStringList>& group) {
+    PoolTasks::blockingMap(groups, [&](const std::pair<QString, QStringList>& group) {
         try {
             const QStringList chosen = rule == SelectByPriority
                                            ? selectByPriority(group.second, &priorities, cloud)

@@ -1,7 +1,7 @@
 #include "Nubilo.h"
 #include "TestMain.h"
 
-#include <QtConcurrent>
+#include "PoolTasks.h"
 
 class TestNubilo : public QObject
 {
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(cloud->getCFP("F2", "similarValue").toInt(), 100); // the whole record is new
 
         QList<int> rounds(64);
-        QtConcurrent::blockingMap(
+        PoolTasks::blockingMap(
             rounds, [cloud](int& result) { result = cloud->getCFP("F1", "width").toInt(); });
         QVERIFY(std::all_of(rounds.cbegin(), rounds.cend(), [](int w) { return w == 640; }));
     }
