@@ -13,6 +13,7 @@ Environment: BENCH_SCALE (default 1) shrinks the trees for quick runs, BENCH_TRE
 temporary folder (default $TMPDIR or /tmp).
 """
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -27,7 +28,8 @@ TREE_BYTES = {"a": 5 << 30, "b": 3 << 30, "c": 11 << 30}
 
 
 def run_timed(cmd, cwd, env=None, stdout=None):
-    """Wall seconds and peak resident KiB of one command, or raise on failure."""
+    """Wall seconds, peak resident KiB and, for the engine, the scan's own seconds (start-up
+    of the process left out; None for the peers), or raise on failure."""
     tfile = os.path.join(cwd, "time.out")
     full = ["/usr/bin/time", "-f", "%M", "-o", tfile] + cmd
     out = open(stdout, "wb") if stdout else subprocess.DEVNULL
@@ -40,7 +42,8 @@ def run_timed(cmd, cwd, env=None, stdout=None):
         raise RuntimeError(f"{cmd[0]} failed ({rc.returncode}): {rc.stderr.decode()[-2000:]}")
     with open(tfile) as f:
         peak = int(f.read().split()[-1])
-    return wall, peak
+    scan = re.search(rb"scan seconds: ([0-9.]+)", rc.stderr)
+    return wall, peak, float(scan.group(1)) if scan else None
 
 
 def warm(root):
@@ -129,7 +132,8 @@ def bench_tree(tree, driver, base, scale, runs, idle_kib):
             print(f"  round {r + 1}: " + ", ".join(
                 f"{n} {samples[n][-1][0]:.2f}s" for n in table), flush=True)
         ok = check_same_as_jdupes(work, tree)
-        result = {n: (median(s[0] for s in v), median(s[1] for s in v))
+        result = {n: (median(s[0] for s in v), median(s[1] for s in v),
+                      median(s[2] for s in v) if v[0][2] is not None else None)
                   for n, v in samples.items()}
         return files, result, ok
     finally:
@@ -169,8 +173,8 @@ def report(all_results, idle_kib):
     verdicts = []
     for tree, (files, res) in all_results.items():
         fastest = min(PEERS, key=lambda p: res[p][0])
-        fw, fm = res[fastest]
-        for name, (wall, peak) in res.items():
+        fw, fm, _ = res[fastest]
+        for name, (wall, peak, _) in res.items():
             mark = " *" if name == fastest else ""
             print(f"{tree:4} {name:15} {wall:9.2f} {peak / 1024:9.1f} {wall / fw:13.2f} "
                   f"{peak / fm:12.2f}{mark}")
@@ -180,6 +184,11 @@ def report(all_results, idle_kib):
             f"tree {tree}: full-content {full:.2f}s vs fastest peer {fastest} {fw:.2f}s "
             f"= {full / fw:.2f} (target <= {limit:.1f}) "
             f"{'met' if full <= limit * fw else 'MISSED'}")
+        for name in ("engine full", "engine sampled"):
+            own = res[name][2]
+            verdicts.append(
+                f"tree {tree}: {name}, startScan to onAllComplate alone: {own:.2f}s "
+                f"= {own / fw:.2f} of {fastest}; process start-up {res[name][0] - own:.2f}s")
         if tree == "b":
             per_file = (res["engine full"][1] - idle_kib) * 1024 / max(files, 1)
             verdicts.append(

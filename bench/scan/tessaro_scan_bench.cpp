@@ -8,12 +8,14 @@
 
 #include "AppGlobals.h"
 #include "LKPreferences.h"
+#include "RwLocker.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TLogger.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 #include <QTimer>
@@ -46,10 +48,22 @@ int main(int argc, char** argv)
     preferences->selection->scanMethod = LKSelectionPreferences::LKScanMethod(method);
     preferences->general->hasSimilar = false;
 
+    // The scan's own time, start-up of the process left out, beside the wall time the
+    // benchmark measures from outside.
     TControlUI* controller = TControlUI::instance();
-    QObject::connect(controller, &TControlUI::onAllComplate, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    QTimer::singleShot(0, controller, [&] { controller->startScan(roots); });
+    QElapsedTimer scanTime;
+    qint64 scanMs = 0;
+    QObject::connect(
+        controller, &TControlUI::onAllComplate, &app,
+        [&] {
+            scanMs = scanTime.elapsed();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(0, controller, [&] {
+        scanTime.start();
+        controller->startScan(roots);
+    });
     app.exec();
 
     QFile out;
@@ -60,13 +74,14 @@ int main(int argc, char** argv)
     }
     QTextStream text(&out);
     TFileData* store = TFileData::instance();
-    QReadLocker locker(&store->lock);
+    RwLocker locker(store->lock, RwLocker::Read);
     for (const QStringList& group : std::as_const(store->groups)) {
         for (const QString& path : group)
             text << path << '\n';
         text << '\n';
     }
-    std::fprintf(stderr, "%d files scanned, %lld groups\n", int(controller->allPaths.size()),
-                 qlonglong(store->groups.size()));
+    std::fprintf(stderr, "%d files scanned, %lld groups\nscan seconds: %.3f\n",
+                 int(controller->allPaths.size()), qlonglong(store->groups.size()),
+                 scanMs / 1000.0);
     return 0;
 }
