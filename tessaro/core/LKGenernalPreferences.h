@@ -11,7 +11,7 @@ class LKGenernalPreferences : public QObject
 {
     Q_OBJECT
 public:
-    enum LKScanPriority { scanSpeed = 0, scanResult = 1, scanCustom = 2 };
+    enum LKScanPriority : int { scanSpeed = 0, scanResult = 1, scanCustom = 2 };
     Q_ENUM(LKScanPriority)
 
 private:

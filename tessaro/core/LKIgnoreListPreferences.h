@@ -11,7 +11,7 @@ class LKIgnoreListPreferences : public QObject
 {
     Q_OBJECT
 public:
-    enum LKRemovalMethod { moveToTrash = 0, removePermanently = 1, moveToFolder = 2 };
+    enum LKRemovalMethod : int { moveToTrash = 0, removePermanently = 1, moveToFolder = 2 };
     Q_ENUM(LKRemovalMethod)
 
 private:

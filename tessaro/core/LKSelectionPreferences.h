@@ -14,11 +14,12 @@ class LKSelectionPreferences : public QObject
 {
     Q_OBJECT
 public:
-    enum LKScanMethod { scanContent = 0, scanName = 1, scanAllContent = 2 };
+    // A fixed underlying type: a value read from a hand-edited file is never undefined.
+    enum LKScanMethod : int { scanContent = 0, scanName = 1, scanAllContent = 2 };
     Q_ENUM(LKScanMethod)
 
     // 0 to 7 are the numbers of the automatic selection rules; 8 means no pre-selection.
-    enum LKSelectionHint {
+    enum LKSelectionHint : int {
         selectNewest = 0,
         selectOldest = 1,
         autoSelect = 2,
@@ -31,7 +32,7 @@ public:
     };
     Q_ENUM(LKSelectionHint)
 
-    enum LKAlgorithmsHint { rbSmart = 0, rbHistogram = 1, rbPhash = 2 };
+    enum LKAlgorithmsHint : int { rbSmart = 0, rbHistogram = 1, rbPhash = 2 };
     Q_ENUM(LKAlgorithmsHint)
 
 private:
