@@ -184,6 +184,14 @@ void stripSimilarSuffixes(QStringList& entries)
         entry = stripSimilarSuffix(entry);
 }
 
+bool pathIsSameOrInside(const QString& path, const QString& folder)
+{
+    if (!path.startsWith(folder))
+        return false;
+    return path.size() == folder.size() || folder.endsWith(QLatin1Char('/')) ||
+           path.at(folder.size()) == QLatin1Char('/');
+}
+
 void folderFileStats(const QString& folder, qint64& totalSize, int& count)
 {
     totalSize = 0;

@@ -35,5 +35,9 @@ QString md5HexUpper(const QString& text);
 QString stripSimilarSuffix(const QString& entry);
 void stripSimilarSuffixes(QStringList& entries);
 
+// True when path is folder itself or lies below it, by whole path components ("/a/bc" is not
+// inside "/a/b"). Both are clean absolute paths; folder may end with "/".
+bool pathIsSameOrInside(const QString& path, const QString& folder);
+
 // Total size and number of the plain, non-hidden files directly inside the folder.
 void folderFileStats(const QString& folder, qint64& totalSize, int& count);

@@ -184,14 +184,6 @@ QStringList GroupItemAutoSelector::selectByPriority(const QStringList& files,
     std::stable_sort(folders.begin(), folders.end(),
                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
 
-    // A folder covers itself and what lies below it, never a sibling that only shares a prefix.
-    const auto covers = [](const QString& folder, const QString& path) {
-        if (!path.startsWith(folder))
-            return false;
-        return path.size() == folder.size() || folder.endsWith(QLatin1Char('/')) ||
-               path.at(folder.size()) == QLatin1Char('/');
-    };
-
     // Unique paths in list order, so that ties fall the same way every time.
     QStringList unique;
     QHash<QString, int> priorityOfPath;
@@ -200,7 +192,7 @@ QStringList GroupItemAutoSelector::selectByPriority(const QStringList& files,
             continue;
         int priority = 0;
         for (const QString& folder : std::as_const(folders)) {
-            if (covers(folder, path)) {
+            if (pathIsSameOrInside(path, folder)) {
                 priority = priorityMap->value(folder);
                 break;
             }

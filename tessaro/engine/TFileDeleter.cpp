@@ -3,6 +3,7 @@
 #include "AppGlobals.h"
 #include "FileOps.h"
 #include "TLogger.h"
+#include "TUtils.h"
 #include "Trash.h"
 
 #include <QDir>
@@ -59,11 +60,6 @@ QString withResolvedParent(const QString& path)
                                         : parent + QLatin1Char('/') + info.fileName();
 }
 
-bool isOrHolds(const QString& candidate, const QString& guarded)
-{
-    return guarded == candidate || guarded.startsWith(candidate + QLatin1Char('/'));
-}
-
 // A file-system root, the home folder, the data folder, or a folder holding one of them.
 bool isProtected(const QString& path, Kind kind)
 {
@@ -73,7 +69,8 @@ bool isProtected(const QString& path, Kind kind)
     for (const QString& folder : {QDir::homePath(), appDataFolder()}) {
         for (const QString& guarded :
              {QDir::cleanPath(folder), QFileInfo(folder).canonicalFilePath()}) {
-            if (!guarded.isEmpty() && (isOrHolds(path, guarded) || isOrHolds(resolved, guarded)))
+            if (!guarded.isEmpty() &&
+                (pathIsSameOrInside(guarded, path) || pathIsSameOrInside(guarded, resolved)))
                 return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "FileAttributes.h"
 #include "FileId.h"
 #include "TLogger.h"
+#include "TUtils.h"
 
 #include <QDebug>
 #include <QDir>
@@ -139,8 +140,7 @@ QStringList TFileScanner::distinctRoots(const QStringList& roots)
         all.append({path, real.isEmpty() ? path : real});
     }
     const auto inside = [](const QString& inner, const QString& outer) {
-        const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-        return inner.startsWith(prefix);
+        return inner != outer && pathIsSameOrInside(inner, outer);
     };
 
     QStringList kept;

@@ -11,6 +11,33 @@ class TestUtils : public QObject
 {
     Q_OBJECT
 private slots:
+    void pathIsSameOrInside_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("itself") << "/a/b"
+                                << "/a/b" << true;
+        QTest::newRow("below") << "/a/b/c.jpg"
+                               << "/a/b" << true;
+        QTest::newRow("folder with slash") << "/a/b/c"
+                                           << "/a/b/" << true;
+        QTest::newRow("root holds all") << "/a"
+                                        << "/" << true;
+        QTest::newRow("shared prefix only") << "/a/bc"
+                                            << "/a/b" << false;
+        QTest::newRow("parent") << "/a"
+                                << "/a/b" << false;
+    }
+
+    void pathIsSameOrInside()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QFETCH(bool, inside);
+        QCOMPARE(::pathIsSameOrInside(path, folder), inside);
+    }
+
     void formatSize_data()
     {
         QTest::addColumn<qint64>("bytes");
