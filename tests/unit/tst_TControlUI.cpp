@@ -1,5 +1,6 @@
 #include "LKPreferences.h"
 #include "LogCapture.h"
+#include "RwLocker.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TempTree.h"
@@ -256,7 +257,7 @@ private slots:
         scanToEnd({fx.tree.root()});
 
         TFileData* store = TFileData::instance();
-        QReadLocker locker(&store->lock);
+        RwLocker locker(store->lock, RwLocker::Read);
         QCOMPARE(store->groups.size(), 1);
         const QString key = store->groups.keys().first();
         QCOMPARE(sorted(store->groups[key]), sorted(fx.copies));
