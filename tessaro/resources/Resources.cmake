@@ -12,10 +12,10 @@ if(EXISTS ${TESSARO_RES_DIR}/Style.qss)
   set_source_files_properties(${TESSARO_RES_DIR}/Style.qss PROPERTIES QT_RESOURCE_ALIAS Style.qss)
   list(APPEND TESSARO_RESOURCE_FILES ${TESSARO_RES_DIR}/Style.qss)
 endif()
-qt_add_resources(tessaro_lib "tessaro_pictures" PREFIX "/resource" FILES ${TESSARO_RESOURCE_FILES})
+qt_add_resources(tessaro_core "tessaro_pictures" PREFIX "/resource" FILES ${TESSARO_RESOURCE_FILES})
 
 file(GLOB TESSARO_TS_FILES CONFIGURE_DEPENDS ${TESSARO_RES_DIR}/translations/*.ts)
-qt_add_translations(tessaro_lib TS_FILES ${TESSARO_TS_FILES} RESOURCE_PREFIX "/translations/language")
+qt_add_translations(tessaro_core TS_FILES ${TESSARO_TS_FILES} RESOURCE_PREFIX "/translations/language")
 
 # Qt's own translations, named as the program loads them. The system's qt_<code>.qm files are
 # mostly catalogues that pull in qtbase_<code>.qm etc. from their own folder, which does not
@@ -34,5 +34,5 @@ foreach(pair en:qtbase_en fr:qtbase_fr pt:qt_pt_PT it:qtbase_it de:qtbase_de es:
   endif()
 endforeach()
 if(QT_QM_FILES)
-  qt_add_resources(tessaro_lib "qt_translations" PREFIX "/translations/language" FILES ${QT_QM_FILES})
+  qt_add_resources(tessaro_core "qt_translations" PREFIX "/translations/language" FILES ${QT_QM_FILES})
 endif()

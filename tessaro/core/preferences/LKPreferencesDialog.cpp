@@ -2,7 +2,7 @@
 #include "ui_LKPreferencesDialog.h"
 
 #include "LKPreferences.h"
-#include "TControlUI.h"
+#include "ScanActivity.h"
 #include "TDialogs.h"
 #include "TLogger.h"
 
@@ -10,15 +10,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
-
-namespace {
-// A scan or a project load is under way.
-bool scanIsRunning()
-{
-    const TControlUI::ThreadStatus status = TControlUI::instance()->threadStatus;
-    return status == TControlUI::Starting || status == TControlUI::Paused;
-}
-} // namespace
 
 LKPreferencesDialog::LKPreferencesDialog(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::Perferences>())
@@ -71,7 +62,7 @@ void LKPreferencesDialog::fitToScreenHeight(int availableHeight)
 
 bool LKPreferencesDialog::refuseWhileScanning()
 {
-    if (!scanIsRunning())
+    if (!ScanActivity::isRunning())
         return false;
     TDialogs::information(
         this, tr("Note"),

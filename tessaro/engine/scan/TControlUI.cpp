@@ -1,6 +1,7 @@
 #include "TControlUI.h"
 
 #include "LKPreferences.h"
+#include "ScanActivity.h"
 #include "TFileData.h"
 #include "TLogger.h"
 
@@ -30,6 +31,9 @@ TControlUI* TControlUI::instance()
 
 TControlUI::TControlUI()
 {
+    // The controller lives as long as the process, so the probe never outlives it.
+    ScanActivity::setProbe([this] { return threadStatus == Starting || threadStatus == Paused; });
+
     secondTimer.setInterval(1000);
     connect(&secondTimer, &QTimer::timeout, this, &TControlUI::updateTimer);
 
