@@ -1,0 +1,177 @@
+#include "TPieChart.h"
+
+#include "Nubilo.h"
+#include "PoolTasks.h"
+#include "RwLocker.h"
+#include "TConstants.h"
+#include "TFileData.h"
+#include "TUtils.h"
+
+#include <QFileInfo>
+
+#include <mutex>
+#include <vector>
+
+struct TPieChart::Run
+{
+    std::vector<QStringList> groups;
+    const Nubilo* cloud = nullptr;
+    bool isCloud = false;
+    std::atomic<bool> cancelled{false};
+    std::mutex lock;
+    StatResult result;
+};
+
+void StatResult::add(const StatResult& other)
+{
+    for (auto it = other.byCategory.cbegin(); it != other.byCategory.cend(); ++it) {
+        FileCategoryStat& stat = byCategory[it.key()];
+        stat.count += it.value().count;
+        stat.size += it.value().size;
+    }
+    totalCount += other.totalCount;
+    totalSize += other.totalSize;
+}
+
+namespace {
+
+int categoryOf(const QFileInfo& info)
+{
+    return info.isDir() ? int(CategoryFolder) : categoryOfSuffix(info.suffix());
+}
+
+// Adds `copies` times what one entry holds: a file's size, or a folder's direct files.
+void addEntry(StatResult& result, const QFileInfo& info, int copies, bool createEmpty)
+{
+    qint64 size = 0;
+    int count = 0;
+    if (info.isDir()) {
+        folderFileStats(info.filePath(), size, count);
+    } else if (info.exists()) {
+        size = info.size();
+        count = 1;
+    } else if (!createEmpty) {
+        return;
+    }
+    FileCategoryStat& stat =
+        result.byCategory[info.exists() ? categoryOf(info) : categoryOfSuffix(info.suffix())];
+    stat.count += copies * count;
+    stat.size += copies * size;
+    result.totalCount += copies * count;
+    result.totalSize += copies * size;
+}
+
+} // namespace
+
+TPieChart::TPieChart(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<FileCategoryStatsMap>("FileCategoryStatsMap");
+}
+
+TPieChart::~TPieChart()
+{
+    if (run)
+        run->cancelled = true;
+    if (worker.joinable())
+        worker.join();
+}
+
+StatResult TPieChart::groupStats(const QStringList& entries, const Nubilo* cloud, bool isCloud)
+{
+    StatResult result;
+    if (entries.isEmpty())
+        return result;
+
+    if (isCloud) {
+        const auto property = [cloud](const QString& entry, const char* name) {
+            return cloud ? cloud->getCFP(QFileInfo(entry).completeBaseName(),
+                                         QString::fromLatin1(name))
+                         : QVariant();
+        };
+        const int category = categoryOfSuffix(property(entries.first(), "mimeType").toString());
+        qint64 size = 0;
+        for (const QString& entry : entries)
+            size += property(entry, "size").toLongLong();
+        FileCategoryStat& stat = result.byCategory[category];
+        stat.count = int(entries.size());
+        stat.size = size;
+        result.totalCount = stat.count;
+        result.totalSize = size;
+        return result;
+    }
+
+    QStringList plain;
+    QStringList similar;
+    for (const QString& entry : entries) {
+        if (entry.contains(similarMarker))
+            similar << stripSimilarSuffix(entry);
+        else
+            plain << entry;
+    }
+    // Exact copies are alike, so the first one stands for all of them: one disk look-up a group.
+    if (!plain.isEmpty())
+        addEntry(result, QFileInfo(plain.first()), int(plain.size()), true);
+    else
+        result.byCategory[categoryOf(QFileInfo(similar.first()))];
+    for (const QString& path : std::as_const(similar))
+        addEntry(result, QFileInfo(path), 1, false);
+    return result;
+}
+
+QHash<QString, QStringList> TPieChart::statisticsInput()
+{
+    TFileData* store = TFileData::instance();
+    RwLocker locker(store->lock, RwLocker::Read);
+    QHash<QString, QStringList> input = store->groups;
+    for (auto it = store->dirGroups.cbegin(); it != store->dirGroups.cend(); ++it) {
+        QStringList& entries = input[it.key()];
+        for (const DirGroupEntry& folder : it.value())
+            entries << folder.folderPath;
+    }
+    return input;
+}
+
+void TPieChart::start(const QHash<QString, QStringList>& groups, Nubilo* cloud, bool isCloud)
+{
+    if (run) {
+        run->cancelled = true;
+        if (worker.joinable())
+            worker.join();
+    }
+    lastResult = {};
+    run = std::make_shared<Run>();
+    run->groups.assign(groups.cbegin(), groups.cend());
+    run->cloud = cloud;
+    run->isCloud = isCloud;
+
+    // The destructor joins the worker, so `this` outlives every use of it here.
+    worker = std::thread([this, state = run] {
+        PoolTasks::blockingMap(state->groups, [&state](const QStringList& entries) {
+            if (state->cancelled)
+                return;
+            const StatResult partial = groupStats(entries, state->cloud, state->isCloud);
+            std::lock_guard guard(state->lock);
+            state->result.add(partial);
+        });
+        if (!state->cancelled)
+            QMetaObject::invokeMethod(
+                this,
+                [this, state] {
+                    if (state == run)
+                        deliver();
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void TPieChart::deliver()
+{
+    if (worker.joinable())
+        worker.join();
+    {
+        std::lock_guard guard(run->lock);
+        lastResult = run->result;
+    }
+    emit statsReady(lastResult.byCategory, lastResult.totalCount, lastResult.totalSize);
+    deleteLater();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class Nubilo;
+
+struct FileCategoryStat
+{
+    qint64 size = 0;
+    int count = 0;
+
+    bool operator==(const FileCategoryStat&) const = default;
+};
+
+// Category id (images 1, documents 2, audio 3, video 5, folders 6, others 7) -> totals.
+using FileCategoryStatsMap = QHash<int, FileCategoryStat>;
+Q_DECLARE_METATYPE(FileCategoryStatsMap)
+
+struct StatResult
+{
+    FileCategoryStatsMap byCategory;
+    int totalCount = 0;
+    qint64 totalSize = 0;
+
+    void add(const StatResult& other);
+};
+
+// Counts the found files and their bytes by category over all result groups, off the GUI
+// thread, and hands the totals back once per start(). It releases itself after delivering them,
+// so callers that recount after every change never pile up old objects.
+class TPieChart : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TPieChart(QObject* parent = nullptr);
+    ~TPieChart() override;
+
+    // Works on its own copy of groups, so later changes to the result store do not reach it.
+    void start(const QHash<QString, QStringList>& groups, Nubilo* cloud, bool isCloud);
+
+    // The totals of one group; a pure function of the group and what is on the disk (or, for
+    // cloud groups, of the facade's file properties).
+    static StatResult groupStats(const QStringList& entries, const Nubilo* cloud, bool isCloud);
+
+    // The result store's groups with each duplicate-folder group's folders appended under its
+    // key: what both the result window and the main window count.
+    static QHash<QString, QStringList> statisticsInput();
+
+    StatResult lastResult;
+
+signals:
+    void statsReady(FileCategoryStatsMap result, int count, qlonglong totalSize);
+
+private:
+    void deliver();
+
+    struct Run;
+    std::shared_ptr<Run> run;
+    std::thread worker;
+};
