@@ -6,8 +6,19 @@
 #include "TestImages.h"
 #include "TestMain.h"
 
+#include "ImageHeader.h"
+
+#include <QFile>
+
 #include <libheif/heif.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 Q_DECLARE_METATYPE(QSize)
 
@@ -58,6 +69,49 @@ QByteArray ppmHeader(int width, int height)
            QByteArray(64, 'x');
 }
 
+// A Radiance header claiming the given size, with a little pixel data after it.
+QByteArray radianceHeader(int width, int height)
+{
+    return QStringLiteral("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y %1 +X %2\n")
+               .arg(height)
+               .arg(width)
+               .toLatin1() +
+           QByteArray(1024, '\x02');
+}
+
+// The start of a JPEG: a frame header of the given kind (0xC0 baseline, 0xC2 progressive).
+QByteArray jpegHeader(quint8 frame, int width, int height)
+{
+    QByteArray bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    const char sof[] = {
+        '\xFF',           char(frame),        0, 17, 8, char(height >> 8), char(height & 0xFF),
+        char(width >> 8), char(width & 0xFF), 3};
+    bytes.append(sof, sizeof sof);
+    bytes.append(QByteArray(9, '\x11'));
+    return bytes + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray bytes("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
+    for (const quint32 v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((v >> shift) & 0xFF));
+    return bytes + QByteArray("\x08\x02\x00\x00\x00", 5) + QByteArray(64, '\0');
+}
+
+// Bytes this process has read through read calls so far.
+qint64 bytesReadByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 } // namespace
 
 class TestImageRead : public QObject
@@ -73,14 +127,35 @@ private slots:
     void sizeTable_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("encoding");
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("matrix");
 
-        QTest::newRow("landscape jpeg") << "a.jpg" << QSize(4000, 3000) << QSize(1024, 768);
-        QTest::newRow("portrait jpeg") << "b.jpg" << QSize(3000, 4000) << QSize(768, 1024);
-        QTest::newRow("small png kept") << "c.png" << QSize(500, 400) << QSize(500, 400);
-        QTest::newRow("one pixel high") << "d.png" << QSize(1025, 1) << QSize(1024, 1);
-        QTest::newRow("non-ascii path") << "фото_写真.jpg" << QSize(1600, 1200) << QSize(1024, 768);
+        QTest::newRow("landscape jpeg") << "a.jpg"
+                                        << ".jpg" << QSize(4000, 3000) << QSize(1024, 768);
+        QTest::newRow("portrait jpeg") << "b.jpg"
+                                       << ".jpg" << QSize(3000, 4000) << QSize(768, 1024);
+        QTest::newRow("small png kept") << "c.png"
+                                        << ".png" << QSize(500, 400) << QSize(500, 400);
+        QTest::newRow("one pixel high") << "d.png"
+                                        << ".png" << QSize(1025, 1) << QSize(1024, 1);
+        QTest::newRow("non-ascii path") << "фото_写真.jpg"
+                                        << ".jpg" << QSize(1600, 1200) << QSize(1024, 768);
+        // Each format the decoder takes is sized from its own header first.
+        QTest::newRow("bmp") << "e.bmp"
+                             << ".bmp" << QSize(1600, 1200) << QSize(1024, 768);
+        QTest::newRow("ppm") << "f.ppm"
+                             << ".ppm" << QSize(1200, 1600) << QSize(768, 1024);
+        QTest::newRow("tiff") << "g.tif"
+                              << ".tif" << QSize(1600, 1200) << QSize(1024, 768);
+        QTest::newRow("webp") << "h.webp"
+                              << ".webp" << QSize(1600, 1200) << QSize(1024, 768);
+        QTest::newRow("radiance") << "i.hdr"
+                                  << ".hdr" << QSize(1600, 1200) << QSize(1024, 768);
+        QTest::newRow("jpeg 2000 named jpg") << "j.jpg"
+                                             << ".jp2" << QSize(1600, 1200) << QSize(1024, 768);
+        QTest::newRow("progressive jpeg") << "k.jpg"
+                                          << "progressive" << QSize(1600, 1200) << QSize(1024, 768);
     }
 
     // Every decoded image fits 1024 on its longer side and reports the size of the file's
@@ -88,11 +163,20 @@ private slots:
     void sizeTable()
     {
         QFETCH(QString, name);
+        QFETCH(QString, encoding);
         QFETCH(QSize, picture);
         QFETCH(QSize, matrix);
         const cv::Mat image = TestImages::photo(picture.width(), picture.height(), 1);
-        const QString path =
-            tree.file(name, TestImages::encode(image, name.endsWith("png") ? ".png" : ".jpg"));
+        QByteArray bytes;
+        if (encoding == "progressive") {
+            std::vector<uchar> out;
+            cv::imencode(".jpg", image, out, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+            bytes = QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+        } else {
+            bytes = TestImages::encode(image, encoding.toLatin1().constData());
+        }
+        QVERIFY(!bytes.isEmpty());
+        const QString path = tree.file(name, bytes);
         LogCapture log;
         int w = 0;
         int h = 0;
@@ -114,9 +198,12 @@ private slots:
 
         QTest::newRow("empty") << "x.jpg" << QByteArray() << "File too large or empty";
         QTest::newRow("text as png")
-            << "t.png" << QByteArray("not a picture at all") << "imdecode returned empty";
+            << "t.png" << QByteArray("not a picture at all") << "Image size unknown, skip. File";
         QTest::newRow("truncated jpeg")
             << "cut.jpg" << TestImages::encode(TestImages::photo(64, 64, 2), ".jpg").left(20)
+            << "Image size unknown, skip. File";
+        QTest::newRow("jpeg without its pixels")
+            << "bare.jpg" << jpegHeader(0xC0, 64, 64).left(32) + QByteArray("\xFF\xD9", 2)
             << "imdecode returned empty";
     }
 
@@ -132,7 +219,8 @@ private slots:
         int h = -1;
         QVERIFY(reader->readMat(path, w, h).empty());
         QVERIFY(log.contains("[TImageRead]: " + firstPathLine + ": " + path));
-        QVERIFY(log.contains("[TReadImage]: QImageReader failed. File: " + path));
+        QVERIFY(log.contains("[TReadImage]: QImageReader failed. File: " + path) ||
+                log.contains("[TReadImage]: Image size unknown, skip. File: " + path));
         QCOMPARE(w, 0);
         QCOMPARE(h, 0);
         QVERIFY(reader->readQImage(path).isNull());
@@ -166,6 +254,145 @@ private slots:
                              ", Size: 20000x20000"));
         QVERIFY(log.contains("[TReadImage]: Image too large, skip. File: " + path));
         QVERIFY(!log.contains("Full read success"));
+    }
+
+    void hostileHeaders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("radiance of 12000 x 12000 named jpg")
+            << "r.jpg" << radianceHeader(12000, 12000)
+            << "Image too large, skip. File: %1, Size: 12000x12000";
+        QTest::newRow("png claiming 20000 x 20000")
+            << "p.png" << pngHeader(20000, 20000)
+            << "Image too large, skip. File: %1, Size: 20000x20000";
+        QTest::newRow("progressive jpeg over the cap")
+            << "q.jpg" << jpegHeader(0xC2, 12000, 9000)
+            << "Image too large, skip. File: %1, Size: 12000x9000";
+        QTest::newRow("junk named jpg")
+            << "j.jpg" << QByteArray("\x13\x37junk junk junk") + QByteArray(4096, '\x5A')
+            << "Image size unknown, skip. File: %1";
+        QTest::newRow("format decoded but not sized")
+            << "s.jpg" << TestImages::encode(TestImages::photo(40, 30, 5), ".ras")
+            << "Image size unknown, skip. File: %1";
+    }
+
+    // What a header claims is checked before anything is decoded, on the in-memory road and on
+    // the fallbacks alike; what cannot be sized is not decoded at all.
+    void hostileHeaders()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, line);
+        const QString path = tree.file("hostile/" + name, content);
+        LogCapture log;
+        int w = -1;
+        int h = -1;
+        QVERIFY(reader->readMat(path, w, h).empty());
+        QVERIFY2(log.contains("[TImageRead]: " + line.arg(path)),
+                 qPrintable(log.messages().join('\n')));
+        QVERIFY(log.contains("[TReadImage]: " + line.arg(path)));
+        QVERIFY(!log.contains("imdecode") && !log.contains("read success"));
+    }
+
+    // A large file of junk is refused on its first bytes: it is never read whole.
+    void largeJunkNotReadWhole()
+    {
+        const QString path = tree.file("junk/big.jpg", QByteArray(4096, '\x7F'));
+        QFile file(path);
+        QVERIFY(file.resize(qint64(510) << 20));
+        const qint64 before = bytesReadByProcess();
+        QVERIFY(before >= 0);
+        int w = 0;
+        int h = 0;
+        QVERIFY(reader->readMat(path, w, h).empty());
+        QVERIFY(reader->readQImage(path).isNull());
+        QVERIFY(bytesReadByProcess() - before < (qint64(16) << 20));
+    }
+
+    void headerScale_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("jpeg");
+        QTest::addColumn<bool>("sequential");
+        QTest::addColumn<int>("scale");
+
+        QTest::newRow("jpeg at the cap") << QSize(10000, 10000) << true << true << 1;
+        QTest::newRow("jpeg 12000 x 9000") << QSize(12000, 9000) << true << true << 2;
+        QTest::newRow("largest jpeg") << QSize(65535, 65535) << true << true << 8;
+        QTest::newRow("progressive over the cap") << QSize(12000, 9000) << true << false << 0;
+        QTest::newRow("png over the cap") << QSize(12000, 9000) << false << false << 0;
+        QTest::newRow("unsized") << QSize() << true << true << 0;
+    }
+
+    // Only a sequential JPEG is read reduced: it is decoded row by row at the reduced size.
+    void headerScale()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, jpeg);
+        QFETCH(bool, sequential);
+        ImageHeader header;
+        header.size = size;
+        header.jpeg = jpeg;
+        header.sequential = sequential;
+        QTEST(header.scaleWithin(TImageRead::maxPixels), "scale");
+    }
+
+    // A photo over 100 megapixels is read at half size on both roads and reports its own size.
+    void largePhotoReadReduced()
+    {
+        // Flat 8 x 8 blocks: a 108-megapixel JPEG of a few megabytes.
+        cv::Mat picture;
+        cv::resize(TestImages::photo(1500, 1125, 6), picture, cv::Size(12000, 9000), 0, 0,
+                   cv::INTER_NEAREST);
+        const QString path = tree.file("large/photo.jpg", TestImages::encode(picture, ".jpg"));
+        cv::Mat expected;
+        cv::resize(picture, expected, cv::Size(1024, 768), 0, 0, cv::INTER_AREA);
+        picture.release();
+
+        LogCapture log;
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), QSize(1024, 768));
+        QCOMPARE(QSize(w, h), QSize(12000, 9000));
+        QVERIFY(log.contains("[TImageRead]: Large image read reduced (1/2). File: " + path +
+                             ", Size: 12000x9000"));
+        QVERIFY(cv::norm(m, expected, cv::NORM_L1) / double(m.total() * 3) < 4);
+
+        const cv::Mat fallback = reader->readWithFallbacks(path, w, h);
+        QCOMPARE(QSize(fallback.cols, fallback.rows), QSize(1024, 768));
+        QCOMPARE(QSize(w, h), QSize(12000, 9000));
+    }
+
+    // A FIFO or folder under an image name is refused without opening it for reading, on
+    // every road: opening a FIFO would wait for a writer for ever.
+    void specialFilesNeverBlock()
+    {
+        const QStringList paths = {tree.fifo("special/a.nef"), tree.fifo("special/b.jpg"),
+                                   tree.fifo("special/c.heic"), tree.folder("special/d.jpg")};
+        LogCapture log;
+        auto reading = std::async(std::launch::async, [&] {
+            for (const QString& path : paths) {
+                int w = 0;
+                int h = 0;
+                if (!reader->readMat(path, w, h).empty())
+                    return false;
+            }
+            return true;
+        });
+        if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Release the blocked reader so the test can end.
+            for (const QString& path : paths)
+                ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+            reading.wait();
+            QFAIL("reading a FIFO blocked");
+        }
+        QVERIFY(reading.get());
+        for (const QString& path : paths)
+            QVERIFY2(log.contains("Not a regular file, skip. File: " + path), qPrintable(path));
     }
 
     void qtReaderScaledSize_data()

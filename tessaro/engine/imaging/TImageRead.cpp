@@ -1,8 +1,9 @@
 #include "TImageRead.h"
 
+#include "ImageFile.h"
+#include "ImageHeader.h"
 #include "ImagingLog.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -60,6 +61,60 @@ struct HeifRead
         heif_context_free(context);
     }
 };
+
+int reducedReadFlag(int scale)
+{
+    switch (scale) {
+    case 2:
+        return cv::IMREAD_REDUCED_COLOR_2;
+    case 4:
+        return cv::IMREAD_REDUCED_COLOR_4;
+    case 8:
+        return cv::IMREAD_REDUCED_COLOR_8;
+    default:
+        return cv::IMREAD_COLOR;
+    }
+}
+
+// The size a reduced read stands for: the header's, turned the way the decoder turned it.
+void reportReducedSize(const ImageHeader& header, const cv::Mat& decoded, int& width, int& height)
+{
+    const bool turned =
+        (header.size.width() > header.size.height()) != (decoded.cols > decoded.rows);
+    width = turned ? header.size.height() : header.size.width();
+    height = turned ? header.size.width() : header.size.height();
+}
+
+// The scale an OpenCV read of this picture uses: 1 full size, 2, 4 or 8 a reduced JPEG read
+// that brings a large photo under the pixel cap, 0 refused (logged). A picture its header does
+// not size is refused: its decoder would allocate whatever the pixel data claims.
+int plannedScale(const QString& path, const ImageHeader& header, const QString& tag)
+{
+    if (!header.isSized()) {
+        imagingLog(QStringLiteral("%1Image size unknown, skip. File: %2").arg(tag, path));
+        return 0;
+    }
+    const int scale = header.scaleWithin(TImageRead::maxPixels);
+    if (scale == 0)
+        imagingLog(QStringLiteral("%1Image too large, skip. File: %2, Size: %3")
+                       .arg(tag, path, sizeText(header.size)));
+    else if (scale > 1)
+        imagingLog(QStringLiteral("%1Large image read reduced (1/%2). File: %3, Size: %4")
+                       .arg(tag)
+                       .arg(scale)
+                       .arg(path, sizeText(header.size)));
+    return scale;
+}
+
+// Each road checks its path so before anything opens it by name: a FIFO would block the open.
+bool openableImage(const ImageFile& file, const QString& path, const QString& tag)
+{
+    if (file.notRegular())
+        imagingLog(QStringLiteral("%1Not a regular file, skip. File: %2").arg(tag, path));
+    else if (!file.isOpen())
+        imagingLog(QStringLiteral("%1Cannot open file: %2").arg(tag, path));
+    return file.isOpen();
+}
 
 bool heifHandleTooLarge(const heif_image_handle* handle)
 {
@@ -135,12 +190,9 @@ bool TImageRead::tooManyPixels(const QString& path, const QSize& size, const QSt
 cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height)
 {
     try {
-        QFile file(path);
-        // Anything but a regular file (a FIFO would block the open) is not read here.
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            imagingLog(QStringLiteral("[TImageRead]: Cannot open file: %1").arg(path));
+        ImageFile file(path);
+        if (!openableImage(file, path, QStringLiteral("[TImageRead]: ")))
             return {};
-        }
         const qint64 size = file.size();
         if (size < 0) {
             imagingLog(QStringLiteral("[TImageRead]: Failed to get file size: %1").arg(path));
@@ -150,13 +202,18 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height)
             imagingLog(QStringLiteral("[TImageRead]: File too large or empty: %1").arg(path));
             return {};
         }
-        ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        // The header is checked before the file is read whole: junk costs only its first bytes.
+        const ImageHeader header = ImageHeader::read(file.device());
+        const int scale = plannedScale(path, header, QStringLiteral("[TImageRead]: "));
+        if (scale == 0 || !file.device().seek(0))
+            return {};
+        ::posix_fadvise(file.device().handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
         std::vector<uchar> bytes(static_cast<size_t>(size));
         qint64 total = 0;
         while (total < size) {
-            const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()) + total,
-                                         std::min(readPieceBytes, size - total));
+            const qint64 got = file.device().read(reinterpret_cast<char*>(bytes.data()) + total,
+                                                  std::min(readPieceBytes, size - total));
             if (got < 0) {
                 imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
                 return {};
@@ -165,24 +222,18 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height)
                 break;
             total += got;
         }
-        file.close();
-
-        // OpenCV's own pixel cap is fixed when its library loads; check the header here.
-        QByteArray header = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<qsizetype>(total));
-        QBuffer buffer(&header);
-        buffer.open(QIODevice::ReadOnly);
-        if (tooManyPixels(path, QImageReader(&buffer).size(), QStringLiteral("[TImageRead]: ")))
-            return {};
+        file.device().close();
 
         cv::Mat decoded =
-            cv::imdecode(cv::Mat(1, int(total), CV_8U, bytes.data()), cv::IMREAD_COLOR);
+            cv::imdecode(cv::Mat(1, int(total), CV_8U, bytes.data()), reducedReadFlag(scale));
         if (decoded.empty()) {
             imagingLog(QStringLiteral("[TImageRead]: imdecode returned empty: %1").arg(path));
             return {};
         }
         width = decoded.cols;
         height = decoded.rows;
+        if (scale > 1)
+            reportReducedSize(header, decoded, width, height);
         if (withinLimit(decoded))
             return decoded;
         cv::Mat scaled;
@@ -203,42 +254,54 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
 {
     width = 0;
     height = 0;
-    if (!QFileInfo(path).isFile()) {
-        imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
-        return {};
+    const QString tag = QStringLiteral("[TReadImage]: ");
+    ImageHeader header;
+    {
+        ImageFile file(path);
+        if (!openableImage(file, path, tag))
+            return {};
+        header = ImageHeader::read(file.device());
     }
-    QImageReader reader(path);
-    const QSize reported = reader.size();
-    if (tooManyPixels(path, reported, QStringLiteral("[TReadImage]: ")))
-        return {};
 
-    const std::string localPath = path.toUtf8().toStdString();
+    // OpenCV reads only what its header sized; other formats are left to Qt's reader.
     cv::Mat image;
-    try {
-        image = cv::imread(localPath, cv::IMREAD_COLOR);
-        if (!image.empty()) {
-            width = image.cols;
-            height = image.rows;
-            imagingLog(QStringLiteral("[TReadImage]: Full read success. File: %1, Size: %2x%3")
-                           .arg(path)
-                           .arg(width)
-                           .arg(height));
+    int scale = 0;
+    if (header.isSized()) {
+        scale = plannedScale(path, header, tag);
+        if (scale == 0)
+            return {};
+    }
+    const std::string localPath = path.toUtf8().toStdString();
+    if (scale > 0) {
+        try {
+            image = cv::imread(localPath, reducedReadFlag(scale));
+            if (!image.empty()) {
+                width = image.cols;
+                height = image.rows;
+                if (scale > 1)
+                    reportReducedSize(header, image, width, height);
+                imagingLog(QStringLiteral("[TReadImage]: Full read success. File: %1, Size: %2x%3")
+                               .arg(path)
+                               .arg(width)
+                               .arg(height));
+            }
+        } catch (const cv::Exception& e) {
+            image.release();
+            imagingLog(
+                QStringLiteral("[TReadImage]: cv::imread Exception full read. File: %1, Error: %2")
+                    .arg(path, QString::fromLocal8Bit(e.what())));
+        } catch (const std::bad_alloc&) {
+            image.release();
+            imagingLog(QStringLiteral("[TReadImage]: cv::imread Out of memory full read. File: %1")
+                           .arg(path));
+        } catch (...) {
+            image.release();
+            imagingLog(
+                QStringLiteral("[TReadImage]: Unknown exception full read. File: %1").arg(path));
         }
-    } catch (const cv::Exception& e) {
-        image.release();
-        imagingLog(
-            QStringLiteral("[TReadImage]: cv::imread Exception full read. File: %1, Error: %2")
-                .arg(path, QString::fromLocal8Bit(e.what())));
-    } catch (const std::bad_alloc&) {
-        image.release();
-        imagingLog(
-            QStringLiteral("[TReadImage]: cv::imread Out of memory full read. File: %1").arg(path));
-    } catch (...) {
-        image.release();
-        imagingLog(QStringLiteral("[TReadImage]: Unknown exception full read. File: %1").arg(path));
     }
 
-    if (image.empty()) {
+    if (image.empty() && scale > 0 && scale < 8) {
         try {
             image = cv::imread(localPath, cv::IMREAD_REDUCED_COLOR_8);
             if (!image.empty()) {
@@ -261,12 +324,18 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         return limitSize(image);
 
     try {
-        if (reported.width() >= 0 && reported.height() >= 0) {
-            width = reported.width();
-            height = reported.height();
-            imagingLog(QStringLiteral("[TReadImage]: QImageReader size. File: %1, Size: %2")
-                           .arg(path, sizeText(reported)));
+        QImageReader reader(path);
+        const QSize reported = reader.size();
+        if (reported.width() < 1 || reported.height() < 1) {
+            imagingLog(QStringLiteral("%1Image size unknown, skip. File: %2").arg(tag, path));
+            return {};
         }
+        width = reported.width();
+        height = reported.height();
+        imagingLog(QStringLiteral("[TReadImage]: QImageReader size. File: %1, Size: %2")
+                       .arg(path, sizeText(reported)));
+        if (tooManyPixels(path, reported, tag))
+            return {};
         bool refuse = false;
         const QSize scaled = qtReaderScaledSize(reported, refuse);
         if (scaled.isValid()) {
@@ -359,6 +428,8 @@ bool TImageRead::bitmapThumbnailFits(qint64 width, qint64 height, qint64 length)
 
 QImage TImageRead::readRawThumbnail(const QString& path)
 {
+    if (!openableImage(ImageFile(path), path, QStringLiteral("[TReadImage]: ")))
+        return {};
     auto raw = std::make_unique<LibRaw>(0);
     const int opened = raw->open_file(QFile::encodeName(path).constData());
     if (opened != LIBRAW_SUCCESS) {
@@ -412,10 +483,13 @@ QImage TImageRead::readRawThumbnail(const QString& path)
 QImage TImageRead::readHeif(const QString& path)
 {
     {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        ImageFile file(path);
+        if (file.notRegular())
+            imagingLog(
+                QStringLiteral("[TReadImage]: Not a regular file, skip. File: %1").arg(path));
+        if (!file.isOpen())
             return {};
-        const QByteArray head = file.read(12);
+        const QByteArray head = file.device().read(12);
         if (head.size() < 12 || head.mid(4, 4) != "ftyp")
             return {};
     }

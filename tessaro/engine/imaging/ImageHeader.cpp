@@ -1,0 +1,256 @@
+#include "ImageHeader.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QImageReader>
+#include <QList>
+
+#include <climits>
+
+namespace {
+
+// Headers are looked for near the start; a file that hides them further in is left unsized.
+constexpr qint64 textHeaderBytes = 65536;
+constexpr int maxJpegSegments = 4096;
+
+quint32 bigEndian(const QByteArray& bytes, int at, int count)
+{
+    quint32 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+quint32 littleEndian(const QByteArray& bytes, int at, int count)
+{
+    quint32 value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+QSize checkedSize(qint64 width, qint64 height)
+{
+    if (width < 1 || height < 1 || width > INT_MAX || height > INT_MAX)
+        return {};
+    return QSize(int(width), int(height));
+}
+
+bool readExactly(QIODevice& device, qint64 at, int count, QByteArray& out)
+{
+    if (!device.seek(at))
+        return false;
+    out = device.read(count);
+    return out.size() == count;
+}
+
+void readJpeg(QIODevice& device, ImageHeader& header)
+{
+    header.jpeg = true;
+    qint64 at = 2;
+    QByteArray bytes;
+    for (int segment = 0; segment < maxJpegSegments; ++segment) {
+        if (!readExactly(device, at, 2, bytes) || quint8(bytes.at(0)) != 0xFF)
+            return;
+        const quint8 marker = quint8(bytes.at(1));
+        if (marker == 0xFF) { // fill byte
+            at += 1;
+            continue;
+        }
+        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) // image data before any frame header
+            return;
+        if (!readExactly(device, at + 2, 2, bytes))
+            return;
+        const quint32 length = bigEndian(bytes, 0, 2);
+        if (length < 2)
+            return;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 8 || !readExactly(device, at + 4, 5, bytes))
+                return;
+            header.size = checkedSize(bigEndian(bytes, 3, 2), bigEndian(bytes, 1, 2));
+            header.sequential = marker == 0xC0 || marker == 0xC1 || marker == 0xC9;
+            return;
+        }
+        at += 2 + length;
+    }
+}
+
+void readPng(QIODevice& device, ImageHeader& header)
+{
+    QByteArray bytes;
+    if (readExactly(device, 12, 12, bytes) && bytes.startsWith("IHDR"))
+        header.size = checkedSize(bigEndian(bytes, 4, 4), bigEndian(bytes, 8, 4));
+}
+
+void readBmp(QIODevice& device, ImageHeader& header)
+{
+    QByteArray bytes;
+    if (!readExactly(device, 14, 12, bytes))
+        return;
+    const quint32 infoSize = littleEndian(bytes, 0, 4);
+    if (infoSize == 12) {
+        header.size = checkedSize(littleEndian(bytes, 4, 2), littleEndian(bytes, 6, 2));
+    } else if (infoSize >= 40) {
+        const qint64 width = qint32(littleEndian(bytes, 4, 4));
+        const qint64 height = qint32(littleEndian(bytes, 8, 4));
+        header.size = checkedSize(width, height < 0 ? -height : height);
+    }
+}
+
+// "P1" to "P6": width and height are the first two numbers, comments skipped.
+void readPnm(QIODevice& device, ImageHeader& header)
+{
+    device.seek(2);
+    const QByteArray text = device.read(textHeaderBytes);
+    QList<qint64> numbers;
+    for (int i = 0; i < text.size() && numbers.size() < 2;) {
+        const char c = text.at(i);
+        if (c == '#') {
+            while (i < text.size() && text.at(i) != '\n' && text.at(i) != '\r')
+                ++i;
+        } else if (c >= '0' && c <= '9') {
+            qint64 value = 0;
+            while (i < text.size() && text.at(i) >= '0' && text.at(i) <= '9' && value <= INT_MAX)
+                value = value * 10 + (text.at(i++) - '0');
+            numbers.append(value);
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+            ++i;
+        } else {
+            return;
+        }
+    }
+    if (numbers.size() == 2)
+        header.size = checkedSize(numbers[0], numbers[1]);
+}
+
+// Radiance: text lines up to a blank one, then the resolution line, e.g. "-Y 480 +X 640".
+void readRadiance(QIODevice& device, ImageHeader& header)
+{
+    device.seek(0);
+    const QByteArray text = device.read(textHeaderBytes);
+    const int blank = text.indexOf("\n\n");
+    if (blank < 0)
+        return;
+    const int end = text.indexOf('\n', blank + 2);
+    if (end < 0)
+        return;
+    const QList<QByteArray> parts = text.mid(blank + 2, end - blank - 2).simplified().split(' ');
+    if (parts.size() != 4)
+        return;
+    bool okFirst = false;
+    bool okSecond = false;
+    const qint64 first = parts[1].toLongLong(&okFirst);
+    const qint64 second = parts[3].toLongLong(&okSecond);
+    const QByteArray axes = parts[0].right(1) + parts[2].right(1);
+    if (!okFirst || !okSecond)
+        return;
+    if (axes == "YX")
+        header.size = checkedSize(second, first);
+    else if (axes == "XY")
+        header.size = checkedSize(first, second);
+}
+
+// JPEG 2000 code stream: the SIZ segment right after the start marker.
+void readJ2kStream(QIODevice& device, qint64 at, ImageHeader& header)
+{
+    QByteArray bytes;
+    if (!readExactly(device, at, 24, bytes) || bigEndian(bytes, 0, 4) != 0xFF4FFF51u)
+        return;
+    const qint64 width = qint64(bigEndian(bytes, 8, 4)) - bigEndian(bytes, 16, 4);
+    const qint64 height = qint64(bigEndian(bytes, 12, 4)) - bigEndian(bytes, 20, 4);
+    header.size = checkedSize(width, height);
+}
+
+// JP2 file: boxes; the image header box inside the header box gives height and width.
+void readJp2(QIODevice& device, ImageHeader& header)
+{
+    qint64 at = 0;
+    qint64 end = device.size();
+    QByteArray bytes;
+    for (int box = 0; box < 256 && at + 8 <= end; ++box) {
+        if (!readExactly(device, at, 8, bytes))
+            return;
+        qint64 length = bigEndian(bytes, 0, 4);
+        const QByteArray type = bytes.mid(4, 4);
+        qint64 headerLength = 8;
+        if (length == 1) {
+            if (!readExactly(device, at + 8, 8, bytes))
+                return;
+            length = (qint64(bigEndian(bytes, 0, 4)) << 32) | bigEndian(bytes, 4, 4);
+            headerLength = 16;
+        } else if (length == 0) {
+            length = end - at;
+        }
+        if (length < headerLength)
+            return;
+        if (type == "jp2h") { // a super box: look inside it
+            end = at + length;
+            at += headerLength;
+            continue;
+        }
+        if (type == "ihdr") {
+            if (readExactly(device, at + headerLength, 8, bytes))
+                header.size = checkedSize(bigEndian(bytes, 4, 4), bigEndian(bytes, 0, 4));
+            return;
+        }
+        at += length;
+    }
+}
+
+void readWithQt(QIODevice& device, const char* format, ImageHeader& header)
+{
+    device.seek(0);
+    QImageReader reader(&device, format);
+    const QSize size = reader.size();
+    header.size = checkedSize(size.width(), size.height());
+}
+
+} // namespace
+
+ImageHeader ImageHeader::read(QIODevice& device)
+{
+    ImageHeader header;
+    if (!device.seek(0))
+        return header;
+    const QByteArray head = device.read(12);
+    if (head.startsWith("\xFF\xD8\xFF"))
+        readJpeg(device, header);
+    else if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        readPng(device, header);
+    else if (head.startsWith("BM"))
+        readBmp(device, header);
+    else if (head.size() >= 3 && head.at(0) == 'P' && head.at(1) >= '1' && head.at(1) <= '6' &&
+             QByteArray(" \t\r\n").contains(head.at(2)))
+        readPnm(device, header);
+    else if (head.startsWith("#?RADIANCE") || head.startsWith("#?RGBE"))
+        readRadiance(device, header);
+    else if (head.startsWith(QByteArray("\x00\x00\x00\x0CjP  \r\n\x87\n", 12)))
+        readJp2(device, header);
+    else if (head.startsWith("\xFF\x4F\xFF\x51"))
+        readJ2kStream(device, 0, header);
+    else if (head.startsWith(QByteArray("II*\x00", 4)) || head.startsWith(QByteArray("MM\x00*", 4)))
+        readWithQt(device, "tiff", header);
+    else if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        readWithQt(device, "webp", header);
+    return header;
+}
+
+int ImageHeader::scaleWithin(qint64 limit) const
+{
+    if (!isSized())
+        return 0;
+    const QList<int> scales = jpeg && sequential ? QList<int>{1, 2, 4, 8} : QList<int>{1};
+    for (const int scale : scales) {
+        const qint64 w = (qint64(size.width()) + scale - 1) / scale;
+        const qint64 h = (qint64(size.height()) + scale - 1) / scale;
+        if (w * h <= limit)
+            return scale;
+    }
+    return 0;
+}
