@@ -297,6 +297,26 @@ private slots:
         QVERIFY(files[0].startsWith(a) && files[1].startsWith(b));
     }
 
+    // A photo over 100 megapixels is read reduced and still groups with its small copy.
+    void largePhotoStillCompares()
+    {
+        const cv::Mat photo = TestImages::photo(1500, 1125, 21);
+        cv::Mat large; // flat 8 x 8 blocks keep the 108-megapixel JPEG small
+        cv::resize(photo, large, cv::Size(12000, 9000), 0, 0, cv::INTER_NEAREST);
+        const QString big = tree.file("large/big.jpg", TestImages::encode(large, ".jpg"));
+        large.release();
+        const QString copy = jpeg("large/copy.jpg", resized(photo, 0.8));
+        const QString other = jpeg("large/other.jpg", TestImages::photo(1200, 900, 22));
+        ImageCompareThread thread;
+        thread.setConfig(similarConfig(80, 1));
+        thread.singleImages = {big, copy, other};
+        runCompare(thread);
+        QCOMPARE(store->groups.size(), 1);
+        QStringList files = store->groupFiles(md5HexUpper(big));
+        stripSimilarSuffixes(files);
+        QCOMPARE(files, (QStringList{big, copy}));
+    }
+
     // ORB keeps a resized copy, drops a mirrored one (same colours, other feature points), and
     // keeps unchanged a group whose reference has no feature points; a group left with one
     // image is not written.
