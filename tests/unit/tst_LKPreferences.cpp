@@ -84,7 +84,7 @@ private slots:
             LKIgnoreListPreferences* c = out.ignoreList;
             c->ThreadCount = 7;
             c->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
-            c->MaxFileSize = 5000000000ull;
+            c->MaxFileSize = 99999;
             c->MinFileSize = 12;
             c->TrashFolder = "/bin, with comma";
             c->IgnorePathFile = {"/a", "OneDrive:ID1:/x, y"};
@@ -127,7 +127,7 @@ private slots:
         const LKIgnoreListPreferences* c = in.ignoreList;
         QCOMPARE(c->ThreadCount, 7);
         QCOMPARE(c->RemovealMethod, LKIgnoreListPreferences::moveToFolder);
-        QCOMPARE(c->MaxFileSize, 5000000000ull);
+        QCOMPARE(c->MaxFileSize, 99999ull);
         QCOMPARE(c->MinFileSize, 12ull);
         QCOMPARE(c->TrashFolder, "/bin, with comma");
         QCOMPARE(c->IgnorePathFile, QStringList({"/a", "OneDrive:ID1:/x, y"}));
@@ -176,7 +176,8 @@ private slots:
             QCOMPARE(prefs.ignoreList->IgnorePathFile, QStringList{"/x"});
             QCOMPARE(prefs.ignoreList->OnlyFileType, QStringList({"jpg", "png"}));
             QCOMPARE(prefs.ignoreList->MaxFileSize, 100000ull); // does not convert: kept
-            QCOMPARE(prefs.ignoreList->ThreadCount, 0);         // int: plain conversion
+            // Not a number gives 0, which no thread count can be: the default stays.
+            QCOMPARE(prefs.ignoreList->ThreadCount, std::max(2, QThread::idealThreadCount()));
             QCOMPARE(prefs.ignoreList->ScanFileType, 1);
             QCOMPARE(prefs.selection->scanDupDirectory, true);
             // A plain number names the enumerator; an unknown name keeps the default.
@@ -201,6 +202,133 @@ private slots:
         QCOMPARE(prefs.general->similarityPercent(), 55);
         QCOMPARE(prefs.ignoreList->MaxFileSize, 100000ull);
         QCOMPARE(prefs.selection->selectDuplicate, LKSelectionPreferences::autoSelect);
+    }
+
+    void outOfRangeValues_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<qlonglong>("loaded");
+        QTest::addColumn<bool>("logged");
+
+        const qlonglong threads = std::max(2, QThread::idealThreadCount());
+        const auto row = [](const char* tag, const char* group, const char* key, const char* stored,
+                            qlonglong loaded, bool logged) {
+            QTest::newRow(tag) << group << key << stored << loaded << logged;
+        };
+        row("thread count beyond int", "Common", "ThreadCount", "99999999999", threads, true);
+        row("no threads", "Common", "ThreadCount", "0", threads, true);
+        row("thread count kept", "Common", "ThreadCount", "12", 12, false);
+        row("removal method 5", "Common", "RemovealMethod", "5", 0, true);
+        row("removal method -1", "Common", "RemovealMethod", "-1", 0, true);
+        row("removal by name", "Common", "RemovealMethod", "moveToFolder", 2, false);
+        row("largest size beyond 64 bits", "Common", "MaxFileSize", "18446744073709551616", 100000,
+            true);
+        row("largest size negative", "Common", "MaxFileSize", "-5", 1, true);
+        row("smallest size too large", "Common", "MinFileSize", "99999999999", 10000000, true);
+        row("scan file type 7", "Common", "ScanFileType", "7", 0, true);
+        row("deletion marker 5", "Common", "deleteException", "5", 0, true);
+        row("scan method 9", "Duplicate_files", "scanMethod", "9", 0, true);
+        row("duplicate rule 42", "Duplicate_files", "selectDuplicate", "42", 2, true);
+        row("no pre-selection kept", "Duplicate_files", "selectDuplicate", "8", 8, false);
+        row("similarity 1e308", "Similar_images", "SimilarityValue", "1e308", 100, true);
+        row("similarity negative", "Similar_images", "SimilarityValue", "-3", 0, true);
+        row("similarity kept", "Similar_images", "SimilarityValue", "70", 70, false);
+        row("features 250", "Similar_images", "FeaturesValue", "250", 100, true);
+        row("size tolerance 0", "Similar_images", "imageMinSize", "0", 4, true);
+        row("size tolerance 11", "Similar_images", "imageMinSize", "11", 4, true);
+        row("algorithm 3", "Similar_images", "algorithmHint", "3", 0, true);
+        row("similar rule -7", "Similar_images", "selectionHint", "-7", 2, true);
+        row("scan preset 99", "Similar_images", "scanPriority", "99", 1, true);
+    }
+
+    // A value the program cannot use is limited (a measure) or left at its default (a choice)
+    // when the file is loaded, with a log line; values in range load as they are.
+    void outOfRangeValues()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(qlonglong, loaded);
+        QFETCH(bool, logged);
+        TempTree tree;
+        const QString path = tree.file(
+            "prefs.cfg", QStringLiteral("[%1]\n%2=%3\n").arg(group, key, stored).toUtf8());
+        LogCapture log;
+        LKPreferences prefs(path);
+        const QObject* object = group == "Common" ? static_cast<QObject*>(prefs.ignoreList)
+                                : group == "Duplicate_files"
+                                    ? static_cast<QObject*>(prefs.selection)
+                                    : static_cast<QObject*>(prefs.general);
+        QCOMPARE(object->property(key.toLatin1().constData()).toLongLong(), loaded);
+        QCOMPARE(log.contains(QStringLiteral("key=%1/%2, value=%3").arg(group, key, stored)),
+                 logged);
+    }
+
+    // A choice saved out of range by the program itself (as a typed value) is caught too.
+    void outOfRangeSavedChoice()
+    {
+        TempTree tree;
+        const QString path = tree.path("prefs.cfg");
+        {
+            LKPreferences out(path);
+            out.ignoreList->RemovealMethod = LKIgnoreListPreferences::LKRemovalMethod(5);
+            out.general->algorithmHint = LKSelectionPreferences::LKAlgorithmsHint(7);
+            QVERIFY(out.save());
+        }
+        LKPreferences in(path);
+        QCOMPARE(in.ignoreList->RemovealMethod, LKIgnoreListPreferences::moveToTrash);
+        QCOMPARE(in.general->algorithmHint, LKSelectionPreferences::rbSmart);
+    }
+
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("line");
+
+        static const char binary[] = "\x00\xff\xfe[[[=\n=\n";
+        QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) << QString();
+        QTest::newRow("unclosed section")
+            << QByteArray("[Common\nThreadCount=3\n") << "The preferences file is damaged";
+        QTest::newRow("damage where nothing is read")
+            << QByteArray("[Other]\nnonsense\n[Common]\nThreadCount=3\n") << QString();
+        QTest::newRow("line without a value") << QByteArray("[Common]\nThreadCount=3\nnonsense\n")
+                                              << "The preferences file is damaged";
+    }
+
+    // A damaged file is named in the log, keeps defaults for what cannot be read, and the
+    // first save over it reports how the write went.
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, line);
+        TempTree tree;
+        const QString path = tree.file("prefs.cfg", content);
+        LogCapture log;
+        LKPreferences prefs(path);
+        if (!line.isEmpty())
+            QVERIFY(log.contains(line + "; what cannot be read keeps its default. file=" + path));
+        QCOMPARE(prefs.general->similarityPercent(), 55);
+        prefs.ignoreList->deleteException = 1;
+        QVERIFY(prefs.save());
+        QVERIFY(!log.contains("Failed to save preferences"));
+        QSettings saved(path, QSettings::IniFormat);
+        QCOMPARE(saved.value("Common/deleteException").toInt(), 1);
+        QCOMPARE(saved.status(), QSettings::NoError);
+    }
+
+    // A preferences file that cannot be read is named in the log; the defaults are used.
+    void unreadableFileLogged()
+    {
+        TempTree tree;
+        const QString folder = tree.folder("prefs.cfg");
+        LogCapture log;
+        LKPreferences prefs(folder);
+        QVERIFY(log.contains("[LKPreferences]: Cannot read the preferences file; defaults are "
+                             "used. file=" +
+                             folder));
+        QCOMPARE(prefs.ignoreList->MaxFileSize, 100000ull);
     }
 
     void saveFailureIsReported()

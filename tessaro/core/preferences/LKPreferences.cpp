@@ -12,6 +12,10 @@
 #include <QSettings>
 #include <QVector>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace {
 
 const QString commonGroup = QStringLiteral("Common");
@@ -46,6 +50,54 @@ void registerStoredTypes()
         "LKIgnoreListPreferences::LKRemovalMethod");
 }
 
+// What the program can work with; a hand-edited or damaged file may hold anything. A measure
+// out of range comes to the nearest bound, a choice out of range keeps its default.
+struct ValueRange
+{
+    const char* name;
+    qint64 lowest;
+    qint64 highest;
+    bool clamp;
+};
+
+constexpr ValueRange valueRanges[] = {
+    {"ThreadCount", 1, 1024, false},   {"RemovealMethod", 0, 2, false},
+    {"MaxFileSize", 1, 100000, true},  {"MinFileSize", 0, 10000000, true},
+    {"ScanFileType", 0, 1, false},     {"deleteException", 0, 1, false},
+    {"scanMethod", 0, 2, false},       {"selectDuplicate", 0, 8, false},
+    {"SimilarityValue", 0, 100, true}, {"FeaturesValue", 0, 100, true},
+    {"scanPriority", 0, 2, false},     {"selectionHint", 0, 8, false},
+    {"algorithmHint", 0, 2, false},    {"imageMinSize", 1, 10, false},
+};
+
+const ValueRange* rangeOf(const char* name)
+{
+    for (const ValueRange& range : valueRanges)
+        if (qstrcmp(range.name, name) == 0)
+            return &range;
+    return nullptr;
+}
+
+// The number a stored value holds: integer text, or real-number text truncated and held
+// within 64 bits. False when it holds none (an enumerator's name, for one).
+bool storedNumber(const QVariant& value, qint64& number)
+{
+    bool ok = false;
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        const QString text = value.toString().trimmed();
+        number = text.toLongLong(&ok);
+        if (ok)
+            return true;
+        const double real = text.toDouble(&ok);
+        if (!ok || std::isnan(real))
+            return false;
+        number = real >= 9.2e18 ? LLONG_MAX : real <= -9.2e18 ? LLONG_MIN : qint64(real);
+        return true;
+    }
+    number = value.toLongLong(&ok);
+    return ok;
+}
+
 } // namespace
 
 LKPreferences* LKPreferences::instance()
@@ -77,6 +129,14 @@ LKPreferences::LKPreferences(const QString& filePath)
     loadObject(settings, ignoreList, commonGroup);
     loadObject(settings, selection, duplicateGroup);
     loadObject(settings, general, similarGroup);
+    if (settings.status() == QSettings::AccessError)
+        splog_d(QStringLiteral("[LKPreferences]: Cannot read the preferences file; defaults are "
+                               "used. file=%1")
+                    .arg(path));
+    else if (settings.status() == QSettings::FormatError)
+        splog_d(QStringLiteral("[LKPreferences]: The preferences file is damaged; what cannot be "
+                               "read keeps its default. file=%1")
+                    .arg(path));
 }
 
 LKPreferences::~LKPreferences()
@@ -90,19 +150,29 @@ LKPreferences::~LKPreferences()
 
 bool LKPreferences::save()
 {
+    // The deletion marker relies on this write: make it now and say when it failed.
+    QSettings::Status status = writeFile();
+    // Writing reads the old file first, and the first error is the one reported: a damaged
+    // file hides how the write went. The write leaves a clean file, so one more tells.
+    if (status == QSettings::FormatError)
+        status = writeFile();
+    if (status != QSettings::NoError) {
+        splog_d(QStringLiteral("[LKPreferences]: Failed to save preferences. file=%1, status=%2")
+                    .arg(path)
+                    .arg(static_cast<int>(status)));
+        return false;
+    }
+    return true;
+}
+
+QSettings::Status LKPreferences::writeFile()
+{
     QSettings settings(path, QSettings::IniFormat);
     saveObject(settings, ignoreList, commonGroup);
     saveObject(settings, selection, duplicateGroup);
     saveObject(settings, general, similarGroup);
-    // The deletion marker relies on this write: make it now and say when it failed.
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        splog_d(QStringLiteral("[LKPreferences]: Failed to save preferences. file=%1, status=%2")
-                    .arg(path)
-                    .arg(static_cast<int>(settings.status())));
-        return false;
-    }
-    return true;
+    return settings.status();
 }
 
 void LKPreferences::setGeneral(const LKGenernalPreferences* from)
@@ -177,8 +247,31 @@ void LKPreferences::loadObject(QSettings& settings, QObject* object, const QStri
         QVariant value = settings.value(name);
         if (!value.isValid())
             continue;
-        if (property.metaType().id() == QMetaType::Int)
-            value = value.toInt();
+        const bool isInt = property.metaType().id() == QMetaType::Int;
+        qint64 number = 0;
+        const bool numeric = storedNumber(value, number);
+        const ValueRange* range = rangeOf(property.name());
+        if (range && (numeric || isInt)) {
+            if (number < range->lowest || number > range->highest) {
+                if (!range->clamp) {
+                    splog_d(QStringLiteral("[LKPreferences]: Value out of range, default kept. "
+                                           "key=%1/%2, value=%3")
+                                .arg(group, name, value.toString()));
+                    continue;
+                }
+                const qint64 bounded = qBound(range->lowest, number, range->highest);
+                splog_d(QStringLiteral("[LKPreferences]: Value out of range, limited. key=%1/%2, "
+                                       "value=%3, now=%4")
+                            .arg(group, name, value.toString())
+                            .arg(bounded));
+                number = bounded;
+            }
+            value = property.metaType().id() == QMetaType::ULongLong ? QVariant(qulonglong(number))
+                                                                     : QVariant(int(number));
+        } else if (isInt) {
+            // Text that is not a number gives 0.
+            value = int(std::clamp<qint64>(number, INT_MIN, INT_MAX));
+        }
         // A value that does not convert to the property's type leaves it as it was.
         object->setProperty(property.name(), value);
     }

@@ -5,9 +5,8 @@
 #include "LKSelectionPreferences.h"
 
 #include <QObject>
+#include <QSettings>
 #include <QString>
-
-class QSettings;
 
 // The process-wide holder of the user's preferences, kept in "preferences.cfg" of the data
 // folder. Values change in memory; the file changes only by save().
@@ -38,5 +37,10 @@ public:
     static QString preferencesFilePath();
 
     static void saveObject(QSettings& settings, const QObject* object, const QString& group);
+    // Values outside what the program can use are limited or left at their default, with a
+    // log line.
     static void loadObject(QSettings& settings, QObject* object, const QString& group);
+
+private:
+    QSettings::Status writeFile();
 };
