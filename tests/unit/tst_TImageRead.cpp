@@ -154,6 +154,9 @@ private slots:
                                   << ".hdr" << QSize(1600, 1200) << QSize(1024, 768);
         QTest::newRow("jpeg 2000 named jpg") << "j.jpg"
                                              << ".jp2" << QSize(1600, 1200) << QSize(1024, 768);
+        QTest::newRow("jpeg with stray bytes before a marker")
+            << "l.jpg"
+            << "stray" << QSize(1600, 1200) << QSize(1024, 768);
         QTest::newRow("progressive jpeg") << "k.jpg"
                                           << "progressive" << QSize(1600, 1200) << QSize(1024, 768);
     }
@@ -172,6 +175,9 @@ private slots:
             std::vector<uchar> out;
             cv::imencode(".jpg", image, out, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
             bytes = QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+        } else if (encoding == "stray") {
+            const QByteArray jpeg = TestImages::encode(image, ".jpg");
+            bytes = jpeg.left(20) + "\x13\x17\x2A" + jpeg.mid(20); // after the JFIF segment
         } else {
             bytes = TestImages::encode(image, encoding.toLatin1().constData());
         }
@@ -185,6 +191,7 @@ private slots:
         QCOMPARE(m.type(), CV_8UC3);
         QCOMPARE(QSize(w, h), picture);
         QVERIFY(!log.contains("Full read success"));
+        QVERIFY(!log.contains("QImageReader size"));
 
         const QImage qimage = reader->readQImage(path);
         QCOMPARE(qimage.size(), matrix);

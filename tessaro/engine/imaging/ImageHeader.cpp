@@ -12,6 +12,7 @@ namespace {
 // Headers are looked for near the start; a file that hides them further in is left unsized.
 constexpr qint64 textHeaderBytes = 65536;
 constexpr int maxJpegSegments = 4096;
+constexpr qint64 strayBytes = 4096;
 
 quint32 bigEndian(const QByteArray& bytes, int at, int count)
 {
@@ -50,8 +51,18 @@ void readJpeg(QIODevice& device, ImageHeader& header)
     qint64 at = 2;
     QByteArray bytes;
     for (int segment = 0; segment < maxJpegSegments; ++segment) {
-        if (!readExactly(device, at, 2, bytes) || quint8(bytes.at(0)) != 0xFF)
+        if (!readExactly(device, at, 2, bytes))
             return;
+        if (quint8(bytes.at(0)) != 0xFF) {
+            // A few stray bytes before a marker are passed over by the decoder too.
+            if (!device.seek(at))
+                return;
+            const qsizetype next = device.read(strayBytes).indexOf('\xFF');
+            if (next < 0)
+                return;
+            at += next;
+            continue;
+        }
         const quint8 marker = quint8(bytes.at(1));
         if (marker == 0xFF) { // fill byte
             at += 1;
