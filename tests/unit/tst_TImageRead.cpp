@@ -351,13 +351,13 @@ private slots:
     void largePhotoReadReduced()
     {
         // Flat 8 x 8 blocks: a 108-megapixel JPEG of a few megabytes.
+        const cv::Mat small = TestImages::photo(1500, 1125, 6);
         cv::Mat picture;
-        cv::resize(TestImages::photo(1500, 1125, 6), picture, cv::Size(12000, 9000), 0, 0,
-                   cv::INTER_NEAREST);
+        cv::resize(small, picture, cv::Size(12000, 9000), 0, 0, cv::INTER_NEAREST);
         const QString path = tree.file("large/photo.jpg", TestImages::encode(picture, ".jpg"));
-        cv::Mat expected;
-        cv::resize(picture, expected, cv::Size(1024, 768), 0, 0, cv::INTER_AREA);
         picture.release();
+        cv::Mat expected;
+        cv::resize(small, expected, cv::Size(1024, 768), 0, 0, cv::INTER_AREA);
 
         LogCapture log;
         int w = 0;
@@ -379,7 +379,8 @@ private slots:
     void specialFilesNeverBlock()
     {
         const QStringList paths = {tree.fifo("special/a.nef"), tree.fifo("special/b.jpg"),
-                                   tree.fifo("special/c.heic"), tree.folder("special/d.jpg")};
+                                   tree.fifo("special/c.heic"), tree.folder("special/d.jpg"),
+                                   tree.symlink("special/e.nef", tree.path("special/a.nef"))};
         LogCapture log;
         auto reading = std::async(std::launch::async, [&] {
             for (const QString& path : paths) {
