@@ -74,8 +74,6 @@ private slots:
             pathOf.insert(gone, path);
             aliasOf.insert(path, gone);
         }
-        pathOf.insert("a~", pathOf["a"] + "_simlar_100");
-        pathOf.insert("b~", pathOf["b"] + "_simlar_80");
     }
 
     void localRules_data()
@@ -126,9 +124,6 @@ private slots:
             row("A B A", rule, "B");
         row("a b a", 0, "b");
         row("a b a", 7, "a a");
-
-        row("a~ b~", 8, "a b");
-        row("a~ b~", 1, "a");
     }
 
     void localRules()
@@ -209,10 +204,11 @@ private slots:
         QTest::newRow("kept path listed twice")
             << QVariantMap{{"/d", 2}} << QStringList{"/d/a.jpg", "/d/a copy.jpg", "/d/a.jpg"}
             << QStringList{"/d/a copy.jpg"};
-        QTest::newRow("similar entries")
+        // Callers hand in files; a name that looks like a similar-image entry is a file's own.
+        QTest::newRow("names like entries")
             << QVariantMap{{"/d/A", 1}}
             << QStringList{"/d/A/x.jpg_simlar_100", "/e/y.jpg_simlar_90"}
-            << QStringList{"/d/A/x.jpg"};
+            << QStringList{"/d/A/x.jpg_simlar_100"};
         QTest::newRow("no files") << nested << QStringList{} << QStringList{};
     }
 

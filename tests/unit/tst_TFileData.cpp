@@ -59,41 +59,51 @@ private slots:
     void removeItem_data()
     {
         QTest::addColumn<QStringList>("group");
+        QTest::addColumn<QStringList>("similar"); // members recorded as similar-image entries
         QTest::addColumn<QStringList>("selection");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QStringList>("groupAfter");     // empty = group removed
         QTest::addColumn<QStringList>("selectionAfter"); // empty = selection removed
 
-        QTest::newRow("two members") << QStringList{"/p/a", "/p/b"} << QStringList{"/p/b"} << "/p/a"
-                                     << true << QStringList{} << QStringList{};
+        const QStringList none;
+        QTest::newRow("two members") << QStringList{"/p/a", "/p/b"} << none << QStringList{"/p/b"}
+                                     << "/p/a" << true << QStringList{} << QStringList{};
         QTest::newRow("not a member")
-            << QStringList{"/p/a", "/p/b"} << QStringList{"/p/x", "/p/b"} << "/p/x" << false
+            << QStringList{"/p/a", "/p/b"} << none << QStringList{"/p/x", "/p/b"} << "/p/x" << false
             << QStringList{"/p/a", "/p/b"} << QStringList{"/p/b"};
+        const QStringList entries{"/p/a.jpg_simlar_87", "/p/a.jpg.bak_simlar_5",
+                                  "/p/c.jpg_simlar_9"};
         QTest::newRow("similar entries go too")
             << QStringList{"/p/a.jpg", "/p/a.jpg_simlar_87", "/p/a.jpg.bak_simlar_5",
                            "/p/c.jpg_simlar_9"}
-            << QStringList{"/p/c.jpg_simlar_9"} << "/p/a.jpg" << true
-            << QStringList{"/p/a.jpg.bak_simlar_5", "/p/c.jpg_simlar_9"}
-            << QStringList{"/p/c.jpg_simlar_9"};
+            << entries << QStringList{"/p/c.jpg", "/p/a.jpg_simlar_87"} << "/p/a.jpg" << true
+            << QStringList{"/p/a.jpg.bak_simlar_5", "/p/c.jpg_simlar_9"} << QStringList{"/p/c.jpg"};
         QTest::newRow("literal special characters")
             << QStringList{"/p/a+(1)[x].jpg_simlar_3", "/p/aa(1)[x].jpg_simlar_3", "/p/b", "/p/c"}
-            << QStringList{} << "/p/a+(1)[x].jpg" << true
-            << QStringList{"/p/aa(1)[x].jpg_simlar_3", "/p/b", "/p/c"} << QStringList{};
+            << QStringList{"/p/a+(1)[x].jpg_simlar_3", "/p/aa(1)[x].jpg_simlar_3"} << QStringList{}
+            << "/p/a+(1)[x].jpg" << true << QStringList{"/p/aa(1)[x].jpg_simlar_3", "/p/b", "/p/c"}
+            << QStringList{};
+        // Only what the store recorded as an entry stands for another file.
+        QTest::newRow("file named like an entry")
+            << QStringList{"/p/a", "/p/a_simlar_1", "/p/b"} << none << QStringList{"/p/a_simlar_1"}
+            << "/p/a" << true << QStringList{"/p/a_simlar_1", "/p/b"}
+            << QStringList{"/p/a_simlar_1"};
         QTest::newRow("selection emptied")
-            << QStringList{"/p/a", "/p/b", "/p/c"} << QStringList{"/p/a"} << "/p/a" << true
+            << QStringList{"/p/a", "/p/b", "/p/c"} << none << QStringList{"/p/a"} << "/p/a" << true
             << QStringList{"/p/b", "/p/c"} << QStringList{};
     }
 
     void removeItem()
     {
         QFETCH(QStringList, group);
+        QFETCH(QStringList, similar);
         QFETCH(QStringList, selection);
         QFETCH(QString, path);
         QFETCH(bool, answer);
         QFETCH(QStringList, groupAfter);
         QFETCH(QStringList, selectionAfter);
-        store->addGroup("K", group);
+        store->addGroup("K", group, similar);
         if (!selection.isEmpty())
             store->setSelected("K", selection);
         QCOMPARE(store->removeItem("K", path), answer);
@@ -142,6 +152,34 @@ private slots:
 
         store->retainDirGroups({{"Q", {}}});
         QVERIFY(store->dirGroups.isEmpty());
+    }
+
+    // The store's record, never the name, tells an entry from a file; clear() forgets it.
+    void similarEntries()
+    {
+        const QString entry = TFileData::makeSimilarEntry("/p/x.jpg", 87);
+        QCOMPARE(entry, QString("/p/x.jpg_simlar_87"));
+        store->setGroup("S", {"/p/a.jpg", entry, "/p/b_simlar_3"},
+                        {entry, "/p/not-listed_simlar_1"});
+        store->addGroup("T", {"/p/c_simlar_5", "/p/d"});
+        QVERIFY(store->isSimilarEntry("S", entry));
+        QCOMPARE(store->entryPath("S", entry), QString("/p/x.jpg"));
+        QCOMPARE(store->entrySimilarity("S", entry), 87);
+        for (const auto& [key, member] : {std::pair<QString, QString>{"S", "/p/b_simlar_3"},
+                                          {"S", "/p/a.jpg"},
+                                          {"S", "/p/not-listed_simlar_1"},
+                                          {"T", "/p/c_simlar_5"},
+                                          {"T", entry}}) {
+            QVERIFY(!store->isSimilarEntry(key, member));
+            QCOMPARE(store->entryPath(key, member), member);
+            QCOMPARE(store->entrySimilarity(key, member), 0);
+        }
+        // A later write keeps what was recorded for members still listed.
+        store->setGroup("S", {"/p/a.jpg", entry, "/p/y.jpg_simlar_60"}, {"/p/y.jpg_simlar_60"});
+        QCOMPARE(store->entryPath("S", entry), QString("/p/x.jpg"));
+        QCOMPARE(store->entrySimilarity("S", "/p/y.jpg_simlar_60"), 60);
+        store->clear();
+        QCOMPARE(store->entryPath("S", entry), entry);
     }
 
     void hasResultsIgnoresSelections()

@@ -130,7 +130,8 @@ private slots:
         const QString d1 = tree.path("d1"), d2 = tree.path("d2");
         store->addGroup("K1", {a, b, c});
         store->setSelected("K1", {b, c});
-        store->addGroup("K2", {x, y + "_simlar_87", z + "_simlar_80"});
+        store->addGroup("K2", {x, y + "_simlar_87", z + "_simlar_80"},
+                        {y + "_simlar_87", z + "_simlar_80"});
         store->setSelected("K2", {y, z + "_simlar_80"});
         store->addDirGroup("K3", {{d1, 2, 5}, {d2, 2, 5}});
         store->setSelected("K3", {d2});
@@ -162,6 +163,8 @@ private slots:
         QCOMPARE(folderTable(store), folders);
         const Tables selected = {{"K1", {b, c}}, {"K2", {y, z}}, {"K3", {d2}}};
         QCOMPARE(store->selected, selected);
+        QVERIFY(store->isSimilarEntry("K2", y + "_simlar_87"));
+        QCOMPARE(store->entryPath("K2", z + "_simlar_80"), z);
         QCOMPARE(thread.count, qlonglong(1234));
         QCOMPARE(thread.time, QStringLiteral("01:02:03"));
         QCOMPARE(thread.openPath, path);
@@ -199,7 +202,7 @@ private slots:
         QTest::newRow("group left with one item")
             << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
                           "<Item selected=\"1\">%T/gone</Item></GroupItem></groups>")
-            << Tables{} << Tables{{"K", {}}} << Tables{} << 0;
+            << Tables{} << Tables{} << Tables{} << 0;
         QTest::newRow("selected other than 1")
             << QByteArray(
                    "<groups><GroupItem key=\"K\"><Item selected=\"true\">%T/a</Item>"
@@ -225,8 +228,8 @@ private slots:
             << Tables{} << Tables{{"D", {"%T/f2"}}} << Tables{{"D", {"%T/f1 2 4", "%T/f2 2 4"}}}
             << 4;
         QTest::newRow("folders that now differ")
-            << QByteArray("<groups><GroupItem key=\"D\"><Item>%T/f1</Item><Item>%T/f3</Item>"
-                          "</GroupItem></groups>")
+            << QByteArray("<groups><GroupItem key=\"D\"><Item selected=\"1\">%T/f1</Item>"
+                          "<Item>%T/f3</Item></GroupItem></groups>")
             << Tables{} << Tables{} << Tables{} << -1;
         QTest::newRow("no groups element") << QByteArray() << Tables{} << Tables{} << Tables{} << 0;
     }
@@ -271,6 +274,155 @@ private slots:
         QCOMPARE(folderTable(store), resolveKeys(folders));
         QCOMPARE(thread.count, qlonglong(7));
         QCOMPARE(thread.time, QStringLiteral("00:00:09"));
+    }
+
+    // What no longer holds on disk is left out with a log line naming the item; a selection
+    // never outlives its group, and never takes every member.
+    void checksOnOpening_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Tables>("groups");
+        QTest::addColumn<Tables>("selected");
+        QTest::addColumn<QStringList>("entries"); // members the store records as entries
+        QTest::addColumn<QStringList>("rejected");
+
+        QTest::newRow("file named like an entry stays itself")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/r_simlar_1</Item>"
+                          "<Item selected=\"1\">%T/s/r_simlar_1</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/r_simlar_1", "%T/s/r_simlar_1"}}}
+            << Tables{{"K", {"%T/s/r_simlar_1"}}} << QStringList{} << QStringList{};
+        QTest::newRow("entry of an existing file")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item>"
+                          "<Item selected=\"1\">%T/b_simlar_90</Item>"
+                          "<Item>%T/gone_simlar_80</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b_simlar_90"}}} << Tables{{"K", {"%T/b"}}}
+            << QStringList{"%T/b_simlar_90"} << QStringList{"%T/gone_simlar_80"};
+        QTest::newRow("one file under several names")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/hard</Item>"
+                          "<Item>%T/soft</Item><Item>%T/a</Item><Item>%T/b</Item>"
+                          "</GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b"}}} << Tables{} << QStringList{}
+            << QStringList{"%T/hard", "%T/soft"};
+        QTest::newRow("folder among files, pipe")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/f1</Item>"
+                          "<Item>%T/pipe</Item><Item>%T/b</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b"}}} << Tables{} << QStringList{}
+            << QStringList{"%T/f1", "%T/pipe"};
+        QTest::newRow("every member selected")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
+                          "<Item selected=\"1\">%T/b_simlar_90</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b_simlar_90"}}} << Tables{}
+            << QStringList{"%T/b_simlar_90"} << QStringList{};
+        QTest::newRow("dropped groups leave no selection")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
+                          "<Item>%T/gone</Item></GroupItem><GroupItem key=\"L\">"
+                          "<Item selected=\"1\">x/rel</Item><Item>%T/a</Item></GroupItem>"
+                          "</groups>")
+            << Tables{} << Tables{} << QStringList{} << QStringList{"%T/gone", "x/rel"};
+    }
+
+    void checksOnOpening()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(Tables, groups);
+        QFETCH(Tables, selected);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, rejected);
+        TempTree tree;
+        for (const char* name : {"a", "b", "r_simlar_1", "s/r_simlar_1", "s/r"})
+            tree.file(QLatin1String(name), "same");
+        tree.hardlink("hard", tree.path("a"));
+        tree.symlink("soft", tree.path("a"));
+        tree.fifo("pipe");
+        tree.file("f1/1.txt", "1");
+        entries.replaceInStrings("%T", tree.root());
+        rejected.replaceInStrings("%T", tree.root());
+
+        LogCapture log;
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        QCOMPARE(open(thread, recorder, project(tree, body)).value(0).toInt(), 1);
+        QCOMPARE(store->groups, withRoot(groups, tree.root()));
+        QCOMPARE(store->selected, withRoot(selected, tree.root()));
+        for (auto it = store->groups.cbegin(); it != store->groups.cend(); ++it) {
+            for (const QString& member : it.value())
+                QCOMPARE(store->isSimilarEntry(it.key(), member), entries.contains(member));
+        }
+        for (const QString& item : rejected)
+            QVERIFY2(log.contains("Skipped project item \"" + item + "\""), qPrintable(item));
+    }
+
+    // Hostile files end quickly with a failure and add nothing.
+    void limits_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray head = "<?xml version=\"1.0\"?>\n";
+        QTest::newRow("deep nesting")
+            << head + "<WexlorTessaro><groups>" + QByteArray("<x>").repeated(200000) +
+                   QByteArray("</x>").repeated(200000) + "</groups></WexlorTessaro>"
+            << "elements nested deeper than";
+        QByteArray attributes;
+        for (int i = 0; i < 100000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"1\"";
+        QTest::newRow("many attributes")
+            << head + "<WexlorTessaro" + attributes + "><groups/></WexlorTessaro>"
+            << "a tag longer than";
+        QTest::newRow("document type")
+            << head + "<!DOCTYPE WexlorTessaro [<!ENTITY e \"x\">]><WexlorTessaro/>"
+            << "a document type declaration";
+    }
+
+    void limits()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        TempTree tree;
+        const QString path = tree.file("hostile.tesproj", content);
+        LogCapture log;
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        QCOMPARE(open(thread, recorder, path), (QList<QVariant>{0, 0, qlonglong(0)}));
+        QVERIFY(log.contains("Failed to parse XML content! file=" + path));
+        QVERIFY(log.contains(reason));
+        QVERIFY(!store->hasResults());
+    }
+
+    // A pipe named like a project is refused at once instead of holding the caller.
+    void pipeIsNoProject()
+    {
+        TempTree tree;
+        const QString path = tree.fifo("waiting.tesproj");
+        LogCapture log;
+        TOpenSaveThread thread;
+        QVERIFY(!thread.openProject(path));
+        QVERIFY(!thread.isRunning());
+        QVERIFY(log.contains("Failed to openProject! file=" + path));
+    }
+
+    void cancelledOpenAddsNothing()
+    {
+        TempTree tree;
+        QByteArray body = "<groups>";
+        for (int i = 0; i < 50; ++i)
+            body += "<GroupItem key=\"K" + QByteArray::number(i) +
+                    "\"><Item>%T/a</Item><Item selected=\"1\">%T/b</Item></GroupItem>";
+        body += "</groups>";
+        tree.file("a", "x");
+        tree.file("b", "x");
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        connect(
+            &thread, &TOpenSaveThread::openProjectProcess, &thread,
+            [&thread](double cur) {
+                if (cur == 3)
+                    thread.cancelOpen();
+            },
+            Qt::DirectConnection);
+        QCOMPARE(open(thread, recorder, project(tree, body)),
+                 (QList<QVariant>{0, 0, qlonglong(0)}));
+        QVERIFY(!store->hasResults());
+        QVERIFY(store->selected.isEmpty());
     }
 
     void rootAttributes_data()

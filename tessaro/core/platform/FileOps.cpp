@@ -1,6 +1,7 @@
 #include "FileOps.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -9,8 +10,74 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+
 namespace FileOps {
 namespace {
+
+enum class MountRoot { Yes, No, Unknown };
+
+// The kernel marks the root of every mount, bind mounts included, which device numbers do not
+// show.
+MountRoot mountRootAt(int dirFd, const char* name)
+{
+    struct statx sx;
+    if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) != 0)
+        return MountRoot::Unknown;
+    if (!(sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+        return MountRoot::Unknown;
+    return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? MountRoot::Yes : MountRoot::No;
+}
+
+// Mount points as the mount table names them ("\040" and the like decoded).
+QSet<QByteArray> mountTable()
+{
+    QSet<QByteArray> points;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return points;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QByteArray& raw = fields.at(4);
+        QByteArray point;
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw.at(i) == '\\' && i + 3 < raw.size()) {
+                point.append(char(raw.mid(i + 1, 3).toInt(nullptr, 8)));
+                i += 3;
+            } else {
+                point.append(raw.at(i));
+            }
+        }
+        points.insert(point);
+    }
+    return points;
+}
+
+bool listedAsMountPoint(const QByteArray& path)
+{
+    char resolved[PATH_MAX];
+    if (!::realpath(path.constData(), resolved))
+        return false;
+    return mountTable().contains(QByteArray(resolved));
+}
+
+// A folder below the one being emptied that is not plain content of it.
+bool isMountedAt(int folderFd, const char* name, const QByteArray& path)
+{
+    switch (mountRootAt(folderFd, name)) {
+    case MountRoot::Yes:
+        return true;
+    case MountRoot::No:
+        return false;
+    case MountRoot::Unknown:
+        break;
+    }
+    return listedAsMountPoint(path);
+}
 
 QString errnoText(int error)
 {
@@ -173,7 +240,7 @@ MoveResult moveWithoutFlag(const QByteArray& s, const QByteArray& d, bool allowC
     return MoveResult::Failed;
 }
 
-bool emptyFolder(int folderFd, dev_t device, QString* reason)
+bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QString* reason)
 {
     const int listFd = ::dup(folderFd);
     DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
@@ -197,7 +264,8 @@ bool emptyFolder(int folderFd, dev_t device, QString* reason)
                 ok = failErrno(reason, errno);
             continue;
         }
-        if (st.st_dev != device) {
+        const QByteArray childPath = folderPath + '/' + name;
+        if (st.st_dev != device || isMountedAt(folderFd, name, childPath)) {
             ok = fail(reason, QStringLiteral("another file system is mounted inside"));
             continue;
         }
@@ -207,7 +275,7 @@ bool emptyFolder(int folderFd, dev_t device, QString* reason)
             ok = failErrno(reason, errno);
             continue;
         }
-        const bool emptied = emptyFolder(childFd, device, reason);
+        const bool emptied = emptyFolder(childFd, device, childPath, reason);
         ::close(childFd);
         if (!emptied)
             ok = false;
@@ -241,11 +309,14 @@ MoveResult moveNoReplace(const QString& source, const QString& destination, bool
 bool removeTree(const QString& folder, QString* reason)
 {
     const QByteArray path = QFile::encodeName(folder);
+    if (isMountPoint(folder))
+        return fail(reason, QStringLiteral("a file system is mounted there"));
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return failErrno(reason, errno);
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 ? emptyFolder(fd, st.st_dev, reason) : failErrno(reason, errno);
+    bool ok =
+        ::fstat(fd, &st) == 0 ? emptyFolder(fd, st.st_dev, path, reason) : failErrno(reason, errno);
     ::close(fd);
     if (ok && ::rmdir(path.constData()) != 0)
         ok = failErrno(reason, errno);
@@ -254,13 +325,125 @@ bool removeTree(const QString& folder, QString* reason)
 
 bool isMountPoint(const QString& folder)
 {
+    const QByteArray path = QFile::encodeName(folder);
     struct stat self;
     struct stat parent;
-    if (!lstatPath(QFile::encodeName(folder), self) || !S_ISDIR(self.st_mode))
+    if (!lstatPath(path, self) || !S_ISDIR(self.st_mode))
         return false;
-    if (!lstatPath(QFile::encodeName(folder + QStringLiteral("/..")), parent))
+    switch (mountRootAt(AT_FDCWD, path.constData())) {
+    case MountRoot::Yes:
+        return true;
+    case MountRoot::No:
         return false;
-    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+    case MountRoot::Unknown:
+        break;
+    }
+    if (!lstatPath(path + "/..", parent))
+        return true;
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino || listedAsMountPoint(path);
+}
+
+int openRegularFile(const QString& path, QString* reason)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    if (::stat(name.constData(), &before) != 0) {
+        failErrno(reason, errno);
+        return -1;
+    }
+    // Checked before opening too: opening a device can already act on it.
+    if (!S_ISREG(before.st_mode)) {
+        fail(reason, QStringLiteral("not a regular file"));
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failErrno(reason, errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        fail(reason, QStringLiteral("not a regular file"));
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* cancelled,
+                  QString* reason)
+{
+    const auto openRegular = [reason](const QString& name, struct stat& st) {
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            failErrno(reason, errno);
+            return -1;
+        }
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            fail(reason, QStringLiteral("%1 is not a regular file").arg(name));
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    struct stat sa;
+    struct stat sb;
+    const int fa = openRegular(a, sa);
+    if (fa < 0)
+        return false;
+    const int fb = openRegular(b, sb);
+    if (fb < 0) {
+        ::close(fa);
+        return false;
+    }
+    bool same = false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
+        fail(reason, QStringLiteral("both names lead to one file"));
+    } else if (sa.st_size != sb.st_size) {
+        fail(reason, QStringLiteral("the sizes differ"));
+    } else {
+        constexpr ssize_t chunk = 1 << 20;
+        QByteArray bufferA(chunk, Qt::Uninitialized);
+        QByteArray bufferB(chunk, Qt::Uninitialized);
+        const auto readFull = [](int fd, char* data, ssize_t length) {
+            ssize_t total = 0;
+            while (total < length) {
+                const ssize_t got = ::read(fd, data + total, size_t(length - total));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return got < 0 ? got : total;
+                total += got;
+            }
+            return total;
+        };
+        for (;;) {
+            if (cancelled && *cancelled) {
+                fail(reason, QStringLiteral("cancelled"));
+                break;
+            }
+            const ssize_t gotA = readFull(fa, bufferA.data(), chunk);
+            const ssize_t gotB = readFull(fb, bufferB.data(), chunk);
+            if (gotA < 0 || gotB < 0) {
+                failErrno(reason, errno);
+                break;
+            }
+            if (gotA != gotB ||
+                std::memcmp(bufferA.constData(), bufferB.constData(), size_t(gotA)) != 0) {
+                fail(reason, QStringLiteral("the contents differ"));
+                break;
+            }
+            if (gotA == 0) {
+                same = true;
+                break;
+            }
+        }
+    }
+    ::close(fa);
+    ::close(fb);
+    return same;
 }
 
 } // namespace FileOps

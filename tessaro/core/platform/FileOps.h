@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 // File-system steps of local deletion that must never follow a link, cross into another
 // mounted file system or replace an existing entry. A symbolic link is handled as itself.
 namespace FileOps {
@@ -19,10 +21,19 @@ MoveResult moveNoReplace(const QString& source, const QString& destination, bool
                          QString* reason);
 
 // Removes a folder with everything in it. Links inside are removed as links, and nothing on
-// another file system mounted below it is touched.
+// another file system or bind mount below it is touched. A mount point itself is refused.
 bool removeTree(const QString& folder, QString* reason);
 
-// True when the folder is the root of a mounted file system.
+// True when the folder is where something is mounted, a bind mount of a folder included.
 bool isMountPoint(const QString& folder);
+
+// Opens a regular file for reading without ever blocking on a pipe or device: anything else
+// is refused. Answers the descriptor, or -1 with the reason.
+int openRegularFile(const QString& path, QString* reason);
+
+// True when a and b are two different regular files (neither a link, nor one file under two
+// names) whose bytes are the same right now. Opens nothing that could block.
+bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* cancelled,
+                  QString* reason);
 
 } // namespace FileOps

@@ -10,12 +10,17 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Names tried in one trash before giving up; each try is one exclusive create.
+constexpr int maxNames = 1000;
 
 bool fail(QString* error, const QString& text)
 {
@@ -24,99 +29,200 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-QString homeTrash()
+bool failErrno(QString* error, int code)
+{
+    return fail(error, QString::fromLocal8Bit(std::strerror(code)));
+}
+
+// A trash folder and the folder whose file system it serves. Paths in its information files
+// are absolute for the home trash and relative to topDir for the others.
+struct TrashFolder
+{
+    QString folder;
+    QString topDir;
+    bool home = false;
+};
+
+// A real folder of ours: no link, no one else's folder that a link or another user placed.
+bool isOwnFolder(const QString& folder)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid();
+}
+
+bool makeFolder(const QString& folder, QString* error)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return failErrno(error, errno);
+    if (!isOwnFolder(folder))
+        return fail(error, QStringLiteral("%1 is not a folder of this user").arg(folder));
+    return true;
+}
+
+bool prepare(const TrashFolder& trash, QString* error)
+{
+    if (trash.home)
+        QDir().mkpath(QFileInfo(trash.folder).path());
+    for (const QString& folder : {trash.folder, trash.folder + QStringLiteral("/files"),
+                                  trash.folder + QStringLiteral("/info")}) {
+        if (!makeFolder(folder, error))
+            return false;
+    }
+    return true;
+}
+
+QString homeTrashFolder()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return dataHome.isEmpty() ? QString() : dataHome + QStringLiteral("/Trash");
 }
 
-// Without a usable home trash, QFile::moveToTrash moves the entry into a "files" folder of the
-// working folder and reports success; it is only called once this trash stands.
-bool ensureHomeTrash(QString* error)
+QString resolvedFolder(const QString& folder)
 {
-    const QString trash = homeTrash();
-    if (trash.isEmpty())
-        return fail(error, QStringLiteral("No data folder for the trash"));
-    QDir().mkpath(QFileInfo(trash).path());
-    for (const QString& folder :
-         {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-            return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-        if (!QFileInfo(folder).isDir())
-            return fail(error, QStringLiteral("%1 is not a folder").arg(folder));
+    char resolved[PATH_MAX];
+    return ::realpath(QFile::encodeName(folder).constData(), resolved) ? QFile::decodeName(resolved)
+                                                                       : QString();
+}
+
+// The top of the mount that holds folder (a resolved path).
+QString mountTop(const QString& folder)
+{
+    QString current = folder;
+    while (current != QLatin1String("/") && !FileOps::isMountPoint(current))
+        current = QFileInfo(current).path();
+    return current;
+}
+
+QByteArray trashInfo(const QString& original)
+{
+    return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(original, "/") + "\nDeletionDate=" +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
+           "\n";
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t written = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
     }
     return true;
 }
 
-bool isSymLink(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
+enum class Outcome { Moved, OtherFileSystem, Failed };
 
-// Moves a link itself into the home trash. QFile::moveToTrash refuses dangling links and looks
-// for a trash on the file system the link points into.
-bool moveLinkToHomeTrash(const QString& path, QString* error, QString* pathInTrash)
+Outcome moveInto(const TrashFolder& trash, const QString& path, const std::atomic<bool>* cancelled,
+                 QString* error, QString* pathInTrash)
 {
-    const QString trash = homeTrash();
+    if (!prepare(trash, error))
+        return Outcome::Failed;
+    const QString original = trash.home ? path : QDir(trash.topDir).relativeFilePath(path);
+    const QByteArray info = trashInfo(original);
     const QString name = QFileInfo(path).fileName();
-    const QByteArray info =
-        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QDir::cleanPath(path), "/") +
-        "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n";
-    for (int n = 0; n < 10000; ++n) {
+    for (int n = 0; n < maxNames; ++n) {
+        if (cancelled && *cancelled) {
+            fail(error, QStringLiteral("Cancelled"));
+            return Outcome::Failed;
+        }
         const QString trashedName = n == 0 ? name : QStringLiteral("%1.%2").arg(name).arg(n);
-        const QByteArray infoPath =
-            QFile::encodeName(trash + QStringLiteral("/info/") + trashedName + ".trashinfo");
-        // The information file comes first and is made exclusively, as the trash layout asks.
+        const QByteArray infoPath = QFile::encodeName(trash.folder + QStringLiteral("/info/") +
+                                                      trashedName + QStringLiteral(".trashinfo"));
+        // The information file is made first and exclusively: it reserves the name.
         const int fd = ::open(infoPath.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+            failErrno(error, errno);
+            return Outcome::Failed;
         }
-        const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size();
-        ::close(fd);
-        const QString target = trash + QStringLiteral("/files/") + trashedName;
-        const FileOps::MoveResult moved = written
-                                              ? FileOps::moveNoReplace(path, target, false, error)
-                                              : FileOps::MoveResult::Failed;
-        if (moved == FileOps::MoveResult::Moved) {
+        const bool written = writeAll(fd, info);
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed) {
+            ::unlink(infoPath.constData());
+            fail(error, QStringLiteral("Cannot write the trash information"));
+            return Outcome::Failed;
+        }
+        const QString target = trash.folder + QStringLiteral("/files/") + trashedName;
+        const QByteArray source = QFile::encodeName(path);
+        const QByteArray destination = QFile::encodeName(target);
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(),
+                        RENAME_NOREPLACE) == 0) {
             if (pathInTrash)
                 *pathInTrash = target;
-            return true;
+            return Outcome::Moved;
         }
+        const int code = errno;
         ::unlink(infoPath.constData());
-        if (moved == FileOps::MoveResult::Failed)
-            return written ? false
-                           : fail(error, QStringLiteral("Cannot write the trash information"));
+        if (code == EEXIST)
+            continue;
+        if (code == EXDEV)
+            return Outcome::OtherFileSystem;
+        if (code == EINVAL) {
+            // No RENAME_NOREPLACE on this file system: FileOps falls back without replacing.
+            QString reason;
+            const FileOps::MoveResult moved = FileOps::moveNoReplace(path, target, false, &reason);
+            if (moved == FileOps::MoveResult::Exists)
+                continue;
+            if (moved == FileOps::MoveResult::Moved) {
+                if (pathInTrash)
+                    *pathInTrash = target;
+                return Outcome::Moved;
+            }
+            fail(error, reason);
+            return Outcome::Failed;
+        }
+        failErrno(error, code);
+        return Outcome::Failed;
     }
-    return fail(error, QStringLiteral("No free name in the trash"));
+    fail(error, QStringLiteral("No free name in the trash"));
+    return Outcome::Failed;
 }
 
 } // namespace
 
-bool Trash::moveToTrash(const QString& path, QString* error, QString* pathInTrash)
+bool Trash::moveToTrash(const QString& path, QString* error, QString* pathInTrash,
+                        const std::atomic<bool>* cancelled)
 {
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No file name given");
-        return false;
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("No file name given"));
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    struct stat entry;
+    if (::lstat(QFile::encodeName(absolute).constData(), &entry) != 0)
+        return failErrno(error, errno);
+    // The entry keeps its own name; only the folder it lies in is resolved.
+    const QString parent = resolvedFolder(QFileInfo(absolute).path());
+    if (parent.isEmpty())
+        return failErrno(error, errno);
+    const QString name = QFileInfo(absolute).fileName();
+    const QString real =
+        parent == QLatin1String("/") ? parent + name : parent + QLatin1Char('/') + name;
+
+    const QString homeFolder = homeTrashFolder();
+    if (!homeFolder.isEmpty())
+        QDir().mkpath(QFileInfo(homeFolder).path());
+    struct stat homeStat;
+    const bool homeUsable =
+        !homeFolder.isEmpty() &&
+        ::stat(QFile::encodeName(QFileInfo(homeFolder).path()).constData(), &homeStat) == 0;
+    if (homeUsable && homeStat.st_dev == entry.st_dev) {
+        const Outcome outcome =
+            moveInto({homeFolder, QString(), true}, real, cancelled, error, pathInTrash);
+        if (outcome != Outcome::OtherFileSystem)
+            return outcome == Outcome::Moved;
     }
-    if (!ensureHomeTrash(error))
-        return false;
-    if (isSymLink(path) && moveLinkToHomeTrash(path, error, pathInTrash))
-        return true;
-    QFile file(path);
-    if (!file.moveToTrash()) {
-        if (error) {
-            *error = file.errorString();
-            if (error->isEmpty())
-                *error = QStringLiteral("The trash refused the file");
-        }
-        return false;
-    }
-    if (pathInTrash)
-        *pathInTrash = file.fileName();
-    return true;
+
+    const QString top = mountTop(parent);
+    const QString folder = (top == QLatin1String("/") ? QString() : top) +
+                           QStringLiteral("/.Trash-%1").arg(::getuid());
+    const Outcome outcome = moveInto({folder, top, false}, real, cancelled, error, pathInTrash);
+    if (outcome == Outcome::OtherFileSystem)
+        return fail(error, QStringLiteral("No trash on the file system of the entry"));
+    return outcome == Outcome::Moved;
 }

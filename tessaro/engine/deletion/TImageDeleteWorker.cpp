@@ -1,14 +1,15 @@
 #include "TImageDeleteWorker.h"
 
-#include "TConstants.h"
+#include "FileOps.h"
+#include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TLogger.h"
-#include "TUtils.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QRegularExpression>
-#include <QSet>
+#include <QFile>
+
+#include <sys/stat.h>
 
 TImageDeleteWorker::TImageDeleteWorker(QObject* parent) : QObject(parent) {}
 
@@ -16,8 +17,8 @@ void TImageDeleteWorker::doDelete()
 {
     progress = 0;
     try {
-        deleteSelected(files);
-        deleteSelected(dirs);
+        deleteSelected(files, true);
+        deleteSelected(dirs, false);
     } catch (const std::exception& e) {
         splog_d(QStringLiteral("[TImageDeleteWorker]: Deletion stopped: %1").arg(e.what()));
     } catch (...) {
@@ -32,9 +33,43 @@ void TImageDeleteWorker::setCancelled()
     cancelled = true;
 }
 
-void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups)
+void TImageDeleteWorker::skip(const QString& path, const QString& reason)
 {
+    splog_d(QStringLiteral("[TImageDeleteWorker]: Kept %1: %2").arg(path, reason));
+    emit deletionSkipped(path, reason);
+}
+
+// A copy may go only while another file of the group that stays (selected nowhere) holds the
+// same bytes at this moment; the project or scan it came from may be stale.
+bool TImageDeleteWorker::hasIdenticalKeeper(const QString& key, const QString& path,
+                                            const QStringList& members, const QSet<QString>& chosen,
+                                            QString* reason)
+{
+    TFileData* store = TFileData::instance();
+    *reason = QStringLiteral("no copy that stays in the group");
+    for (const QString& member : members) {
+        if (store->isSimilarEntry(key, member) || chosen.contains(member) || member == path)
+            continue;
+        QString why;
+        if (FileOps::sameContents(path, member, &cancelled, &why))
+            return true;
+        *reason = QStringLiteral("%1 is no longer an identical copy (%2)").arg(member, why);
+    }
+    return false;
+}
+
+void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, bool fileGroups)
+{
+    TFileData* store = TFileData::instance();
     const QStringList keys = selected.keys();
+    // A file chosen in any group is no keeper for another group.
+    QSet<QString> chosenPaths;
+    for (const QString& key : keys) {
+        if (!groups.contains(key))
+            continue;
+        for (const QString& member : selected.value(key))
+            chosenPaths.insert(fileGroups ? store->entryPath(key, member) : member);
+    }
     for (const QString& key : keys) {
         if (cancelled)
             return;
@@ -48,26 +83,34 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups)
         for (const QString& member : chosen) {
             if (cancelled)
                 break;
+            // The member itself, or the recorded similar-image entries standing for that file.
+            QStringList entries;
+            QString path = member;
             if (members.contains(member)) {
-                if (TFileDeleter::deleteEntry(member, deleteMode, targetFolder).ok) {
-                    members.removeAll(member);
-                    deleted.insert(member);
+                entries.append(member);
+                if (fileGroups)
+                    path = store->entryPath(key, member);
+            } else if (fileGroups) {
+                for (const QString& other : std::as_const(members)) {
+                    if (store->isSimilarEntry(key, other) && store->entryPath(key, other) == member)
+                        entries.append(other);
                 }
-            } else {
-                // The member stands for its similar-image entries ("<path>_simlar_<score>").
-                const QRegularExpression entryOf(
-                    QStringLiteral("^%1%2_\\d+$")
-                        .arg(QRegularExpression::escape(member),
-                             QRegularExpression::escape(similarMarker)));
-                for (qsizetype i = members.size() - 1; i >= 0; --i) {
-                    if (!entryOf.match(members.at(i)).hasMatch())
-                        continue;
-                    const QString path = stripSimilarSuffix(members.at(i));
-                    if (TFileDeleter::deleteEntry(path, deleteMode, targetFolder).ok) {
-                        members.removeAt(i);
-                        deleted.insert(path);
-                    }
-                }
+            }
+            const bool exactCopy =
+                fileGroups && !entries.isEmpty() && !store->isSimilarEntry(key, entries.first());
+            QString reason;
+            struct stat st;
+            if (entries.isEmpty()) {
+                skip(member, QStringLiteral("not a member of its group"));
+            } else if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+                // Nothing would be removed: such a path is never counted as deleted.
+                skip(path, QStringLiteral("the file is gone"));
+            } else if (exactCopy && !hasIdenticalKeeper(key, path, members, chosenPaths, &reason)) {
+                skip(path, reason);
+            } else if (TFileDeleter::deleteEntry(path, deleteMode, targetFolder).ok) {
+                for (const QString& entry : std::as_const(entries))
+                    members.removeAll(entry);
+                deleted.insert(member);
             }
             emit progressChanged(++progress);
             if (progress % 10 == 0)

@@ -2,12 +2,15 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
 
 // Deletes every selected member of every group in a thread of its own and hands back what is
-// left of the tables. Failed paths stay in their group and in the selection.
+// left of the tables. Failed and skipped paths stay in their group and in the selection. A copy
+// in a duplicate group goes only while a member that stays still holds the same bytes; which
+// members are similar-image entries the result store says.
 class TImageDeleteWorker : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,8 @@ public:
 
 signals:
     void progressChanged(int value);
+    // A selected path that was left in place, and why.
+    void deletionSkipped(QString path, QString reason);
     void finished(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
                   QHash<QString, QStringList> selected);
 
@@ -31,7 +36,10 @@ public slots:
     void setCancelled();
 
 private:
-    void deleteSelected(QHash<QString, QStringList>& groups);
+    void deleteSelected(QHash<QString, QStringList>& groups, bool fileGroups);
+    bool hasIdenticalKeeper(const QString& key, const QString& path, const QStringList& members,
+                            const QSet<QString>& chosen, QString* reason);
+    void skip(const QString& path, const QString& reason);
 
     int progress = 0;
 };

@@ -1,25 +1,46 @@
 #include "TOpenSaveThread.h"
 
 #include "AppGlobals.h"
+#include "FileOps.h"
 #include "TFileData.h"
 #include "TLogger.h"
 #include "TUtils.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <exception>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const QString AppIdentifier = QStringLiteral("WexlorTessaro");
 
+struct TOpenSaveThread::Loaded
+{
+    struct FileGroup
+    {
+        QString key;
+        QStringList files;
+        QStringList similar;
+    };
+    QList<FileGroup> fileGroups;
+    QList<QPair<QString, QList<DirGroupEntry>>> folderGroups;
+    QHash<QString, QStringList> selections;
+    int files = 0;
+    qlonglong size = 0;
+};
+
 namespace {
+
+enum class Failure { None, Unparsable, Foreign, Cancelled };
 
 // Entries come from a file anyone may have written: only absolute, clean paths are taken, so
 // nothing read here can make a later deletion reach somewhere else.
@@ -28,17 +49,34 @@ bool isAcceptedPath(const QString& path)
     return QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path;
 }
 
-// A key that is missing, or used by an earlier group of the file, would merge two groups and
-// their selections in the store: such a group gets the key of its first path instead.
-QString distinctKey(const QString& key, const QDomNodeList& items, const QSet<QString>& used)
+bool statPath(const QString& path, struct stat& st)
 {
-    if (!key.isEmpty() && !used.contains(key))
-        return key;
-    const QString first =
-        items.isEmpty() ? QString() : stripSimilarSuffix(items.item(0).toElement().text());
-    const QString repaired = first.isEmpty() ? QString() : md5HexUpper(first);
-    return used.contains(repaired) ? QString() : repaired;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
+
+// Keeps the reader from ever holding one huge tag: it compares every attribute with all
+// before it, so a tag of many attributes costs time with the square of their number.
+class MarkupLimit
+{
+public:
+    bool accept(const QByteArray& chunk)
+    {
+        for (const char c : chunk) {
+            if (inside < 0) {
+                if (c == '<')
+                    inside = 0;
+            } else if (c == '>') {
+                inside = -1;
+            } else if (++inside > TOpenSaveThread::maxMarkupBytes) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    qint64 inside = -1;
+};
 
 } // namespace
 
@@ -56,12 +94,16 @@ bool TOpenSaveThread::openProject(QString filepath)
     openPath = filepath;
     files = 0;
     size = 0;
-    QFile file(filepath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Tested without blocking: a pipe named like a project would hold the caller for ever.
+    QString reason;
+    const int fd = FileOps::openRegularFile(filepath, &reason);
+    if (fd < 0) {
         splog_d(QStringLiteral("Failed to openProject! file=%1").arg(filepath));
+        splog_d(QStringLiteral("Project file not opened: %1. file=%2").arg(reason, filepath));
         return false;
     }
-    file.close();
+    ::close(fd);
+    cancelRequested = false;
     start();
     return true;
 }
@@ -79,6 +121,11 @@ bool TOpenSaveThread::saveProject(QString filepath, qlonglong count, QString tim
     this->time = time;
     start();
     return true;
+}
+
+void TOpenSaveThread::cancelOpen()
+{
+    cancelRequested = true;
 }
 
 void TOpenSaveThread::run()
@@ -104,6 +151,19 @@ void TOpenSaveThread::failRun(const QString& reason)
         emit openProjectComplated(0, 0, 0);
     else
         emit saveComplated(0);
+}
+
+void TOpenSaveThread::failOpen(const QString& line, const QString& reason)
+{
+    splog_d(line.arg(openPath));
+    if (!reason.isEmpty())
+        splog_d(QStringLiteral("Project file not read: %1. file=%2").arg(reason, openPath));
+    emit openProjectComplated(0, 0, 0);
+}
+
+void TOpenSaveThread::rejectItem(const QString& text, const QString& reason)
+{
+    splog_d(QStringLiteral("Skipped project item \"%1\": %2. file=%3").arg(text, reason, openPath));
 }
 
 bool TOpenSaveThread::saveDocument()
@@ -135,12 +195,12 @@ bool TOpenSaveThread::saveDocument()
         xml.writeAttribute(QStringLiteral("GroupType"), QStringLiteral("0"));
         xml.writeAttribute(QStringLiteral("GroupFlag"), QStringLiteral("0"));
         xml.writeAttribute(QStringLiteral("key"), record.key);
-        // Selections hold plain paths or whole entries; either marks the entry.
+        // Selections hold the files or whole entries; either marks the entry.
         const QStringList chosen = store->selectedFiles(record.key);
         const QSet<QString> selection(chosen.cbegin(), chosen.cend());
         for (const QString& entry : record.items) {
-            const bool isSelected =
-                selection.contains(entry) || selection.contains(stripSimilarSuffix(entry));
+            const bool isSelected = selection.contains(entry) ||
+                                    selection.contains(store->entryPath(record.key, entry));
             xml.writeStartElement(QStringLiteral("Item"));
             xml.writeAttribute(QStringLiteral("selected"),
                                isSelected ? QStringLiteral("1") : QStringLiteral("0"));
@@ -167,116 +227,310 @@ bool TOpenSaveThread::saveDocument()
 
 bool TOpenSaveThread::openDocument()
 {
-    QFile file(openPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QString reason;
+    const int fd = FileOps::openRegularFile(openPath, &reason);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         qDebug() << "Failed to open XML file.";
-        splog_d(QStringLiteral("Failed to open project file! file=%1").arg(openPath));
-        emit openProjectComplated(0, 0, 0);
+        failOpen(QStringLiteral("Failed to open project file! file=%1"), reason);
         return false;
     }
     splog_d(QStringLiteral("file.open success."));
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &error, &line, &column)) {
-        qDebug() << "Failed to parse XML content." << error << line << column;
-        file.close();
-        splog_d(QStringLiteral("Failed to parse XML content! file=%1").arg(openPath));
-        emit openProjectComplated(0, 0, 0);
+
+    QList<Group> groups;
+    Failure failure = Failure::None;
+    if (file.size() > maxProjectBytes) {
+        reason = QStringLiteral("larger than %1 bytes").arg(maxProjectBytes);
+        failure = Failure::Unparsable;
+    } else if (!parse(file, groups, &reason)) {
+        failure = cancelRequested    ? Failure::Cancelled
+                  : reason.isEmpty() ? Failure::Foreign
+                                     : Failure::Unparsable;
+    }
+    file.close();
+    switch (failure) {
+    case Failure::None:
+        break;
+    case Failure::Unparsable:
+        qDebug() << "Failed to parse XML content." << reason;
+        failOpen(QStringLiteral("Failed to parse XML content! file=%1"), reason);
+        return false;
+    case Failure::Foreign:
+        qDebug() << "Failed to open Project.";
+        failOpen(QStringLiteral("Failed to open Project! file=%1"), QString());
+        return false;
+    case Failure::Cancelled:
+        failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
         return false;
     }
     splog_d(QStringLiteral("doc.setContent success."));
-    file.close();
 
-    const QDomElement root = document.documentElement();
-    qDebug() << "Root element name:" << root.tagName();
-    if (root.tagName() != AppIdentifier) {
-        qDebug() << "Failed to open Project.";
-        splog_d(QStringLiteral("Failed to open Project! file=%1").arg(openPath));
-        emit openProjectComplated(0, 0, 0);
+    Loaded loaded;
+    QSet<QString> usedKeys;
+    const int total = int(groups.size());
+    for (int i = 0; i < total; ++i) {
+        if (cancelRequested) {
+            failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
+            return false;
+        }
+        Group& group = groups[i];
+        // A key that is missing, or used by an earlier group of the file, would merge two groups
+        // and their selections: such a group is keyed by its first item instead.
+        if (group.key.isEmpty() || usedKeys.contains(group.key)) {
+            const QString repaired =
+                group.items.isEmpty() ? QString() : md5HexUpper(group.items.first().text);
+            group.key = usedKeys.contains(repaired) ? QString() : repaired;
+        }
+        if (group.key.isEmpty()) {
+            splog_d(
+                QStringLiteral("Skipped a group without a key of its own. file=%1").arg(openPath));
+        } else {
+            usedKeys.insert(group.key);
+            readGroup(group, loaded);
+        }
+        emit openProjectProcess(double(i), double(total));
+    }
+    if (cancelRequested) {
+        failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
         return false;
     }
-    count = root.attribute(QStringLiteral("fileCount"), QStringLiteral("0")).toLongLong();
-    time = root.attribute(QStringLiteral("scanTime"), QStringLiteral("00:00:00"));
 
-    const QDomNodeList groupElements = root.elementsByTagName(QStringLiteral("groups"));
-    if (!groupElements.isEmpty())
-        readGroups(groupElements.item(0).toElement());
+    TFileData* store = TFileData::instance();
+    for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))
+        store->addGroup(group.key, group.files, group.similar);
+    for (const auto& [key, entries] : std::as_const(loaded.folderGroups))
+        store->addDirGroup(key, entries);
+    for (auto it = loaded.selections.cbegin(); it != loaded.selections.cend(); ++it)
+        store->setSelected(it.key(), it.value());
+    files = loaded.files;
+    size = loaded.size;
     emit openProjectComplated(1, files, size);
     return true;
 }
 
-void TOpenSaveThread::readGroups(const QDomElement& groupsElement)
+// Reads the document into groups; on failure answers the reason, none for a file whose root
+// element is another.
+bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QString* reason)
 {
-    TFileData* store = TFileData::instance();
-    const QDomNodeList groupItems = groupsElement.elementsByTagName(QStringLiteral("GroupItem"));
-    const int total = groupItems.size();
-    QSet<QString> usedKeys;
-    for (int i = 0; i < total; ++i) {
-        const QDomElement groupItem = groupItems.item(i).toElement();
-        const QDomNodeList items = groupItem.elementsByTagName(QStringLiteral("Item"));
-        const QString key =
-            distinctKey(groupItem.attribute(QStringLiteral("key")), items, usedKeys);
-        if (key.isEmpty()) {
-            splog_d(
-                QStringLiteral("Skipped a group without a key of its own. file=%1").arg(openPath));
-            emit openProjectProcess(double(i), double(total));
+    QXmlStreamReader xml;
+    MarkupLimit markup;
+    qint64 read = 0;
+    int depth = 0;
+    int groupsDepth = 0; // of the first "groups" element while inside it
+    bool groupsRead = false;
+    int groupDepth = 0;
+    int itemDepth = 0;
+    Item item;
+    const auto feed = [&]() {
+        const QByteArray chunk = device.read(64 * 1024);
+        read += chunk.size();
+        if (read > maxProjectBytes) {
+            *reason = QStringLiteral("larger than %1 bytes").arg(maxProjectBytes);
+            return false;
+        }
+        if (!markup.accept(chunk)) {
+            *reason = QStringLiteral("a tag longer than %1 bytes").arg(maxMarkupBytes);
+            return false;
+        }
+        xml.addData(chunk);
+        return true;
+    };
+    if (!feed())
+        return false;
+
+    for (;;) {
+        if (cancelRequested)
+            return false;
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !device.atEnd()) {
+            if (!feed())
+                return false;
             continue;
         }
-        usedKeys.insert(key);
-
-        QStringList list;
-        int existing = 0;
-        qlonglong bytes = 0;
-        bool isFolder = false;
-        for (int j = 0; j < items.size(); ++j) {
-            const QDomElement item = items.item(j).toElement();
-            const QString text = item.text();
-            const QString path = stripSimilarSuffix(text);
-            const QFileInfo info(path);
-            if (!isAcceptedPath(path) || !info.exists())
-                continue;
-            ++existing;
-            bytes += info.size();
-            isFolder = info.isDir();
-            if (item.attribute(QStringLiteral("selected"), QStringLiteral("0")) ==
-                QLatin1String("1"))
-                store->setItemSelected(key, path, true);
-            list.append(text);
+        if (xml.hasError()) {
+            *reason = QStringLiteral("%1 (line %2, column %3)")
+                          .arg(xml.errorString())
+                          .arg(xml.lineNumber())
+                          .arg(xml.columnNumber());
+            return false;
         }
-
-        if (list.size() == 1) {
-            store->setSelected(key, {});
-        } else if (list.size() >= 2 && !isFolder) {
-            files += existing;
-            size += bytes;
-            store->addGroup(key, list);
-        } else if (list.size() >= 2) {
-            readFolderGroup(key, list);
+        switch (token) {
+        case QXmlStreamReader::EndDocument:
+            return true;
+        case QXmlStreamReader::DTD:
+            *reason = QStringLiteral("a document type declaration");
+            return false;
+        case QXmlStreamReader::StartElement: {
+            if (++depth > maxDepth) {
+                *reason = QStringLiteral("elements nested deeper than %1").arg(maxDepth);
+                return false;
+            }
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (depth == 1) {
+                qDebug() << "Root element name:" << xml.name();
+                if (xml.name() != AppIdentifier) {
+                    reason->clear();
+                    return false;
+                }
+                const QStringView fileCount = attributes.value(QStringLiteral("fileCount"));
+                count = fileCount.isNull() ? 0 : fileCount.toLongLong();
+                const QStringView scanTime = attributes.value(QStringLiteral("scanTime"));
+                time = scanTime.isNull() ? QStringLiteral("00:00:00") : scanTime.toString();
+            } else if (!groupsRead && groupsDepth == 0 && xml.name() == u"groups") {
+                groupsDepth = depth;
+            } else if (groupsDepth > 0 && groupDepth == 0 && xml.name() == u"GroupItem") {
+                groupDepth = depth;
+                groups.append({attributes.value(QStringLiteral("key")).toString(), {}});
+            } else if (groupDepth > 0 && itemDepth == 0 && xml.name() == u"Item") {
+                itemDepth = depth;
+                item = {QString(), attributes.value(QStringLiteral("selected")) == u"1"};
+            }
+            break;
         }
-        emit openProjectProcess(double(i), double(total));
+        case QXmlStreamReader::Characters:
+            if (itemDepth > 0)
+                item.text += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == itemDepth) {
+                groups.last().items.append(item);
+                itemDepth = 0;
+            } else if (depth == groupDepth) {
+                groupDepth = 0;
+            } else if (depth == groupsDepth) {
+                groupsDepth = 0;
+                groupsRead = true;
+            }
+            --depth;
+            break;
+        default:
+            break;
+        }
     }
 }
 
+// Takes what is still true on disk: every item a file or folder that exists, each file once,
+// no folder among files. Old projects name no entries; a similar-image entry is an item whose
+// own name leads nowhere while the file before its marker exists, so a real file named like an
+// entry stays itself.
+void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
+{
+    struct Member
+    {
+        QString text;
+        QString path;
+        bool entry = false;
+        bool folder = false;
+        qint64 bytes = 0;
+        bool selected = false;
+    };
+    QList<Member> members;
+    QSet<QPair<dev_t, ino_t>> seen;
+    for (const Item& item : group.items) {
+        if (!isAcceptedPath(item.text)) {
+            rejectItem(item.text, QStringLiteral("not an absolute, clean path"));
+            continue;
+        }
+        Member member{item.text, item.text, false, false, 0, item.selected};
+        struct stat st;
+        if (!statPath(item.text, st)) {
+            const QString plain = stripSimilarSuffix(item.text);
+            if (plain == item.text || !isAcceptedPath(plain) || !statPath(plain, st) ||
+                !S_ISREG(st.st_mode)) {
+                rejectItem(item.text, QStringLiteral("no file or folder there"));
+                continue;
+            }
+            member.path = plain;
+            member.entry = true;
+        }
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            rejectItem(item.text, QStringLiteral("neither a file nor a folder"));
+            continue;
+        }
+        if (seen.contains({st.st_dev, st.st_ino})) {
+            rejectItem(item.text, QStringLiteral("the same file as another item of its group"));
+            continue;
+        }
+        seen.insert({st.st_dev, st.st_ino});
+        member.folder = S_ISDIR(st.st_mode);
+        member.bytes = member.folder ? QFileInfo(member.path).size() : qint64(st.st_size);
+        members.append(member);
+    }
+
+    const bool folderGroup =
+        !members.isEmpty() &&
+        std::all_of(members.cbegin(), members.cend(), [](const Member& m) { return m.folder; });
+    if (!folderGroup) {
+        members.removeIf([this](const Member& m) {
+            if (m.folder)
+                rejectItem(m.text, QStringLiteral("a folder in a group of files"));
+            return m.folder;
+        });
+    }
+    if (members.size() < 2)
+        return;
+
+    QStringList list;
+    QStringList similar;
+    QStringList chosen;
+    qlonglong bytes = 0;
+    for (const Member& member : std::as_const(members)) {
+        list.append(member.text);
+        if (member.entry)
+            similar.append(member.text);
+        if (member.selected)
+            chosen.append(member.path);
+        bytes += member.bytes;
+    }
+    if (folderGroup) {
+        readFolderGroup(group.key, list, chosen, loaded);
+        return;
+    }
+    if (chosen.size() == members.size()) {
+        splog_d(QStringLiteral("Opened a group with every member selected without a selection. "
+                               "key=%1 file=%2")
+                    .arg(group.key, openPath));
+        chosen.clear();
+    }
+    loaded.files += int(members.size());
+    loaded.size += bytes;
+    loaded.fileGroups.append({group.key, list, similar});
+    if (!chosen.isEmpty())
+        loaded.selections.insert(group.key, chosen);
+}
+
 // Folders are duplicates again only while their plain files still agree in number and bytes.
-void TOpenSaveThread::readFolderGroup(const QString& key, const QStringList& folders)
+void TOpenSaveThread::readFolderGroup(const QString& key, const QStringList& folders,
+                                      const QStringList& chosen, Loaded& loaded)
 {
     QList<DirGroupEntry> entries;
     QMap<QPair<qint64, int>, int> members;
     for (const QString& folder : folders) {
         DirGroupEntry entry{folder, 0, 0};
         folderFileStats(folder, entry.totalSize, entry.fileCount);
-        files += entry.fileCount;
-        size += entry.totalSize;
+        loaded.files += entry.fileCount;
+        loaded.size += entry.totalSize;
         ++members[{entry.totalSize, entry.fileCount}];
         entries.append(entry);
     }
     QList<DirGroupEntry> result;
+    QStringList selection;
     for (const DirGroupEntry& entry : entries) {
-        if (members.value({entry.totalSize, entry.fileCount}) >= 2)
-            result.append(entry);
+        if (members.value({entry.totalSize, entry.fileCount}) < 2)
+            continue;
+        result.append(entry);
+        if (chosen.contains(entry.folderPath))
+            selection.append(entry.folderPath);
     }
-    if (result.size() >= 2)
-        TFileData::instance()->addDirGroup(key, result);
+    if (result.size() < 2)
+        return;
+    if (selection.size() == result.size()) {
+        splog_d(QStringLiteral("Opened a group with every member selected without a selection. "
+                               "key=%1 file=%2")
+                    .arg(key, openPath));
+        selection.clear();
+    }
+    loaded.folderGroups.append({key, result});
+    if (!selection.isEmpty())
+        loaded.selections.insert(key, selection);
 }

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
-class QDomElement;
+#include <atomic>
+
+class QIODevice;
 
 // Name of the project file's root element.
 extern const QString AppIdentifier;
 
 // Writes the result store to a project file ("*.tesproj") and reads one back into it, on a
-// thread of its own. One request at a time: a request while the thread runs is refused.
+// thread of its own. One request at a time: a request while the thread runs is refused. An open
+// reads the whole file before it changes the store, so a failed or cancelled open adds nothing.
 class TOpenSaveThread : public QThread
 {
     Q_OBJECT
@@ -18,6 +22,13 @@ public:
 
     Q_INVOKABLE bool openProject(QString filepath);
     Q_INVOKABLE bool saveProject(QString filepath, qlonglong count, QString time);
+    // Stops a running open; it ends with openProjectComplated(0, 0, 0). Callable from any thread.
+    void cancelOpen();
+
+    // Limits of what an open reads.
+    static constexpr qint64 maxProjectBytes = qint64(1) << 30;
+    static constexpr int maxDepth = 16;
+    static constexpr qint64 maxMarkupBytes = 16 * 1024;
 
     bool openRequested = false;
     bool saveRequested = false;
@@ -38,9 +49,28 @@ protected:
     void run() override;
 
 private:
+    struct Item
+    {
+        QString text;
+        bool selected = false;
+    };
+    struct Group
+    {
+        QString key;
+        QList<Item> items;
+    };
+    // What an open collected, written to the store only once the whole file was read.
+    struct Loaded;
+
     bool openDocument();
     bool saveDocument();
-    void readGroups(const QDomElement& groupsElement);
-    void readFolderGroup(const QString& key, const QStringList& folders);
+    bool parse(QIODevice& device, QList<Group>& groups, QString* reason);
+    void readGroup(const Group& group, Loaded& loaded);
+    void readFolderGroup(const QString& key, const QStringList& folders, const QStringList& chosen,
+                         Loaded& loaded);
+    void rejectItem(const QString& text, const QString& reason);
+    void failOpen(const QString& line, const QString& reason);
     void failRun(const QString& reason);
+
+    std::atomic<bool> cancelRequested{false};
 };

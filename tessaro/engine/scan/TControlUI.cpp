@@ -129,6 +129,8 @@ bool TControlUI::stopScan()
 
 void TControlUI::openProject(const QString& path)
 {
+    // An open still reading gives way at once; a save is let finish.
+    openSaveThread.cancelOpen();
     if (openSaveThread.isRunning())
         openSaveThread.wait();
     if (openSaveThread.openProject(path))

@@ -77,10 +77,9 @@ QString cloudId(const QString& path)
 // Every entry except those naming the kept file: a path listed twice is still one file.
 QStringList allBut(const QStringList& files, const QString& kept)
 {
-    const QString keptPath = stripSimilarSuffix(kept);
     QStringList result;
     for (const QString& file : files)
-        if (stripSimilarSuffix(file) != keptPath)
+        if (file != kept)
             result.append(file);
     return result;
 }
@@ -125,9 +124,7 @@ QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule
                                               bool isCloudScan)
 {
     QStringList list = files;
-    if (!cloud) {
-        stripSimilarSuffixes(list);
-    } else if (isCloudScan) {
+    if (cloud && isCloudScan) {
         const LKPreferences* prefs = LKPreferences::instance();
         const bool selectedSimilar = prefs && prefs->general->selectedSimilar;
         if (!selectedSimilar) {
@@ -173,8 +170,7 @@ QStringList GroupItemAutoSelector::selectByPriority(const QStringList& files,
                                                     const QMap<QString, int>* priorityMap,
                                                     Nubilo* cloud)
 {
-    QStringList list = files;
-    stripSimilarSuffixes(list);
+    const QStringList& list = files;
     if (list.isEmpty())
         return {};
     if (!priorityMap || priorityMap->isEmpty())

@@ -26,7 +26,7 @@ constexpr qint64 loadReportIntervalMs = 100;
 
 QString similarEntry(const ImageData& image)
 {
-    return image.path + similarMarker + QLatin1Char('_') + QString::number(image.similarValue);
+    return TFileData::makeSimilarEntry(image.path, image.similarValue);
 }
 
 } // namespace
@@ -142,7 +142,7 @@ void ImageCompareThread::loadImages(QList<ImageData>& images)
     images.clear();
     for (auto it = imageGroups.cbegin(); it != imageGroups.cend(); ++it)
         if (!it.value().isEmpty())
-            images.append(ImageData(it.value().first(), true));
+            images.append(ImageData(it.value().first(), true, it.key()));
     for (const QString& path : std::as_const(singleImages))
         images.append(ImageData(path, false));
 
@@ -339,6 +339,7 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
                 foundSize += QFileInfo(image.path).size();
             }
         }
+        // Selections name the files themselves, never the entry texts.
         const auto preselect = [&](const QStringList& files) {
             return GroupItemAutoSelector::selectByHint(files, selectionHint, &mapPriority, nullptr);
         };
@@ -346,43 +347,55 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
         TFileData* store = TFileData::instance();
         if (!mergesIntoGroup) {
             QStringList entries;
-            for (const ImageData& image : group)
+            QStringList paths;
+            for (const ImageData& image : group) {
                 entries.append(similarEntry(image));
-            store->setGroup(key, entries);
+                paths.append(image.path);
+            }
+            store->setGroup(key, entries, entries);
             if (selectedSimilar)
-                store->setSelected(key, preselect(entries));
+                store->setSelected(key, preselect(paths));
             return;
         }
 
         QStringList files = store->groupsForKeys({key}).value(key);
         QSet<QString> present;
-        for (const QString& entry : std::as_const(files))
-            present.insert(stripSimilarSuffix(entry));
-        for (const ImageData& image : group)
-            if (!present.contains(image.path))
-                files.append(similarEntry(image));
-        files.removeDuplicates();
-        store->setGroup(key, files);
+        for (const QString& member : std::as_const(files))
+            present.insert(store->entryPath(key, member));
+        QStringList added;
+        for (const ImageData& image : group) {
+            if (present.contains(image.path))
+                continue;
+            present.insert(image.path);
+            added.append(similarEntry(image));
+        }
+        files.append(added);
+        store->setGroup(key, files, added);
         if (!selectedSimilar)
             return;
 
         // The copies already selected in the duplicate group stay selected; the rule only
         // picks among the others, and never so that no file of the group would be kept.
         const QStringList previous = store->selectedFiles(key);
-        QStringList candidates = store->groupFiles(key);
-        for (const QString& selected : previous)
-            candidates.removeAll(selected);
-        QStringList selection = previous;
-        for (const QString& pick : preselect(candidates))
-            if (!selection.contains(pick))
-                selection.append(pick);
         QSet<QString> chosen;
-        for (const QString& entry : std::as_const(selection))
-            chosen.insert(stripSimilarSuffix(entry));
-        const QStringList all = store->groupFiles(key);
-        const bool keepsOne = std::any_of(all.cbegin(), all.cend(), [&](const QString& entry) {
-            return !chosen.contains(stripSimilarSuffix(entry));
-        });
+        for (const QString& member : previous)
+            chosen.insert(store->entryPath(key, member));
+        QStringList all;
+        for (const QString& member : store->groupFiles(key))
+            all.append(store->entryPath(key, member));
+        QStringList candidates;
+        for (const QString& path : std::as_const(all))
+            if (!chosen.contains(path))
+                candidates.append(path);
+        QStringList selection = previous;
+        for (const QString& pick : preselect(candidates)) {
+            if (!chosen.contains(pick)) {
+                chosen.insert(pick);
+                selection.append(pick);
+            }
+        }
+        const bool keepsOne = std::any_of(
+            all.cbegin(), all.cend(), [&](const QString& path) { return !chosen.contains(path); });
         store->setSelected(key, keepsOne ? selection : previous);
     } catch (const std::exception& e) {
         splog_d(QStringLiteral("[TImageCompareThread]: std::exception: [%1].")

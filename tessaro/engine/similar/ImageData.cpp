@@ -9,8 +9,8 @@
 
 #include <QFileInfo>
 
-ImageData::ImageData(const QString& path, bool representsGroup)
-    : path(path), representsGroup(representsGroup)
+ImageData::ImageData(const QString& path, bool representsGroup, const QString& groupKey)
+    : path(path), key(groupKey), representsGroup(representsGroup)
 {
 }
 
@@ -18,7 +18,8 @@ void ImageData::load(bool usePHash)
 {
     if (loaded)
         return;
-    key = md5HexUpper(path);
+    if (key.isEmpty())
+        key = md5HexUpper(path);
     suffix = QFileInfo(path).suffix().toLower();
     loaded = true;
     cached = false;

@@ -10,7 +10,9 @@ class ImageData
 {
 public:
     ImageData() = default;
-    ImageData(const QString& path, bool representsGroup);
+    // groupKey: the store's key of the duplicate group the image stands for; without one the
+    // image is keyed by its own path.
+    ImageData(const QString& path, bool representsGroup, const QString& groupKey = {});
 
     QString path;
     QString suffix;

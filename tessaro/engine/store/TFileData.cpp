@@ -5,8 +5,6 @@
 
 #include "RwLocker.h"
 
-#include <QRegularExpression>
-
 TFileData* TFileData::instance()
 {
     static TFileData store;
@@ -19,12 +17,14 @@ void TFileData::clear()
     groups.clear();
     dirGroups.clear();
     selected.clear();
+    similarEntries.clear();
 }
 
-bool TFileData::addGroup(const QString& key, const QStringList& files)
+bool TFileData::addGroup(const QString& key, const QStringList& files, const QStringList& similar)
 {
     RwLocker locker(lock, RwLocker::Write);
     groups[key].append(files);
+    recordSimilar(key, files, similar);
     return true;
 }
 
@@ -35,11 +35,54 @@ bool TFileData::addDirGroup(const QString& key, const QList<DirGroupEntry>& entr
     return true;
 }
 
-bool TFileData::setGroup(const QString& key, const QStringList& files)
+bool TFileData::setGroup(const QString& key, const QStringList& files, const QStringList& similar)
 {
     RwLocker locker(lock, RwLocker::Write);
     groups.insert(key, files);
+    recordSimilar(key, files, similar);
     return true;
+}
+
+// Only a listed member that has the entry form is recorded. Called with the write lock held.
+void TFileData::recordSimilar(const QString& key, const QStringList& files,
+                              const QStringList& similar)
+{
+    for (const QString& entry : similar) {
+        if (!files.contains(entry))
+            continue;
+        const QString path = stripSimilarSuffix(entry);
+        if (path.size() == entry.size())
+            continue;
+        const int score = entry.mid(path.size() + similarMarker.size() + 1).toInt();
+        similarEntries[key].insert(entry, {path, score});
+    }
+}
+
+QString TFileData::makeSimilarEntry(const QString& path, int score)
+{
+    return path + similarMarker + QLatin1Char('_') + QString::number(score);
+}
+
+bool TFileData::isSimilarEntry(const QString& key, const QString& entry)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return similarEntries.value(key).contains(entry);
+}
+
+QString TFileData::entryPath(const QString& key, const QString& entry)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    const auto it = similarEntries.constFind(key);
+    if (it == similarEntries.cend())
+        return entry;
+    const auto found = it->constFind(entry);
+    return found == it->cend() ? entry : found->path;
+}
+
+int TFileData::entrySimilarity(const QString& key, const QString& entry)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return similarEntries.value(key).value(entry).score;
 }
 
 QHash<QString, QStringList> TFileData::imageGroups()
@@ -178,14 +221,16 @@ void TFileData::retainDirGroups(const QHash<QString, QStringList>& keep)
 
 bool TFileData::removeItem(const QString& key, const QString& path)
 {
-    const QRegularExpression similarEntry(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(path) + similarMarker
-                                            + QStringLiteral("_\\d+")));
+    RwLocker locker(lock, RwLocker::Write);
+    // The member itself, and every recorded entry that stands for the same file.
+    const QHash<QString, SimilarEntry> entries = similarEntries.value(key);
     const auto matches = [&](const QString& member) {
-        return member == path || similarEntry.match(member).hasMatch();
+        if (member == path)
+            return true;
+        const auto it = entries.constFind(member);
+        return it != entries.cend() && it->path == path;
     };
 
-    RwLocker locker(lock, RwLocker::Write);
     bool changed = false;
     bool groupRemoved = false;
     if (auto it = groups.find(key); it != groups.end()) {
@@ -210,10 +255,12 @@ bool TFileData::removeItem(const QString& key, const QString& path)
         if (groupRemoved) {
             selected.erase(sit);
         } else {
-            sit->removeAll(path);
+            sit->removeIf(matches);
             if (sit->isEmpty())
                 selected.erase(sit);
         }
     }
+    if (groupRemoved)
+        similarEntries.remove(key);
     return changed;
 }

@@ -38,9 +38,11 @@ public:
     QReadWriteLock lock;
 
     void clear();
-    bool addGroup(const QString& key, const QStringList& files);
+    // `similar` names the members of `files` that are similar-image entries; only the store's
+    // record tells an entry from a real file whose name merely looks like one.
+    bool addGroup(const QString& key, const QStringList& files, const QStringList& similar = {});
     bool addDirGroup(const QString& key, const QList<DirGroupEntry>& entries);
-    bool setGroup(const QString& key, const QStringList& files);
+    bool setGroup(const QString& key, const QStringList& files, const QStringList& similar = {});
     QHash<QString, QStringList> imageGroups();
     bool hasResults();
     QList<GroupRecord> groupList();
@@ -58,6 +60,25 @@ public:
     void retainDirGroups(const QHash<QString, QStringList>& keep);
     bool removeItem(const QString& key, const QString& path);
 
+    // The text of a similar-image entry: the path, the marker and the score.
+    static QString makeSimilarEntry(const QString& path, int score);
+    // True when the member was recorded as a similar-image entry of the key's group.
+    bool isSimilarEntry(const QString& key, const QString& entry);
+    // The file a member stands for: the path of a recorded entry, else the member itself.
+    QString entryPath(const QString& key, const QString& entry);
+    // The score of a recorded entry; 0 for a member that is a file of its own.
+    int entrySimilarity(const QString& key, const QString& entry);
+
 private:
     TFileData() = default;
+
+    struct SimilarEntry
+    {
+        QString path;
+        int score = 0;
+    };
+    // Recorded similar-image entries: key -> entry text -> what it stands for. Kept apart from
+    // the groups, which callers replace wholesale, and emptied by clear().
+    QHash<QString, QHash<QString, SimilarEntry>> similarEntries;
+    void recordSimilar(const QString& key, const QStringList& files, const QStringList& similar);
 };
