@@ -1,3 +1,4 @@
+#include "TFileData.h"
 #include "TImageDeleteWorker.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -66,6 +67,8 @@ class TestImageDeleteWorker : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { TFileData::instance()->clear(); }
+
     void bulkDeletion_data()
     {
         QTest::addColumn<int>("method");
@@ -81,8 +84,9 @@ private slots:
         TempTree tree;
         const auto f = [&tree](const char* name) { return tree.file(QLatin1String(name), name); };
         const QString x = f("x.jpg"), y = f("y.jpg"), z = f("z.jpg");
-        const QString a = f("a.txt"), b = f("b.txt");
-        const QString c = f("c.txt"), d = f("d.txt"), pipe = tree.fifo(QStringLiteral("pipe"));
+        const QString a = f("a.txt"), b = tree.file("b.txt", "a.txt");
+        const QString c = f("c.txt"), d = tree.file("d.txt", "c.txt");
+        const QString pipe = tree.fifo(QStringLiteral("pipe"));
         const QString e = f("e.txt"), pipe2 = tree.fifo(QStringLiteral("pipe2"));
         const QString d1 = tree.folder(QStringLiteral("d1")),
                       d2 = tree.folder(QStringLiteral("d2"));
@@ -101,6 +105,8 @@ private slots:
             {"failing pair", {e, pipe2}},
         };
         worker.dirs = {{"folders", {d1, d2, d3}}};
+        TFileData::instance()->setGroup("similar", worker.files.value("similar"),
+                                        {y + "_simlar_87", z + "_simlar_80"});
         worker.selected = {
             {"similar", {y}},          {"pair", {b}},     {"failing", {d, pipe}},
             {"failing pair", {pipe2}}, {"folders", {d2}}, {"no group", {lone}},
@@ -132,6 +138,106 @@ private slots:
         QCOMPARE(progress.size(), 6); // one step per selected member that has a group
         for (int i = 0; i < progress.size(); ++i)
             QCOMPARE(progress.at(i).at(0).toInt(), i + 1);
+    }
+
+    // Only a selected copy that still matches a copy that stays is removed. Names are relative
+    // to the tree; "~" marks a member the store records as a similar-image entry.
+    void onlyMatchingCopiesGo_data()
+    {
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<QStringList>("gone"); // files removed from disk
+        QTest::addColumn<QStringList>("selectionAfter");
+
+        const auto row = [](const char* name, const char* members, const char* selection,
+                            const char* gone, const char* after) {
+            const auto split = [](const char* text) {
+                return QString::fromLatin1(text).split(' ', Qt::SkipEmptyParts);
+            };
+            QTest::newRow(name) << split(members) << split(selection) << split(gone)
+                                << split(after);
+        };
+        row("identical copy goes", "a1 a2", "a2", "a2", "");
+        row("copy that stays was edited", "edited a2", "a2", "", "a2");
+        row("copy that stays is gone", "vanished a2", "a2", "", "a2");
+        row("one file under two names", "a1 hard", "hard", "", "hard");
+        row("link to the copy that stays", "a1 soft", "soft", "", "soft");
+        row("every member selected", "a1 a2", "a1 a2", "", "a1 a2");
+        row("another copy still matches", "edited a1 a2", "a2", "a2", "");
+        row("file named like an entry", "t/a/r_simlar_1 t/b/r_simlar_1", "t/b/r_simlar_1",
+            "t/b/r_simlar_1", "");
+        row("a name guess deletes nothing", "t/a/r_simlar_1 t/b/r_simlar_1", "t/b/r", "", "t/b/r");
+        row("entry selected by its text", "a1 y_simlar_87~ z_simlar_80~", "y_simlar_87", "y", "");
+        row("entry selected by its file", "a1 y_simlar_87~ z_simlar_80~", "y", "y", "");
+        row("vanished entry is not done", "a1 vanished_simlar_50~ z_simlar_80~", "vanished", "",
+            "vanished");
+    }
+
+    void onlyMatchingCopiesGo()
+    {
+        QFETCH(QStringList, members);
+        QFETCH(QStringList, selection);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, selectionAfter);
+        TempTree tree;
+        for (const char* name : {"a1", "a2", "y", "z", "t/a/r_simlar_1", "t/b/r_simlar_1"})
+            tree.file(QLatin1String(name), "same bytes");
+        tree.file("edited", "same bytez");
+        tree.file("t/b/r", "a file of its own");
+        tree.hardlink("hard", tree.path("a1"));
+        tree.symlink("soft", tree.path("a1"));
+        const QStringList all = {
+            "a1",     "a2",    "y",    "z",   "t/a/r_simlar_1", "t/b/r_simlar_1",
+            "edited", "t/b/r", "hard", "soft"};
+
+        QStringList group;
+        QStringList similar;
+        for (const QString& member : members) {
+            const bool entry = member.endsWith('~');
+            group.append(tree.path(entry ? member.chopped(1) : member));
+            if (entry)
+                similar.append(group.last());
+        }
+        const auto rooted = [&tree](const QStringList& names) {
+            QStringList paths;
+            for (const QString& name : names)
+                paths.append(tree.path(name));
+            return paths;
+        };
+        TFileData::instance()->setGroup("K", group, similar);
+        TImageDeleteWorker worker;
+        worker.deleteMode = 1;
+        worker.files = {{"K", group}};
+        worker.selected = {{"K", rooted(selection)}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        QStringList removed;
+        for (const QString& name : all)
+            if (!QFileInfo::exists(tree.path(name)) && !QFileInfo(tree.path(name)).isSymLink())
+                removed.append(name);
+        QCOMPARE(removed, gone);
+        QCOMPARE(out.selected.value("K"), rooted(selectionAfter));
+        QCOMPARE(out.selected.contains("K"), !selectionAfter.isEmpty());
+        QCOMPARE(skipped.size(), selectionAfter.size());
+    }
+
+    // The same file chosen in one group is no copy that stays for another.
+    void fileChosenElsewhereIsNoKeeper()
+    {
+        TempTree tree;
+        const QString dx = tree.file("D/x.jpg", "pixels"), ex = tree.file("E/x.jpg", "pixels");
+        const QString f = tree.file("F.jpg", "half");
+        TFileData::instance()->setGroup("B", {dx + "_simlar_100", f + "_simlar_94"},
+                                        {dx + "_simlar_100", f + "_simlar_94"});
+        TImageDeleteWorker worker;
+        worker.deleteMode = 1;
+        worker.files = {{"A", {dx, ex}}, {"B", {dx + "_simlar_100", f + "_simlar_94"}}};
+        worker.selected = {{"A", {ex}}, {"B", {dx}}};
+        QVERIFY(runInThread(&worker).done);
+        QVERIFY(QFileInfo::exists(ex));
+        QVERIFY(QFileInfo::exists(f));
     }
 
     void cancelBeforeStart()
