@@ -192,6 +192,8 @@ private slots:
         QCOMPARE(entries[0], a + "_simlar_100");
         QVERIFY(entries[1].startsWith(b + "_simlar_"));
         QVERIFY(entries[1].section('_', -1).toInt() <= 99);
+        QCOMPARE(store->entryPath(key, entries[1]), b);
+        QCOMPARE(store->entrySimilarity(key, entries[0]), 100);
         QCOMPARE(store->selectedFiles(key), selects ? QStringList{b} : QStringList{});
         QVERIFY(progress.contains(QPair<int, int>(2, 100)));
         QVERIFY(progress.contains(QPair<int, int>(3, 100)));
@@ -232,6 +234,35 @@ private slots:
         QStringList selection = store->selectedFiles(key);
         selection.sort();
         QCOMPARE(selection, (QStringList{d2, s}));
+    }
+
+    // The key of a duplicate group need not be made from its present first file (the folder
+    // step may have removed that file): the image joins the group under the store's own key.
+    void mergeKeepsTheStoreKey()
+    {
+        const cv::Mat photo = TestImages::photo(800, 600, 19);
+        const QByteArray bytes = TestImages::encode(photo, ".jpg", 90);
+        const QString d = tree.file("rekey/D/x.jpg", bytes);
+        const QString e = tree.file("rekey/E/x.jpg", bytes);
+        const QString f = jpeg("rekey/F.jpg", resized(photo, 0.5));
+        const QString key = md5HexUpper(tree.path("rekey/C/x.jpg"));
+        store->setGroup(key, {d, e});
+        store->setSelected(key, {e});
+
+        ImageCompareThread thread;
+        QJsonObject config = similarConfig(60, 1);
+        config["selectedSimilar"] = true;
+        config["selectionHint"] = 4;
+        thread.setConfig(config);
+        thread.imageGroups = {{key, {d, e}}};
+        thread.singleImages = {f};
+        runCompare(thread);
+
+        QCOMPARE(store->groups.keys(), QStringList{key});
+        const QStringList files = store->groupFiles(key);
+        QCOMPARE(files.size(), 3);
+        QVERIFY(store->isSimilarEntry(key, files[2]));
+        QCOMPARE(store->entryPath(key, files[2]), f);
     }
 
     void filters_data()
