@@ -1,5 +1,6 @@
 #include "AppGlobals.h"
 #include "LogCapture.h"
+#include "MountGuard.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -364,6 +365,39 @@ private slots:
             QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(describe(tree.path(QStringLiteral("victim"))), victimBefore);
         QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A bind mount shows no other device number; it is still never removed or emptied, alone or
+    // inside a folder that is removed.
+    void bindMountsStayWhole_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("permanent") << 1;
+        QTest::newRow("recycle") << 0;
+        QTest::newRow("move") << 2;
+    }
+
+    void bindMountsStayWhole()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        tree.file(QStringLiteral("src/keep.txt"), "keep");
+        const QString mnt = tree.folder(QStringLiteral("mnt"));
+        const QString outer = tree.folder(QStringLiteral("outer/inner"));
+        tree.file(QStringLiteral("outer/plain.txt"), "plain");
+        const MountGuard direct = MountGuard::bind(tree.path(QStringLiteral("src")), mnt);
+        if (!direct.isMounted())
+            QSKIP(qPrintable(direct.error()));
+        const MountGuard nested = MountGuard::bind(tree.path(QStringLiteral("src")), outer);
+        QVERIFY(nested.isMounted());
+        const QString target = tree.path(QStringLiteral("target"));
+
+        QVERIFY(!TFileDeleter::deleteEntry(mnt, method, target).ok);
+        QVERIFY(!TFileDeleter::deleteEntry(tree.path(QStringLiteral("outer")), method, target).ok);
+        QCOMPARE(describe(tree.path(QStringLiteral("src/keep.txt"))),
+                 QStringLiteral("file 644 [keep]"));
+        QVERIFY(QFileInfo::exists(mnt + QStringLiteral("/keep.txt")));
+        QVERIFY(QFileInfo::exists(outer + QStringLiteral("/keep.txt")));
     }
 
     // Removing a folder for good never reaches through a link into the folder it names.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -341,6 +342,21 @@ bool isMountPoint(const QString& folder)
     if (!lstatPath(path + "/..", parent))
         return true;
     return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino || listedAsMountPoint(path);
+}
+
+bool holdsMountPoint(const QString& folder)
+{
+    if (isMountPoint(folder))
+        return true;
+    char resolved[PATH_MAX];
+    if (!::realpath(QFile::encodeName(folder).constData(), resolved))
+        return false;
+    QByteArray prefix(resolved);
+    if (!prefix.endsWith('/'))
+        prefix.append('/');
+    const QSet<QByteArray> points = mountTable();
+    return std::any_of(points.cbegin(), points.cend(),
+                       [&prefix](const QByteArray& point) { return point.startsWith(prefix); });
 }
 
 int openRegularFile(const QString& path, QString* reason)

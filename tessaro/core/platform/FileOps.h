@@ -27,6 +27,9 @@ bool removeTree(const QString& folder, QString* reason);
 // True when the folder is where something is mounted, a bind mount of a folder included.
 bool isMountPoint(const QString& folder);
 
+// True when something is mounted on the folder or anywhere below it.
+bool holdsMountPoint(const QString& folder);
+
 // Opens a regular file for reading without ever blocking on a pipe or device: anything else
 // is refused. Answers the descriptor, or -1 with the reason.
 int openRegularFile(const QString& path, QString* reason);

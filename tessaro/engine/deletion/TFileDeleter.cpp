@@ -60,10 +60,11 @@ QString withResolvedParent(const QString& path)
                                         : parent + QLatin1Char('/') + info.fileName();
 }
 
-// A file-system root, the home folder, the data folder, or a folder holding one of them.
+// A file-system root, the home folder, the data folder, or a folder holding one of them; a
+// mount point, or a folder with one below it, whose contents belong to another folder.
 bool isProtected(const QString& path, Kind kind)
 {
-    if (path == QLatin1String("/") || (kind == Kind::Folder && FileOps::isMountPoint(path)))
+    if (path == QLatin1String("/") || (kind == Kind::Folder && FileOps::holdsMountPoint(path)))
         return true;
     const QString resolved = withResolvedParent(path);
     for (const QString& folder : {QDir::homePath(), appDataFolder()}) {

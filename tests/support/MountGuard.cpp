@@ -1,0 +1,55 @@
+#include "MountGuard.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+QString mountError(int error)
+{
+    if (::getuid() != 0)
+        return QStringLiteral("mounting needs root");
+    return QStringLiteral("mount failed: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+} // namespace
+
+MountGuard MountGuard::bind(const QString& source, const QString& target)
+{
+    MountGuard guard;
+    const QByteArray where = QFile::encodeName(target);
+    if (::getuid() == 0 && ::mount(QFile::encodeName(source).constData(), where.constData(),
+                                   nullptr, MS_BIND, nullptr) == 0)
+        guard.m_target = where;
+    else
+        guard.m_error = mountError(errno);
+    return guard;
+}
+
+MountGuard MountGuard::tmpfs(const QString& target, bool readOnly)
+{
+    MountGuard guard;
+    const QByteArray where = QFile::encodeName(target);
+    if (::getuid() == 0 && ::mount("tmpfs", where.constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                                   "size=4m,mode=0755") == 0)
+        guard.m_target = where;
+    else
+        guard.m_error = mountError(errno);
+    return guard;
+}
+
+MountGuard::MountGuard(MountGuard&& other) noexcept
+    : m_target(std::move(other.m_target)), m_error(std::move(other.m_error))
+{
+    other.m_target.clear();
+}
+
+MountGuard::~MountGuard()
+{
+    if (!m_target.isEmpty())
+        ::umount2(m_target.constData(), MNT_DETACH);
+}

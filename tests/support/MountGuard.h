@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A mount made by a test (needs root) and undone when the guard goes. Tests that need one skip
+// when it could not be made.
+class MountGuard
+{
+public:
+    // Binds source onto target (both folders).
+    static MountGuard bind(const QString& source, const QString& target);
+    // Mounts a small tmpfs on target, read-only when asked.
+    static MountGuard tmpfs(const QString& target, bool readOnly = false);
+
+    MountGuard(MountGuard&& other) noexcept;
+    MountGuard& operator=(MountGuard&&) = delete;
+    ~MountGuard();
+
+    bool isMounted() const { return !m_target.isEmpty(); }
+    // Why the mount could not be made.
+    QString error() const { return m_error; }
+
+private:
+    MountGuard() = default;
+    QByteArray m_target;
+    QString m_error;
+};
