@@ -1,4 +1,5 @@
 #include "FileAttributes.h"
+#include "MountGuard.h"
 #include "PrivateCacheDir.h"
 #include "SystemMemory.h"
 #include "TempTree.h"
@@ -115,6 +116,79 @@ private slots:
         QVERIFY2(Trash::moveToTrash(folder, &error), qPrintable(error));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(QFileInfo::exists(trash + "/files/doomed-folder/inner.txt"));
+    }
+
+    // A name already taken in the trash is never reused or overwritten: the entry takes the
+    // next free one, and every information file is new.
+    void trashNamesNeverClash()
+    {
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+        const QString first = tree.file("clash/twice.txt", "first");
+        QVERIFY(Trash::moveToTrash(first));
+        QFile info(trash + "/info/twice.txt.trashinfo");
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        const QByteArray firstInfo = info.readAll();
+        info.close();
+        QVERIFY(firstInfo.contains("Path=" + QFile::encodeName(first) + "\n"));
+        // A stray file of that name without information must not be replaced either.
+        tree.file("stray", "stray");
+        QFile::rename(tree.path("stray"), trash + "/files/twice.txt.1");
+
+        const QString second = tree.file("clash/twice.txt", "second");
+        QString where;
+        QVERIFY(Trash::moveToTrash(second, nullptr, &where));
+        QCOMPARE(where, trash + "/files/twice.txt.2");
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        QCOMPARE(info.readAll(), firstInfo);
+        info.close();
+        QFile stray(trash + "/files/twice.txt.1");
+        QVERIFY(stray.open(QIODevice::ReadOnly));
+        QCOMPARE(stray.readAll(), QByteArray("stray"));
+        QVERIFY(!QFileInfo::exists(trash + "/info/twice.txt.1.trashinfo"));
+        QVERIFY(QFileInfo::exists(trash + "/info/twice.txt.2.trashinfo"));
+
+        const QString third = tree.file("clash/twice.txt", "third");
+        const std::atomic<bool> cancelled{true};
+        QVERIFY(!Trash::moveToTrash(third, nullptr, nullptr, &cancelled));
+        QVERIFY(QFileInfo::exists(third));
+    }
+
+    // A trash whose information folder cannot take a file fails at once and keeps the file.
+    void readOnlyTrashFails()
+    {
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+        QDir().mkpath(trash + "/info");
+        QDir().mkpath(trash + "/files");
+        const MountGuard readOnly = MountGuard::tmpfs(trash + "/info", true);
+        if (!readOnly.isMounted())
+            QSKIP(qPrintable(readOnly.error()));
+        const QString file = tree.file("ro/kept.txt", "kept");
+        QString error;
+        QVERIFY(!Trash::moveToTrash(file, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo::exists(file));
+    }
+
+    // An entry on another file system goes to the trash at the top of that file system, its
+    // path given relative to that top; nothing is copied across.
+    void trashOnAnotherFileSystem()
+    {
+        const QString top = tree.folder("other-fs");
+        const MountGuard mounted = MountGuard::tmpfs(top);
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(mounted.error()));
+        const QString file = tree.file("other-fs/sub/photo.jpg", "pixels");
+        QString error, where;
+        QVERIFY2(Trash::moveToTrash(file, &error, &where), qPrintable(error));
+        const QString trash = top + QStringLiteral("/.Trash-%1").arg(::getuid());
+        QCOMPARE(where, trash + "/files/photo.jpg");
+        QVERIFY(!QFileInfo::exists(file));
+        QFile info(trash + "/info/photo.jpg.trashinfo");
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        QVERIFY(info.readAll().contains("\nPath=sub/photo.jpg\n"));
+        QCOMPARE(lstatOf(trash).st_mode & 07777, mode_t(0700));
     }
 
     void trashFailureKeepsTheFile_data()
