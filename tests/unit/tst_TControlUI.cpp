@@ -1,8 +1,10 @@
+#include "DeletionRun.h"
 #include "LKPreferences.h"
 #include "LogCapture.h"
 #include "RwLocker.h"
 #include "TControlUI.h"
 #include "TFileData.h"
+#include "TImageDeleteWorker.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -505,6 +507,70 @@ private slots:
         QCOMPARE(projectRoot(fresh).attribute("fileCount"), QStringLiteral("2"));
         QCOMPARE(projectRoot(fresh).attribute("scanTime"),
                  TControlUI::elapsedText(control->elapsedSeconds));
+    }
+
+    // Scan, save, edit a copy, reopen, delete the selection: the edited file survives, is
+    // reported and stays selected; a real file named like a similar-image entry is handled as
+    // the file it is, and its unique namesake without the suffix is never touched.
+    void staleProjectKeepsEditedWork()
+    {
+        TempTree tree;
+        const QString kept = tree.file("st/a/d.txt", "draft one");
+        const QString edited = tree.file("st/b/d.txt", "draft one");
+        const QString report = tree.file("t/a/report.txt_simlar_1", "report");
+        const QString copy = tree.file("t/b/report.txt_simlar_1", "report");
+        const QString unique = tree.file("t/b/report.txt", "something else entirely");
+        tree.setModified("st/a/d.txt", 1000000);
+        tree.setModified("st/b/d.txt", 2000000);
+        tree.setModified("t/a/report.txt_simlar_1", 1000000);
+        tree.setModified("t/b/report.txt_simlar_1", 2000000);
+        prefs->selection->selectDuplicate = LKSelectionPreferences::LKSelectionHint(0);
+        scanToEnd({tree.root()});
+        TFileData* store = TFileData::instance();
+        const auto keyOf = [store](const QString& member) {
+            RwLocker locker(store->lock, RwLocker::Read);
+            for (auto it = store->groups.cbegin(); it != store->groups.cend(); ++it)
+                if (it->contains(member))
+                    return it.key();
+            return QString();
+        };
+        QCOMPARE(store->selectedFiles(keyOf(report)), QStringList{copy});
+
+        QSignalSpy saved(control, &TControlUI::onSaveProjectComplated);
+        QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
+        const QString project = tree.path("stale.tesproj");
+        control->saveProject(project);
+        QTRY_COMPARE(saved.count(), 1);
+        QCOMPARE(saved.last().first().toInt(), 1);
+
+        tree.file("st/b/d.txt", "draft two"); // same size, new words
+        store->clear();
+        control->openProject(project);
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().first().toInt(), 1);
+
+        TImageDeleteWorker worker;
+        worker.deleteMode = 1;
+        {
+            RwLocker locker(store->lock, RwLocker::Read);
+            worker.files = store->groups;
+            worker.selected = store->selected;
+        }
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const DeletionRun out = DeletionRun::run(&worker);
+        QVERIFY(out.done);
+
+        QFile survivor(edited);
+        QVERIFY(survivor.open(QIODevice::ReadOnly));
+        QCOMPARE(survivor.readAll(), QByteArray("draft two"));
+        QVERIFY(QFileInfo::exists(kept));
+        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(skipped.first().first().toString(), edited);
+        QCOMPARE(out.selected.value(keyOf(kept)), QStringList{edited});
+
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(QFileInfo::exists(report));
+        QVERIFY(QFileInfo::exists(unique));
     }
 
     void failedOpenReportsZeroFigures()

@@ -1,54 +1,20 @@
+#include "DeletionRun.h"
 #include "TFileData.h"
 #include "TImageDeleteWorker.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
 #include <QSignalSpy>
-#include <QThread>
 
 using Tables = QHash<QString, QStringList>;
 
 namespace {
 
-struct Outcome
-{
-    Tables files;
-    Tables dirs;
-    Tables selected;
-    bool done = false;
-};
+using Outcome = DeletionRun;
 
-// Runs the worker the way the result window does: in a thread of its own, cancel delivered
-// queued, the tables handed back through a queued signal. cancelAt > 0 sends the cancel once
-// that many paths were reported.
 Outcome runInThread(TImageDeleteWorker* worker, int cancelAt = 0)
 {
-    Outcome outcome;
-    QObject receiver;
-    QThread thread;
-    worker->moveToThread(&thread);
-    QObject::connect(&thread, &QThread::started, worker, &TImageDeleteWorker::doDelete);
-    QObject::connect(worker, &TImageDeleteWorker::finished, &thread, &QThread::quit);
-    QObject::connect(worker, &TImageDeleteWorker::finished, &receiver,
-                     [&outcome](Tables files, Tables dirs, Tables selected) {
-                         outcome = {files, dirs, selected, true};
-                     });
-    if (cancelAt > 0) {
-        QObject::connect(
-            worker, &TImageDeleteWorker::progressChanged, worker,
-            [worker, cancelAt](int value) {
-                if (value == cancelAt)
-                    QMetaObject::invokeMethod(worker, &TImageDeleteWorker::setCancelled,
-                                              Qt::QueuedConnection);
-            },
-            Qt::DirectConnection);
-    }
-    thread.start();
-    [[maybe_unused]] const bool arrived =
-        QTest::qWaitFor([&outcome] { return outcome.done; }, 10000);
-    thread.quit();
-    thread.wait();
-    return outcome;
+    return DeletionRun::run(worker, cancelAt);
 }
 
 QStringList existing(const QStringList& paths)
