@@ -400,6 +400,27 @@ private slots:
         QVERIFY(log.contains("Failed to openProject! file=" + path));
     }
 
+    // A project larger than one read of the streaming reader comes back whole.
+    void largeProjectReadsInPieces()
+    {
+        TempTree tree;
+        QStringList many;
+        for (int i = 0; i < 600; ++i)
+            many.append(tree.file(QStringLiteral("%1/copy-%2.bin").arg(QString(120, 'f')).arg(i),
+                                  QByteArray::number(i)));
+        store->addGroup("K", many);
+        store->setSelected("K", many.mid(1));
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        const QString path = tree.path("large.tesproj");
+        QCOMPARE(save(thread, recorder, path), 1);
+        QVERIFY(QFileInfo(path).size() > 2 * 64 * 1024);
+        store->clear();
+        QCOMPARE(open(thread, recorder, path).value(1).toInt(), 600);
+        QCOMPARE(store->groupFiles("K"), many);
+        QCOMPARE(store->selectedFiles("K"), many.mid(1));
+    }
+
     void cancelledOpenAddsNothing()
     {
         TempTree tree;

@@ -31,7 +31,8 @@ enum Code {
 
 // Removes path by method (0 recycle bin, 1 permanently, 2 move into targetFolder). A path that
 // does not exist counts as removed. Only absolute, clean paths are taken, and never a file-system
-// root, the home folder, the data folder or a folder that holds one of them.
+// root, the home folder, the data folder or a folder that holds one of them, nor a mount point
+// or a folder with one below it.
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder);
 
 } // namespace TFileDeleter
