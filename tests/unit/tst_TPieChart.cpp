@@ -43,6 +43,8 @@ private slots:
         tree.folder("f2");
         tree.folder("f3");
         tree.file("f1/.hidden", "not counted");
+        tree.fileOfSize("r/report.txt_simlar_1", 12);
+        tree.fileOfSize("q/report.txt_simlar_1", 12);
 
         Nubilo* cloud = Nubilo::instance();
         cloud->putFileRecord({{"id", "C1"}, {"mimeType", "mp4"}, {"size", Q_INT64_C(5000000000)}});
@@ -52,41 +54,60 @@ private slots:
     void groupStats_data()
     {
         QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("similar"); // the entries the store records as similar
         QTest::addColumn<bool>("isCloud");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("totalCount");
         QTest::addColumn<qlonglong>("totalSize");
 
+        const auto entry = [this](const char* path, int score) {
+            return TFileData::makeSimilarEntry(p(path), score);
+        };
         QTest::newRow("four copies")
-            << QStringList{p("a/p.jpg"), p("b/p.jpg"), p("c/p.jpg"), p("d/p.jpg")} << false
-            << "1:4/4000" << 4 << 4000ll;
+            << QStringList{p("a/p.jpg"), p("b/p.jpg"), p("c/p.jpg"), p("d/p.jpg")} << QStringList{}
+            << false << "1:4/4000" << 4 << 4000ll;
         QTest::newRow("copies and similar entries, each in its category")
-            << QStringList{p("s/big.png"), p("t/big.png"), p("s/small.pdf") + "_simlar_80",
-                           p("s/mid.mp3") + "_simlar_75"}
-            << false << "1:2/6000 2:1/1000 3:1/2000" << 4 << 9000ll;
+            << QStringList{p("s/big.png"), p("t/big.png"), entry("s/small.pdf", 80),
+                           entry("s/mid.mp3", 75)}
+            << QStringList{entry("s/small.pdf", 80), entry("s/mid.mp3", 75)} << false
+            << "1:2/6000 2:1/1000 3:1/2000" << 4 << 9000ll;
+        QTest::newRow("real file named like an entry is a copy")
+            << QStringList{p("r/report.txt_simlar_1"), p("q/report.txt_simlar_1")} << QStringList{}
+            << false << "7:2/24" << 2 << 24ll;
         QTest::newRow("folder group counts the first folder's files per folder")
-            << QStringList{p("f1"), p("f2"), p("f3")} << false << "6:15/30" << 15 << 30ll;
+            << QStringList{p("f1"), p("f2"), p("f3")} << QStringList{} << false << "6:15/30" << 15
+            << 30ll;
         QTest::newRow("vanished first copy counts nothing, keeps its category")
-            << QStringList{p("gone/x.jpg"), p("gone2/x.jpg")} << false << "1:0/0" << 0 << 0ll;
+            << QStringList{p("gone/x.jpg"), p("gone2/x.jpg")} << QStringList{} << false << "1:0/0"
+            << 0 << 0ll;
         QTest::newRow("vanished similar entry is skipped")
-            << QStringList{p("s/big.png") + "_simlar_90", p("gone/y.png") + "_simlar_80"} << false
-            << "1:1/3000" << 1 << 3000ll;
-        QTest::newRow("empty group") << QStringList{} << false << "" << 0 << 0ll;
+            << QStringList{entry("s/big.png", 90), entry("gone/y.png", 80)}
+            << QStringList{entry("s/big.png", 90), entry("gone/y.png", 80)} << false << "1:1/3000"
+            << 1 << 3000ll;
+        QTest::newRow("empty group") << QStringList{} << QStringList{} << false << "" << 0 << 0ll;
         QTest::newRow("cloud: first file's type, every size")
-            << QStringList{"/dl/C1.mp4", "/dl/C2.jpg", "/dl/unknown.jpg"} << true
+            << QStringList{"/dl/C1.mp4", "/dl/C2.jpg", "/dl/unknown.jpg"} << QStringList{} << true
             << "5:3/5000000020" << 3 << 5000000020ll;
         QTest::newRow("cloud: unknown first id is others")
-            << QStringList{"/dl/unknown.jpg", "/dl/C2.jpg"} << true << "7:2/20" << 2 << 20ll;
+            << QStringList{"/dl/unknown.jpg", "/dl/C2.jpg"} << QStringList{} << true << "7:2/20"
+            << 2 << 20ll;
     }
 
     void groupStats()
     {
         QFETCH(QStringList, entries);
+        QFETCH(QStringList, similar);
         QFETCH(bool, isCloud);
         QFETCH(QString, expected);
         QFETCH(int, totalCount);
         QFETCH(qlonglong, totalSize);
-        const StatResult result = TPieChart::groupStats(entries, Nubilo::instance(), isCloud);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup("K", entries, similar);
+        const TPieChart::GroupEntries group =
+            isCloud ? TPieChart::GroupEntries{entries, {}} : TPieChart::splitGroup("K", entries);
+        store->clear();
+        const StatResult result = TPieChart::groupStats(group, Nubilo::instance(), isCloud);
         QCOMPARE(describe(result), expected);
         QCOMPARE(result.totalCount, totalCount);
         QCOMPARE(result.totalSize, totalSize);
@@ -110,7 +131,9 @@ private slots:
         QHash<QString, QStringList> groups;
         groups["A"] = {p("a/p.jpg"), p("b/p.jpg")};
         groups["B"] = {p("f1"), p("f2")};
-        groups["C"] = {p("s/mid.mp3") + "_simlar_70"};
+        groups["C"] = {TFileData::makeSimilarEntry(p("s/mid.mp3"), 70)};
+        TFileData::instance()->clear();
+        TFileData::instance()->addGroup("C", groups["C"], groups["C"]);
         QObject owner;
         QPointer<TPieChart> chart = new TPieChart(&owner);
         QSignalSpy spy(chart.data(), &TPieChart::statsReady);
@@ -125,6 +148,7 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toInt(), 13);
         QCOMPARE(spy.at(0).at(2).toLongLong(), 4020ll);
         QTRY_VERIFY(chart.isNull());
+        TFileData::instance()->clear();
     }
 
     void emptyInputStillAnswers()
@@ -140,7 +164,7 @@ private slots:
     {
         QHash<QString, QStringList> groups;
         for (int i = 0; i < 2000; ++i)
-            groups[QString::number(i)] = {p("a/p.jpg"), p("s/small.pdf") + "_simlar_60"};
+            groups[QString::number(i)] = {p("a/p.jpg"), p("s/small.pdf")};
         auto* chart = new TPieChart;
         chart->start(groups, nullptr, false);
         delete chart;

@@ -14,7 +14,7 @@
 
 struct TPieChart::Run
 {
-    std::vector<QStringList> groups;
+    std::vector<GroupEntries> groups;
     const Nubilo* cloud = nullptr;
     bool isCloud = false;
     std::atomic<bool> cancelled{false};
@@ -76,13 +76,27 @@ TPieChart::~TPieChart()
         worker.join();
 }
 
-StatResult TPieChart::groupStats(const QStringList& entries, const Nubilo* cloud, bool isCloud)
+TPieChart::GroupEntries TPieChart::splitGroup(const QString& key, const QStringList& entries)
+{
+    TFileData* store = TFileData::instance();
+    GroupEntries group;
+    for (const QString& entry : entries) {
+        if (store->isSimilarEntry(key, entry))
+            group.similar << store->entryPath(key, entry);
+        else
+            group.plain << entry;
+    }
+    return group;
+}
+
+StatResult TPieChart::groupStats(const GroupEntries& group, const Nubilo* cloud, bool isCloud)
 {
     StatResult result;
-    if (entries.isEmpty())
+    if (group.plain.isEmpty() && group.similar.isEmpty())
         return result;
 
     if (isCloud) {
+        const QStringList& entries = group.plain;
         const auto property = [cloud](const QString& entry, const char* name) {
             return cloud ? cloud->getCFP(QFileInfo(entry).completeBaseName(),
                                          QString::fromLatin1(name))
@@ -100,20 +114,12 @@ StatResult TPieChart::groupStats(const QStringList& entries, const Nubilo* cloud
         return result;
     }
 
-    QStringList plain;
-    QStringList similar;
-    for (const QString& entry : entries) {
-        if (entry.contains(similarMarker))
-            similar << stripSimilarSuffix(entry);
-        else
-            plain << entry;
-    }
     // Exact copies are alike, so the first one stands for all of them: one disk look-up a group.
-    if (!plain.isEmpty())
-        addEntry(result, QFileInfo(plain.first()), int(plain.size()), true);
+    if (!group.plain.isEmpty())
+        addEntry(result, QFileInfo(group.plain.first()), int(group.plain.size()), true);
     else
-        result.byCategory[categoryOf(QFileInfo(similar.first()))];
-    for (const QString& path : std::as_const(similar))
+        result.byCategory[categoryOf(QFileInfo(group.similar.first()))];
+    for (const QString& path : group.similar)
         addEntry(result, QFileInfo(path), 1, false);
     return result;
 }
@@ -140,13 +146,16 @@ void TPieChart::start(const QHash<QString, QStringList>& groups, Nubilo* cloud, 
     }
     lastResult = {};
     run = std::make_shared<Run>();
-    run->groups.assign(groups.cbegin(), groups.cend());
+    run->groups.reserve(groups.size());
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        run->groups.push_back(isCloud ? GroupEntries{it.value(), {}}
+                                      : splitGroup(it.key(), it.value()));
     run->cloud = cloud;
     run->isCloud = isCloud;
 
     // The destructor joins the worker, so `this` outlives every use of it here.
     worker = std::thread([this, state = run] {
-        PoolTasks::blockingMap(state->groups, [&state](const QStringList& entries) {
+        PoolTasks::blockingMap(state->groups, [&state](const GroupEntries& entries) {
             if (state->cancelled)
                 return;
             const StatResult partial = groupStats(entries, state->cloud, state->isCloud);

@@ -46,9 +46,20 @@ public:
     // Works on its own copy of groups, so later changes to the result store do not reach it.
     void start(const QHash<QString, QStringList>& groups, Nubilo* cloud, bool isCloud);
 
+    // One group's members: copies of one file (or folder), and the files its similar-image
+    // entries stand for.
+    struct GroupEntries
+    {
+        QStringList plain;
+        QStringList similar;
+    };
+    // Splits a group of the result store by the store's own record of its similar-image entries
+    // (never by how a name looks).
+    static GroupEntries splitGroup(const QString& key, const QStringList& entries);
+
     // The totals of one group; a pure function of the group and what is on the disk (or, for
     // cloud groups, of the facade's file properties).
-    static StatResult groupStats(const QStringList& entries, const Nubilo* cloud, bool isCloud);
+    static StatResult groupStats(const GroupEntries& group, const Nubilo* cloud, bool isCloud);
 
     // The result store's groups with each duplicate-folder group's folders appended under its
     // key: what both the result window and the main window count.
