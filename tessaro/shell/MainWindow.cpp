@@ -1,0 +1,598 @@
+#include "MainWindow.h"
+
+#include "AppGlobals.h"
+#include "CListViewDelegate.h"
+#include "CpuInfo.h"
+#include "LKPreferences.h"
+#include "MenuItemHeightStyle.h"
+#include "SourceFolders.h"
+#include "SystemMemory.h"
+#include "TAddButton.h"
+#include "TControlUI.h"
+#include "TDialogs.h"
+#include "TFileData.h"
+#include "TLogger.h"
+#include "TUtils.h"
+#include "WindowPlacement.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QSysInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QUrl>
+
+namespace {
+
+QString glanguage(const char* text)
+{
+    return QCoreApplication::translate("GLanguage", text);
+}
+
+// Drops never move: the program only reads the paths, and a move answer lets the source delete
+// its originals.
+Qt::DropAction readOnlyDropAction(Qt::DropActions possible)
+{
+    return (possible & Qt::LinkAction) ? Qt::LinkAction : Qt::CopyAction;
+}
+
+QStringList droppedFolders(const QMimeData* data)
+{
+    QStringList folders;
+    for (const QUrl& url : data->urls()) {
+        const QString local = url.toLocalFile();
+        if (!local.isEmpty() && QFileInfo(local).isDir())
+            folders.append(local);
+    }
+    return folders;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QStringList& args, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), arguments(args)
+{
+    ui->setupUi(this);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resource/tessaro128.png")));
+    logSystemInformation();
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    initListView();
+
+    TControlUI* controller = TControlUI::instance();
+    connect(controller, &TControlUI::filesScaningChange, this, &MainWindow::filesCountChange);
+    connect(controller, &TControlUI::processChange, this, &MainWindow::onProcessChange);
+    connect(controller, &TControlUI::onAllComplate, this, &MainWindow::allThreadComplate);
+    connect(controller, &TControlUI::onDuplicateItemFound, this, &MainWindow::onItemFound);
+    connect(controller, &TControlUI::onUpdateTimer, this, &MainWindow::onUpdateTimer);
+
+    connect(ui->btn_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->btn_minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
+
+    QRect listGeometry = ui->listview_path->geometry();
+    listGeometry.moveLeft(150);
+    ui->listview_path->setGeometry(listGeometry);
+    ui->lab_scanImgbg_3->setPixmap(QPixmap(QStringLiteral(":/resource/") + noDuplicatesBgImage));
+
+    ui->stackedWidget->setCurrentIndex(0);
+    updatePathCount();
+    setAcceptDrops(true);
+    connect(this, &MainWindow::retranslateSignal, &preferencesDialog,
+            &LKPreferencesDialog::retranslate);
+
+    ui->progressBar->setOuterWidth(2.0f);
+    ui->progressBar->setArcWidth(12.0f);
+    ui->progressBar->setStyleFlags(-1);
+
+    // The figures arrive far more often than anyone can read them.
+    progressTimer.setInterval(200);
+    connect(&progressTimer, &QTimer::timeout, this, &MainWindow::showProgress);
+
+    initAddMenu();
+}
+
+MainWindow::~MainWindow()
+{
+    splog_d(QStringLiteral("[MainWindows]: Program is exit") + QString(57, QLatin1Char('.')));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (window != this && window->isVisible())
+            window->close();
+    LKPreferences::destroyInstance();
+}
+
+void MainWindow::setResultWindowFactory(ResultWindowFactory factory)
+{
+    resultWindowFactory = std::move(factory);
+}
+
+void MainWindow::logSystemInformation()
+{
+    const auto log = [](const char* label, const QString& value) {
+        splog_d(QStringLiteral("[MainWindows]: %1: %2").arg(QLatin1String(label), value));
+    };
+    log("Global Thread Pool Max Thread Count",
+        QString::number(QThreadPool::globalInstance()->maxThreadCount()));
+    log("buildAbi", QSysInfo::buildAbi());
+    log("kernelType", QSysInfo::kernelType());
+    log("kernelVersion", QSysInfo::kernelVersion());
+    log("prettyProductName", QSysInfo::prettyProductName());
+    const CpuInfo cpu = CpuInfo::current();
+    log("CPU Info", cpu.modelName);
+    log("CPU Count", QString::number(QThread::idealThreadCount()));
+    log("CPU Type", QSysInfo::currentCpuArchitecture());
+    log("CPU Level", QString::number(cpu.family));
+    log("CPU Version", QString::number(cpu.revision()));
+    const qint64 total = SystemMemory::totalBytes();
+    const qint64 available = SystemMemory::availableBytes();
+    const qint64 load = total > 0 ? (total - available) * 100 / total : 0;
+    log("Memory used (%%)", QString::number(load));
+    log("Memory (MB)", QString::number(total >> 20));
+    log("Available memory (MB)", QString::number(available >> 20));
+}
+
+void MainWindow::initListView()
+{
+    delegate = new CListViewDelegate(this);
+    model = new QStandardItemModel(this);
+    QListView* view = ui->listview_path;
+    view->setViewMode(QListView::IconMode);
+    view->setIconSize(QSize(80, 80));
+    view->setGridSize(QSize(100, 100));
+    view->setSpacing(5);
+    view->setItemDelegate(delegate);
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setTextElideMode(Qt::ElideMiddle);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setDragEnabled(false);
+    view->setWrapping(false);
+    view->setFlow(QListView::LeftToRight);
+    view->setResizeMode(QListView::Adjust);
+    connect(delegate, &CListViewDelegate::deleteItem, this, &MainWindow::deleteSelectPath);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::setPushButtonEnable);
+}
+
+void MainWindow::initAddMenu()
+{
+    addMenu = new QMenu(this);
+    ui->btn_add->hide();
+    auto* local =
+        new QAction(QIcon(QStringLiteral(":/resource/local.png")), tr("Local Computer"), addMenu);
+    local->setObjectName(QStringLiteral("localMenuAction"));
+    connect(local, &QAction::triggered, this, &MainWindow::on_local_menu_add_clicked);
+    addMenu->addAction(local);
+    auto* style = new MenuItemHeightStyle(36);
+    style->setParent(addMenu);
+    addMenu->setStyle(style);
+    ui->btnAdd->setPopupMenu(addMenu);
+}
+
+void MainWindow::setPageState(int state)
+{
+    m_scanState = state;
+    switch (state) {
+    case StateIdle:
+        ui->btnAdd->setButtonState(TAddButton::AddState);
+        ui->btn_scan->setText(tr("Scan"));
+        ui->btn_scan->setEnabled(false);
+        m_progress = ScanProgress();
+        ui->progressBar->setValue(0);
+        ui->lab_progress->setText(QStringLiteral("0.00%"));
+        ui->lab_fileNumber->setText(QStringLiteral("0"));
+        ui->lab_findNumber->setText(QStringLiteral("0"));
+        ui->lab_findSize->setText(QStringLiteral("0M"));
+        break;
+    case StateScanning:
+        ui->btnAdd->setButtonState(TAddButton::StopState);
+        break;
+    case StateFinished:
+        ui->btnAdd->setButtonState(TAddButton::NewScanState);
+        ui->lag_imgAnimation->setRotating(false);
+        if (m_resultsButtonMode == ModeShowResults) {
+            ui->btn_scan->setText(tr("Show results"));
+            ui->btn_scan->setEnabled(true);
+        }
+        break;
+    case StateOpeningProject:
+        ui->stackedWidget->setCurrentIndex(1);
+        ui->progressBar->setValue(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::setResultsButtonMode(int mode)
+{
+    m_resultsButtonMode = mode;
+    switch (mode) {
+    case ModeScan:
+        ui->btn_scan->setText(tr("Scan"));
+        ui->btn_scan->setEnabled(false);
+        break;
+    case ModeShowResults:
+        ui->btn_scan->setText(tr("Show results"));
+        ui->btn_scan->setEnabled(true);
+        break;
+    case ModeNoResults:
+        ui->stackedWidget->setCurrentIndex(2);
+        ui->btn_scan->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::on_btn_scan_clicked()
+{
+    if (m_scanState != StateIdle) {
+        showResults();
+        return;
+    }
+    if (m_localFolders.isEmpty())
+        return;
+    startLocalScan();
+    ui->stackedWidget->setCurrentIndex(1);
+    setPageState(StateScanning);
+    setResultsButtonMode(ModeScan);
+    progressTimer.start();
+}
+
+void MainWindow::startLocalScan()
+{
+    // The removed folders stay visible in the list; the scan covers them through their parents.
+    m_localFolders = SourceFolders::withoutNested(m_localFolders);
+    TControlUI::instance()->startScan(m_localFolders);
+}
+
+void MainWindow::filesCountChange(int fileCount)
+{
+    m_progress.files = fileCount;
+}
+
+void MainWindow::onProcessChange(double value)
+{
+    m_progress.percent = value;
+}
+
+void MainWindow::onItemFound(int number, qlonglong total)
+{
+    m_progress.found = number;
+    m_progress.foundSize = total;
+}
+
+void MainWindow::onUpdateTimer(const QString& time)
+{
+    m_progress.elapsed = time;
+}
+
+void MainWindow::showProgress()
+{
+    ui->lab_fileNumber->setText(QStringLiteral("%1").arg(m_progress.files));
+    ui->lab_progress->setText(QString::number(m_progress.percent, 'f', 2) + QLatin1Char('%'));
+    ui->progressBar->setValue(float(m_progress.percent));
+    ui->lab_findNumber->setText(QStringLiteral("%1").arg(m_progress.found));
+    ui->lab_findSize->setText(formatSize(m_progress.foundSize));
+    if (!m_progress.elapsed.isEmpty())
+        ui->lab_findTime->setText(m_progress.elapsed);
+}
+
+void MainWindow::allThreadComplate()
+{
+    progressTimer.stop();
+    setPageState(StateFinished);
+    onProcessChange(100.0);
+    showProgress();
+    const bool results = TFileData::instance()->hasResults();
+    if (results) {
+        setResultsButtonMode(ModeShowResults);
+    } else {
+        m_resultsButtonMode = ModeNoResults;
+        ui->stackedWidget->setCurrentIndex(2);
+        ui->btn_scan->setEnabled(false);
+    }
+    if (autoShowResults && results) {
+        autoShowResults = false;
+        showResults();
+    }
+}
+
+void MainWindow::showResults()
+{
+    if (m_resultWindowOpen)
+        return;
+    if (!resultWindowFactory) {
+        splog_d(QStringLiteral("[MainWindows]: No result window to show."));
+        return;
+    }
+    QWidget* window = resultWindowFactory(QString(), localCloudType);
+    if (!window)
+        return;
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    window->setParent(nullptr);
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QObject::destroyed, this, &MainWindow::onResultWindowClose);
+    hide();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize stored = makeUserSettings()
+                                 ->value(QStringLiteral("ResultForm.size"), window->sizeHint())
+                                 .toSize();
+        const WindowPlacement::Result placement =
+            WindowPlacement::resultWindow(screen->availableGeometry(), stored);
+        if (placement.maximised) {
+            window->showMaximized();
+        } else {
+            window->resize(placement.geometry.size());
+            window->move(placement.geometry.topLeft());
+            window->show();
+        }
+    } else {
+        // Without a screen to measure, the window keeps its own size rather than staying hidden.
+        window->show();
+    }
+    m_resultWindowOpen = true;
+}
+
+void MainWindow::onResultWindowClose()
+{
+    show();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    m_resultWindowOpen = false;
+}
+
+void MainWindow::on_btnAdd_clicked()
+{
+    if (m_scanState == StateScanning) {
+        TControlUI::instance()->stopScan();
+        progressTimer.stop();
+        showProgress();
+        setPageState(StateFinished);
+    } else if (m_scanState == StateFinished) {
+        newScan();
+    }
+}
+
+bool MainWindow::newScan()
+{
+    TControlUI::instance()->stopScan();
+    TFileData::instance()->clear();
+    autoShowResults = true;
+    ui->stackedWidget->setCurrentIndex(0);
+    setPageState(StateIdle);
+    m_localFolders.clear();
+    ui->lab_findTime->setText(QStringLiteral("00:00:00"));
+    model->removeRows(0, model->rowCount());
+    updatePathCount();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    autoShowResults = false;
+    progressTimer.stop();
+    TControlUI::instance()->stopScan();
+    event->accept();
+}
+
+void MainWindow::addPath(const QString& path)
+{
+    const QString folder = SourceFolders::canonical(path);
+    if (isPathCovered(folder)) {
+        TDialogs::information(nullptr, glanguage("info"), glanguage("The folder has been added."));
+        return;
+    }
+    if (SourceFolders::isSystemFolder(folder)) {
+        TDialogs::information(
+            nullptr, glanguage("info"),
+            glanguage("To avoid deleting system files, it is not allowed to directly import the "
+                      "whole system disk for scanning, please import the target folders under the "
+                      "system disk instead."));
+        return;
+    }
+    splog_d(QStringLiteral("[MainWindows]: Add a directory :%1").arg(folder));
+    if (LKPreferences* preferences = LKPreferences::instance())
+        preferences->ignoreList->OpenFolder = folder;
+
+    const QFileInfo info(folder);
+    const QIcon icon = QFileIconProvider().icon(info);
+    const QString caption = info.fileName().isEmpty() ? folder : info.fileName();
+    m_localFolders.append(folder);
+    model->appendRow(new QStandardItem(icon, caption));
+
+    const int n = model->rowCount();
+    QRect geometry = ui->listview_path->geometry();
+    geometry.moveLeft(n == 1 ? 150 : n == 2 ? 100 : 50);
+    ui->listview_path->setGeometry(geometry);
+    ui->listview_path->setSelectionMode(n > 3 ? QAbstractItemView::SingleSelection
+                                              : QAbstractItemView::NoSelection);
+    setCurrentRow(n - 1);
+    updatePathCount();
+}
+
+bool MainWindow::isPathCovered(const QString& path) const
+{
+    return SourceFolders::isCovered(path, m_localFolders);
+}
+
+void MainWindow::updatePathCount()
+{
+    const int n = model->rowCount();
+    if (n > 0) {
+        ui->btn_scan->setEnabled(true);
+        ui->lab_imgDrag->hide();
+        ui->lab_number->setText(QStringLiteral("%1 %2").arg(n).arg(glanguage("folders added")));
+        ui->lab_number->show();
+        ui->btn_pre->setVisible(n >= 4);
+        ui->btn_next->setVisible(n >= 4);
+        setPushButtonEnable();
+    } else {
+        ui->lab_imgDrag->show();
+        ui->btn_pre->hide();
+        ui->btn_next->hide();
+        ui->lab_number->hide();
+        ui->btn_scan->setEnabled(false);
+    }
+}
+
+void MainWindow::deleteSelectPath(const QModelIndex& index)
+{
+    const int row = index.row();
+    if (row < 0 || row >= model->rowCount())
+        return;
+    model->removeRow(row);
+    if (row < m_localFolders.size())
+        m_localFolders.removeAt(row);
+    updatePathCount();
+}
+
+void MainWindow::setPushButtonEnable()
+{
+    const QModelIndex current = ui->listview_path->currentIndex();
+    const int c = current.isValid() ? current.row() : -1;
+    const int n = model->rowCount();
+    ui->btn_next->setEnabled(c != n - 1);
+    ui->btn_pre->setEnabled(c != 0);
+}
+
+void MainWindow::on_listview_path_indexesMoved(const QModelIndexList&)
+{
+    setPushButtonEnable();
+}
+
+void MainWindow::setCurrentRow(int row)
+{
+    ui->listview_path->setCurrentIndex(model->index(row, 0));
+    setPushButtonEnable();
+}
+
+void MainWindow::on_btn_pre_clicked()
+{
+    const QModelIndex current = ui->listview_path->currentIndex();
+    int c = current.isValid() ? current.row() : -1;
+    if (c >= 1)
+        --c;
+    setCurrentRow(c);
+}
+
+void MainWindow::on_btn_next_clicked()
+{
+    const QModelIndex current = ui->listview_path->currentIndex();
+    int c = current.isValid() ? current.row() : -1;
+    if (c < model->rowCount() - 1)
+        ++c;
+    setCurrentRow(c);
+}
+
+void MainWindow::on_local_menu_add_clicked()
+{
+    LKPreferences* preferences = LKPreferences::instance();
+    QString start = preferences ? preferences->ignoreList->OpenFolder : QString();
+    if (start.isEmpty())
+        start = QDir::rootPath();
+    const QString folder = TDialogs::existingDirectory(this, glanguage("Select Folder"), start);
+    if (!folder.isEmpty())
+        addPath(folder);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->setDropAction(readOnlyDropAction(event->possibleActions()));
+    if (m_scanState != StateIdle || !event->mimeData()->hasUrls() ||
+        droppedFolders(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->setDropAction(readOnlyDropAction(event->possibleActions()));
+    event->accept();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->setDropAction(readOnlyDropAction(event->possibleActions()));
+    event->accept();
+    for (const QString& folder : droppedFolders(event->mimeData()))
+        addPath(folder);
+}
+
+void MainWindow::on_btn_set_clicked()
+{
+    LKPreferences* live = LKPreferences::instance();
+    if (!live)
+        return;
+    preferencesDialog.generalWidget.preferences.assignFrom(live->general);
+    preferencesDialog.generalWidget.loadPreferences();
+    preferencesDialog.ignoreListWidget.preferences.copyFrom(live->ignoreList);
+    preferencesDialog.ignoreListWidget.loadPreferences();
+    preferencesDialog.selectionWidget.preferences.copyFrom(live->selection);
+    preferencesDialog.selectionWidget.loadPreferences();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        preferencesDialog.move(WindowPlacement::preferencesWindow(screen->availableGeometry(),
+                                                                  preferencesDialog.size()));
+    preferencesDialog.showNormal();
+}
+
+void MainWindow::retranslate()
+{
+    ui->lab_scanImgbg_3->setPixmap(QPixmap(QStringLiteral(":/resource/") + noDuplicatesBgImage));
+    ui->lab_scanImgbg_3->repaint();
+    ui->lab_progress_info->setText(tr("Files Scanned"));
+    ui->lab_info_4->setText(tr("Duplicates Found"));
+    ui->lab_info_6->setText(tr("Found"));
+    setPageState(m_scanState);
+    if (m_resultsButtonMode == ModeNoResults)
+        ui->btn_scan->setEnabled(false);
+    // Going back to the idle state disables the scan button; the listed folders still count.
+    if (m_scanState == StateIdle)
+        updatePathCount();
+    if (const auto actions = addMenu->actions(); !actions.isEmpty())
+        actions.first()->setText(tr("Local Computer"));
+    emit retranslateSignal();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    event->ignore();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    dragOffset = global - frameGeometry().topLeft();
+    const QRect title(0, 0, ui->frame_title->frameGeometry().width(),
+                      ui->frame_title->frameGeometry().height());
+    if (title.contains(dragOffset))
+        dragging = true;
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    event->ignore();
+    if (dragging)
+        move(event->globalPosition().toPoint() - dragOffset);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->ignore();
+    if (event->button() == Qt::LeftButton)
+        dragging = false;
+}

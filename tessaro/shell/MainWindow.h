@@ -1,0 +1,119 @@
+#pragma once
+
+#include "LKPreferencesDialog.h"
+
+#include <QMainWindow>
+#include <QModelIndexList>
+#include <QPoint>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+class CListViewDelegate;
+class QMenu;
+class QStandardItemModel;
+
+// The program's main window: the source list, the scan with its progress, and the way to the
+// result window.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum ScanState { StateIdle = 1, StateScanning = 2, StateFinished = 4, StateOpeningProject = 5 };
+    enum ResultsButtonMode { ModeScan = 0, ModeShowResults = 1, ModeNoResults = 2 };
+
+    // Figures of the running scan as last reported; the window shows them on a timer.
+    struct ScanProgress
+    {
+        int files = 0;
+        double percent = 0.0;
+        int found = 0;
+        qint64 foundSize = 0;
+        QString elapsed;
+    };
+
+    // Makes the result window for the results in the store ("" and 20 for local results). The
+    // window must delete itself when closed: the main window comes back when it is destroyed.
+    using ResultWindowFactory = std::function<QWidget*(const QString& account, int cloudType)>;
+
+    explicit MainWindow(const QStringList& arguments, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setResultWindowFactory(ResultWindowFactory factory);
+
+    void setPageState(int state);
+    void setResultsButtonMode(int mode);
+    void startLocalScan();
+    void showResults();
+    void addPath(const QString& path);
+    bool isPathCovered(const QString& path) const;
+    void updatePathCount();
+    bool newScan();
+
+    int scanState() const { return m_scanState; }
+    int resultsButtonMode() const { return m_resultsButtonMode; }
+    QStringList localFolders() const { return m_localFolders; }
+    const ScanProgress& progress() const { return m_progress; }
+    bool resultWindowOpen() const { return m_resultWindowOpen; }
+    // Writes the last reported figures into the progress page.
+    void showProgress();
+
+    static constexpr int localCloudType = 20;
+
+signals:
+    void retranslateSignal();
+
+public slots:
+    void on_btn_scan_clicked();
+    void on_btnAdd_clicked();
+    void on_btn_pre_clicked();
+    void on_btn_next_clicked();
+    void on_btn_set_clicked();
+    void on_listview_path_indexesMoved(const QModelIndexList& indexes);
+    void on_local_menu_add_clicked();
+    void filesCountChange(int fileCount);
+    void onProcessChange(double value);
+    void onItemFound(int number, qlonglong total);
+    void onUpdateTimer(const QString& time);
+    void allThreadComplate();
+    void onResultWindowClose();
+    void deleteSelectPath(const QModelIndex& index);
+    void setPushButtonEnable();
+    void retranslate();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void logSystemInformation();
+    void initListView();
+    void initAddMenu();
+    void setCurrentRow(int row);
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    bool dragging = false;
+    QPoint dragOffset;
+    QStringList arguments;
+    LKPreferencesDialog preferencesDialog;
+    QStringList m_localFolders;
+    QStandardItemModel* model = nullptr;
+    CListViewDelegate* delegate = nullptr;
+    QMenu* addMenu = nullptr;
+    int m_resultsButtonMode = ModeScan;
+    int m_scanState = StateIdle;
+    bool autoShowResults = true;
+    bool m_resultWindowOpen = false;
+    ResultWindowFactory resultWindowFactory;
+    ScanProgress m_progress;
+    QTimer progressTimer;
+};
