@@ -327,24 +327,28 @@ void MainWindow::showResults()
     connect(window, &QObject::destroyed, this, &MainWindow::onResultWindowClose);
     hide();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize stored = makeUserSettings()
-                                 ->value(QStringLiteral("ResultForm.size"), window->sizeHint())
-                                 .toSize();
-        const WindowPlacement::Result placement =
-            WindowPlacement::resultWindow(screen->availableGeometry(), stored);
-        if (placement.maximised) {
-            window->showMaximized();
-        } else {
-            window->resize(placement.geometry.size());
-            window->move(placement.geometry.topLeft());
-            window->show();
-        }
-    } else {
-        // Without a screen to measure, the window keeps its own size rather than staying hidden.
-        window->show();
-    }
+    const QSize stored =
+        makeUserSettings()->value(QStringLiteral("ResultForm.size"), window->sizeHint()).toSize();
+    placeResultWindow(*window, QGuiApplication::primaryScreen(), stored);
     m_resultWindowOpen = true;
+}
+
+void MainWindow::placeResultWindow(QWidget& window, const QScreen* screen, const QSize& stored)
+{
+    if (!screen) {
+        // Without a screen to measure, the window keeps its own size rather than staying hidden.
+        window.show();
+        return;
+    }
+    const WindowPlacement::Result placement =
+        WindowPlacement::resultWindow(screen->availableGeometry(), stored);
+    if (placement.maximised) {
+        window.showMaximized();
+    } else {
+        window.resize(placement.geometry.size());
+        window.move(placement.geometry.topLeft());
+        window.show();
+    }
 }
 
 void MainWindow::onResultWindowClose()

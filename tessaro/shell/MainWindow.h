@@ -15,6 +15,7 @@ class MainWindow;
 }
 class CListViewDelegate;
 class QMenu;
+class QScreen;
 class QStandardItemModel;
 
 // The program's main window: the source list, the scan with its progress, and the way to the
@@ -61,6 +62,9 @@ public:
     bool resultWindowOpen() const { return m_resultWindowOpen; }
     // Writes the last reported figures into the progress page.
     void showProgress();
+    // Shows the result window at its stored size on the screen's available area, or at its own
+    // size when there is no screen to measure.
+    static void placeResultWindow(QWidget& window, const QScreen* screen, const QSize& stored);
 
     static constexpr int localCloudType = 20;
 

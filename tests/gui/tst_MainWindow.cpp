@@ -480,6 +480,15 @@ private slots:
         makeUserSettings()->remove("ResultForm.size");
     }
 
+    void resultWindowWithoutAScreen()
+    {
+        QWidget result;
+        result.resize(320, 200);
+        MainWindow::placeResultWindow(result, nullptr, QSize(1600, 900));
+        QVERIFY(result.isVisible());
+        QCOMPARE(result.size(), QSize(320, 200));
+    }
+
     void completionWithoutResults()
     {
         window->addPath(p("c"));

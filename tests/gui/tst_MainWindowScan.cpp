@@ -1,0 +1,166 @@
+#include "DialogScript.h"
+#include "FindWidget.h"
+#include "LKPreferences.h"
+#include "MainWindow.h"
+#include "TAddButton.h"
+#include "TControlUI.h"
+#include "TFileData.h"
+#include "TempTree.h"
+#include "TestImages.h"
+#include "TestMain.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+// The local scan as a user runs it: folders listed, the scan button, progress, and the hand-over
+// to the result window.
+class TestMainWindowScan : public QObject
+{
+    Q_OBJECT
+private:
+    TempTree tree;
+    MainWindow* window = nullptr;
+    int resultWindows = 0;
+    QList<QPointer<QWidget>> shown;
+
+    template <class T> T* w(const char* name) { return findWidget<T>(window, name); }
+
+    static QSet<QSet<QString>> asSets(const QHash<QString, QStringList>& groups)
+    {
+        QSet<QSet<QString>> sets;
+        for (const QStringList& files : groups)
+            sets.insert(QSet<QString>(files.cbegin(), files.cend()));
+        return sets;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tree.isValid());
+        LKPreferences* preferences = LKPreferences::instance();
+        preferences->general->hasSimilar = false;
+        preferences->selection->scanMethod = LKSelectionPreferences::scanContent;
+        preferences->selection->scanDupDirectory = false;
+        preferences->selection->selectDuplicate = LKSelectionPreferences::selectNewest;
+
+        const QByteArray beach = TestImages::encode(TestImages::photo(640, 480, 1), ".jpg");
+        tree.file("photos/beach.jpg", beach);
+        tree.file("photos/copy/beach-copy.jpg", beach);
+        tree.file("photos/forest.jpg", TestImages::encode(TestImages::photo(640, 480, 7), ".jpg"));
+        tree.file("docs/a.txt", QByteArray(5000, 'a'));
+        tree.file("docs/b.txt", QByteArray(5000, 'a'));
+        tree.file("docs/c.txt", QByteArray(5000, 'c'));
+        for (int i = 0; i < 400; ++i)
+            tree.file(QStringLiteral("many/%1/%2.txt").arg(i % 20).arg(i), QByteArray::number(i));
+
+        window = new MainWindow({QStringLiteral("tessaro")});
+        window->setResultWindowFactory([this](const QString&, int) {
+            ++resultWindows;
+            shown.append(new QWidget);
+            return shown.last().data();
+        });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void init()
+    {
+        for (const QPointer<QWidget>& result : std::as_const(shown))
+            if (result)
+                result->close();
+        QTRY_VERIFY(!window->resultWindowOpen());
+        resultWindows = 0;
+        window->newScan();
+        QVERIFY(TFileData::instance()->groups.isEmpty());
+    }
+
+    void scanEndsAtTheResultWindow()
+    {
+        DialogScript script;
+        window->addPath(tree.path("photos/copy"));
+        window->addPath(tree.path("photos"));
+        window->addPath(tree.path("docs"));
+        QVERIFY(script.boxes().isEmpty());
+        QSignalSpy ended(TControlUI::instance(), &TControlUI::onAllComplate);
+
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        QCOMPARE(window->scanState(), int(MainWindow::StateScanning));
+        QCOMPARE(w<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+        QCOMPARE(w<TAddButton>("btnAdd")->buttonState(), int(TAddButton::StopState));
+        // The nested folder is scanned through its parent but stays listed.
+        QCOMPARE(window->localFolders(), (QStringList{tree.path("photos"), tree.path("docs")}));
+        QCOMPARE(w<QListView>("listview_path")->model()->rowCount(), 3);
+
+        QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(resultWindows, 1);
+        QVERIFY(!window->isVisible());
+
+        TFileData* store = TFileData::instance();
+        QHash<QString, QStringList> groups;
+        {
+            QReadLocker lock(&store->lock);
+            groups = store->groups;
+        }
+        const QSet<QSet<QString>> expected{
+            {tree.path("photos/beach.jpg"), tree.path("photos/copy/beach-copy.jpg")},
+            {tree.path("docs/a.txt"), tree.path("docs/b.txt")}};
+        QCOMPARE(asSets(groups), expected);
+
+        const TControlUI* controller = TControlUI::instance();
+        QCOMPARE(w<QLabel>("lab_progress")->text(), QString("100.00%"));
+        QCOMPARE(w<QLabel>("lab_findNumber")->text(), QString::number(controller->foundCount));
+        QCOMPARE(w<QLabel>("lab_findTime")->text(),
+                 TControlUI::elapsedText(controller->elapsedSeconds));
+        QCOMPARE(w<QPushButton>("btn_scan")->text(), QString("Show results"));
+        QCOMPARE(w<TAddButton>("btnAdd")->buttonState(), int(TAddButton::NewScanState));
+    }
+
+    void scanWithoutDuplicates()
+    {
+        window->addPath(tree.path("many/3"));
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
+        QCOMPARE(resultWindows, 0);
+        QCOMPARE(w<QStackedWidget>("stackedWidget")->currentIndex(), 2);
+        QVERIFY(!w<QPushButton>("btn_scan")->isEnabled());
+        QCOMPARE(w<QLabel>("lab_fileNumber")->text(), QString("20"));
+    }
+
+    void stopEndsTheScan()
+    {
+        window->addPath(tree.path("many"));
+        window->addPath(tree.path("docs"));
+        QSignalSpy ended(TControlUI::instance(), &TControlUI::onAllComplate);
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        QTest::mouseClick(w<TAddButton>("btnAdd"), Qt::LeftButton);
+        QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
+        QCOMPARE(w<TAddButton>("btnAdd")->buttonState(), int(TAddButton::NewScanState));
+        const QString filesShown = w<QLabel>("lab_fileNumber")->text();
+        QTRY_COMPARE(ended.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
+        // Figures already on their way when Stop was pressed may still be shown; none is reset.
+        QVERIFY(w<QLabel>("lab_fileNumber")->text().toInt() >= filesShown.toInt());
+
+        // "New Scan" brings the empty list back, and the next scan runs as usual.
+        QTest::mouseClick(w<TAddButton>("btnAdd"), Qt::LeftButton);
+        QCOMPARE(window->scanState(), int(MainWindow::StateIdle));
+        QCOMPARE(w<QListView>("listview_path")->model()->rowCount(), 0);
+        QVERIFY(!TFileData::instance()->hasResults());
+        window->addPath(tree.path("docs"));
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
+        QCOMPARE(resultWindows, 1);
+    }
+
+    void cleanupTestCase() { delete window; }
+};
+
+TESSARO_TEST_MAIN(TestMainWindowScan)
+#include "tst_MainWindowScan.moc"
