@@ -14,7 +14,7 @@ packages=(
   libopencv-dev libopencv-contrib-dev libraw-dev libheif-dev
   libxxhash-dev libspdlog-dev libfmt-dev libjsoncpp-dev zlib1g-dev libzip-dev
   # headless GUI runs and screenshots
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xdotool
   # benchmark peers
   jdupes rmlint fdupes rdfind findimagedupes time
 )

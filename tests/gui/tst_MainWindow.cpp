@@ -407,6 +407,8 @@ private slots:
         QCOMPARE(local->text(), QString("Local Computer"));
         QCOMPARE(addButton()->popupMenu()->actions(), QList<QAction*>{local});
 
+        QCOMPARE(addButton()->popupMenu()->actionGeometry(local).height(), 36);
+
         script.folders << p("c") << QString() << p("d");
         local->trigger();
         QCOMPARE(script.asked.last().kind, QString("folder"));
