@@ -157,6 +157,8 @@ void MainWindow::initListView()
     view->setWrapping(false);
     view->setFlow(QListView::LeftToRight);
     view->setResizeMode(QListView::Adjust);
+    // The clear icon is drawn under the mouse, which the view only knows with hover events.
+    view->viewport()->setAttribute(Qt::WA_Hover);
     connect(delegate, &CListViewDelegate::deleteItem, this, &MainWindow::deleteSelectPath);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::setPushButtonEnable);

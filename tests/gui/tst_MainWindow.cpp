@@ -356,6 +356,22 @@ private slots:
         QVERIFY(!w<QLabel>("lab_imgDrag")->isHidden());
     }
 
+    void pressOnTheClearSquareRemovesTheEntry()
+    {
+        window->addPath(p("a"));
+        window->addPath(p("c"));
+        QTest::qWait(0);
+        const QRect item = list()->visualRect(model()->index(0, 0));
+        QVERIFY(item.isValid());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(item.right() - 2, item.top() + 5));
+        QCOMPARE(captions(), (QStringList{"a", "c"}));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(item.right() - 10, item.top() + 5));
+        QCOMPARE(captions(), QStringList{"c"});
+        QCOMPARE(window->localFolders(), QStringList{p("c")});
+    }
+
     void drop_data()
     {
         QTest::addColumn<QStringList>("dropped");
