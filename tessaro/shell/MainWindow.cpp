@@ -5,6 +5,8 @@
 #include "CpuInfo.h"
 #include "LKPreferences.h"
 #include "MenuItemHeightStyle.h"
+#include "Nubilo.h"
+#include "RwLocker.h"
 #include "SourceFolders.h"
 #include "SystemMemory.h"
 #include "TAddButton.h"
@@ -12,6 +14,7 @@
 #include "TDialogs.h"
 #include "TFileData.h"
 #include "TLogger.h"
+#include "TPieChart.h"
 #include "TUtils.h"
 #include "WindowPlacement.h"
 #include "ui_MainWindow.h"
@@ -298,6 +301,14 @@ void MainWindow::allThreadComplate()
     const bool results = TFileData::instance()->hasResults();
     if (results) {
         setResultsButtonMode(ModeShowResults);
+        bool folderGroups = false;
+        {
+            TFileData* store = TFileData::instance();
+            RwLocker locker(store->lock, RwLocker::Read);
+            folderGroups = !store->dirGroups.isEmpty();
+        }
+        if (folderGroups)
+            updateStatistics();
     } else {
         m_resultsButtonMode = ModeNoResults;
         ui->stackedWidget->setCurrentIndex(2);
@@ -307,6 +318,18 @@ void MainWindow::allThreadComplate()
         autoShowResults = false;
         showResults();
     }
+}
+
+void MainWindow::updateStatistics()
+{
+    // The chart object releases itself once it has answered.
+    auto* chart = new TPieChart(this);
+    connect(chart, &TPieChart::statsReady, this,
+            [this](const FileCategoryStatsMap&, int count, qlonglong totalSize) {
+                onItemFound(count, totalSize);
+                showProgress();
+            });
+    chart->start(TPieChart::statisticsInput(), Nubilo::instance(), TControlUI::instance()->isCloud);
 }
 
 void MainWindow::showResults()

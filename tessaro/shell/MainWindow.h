@@ -50,6 +50,8 @@ public:
     void setResultsButtonMode(int mode);
     void startLocalScan();
     void showResults();
+    // Recounts the found files and bytes of the results, folders included, in the background.
+    void updateStatistics();
     void addPath(const QString& path);
     bool isPathCovered(const QString& path) const;
     void updatePathCount();

@@ -5,6 +5,7 @@
 #include "TAddButton.h"
 #include "TControlUI.h"
 #include "TFileData.h"
+#include "TUtils.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
@@ -118,6 +119,32 @@ private slots:
                  TControlUI::elapsedText(controller->elapsedSeconds));
         QCOMPARE(w<QPushButton>("btn_scan")->text(), QString("Show results"));
         QCOMPARE(w<TAddButton>("btnAdd")->buttonState(), int(TAddButton::NewScanState));
+    }
+
+    // Duplicate folders are counted again afterwards, by the files inside them.
+    void folderGroupsAreRecounted()
+    {
+        LKPreferences::instance()->selection->scanDupDirectory = true;
+        for (const char* folder : {"dirs/x", "dirs/y"}) {
+            tree.file(QStringLiteral("%1/one.txt").arg(folder), QByteArray(3000, '1'));
+            tree.file(QStringLiteral("%1/two.txt").arg(folder), QByteArray(7000, '2'));
+        }
+        window->addPath(tree.path("dirs"));
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
+        LKPreferences::instance()->selection->scanDupDirectory = false;
+        {
+            TFileData* store = TFileData::instance();
+            QReadLocker lock(&store->lock);
+            QCOMPARE(store->dirGroups.size(), 1);
+        }
+        QTRY_COMPARE(w<QLabel>("lab_findNumber")->text(), QString("4"));
+        QCOMPARE(w<QLabel>("lab_findSize")->text(), formatSize(20000));
+
+        // The recount answers on its own, after the result window closes for example.
+        w<QLabel>("lab_findNumber")->setText("0");
+        window->updateStatistics();
+        QTRY_COMPARE(w<QLabel>("lab_findNumber")->text(), QString("4"));
     }
 
     void scanWithoutDuplicates()
