@@ -1,5 +1,8 @@
 #include "CloudFileInfo.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
 QVariant CloudFileInfo::property(const QString& propertyName) const
 {
     if (propertyName == QLatin1String("id"))
@@ -58,5 +61,33 @@ CloudFileInfo CloudFileInfo::fromVariantMap(const QVariantMap& fields)
     info.similarValue = fields.value(QStringLiteral("similarValue"), info.similarValue).toInt();
     info.similar = fields.value(QStringLiteral("similar"), info.similar).toBool();
     info.size = fields.value(QStringLiteral("size"), info.size).toLongLong();
+    info.rawId = info.id;
     return info;
+}
+
+QString CloudFileInfo::groupKey() const
+{
+    if (!md5.isEmpty())
+        return md5;
+    return QStringLiteral("\x01nohash:") + id;
+}
+
+QString CloudFileInfo::safeRecordId(const QString& candidate, const QString& rawId)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9!_=-]{1,128}$"));
+    if (plain.match(candidate).hasMatch())
+        return candidate;
+    return QStringLiteral("x-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(rawId.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString CloudFileInfo::suffixOf(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,16}$"));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const QString suffix = name.mid(dot + 1);
+    return plain.match(suffix).hasMatch() ? suffix : QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NubiloExport.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -8,9 +10,9 @@
 
 // One listed cloud file or folder. Stays inside the cloud library: the program reads its
 // fields by name through Nubilo::getCFP.
-struct CloudFileInfo
+struct NUBILO_EXPORT CloudFileInfo
 {
-    QString id;
+    QString id; // safe as a file name; see safeRecordId
     QString name;
     QString mimeType; // the suffix of the name
     QString parentId;
@@ -25,11 +27,23 @@ struct CloudFileInfo
     QString webContentLink;
     QString webViewLink;
     QString cloudPath;
+    // The id as the provider sent it, for requests; not a property the program reads.
+    QString rawId;
 
     // The field of that exact name; an invalid value for any other name.
     QVariant property(const QString& propertyName) const;
     // A record from field name -> value; names that are no field are ignored.
     static CloudFileInfo fromVariantMap(const QVariantMap& fields);
+
+    // The key files are grouped by. A file the provider gave no content hash gets a key of its
+    // own: equal names or folders say nothing about equal content.
+    QString groupKey() const;
+
+    // Record ids name the thumbnail and placeholder files, so they must be one plain file-name
+    // component without a dot: a candidate that is not becomes "x-" and the MD5 of the raw id.
+    static QString safeRecordId(const QString& candidate, const QString& rawId);
+    // The text after the last dot when it is a plain suffix, else empty.
+    static QString suffixOf(const QString& name);
 };
 
 Q_DECLARE_METATYPE(CloudFileInfo)

@@ -20,6 +20,11 @@ Nubilo* Nubilo::instance()
     return facade.load();
 }
 
+Nubilo* Nubilo::existing()
+{
+    return facade.load();
+}
+
 void Nubilo::destroyInstance()
 {
     // Make sure a later instance() cannot create a second facade.

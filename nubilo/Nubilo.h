@@ -30,7 +30,14 @@ public:
     // answers to; "id" required).
     void putFileRecord(const QVariantMap& fields);
 
+signals:
+    void logMessage(QString msg);
+
 private:
+    friend void cloudLog(const QString& text);
+    // The facade if it exists; never creates it.
+    static Nubilo* existing();
+
     explicit Nubilo(QObject* parent = nullptr);
 
     // Every file listed in the current scan, by cloud id; readers run on pool threads.

@@ -16,6 +16,7 @@ struct Connection
 {
     QByteArray buffer;
     bool answering = false; // one request at a time per connection, in order
+    bool hanging = false;   // a request on it will never be answered
 };
 
 QByteArray reasonPhrase(int status)
@@ -164,12 +165,25 @@ void FakeHttpServer::accept()
                         connection->buffer.clear();
                         return;
                     }
+                    const int waiting = ++m_waiting;
+                    for (int peak = m_peak;
+                         waiting > peak && !m_peak.compare_exchange_weak(peak, waiting);) {
+                    }
                     const Response response = answer(request);
                     const bool withBody = request.method != "HEAD";
                     connection->answering = true;
+                    if (response.hang) {
+                        connection->hanging = true; // counted as waiting until it closes
+                        return;
+                    }
                     QTimer::singleShot(
                         qMax(0, response.delayMs), socket,
-                        [socket, connection, weakServe, response, withBody, keepAlive] {
+                        [this, socket, connection, weakServe, response, withBody, keepAlive] {
+                            answered();
+                            if (response.drop) {
+                                socket->abort();
+                                return;
+                            }
                             socket->write(serialise(response, withBody, keepAlive));
                             connection->answering = false;
                             if (!keepAlive) {
@@ -185,9 +199,41 @@ void FakeHttpServer::accept()
                 connection->buffer += socket->readAll();
                 (*serve)();
             });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, connection] {
+                if (connection->hanging) {
+                    connection->hanging = false;
+                    answered();
+                }
+                socket->deleteLater();
+            });
         }
     });
+}
+
+void FakeHttpServer::answered()
+{
+    --m_waiting;
+}
+
+// The exact path, then the registered prefixes it begins, longest first. Caller holds m_mutex.
+QStringList FakeHttpServer::routeKeys(const QByteArray& method, const QString& path) const
+{
+    QStringList prefixes;
+    auto collect = [&](const auto& table) {
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            const QString& key = it.key().second;
+            if (it.key().first == method && key.endsWith(QLatin1Char('*')) &&
+                path.startsWith(QStringView(key).chopped(1)) && !prefixes.contains(key))
+                prefixes.append(key);
+        }
+    };
+    collect(m_queued);
+    collect(m_handlers);
+    collect(m_standing);
+    std::sort(prefixes.begin(), prefixes.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    prefixes.prepend(path);
+    return prefixes;
 }
 
 // Runs in the server thread.
@@ -195,11 +241,26 @@ FakeHttpServer::Response FakeHttpServer::answer(const Request& request)
 {
     QMutexLocker lock(&m_mutex);
     m_requests.append(request);
-    const Route route{request.method, request.path};
-    auto queued = m_queued.find(route);
-    if (queued != m_queued.end() && !queued->isEmpty())
-        return queued->takeFirst();
-    return m_standing.value(route, Response{404, "not found", {}, 0});
+    for (const QString& key : routeKeys(request.method, request.path)) {
+        const Route route{request.method, key};
+        auto queued = m_queued.find(route);
+        if (queued != m_queued.end() && !queued->isEmpty())
+            return queued->takeFirst();
+        if (const auto handler = m_handlers.constFind(route); handler != m_handlers.cend()) {
+            const Handler call = *handler;
+            lock.unlock();
+            return call(request);
+        }
+        if (const auto standing = m_standing.constFind(route); standing != m_standing.cend())
+            return *standing;
+    }
+    return Response{404, "not found", {}, 0};
+}
+
+void FakeHttpServer::setHandler(const QByteArray& method, const QString& path, Handler handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_handlers.insert({method, path}, std::move(handler));
 }
 
 QUrl FakeHttpServer::url(const QString& path) const

@@ -6,10 +6,12 @@
 #include <QMutex>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 
 class QObject;
 
@@ -17,6 +19,12 @@ class QObject;
 // runs in a thread of its own, so it keeps answering while the test thread blocks. Requests
 // carry their body by Content-Length; connections are kept alive unless the client asks to
 // close. A request nobody registered an answer for gets 404.
+//
+// Answers are found by method and path: a queued one-time answer first, then a handler, then
+// the standing answer. A registered path ending in "*" matches every path it begins (the
+// longest such prefix wins, an exact path beats any prefix). An answer may be delayed, may
+// never come (hang: the connection stays open and silent) or may be a dropped connection.
+// Every request is recorded, and so is the peak number of requests waiting for their answer.
 class FakeHttpServer
 {
 public:
@@ -25,7 +33,9 @@ public:
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
-        int delayMs = 0; // wait this long before answering
+        int delayMs = 0;   // wait this long before answering
+        bool hang = false; // never answer
+        bool drop = false; // close the connection instead of answering (after delayMs)
     };
 
     struct Request
@@ -38,6 +48,9 @@ public:
 
         QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
     };
+
+    // Computes the answer to one request; runs in the server's thread.
+    using Handler = std::function<Response(const Request&)>;
 
     FakeHttpServer();
     ~FakeHttpServer();
@@ -54,24 +67,35 @@ public:
     // A one-time answer; queued answers go first, in order, before the standing one.
     void enqueueResponse(const QByteArray& method, const QString& path, const Response& response);
 
+    // Answers every later request of this method and path through handler.
+    void setHandler(const QByteArray& method, const QString& path, Handler handler);
+
     QList<Request> requests() const;
     int requestCount() const;
     void clearRequests();
     // Runs the caller's event loop until at least count requests have arrived.
     bool waitForRequests(int count, int timeoutMs = 5000) const;
+    // The most requests that were waiting for their answer at one time.
+    int peakConcurrent() const { return m_peak; }
+    void resetPeak() { m_peak = m_waiting.load(); }
 
 private:
     using Route = QPair<QByteArray, QString>;
 
     void accept();
     Response answer(const Request& request);
+    QStringList routeKeys(const QByteArray& method, const QString& path) const;
+    void answered();
 
     mutable QMutex m_mutex;
     QHash<Route, Response> m_standing;
     QHash<Route, QList<Response>> m_queued;
+    QHash<Route, Handler> m_handlers;
     QList<Request> m_requests;
 
     QThread m_thread;
     QObject* m_context = nullptr; // lives in m_thread; parent of the server and its sockets
     std::atomic<quint16> m_port{0};
+    std::atomic<int> m_waiting{0};
+    std::atomic<int> m_peak{0};
 };

@@ -1,0 +1,254 @@
+#include "BaseCloud.h"
+
+#include "CloudEndpoints.h"
+#include "CloudLog.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int validityMarginSeconds = 10;
+
+// A member given as a JSON number or as a string of decimal digits; 0 otherwise.
+int intMember(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isDouble())
+        return value.toInt();
+    bool ok = false;
+    const int number = value.toString().toInt(&ok, 10);
+    return ok ? number : 0;
+}
+
+QString textMember(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+} // namespace
+
+BaseCloud::BaseCloud(QObject* parent) : QObject(parent) {}
+
+void BaseCloud::setPort(int port)
+{
+    m_port = port;
+}
+
+void BaseCloud::setActionCode(int actionCode)
+{
+    m_actionCode = actionCode;
+}
+
+void BaseCloud::setTokenDir(const QString& dir)
+{
+    m_tokenDir = dir;
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool BaseCloud::isSafeAccountName(const QString& account)
+{
+    if (account.isEmpty() || account.size() > 200 || account == QLatin1String(".") ||
+        account == QLatin1String(".."))
+        return false;
+    for (const QChar c : account) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString BaseCloud::tokenFilePath(const QString& account) const
+{
+    if (!isSafeAccountName(account))
+        return {};
+    // One arg() call: a "%1" inside the account must stay text.
+    return QStringLiteral("%1/%2_%3").arg(m_tokenDir, account, QString::number(cloudType()));
+}
+
+void BaseCloud::loadToken(const QString& account)
+{
+    const QString path = tokenFilePath(account);
+    QString text;
+    if (path.isEmpty()) {
+        cloudLog(QStringLiteral("loadToken: refused account name"));
+    } else if (QFile file(path); file.exists()) {
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            text = QString::fromUtf8(file.readAll());
+        else
+            qDebug() << "BaseCloud: cannot open token file" << path;
+    }
+    if (text.isEmpty() || !readTokenJson(text, false))
+        resetToken();
+}
+
+bool BaseCloud::readTokenJson(const QString& text, bool save)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qDebug() << "JSON parse error:" << error.errorString();
+        return false;
+    }
+    if (!document.isObject()) {
+        qDebug() << "JSON is not an object.";
+        return false;
+    }
+    const QJsonObject object = document.object();
+    CloudTokenInfo token;
+    token.cloud_id = intMember(object, "cloud_id");
+    token.expiration = intMember(object, "expiration");
+    token.port = intMember(object, "port");
+    token.action_code = intMember(object, "action_code");
+    token.authorize = intMember(object, "authorize");
+    token.access_token = textMember(object, "access_token");
+    token.refresh_token = textMember(object, "refresh_token");
+    token.account = textMember(object, "account");
+    token.picture_url = textMember(object, "picture");
+    token.family_name = textMember(object, "family_name");
+    token.given_name = textMember(object, "given_name");
+    token.name = textMember(object, "name");
+    token.created_at = QDateTime::fromString(textMember(object, "created_at"), Qt::ISODate);
+    if (!token.created_at.isValid())
+        token.created_at = now();
+    if (save && !isSafeAccountName(token.account)) {
+        cloudLog(QStringLiteral("readTokenJson: refused account name"));
+        return false;
+    }
+    m_token = token;
+    m_account = token.account;
+    if (save)
+        writeTokenFile();
+    return true;
+}
+
+QJsonObject BaseCloud::writeTokenJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("cloud_id"), m_token.cloud_id},
+        {QStringLiteral("access_token"), m_token.access_token},
+        {QStringLiteral("refresh_token"), m_token.refresh_token},
+        {QStringLiteral("expiration"), m_token.expiration},
+        {QStringLiteral("created_at"), m_token.created_at.toString(Qt::ISODate)},
+        {QStringLiteral("account"), m_token.account},
+        {QStringLiteral("picture_url"), m_token.picture_url},
+        {QStringLiteral("family_name"), m_token.family_name},
+        {QStringLiteral("given_name"), m_token.given_name},
+        {QStringLiteral("port"), m_token.port},
+        {QStringLiteral("name"), m_token.name},
+        {QStringLiteral("action_code"), m_token.action_code},
+        {QStringLiteral("authorize"), m_token.authorize},
+    };
+}
+
+bool BaseCloud::writeTokenFile() const
+{
+    const QString path = tokenFilePath(m_token.account);
+    if (path.isEmpty() || m_tokenDir.isEmpty()) {
+        cloudLog(QStringLiteral("Token not saved: no token folder or a refused account name"));
+        return false;
+    }
+    // Written whole or not at all, and readable by the user alone.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "BaseCloud: cannot write token file" << path;
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = QJsonDocument(writeTokenJson()).toJson(QJsonDocument::Compact);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        qDebug() << "BaseCloud: token file incomplete" << path;
+        return false;
+    }
+    return true;
+}
+
+void BaseCloud::storeNewToken(const QString& accessToken, const QString& refreshToken,
+                              int expiresIn)
+{
+    m_token.access_token = accessToken;
+    if (!refreshToken.isEmpty())
+        m_token.refresh_token = refreshToken;
+    m_token.expiration = expiresIn;
+    m_token.created_at = now();
+    writeTokenFile();
+}
+
+bool BaseCloud::isTokenValid() const
+{
+    return m_token.created_at.isValid() &&
+           now() <= m_token.created_at.addSecs(qint64(m_token.expiration) - validityMarginSeconds);
+}
+
+bool BaseCloud::expiresWithin(int seconds) const
+{
+    return m_token.access_token.isEmpty() || !m_token.created_at.isValid() ||
+           now().addSecs(seconds) > m_token.created_at.addSecs(m_token.expiration);
+}
+
+void BaseCloud::ensureToken()
+{
+    const bool valid = isTokenValid();
+    if (!m_token.access_token.isEmpty() && valid) {
+        emit authorizedSuccess(m_token.account, cloudType());
+        return;
+    }
+    if (!m_token.refresh_token.isEmpty() && !valid) {
+        refreshAccessToken(m_token.refresh_token);
+        return;
+    }
+    openAuthorizationPage();
+}
+
+void BaseCloud::resetToken()
+{
+    m_token = CloudTokenInfo();
+}
+
+QString BaseCloud::encodeQuery(const QList<QPair<QString, QString>>& items)
+{
+    QString encoded;
+    for (const auto& [key, value] : items) {
+        if (!encoded.isEmpty())
+            encoded += QLatin1Char('&');
+        encoded += key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    }
+    return encoded;
+}
+
+QString BaseCloud::buildAuthState(const QString& productId, int cloudType, int port,
+                                  const QString& account, int actionCode)
+{
+    // The text fields run product, type, account, port, action.
+    return QStringLiteral("%1-%2-%3-%4-%5")
+        .arg(productId, QString::number(cloudType), account, QString::number(port),
+             QString::number(actionCode));
+}
+
+QString BaseCloud::authState() const
+{
+    return buildAuthState(QLatin1String(CloudEndpoints::productId), cloudType(), m_port, m_account,
+                          m_actionCode);
+}
+
+QDateTime BaseCloud::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+void BaseCloud::openUrl(const QUrl& url) const
+{
+    if (m_opener)
+        m_opener(url);
+    else
+        QDesktopServices::openUrl(url);
+}

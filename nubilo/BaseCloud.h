@@ -1,0 +1,101 @@
+#pragma once
+
+#include "CloudFileInfo.h"
+#include "CloudTokenInfo.h"
+#include "NubiloExport.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// One cloud provider: keeps the signed-in account's token in its token file, decides whether
+// the token can be used, must be refreshed or needs a new sign-in, and builds and reads the
+// provider's listing requests for the workers.
+class NUBILO_EXPORT BaseCloud : public QObject
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+    using UrlOpener = std::function<void(const QUrl&)>;
+
+    explicit BaseCloud(QObject* parent = nullptr);
+
+    virtual int cloudType() const = 0;
+    virtual void openAuthorizationPage() = 0;
+    virtual void refreshAccessToken(const QString& refreshToken) = 0;
+    // An invalid address when no request may be made (a paging link to another host).
+    virtual QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) = 0;
+    virtual void parseFilesPage(const QByteArray& reply, QString& cursor,
+                                QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders) = 0;
+    virtual QUrl foldersListUrl(const QString& folderId, const QString& nextLink) = 0;
+    virtual QList<CloudFileInfo> parseFoldersPage(const QByteArray& reply, QString& cursor) = 0;
+    virtual QUrl itemUrl(const QString& id) = 0;
+    virtual void setPort(int port);
+    virtual void setActionCode(int actionCode);
+
+    void loadToken(const QString& account);
+    // Fills the token from JSON text (numbers as numbers or digit strings); with save, also
+    // writes the token file. False, and the token unchanged, for text that is no JSON object
+    // or, when saving, names an account that is not one plain file name.
+    bool readTokenJson(const QString& text, bool save);
+    QJsonObject writeTokenJson() const;
+    void storeNewToken(const QString& accessToken, const QString& refreshToken, int expiresIn);
+    // Uses a valid token at once, refreshes an expired one, or opens the sign-in page.
+    void ensureToken();
+    void resetToken();
+    // An empty path for an account that cannot name a file.
+    QString tokenFilePath(const QString& account) const;
+
+    // The folder of the token files; created private to the user.
+    void setTokenDir(const QString& dir);
+    QString tokenDir() const { return m_tokenDir; }
+
+    const CloudTokenInfo& token() const { return m_token; }
+    QString accessToken() const { return m_token.access_token; }
+    QString account() const { return m_account; }
+    int port() const { return m_port; }
+    int actionCode() const { return m_actionCode; }
+    // Usable until 10 seconds before it runs out.
+    bool isTokenValid() const;
+    // True when the token is missing or runs out within the given seconds.
+    bool expiresWithin(int seconds) const;
+
+    // One plain file-name component: not empty, ".", "..", no separators, reserved or control
+    // characters, at most 200 characters.
+    static bool isSafeAccountName(const QString& account);
+    // A query whose every value is percent-encoded: an account or address holding "&", "#"
+    // or "=" cannot add or cut parameters.
+    static QString encodeQuery(const QList<QPair<QString, QString>>& items);
+    static QString buildAuthState(const QString& productId, int cloudType, int port,
+                                  const QString& account, int actionCode);
+
+    // Test seams: the time, and how the sign-in page is opened (the browser by default).
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setUrlOpener(UrlOpener opener) { m_opener = std::move(opener); }
+
+signals:
+    void authorizedSuccess(QString account, int cloud_type);
+    void authorizationFailed(QString error);
+
+protected:
+    QDateTime now() const;
+    void openUrl(const QUrl& url) const;
+    QString authState() const;
+
+private:
+    bool writeTokenFile() const;
+
+    QString m_account;
+    int m_port = 0;
+    int m_actionCode = 0;
+    QString m_tokenDir;
+    CloudTokenInfo m_token;
+    Clock m_clock;
+    UrlOpener m_opener;
+};

@@ -1,0 +1,152 @@
+#include "DropboxCloud.h"
+
+#include "CloudEndpoints.h"
+#include "WNetServer.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+namespace {
+
+QString nextCursor(const QJsonObject& page)
+{
+    if (page.value(QLatin1String("has_more")).toBool())
+        return page.value(QLatin1String("cursor")).toString();
+    return {};
+}
+
+bool isFolder(const QJsonObject& entry)
+{
+    return entry.value(QLatin1String(".tag")).toString() == QLatin1String("folder");
+}
+
+} // namespace
+
+DropboxCloud::DropboxCloud(QObject* parent) : BaseCloud(parent) {}
+
+QString DropboxCloud::recordId(const QString& entryId)
+{
+    QString stripped = entryId;
+    stripped.remove(QStringLiteral("id:"));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(stripped.toUtf8(), QCryptographicHash::Md5).toHex());
+    return CloudFileInfo::safeRecordId(QStringLiteral("%1-%2").arg(stripped, hash), entryId);
+}
+
+QUrl DropboxCloud::authorizationUrl() const
+{
+    const CloudEndpoints endpoints = CloudEndpoints::current();
+    QUrl url = endpoints.dropboxAuthorizeUrl();
+    const QList<QPair<QString, QString>> items = {
+        {QStringLiteral("client_id"), endpoints.dropboxAppKey},
+        {QStringLiteral("redirect_uri"), endpoints.authNoticeUrl.toString()},
+        {QStringLiteral("response_type"), QStringLiteral("code")},
+        {QStringLiteral("token_access_type"), QStringLiteral("offline")},
+        {QStringLiteral("state"), authState()},
+    };
+    url.setQuery(encodeQuery(items), QUrl::StrictMode);
+    return url;
+}
+
+void DropboxCloud::openAuthorizationPage()
+{
+    openUrl(authorizationUrl());
+}
+
+void DropboxCloud::refreshAccessToken(const QString& refreshToken)
+{
+    const CloudEndpoints endpoints = CloudEndpoints::current();
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    form.addQueryItem(QStringLiteral("refresh_token"), refreshToken);
+    form.addQueryItem(QStringLiteral("client_id"), endpoints.dropboxAppKey);
+    form.addQueryItem(QStringLiteral("client_secret"), endpoints.dropboxAppSecret);
+    QJsonObject answer;
+    const int status =
+        WNetServer::instance()->postForm(endpoints.dropboxTokenUrl(), form, answer, {});
+    if (status == 200 && answer.contains(QLatin1String("access_token"))) {
+        storeNewToken(answer.value(QLatin1String("access_token")).toString(), refreshToken,
+                      answer.value(QLatin1String("expires_in")).toInt(defaultLifetimeSeconds));
+        emit authorizedSuccess(account(), type);
+        return;
+    }
+    if (status == 200)
+        qDebug() << "Dropbox refresh token response missing access_token";
+    openAuthorizationPage();
+}
+
+QUrl DropboxCloud::filesListUrl(const QString&, const QString&, int)
+{
+    return CloudEndpoints::at(CloudEndpoints::current().dropboxFilesApi(),
+                              QStringLiteral("list_folder"));
+}
+
+QUrl DropboxCloud::foldersListUrl(const QString& folderId, const QString& nextLink)
+{
+    return filesListUrl(folderId, nextLink, 0);
+}
+
+QUrl DropboxCloud::itemUrl(const QString&)
+{
+    return CloudEndpoints::at(CloudEndpoints::current().dropboxFilesApi(),
+                              QStringLiteral("delete_v2"));
+}
+
+void DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
+                                  QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    if (!document.isObject()) {
+        cursor.clear();
+        return;
+    }
+    const QJsonObject page = document.object();
+    const QJsonArray entries = page.value(QLatin1String("entries")).toArray();
+    for (const QJsonValue& value : entries) {
+        const QJsonObject entry = value.toObject();
+        CloudFileInfo info;
+        info.rawId = entry.value(QLatin1String("id")).toString();
+        info.id = recordId(info.rawId);
+        info.name = entry.value(QLatin1String("name")).toString();
+        info.size = entry.value(QLatin1String("size")).toInteger(0);
+        info.md5 = entry.value(QLatin1String("content_hash")).toString();
+        info.createdTime = entry.value(QLatin1String("client_modified")).toString();
+        if (!isFolder(entry)) {
+            info.mimeType = CloudFileInfo::suffixOf(info.name);
+            info.thumbnail = entry.value(QLatin1String("path_display")).toString();
+            info.cloudPath = info.thumbnail;
+            files.append(info);
+        } else {
+            folders.append(info);
+        }
+    }
+    cursor = nextCursor(page);
+}
+
+QList<CloudFileInfo> DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor)
+{
+    QList<CloudFileInfo> folders;
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    if (!document.isObject()) {
+        cursor.clear();
+        return folders;
+    }
+    const QJsonObject page = document.object();
+    const QJsonArray entries = page.value(QLatin1String("entries")).toArray();
+    for (const QJsonValue& value : entries) {
+        const QJsonObject entry = value.toObject();
+        if (!isFolder(entry))
+            continue;
+        CloudFileInfo info;
+        // The raw id: the listing request sends it back as the path.
+        info.id = entry.value(QLatin1String("id")).toString();
+        info.rawId = info.id;
+        info.name = entry.value(QLatin1String("name")).toString();
+        folders.append(info);
+    }
+    cursor = nextCursor(page);
+    return folders;
+}

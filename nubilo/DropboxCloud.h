@@ -1,0 +1,29 @@
+#pragma once
+
+#include "BaseCloud.h"
+
+// Dropbox (cloud type 2) over its API v2 with refreshable tokens. Its listing requests are
+// built by the listing worker; this class reads their answers.
+class NUBILO_EXPORT DropboxCloud : public BaseCloud
+{
+    Q_OBJECT
+public:
+    static constexpr int type = 2;
+    static constexpr int defaultLifetimeSeconds = 14400;
+
+    explicit DropboxCloud(QObject* parent = nullptr);
+
+    int cloudType() const override { return type; }
+    void openAuthorizationPage() override;
+    void refreshAccessToken(const QString& refreshToken) override;
+    QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) override;
+    void parseFilesPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& files,
+                        QList<CloudFileInfo>& folders) override;
+    QUrl foldersListUrl(const QString& folderId, const QString& nextLink) override;
+    QList<CloudFileInfo> parseFoldersPage(const QByteArray& reply, QString& cursor) override;
+    QUrl itemUrl(const QString& id) override;
+
+    QUrl authorizationUrl() const;
+    // "id:abc" -> "abc-" + md5("abc"), made safe as a file name.
+    static QString recordId(const QString& entryId);
+};

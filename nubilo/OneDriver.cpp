@@ -1,0 +1,195 @@
+#include "OneDriver.h"
+
+#include "CloudEndpoints.h"
+#include "CloudLog.h"
+#include "CloudScanSettings.h"
+#include "WNetServer.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+OneDriver::OneDriver(QObject* parent) : BaseCloud(parent) {}
+
+QString OneDriver::encodedId(const QString& id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+QUrl OneDriver::authorizationUrl() const
+{
+    const CloudEndpoints endpoints = CloudEndpoints::current();
+    QUrl url = endpoints.msAuthorizeUrl();
+    const QList<QPair<QString, QString>> items = {
+        {QStringLiteral("client_id"), endpoints.msClientId},
+        {QStringLiteral("redirect_uri"), endpoints.authNoticeUrl.toString()},
+        {QStringLiteral("scope"), QUrl::fromPercentEncoding(CloudEndpoints::msScopes)},
+        {QStringLiteral("state"), authState()},
+        {QStringLiteral("response_type"), QStringLiteral("code")},
+        {QStringLiteral("response_mode"), QStringLiteral("query")},
+        {QStringLiteral("prompt"), QStringLiteral("consent")},
+    };
+    url.setQuery(encodeQuery(items), QUrl::StrictMode);
+    return url;
+}
+
+void OneDriver::openAuthorizationPage()
+{
+    openUrl(authorizationUrl());
+}
+
+void OneDriver::refreshAccessToken(const QString& refreshToken)
+{
+    const CloudEndpoints endpoints = CloudEndpoints::current();
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    form.addQueryItem(QStringLiteral("client_id"), endpoints.msClientId);
+    form.addQueryItem(QStringLiteral("client_secret"), endpoints.msClientSecret);
+    form.addQueryItem(QStringLiteral("refresh_token"), refreshToken);
+    form.addQueryItem(QStringLiteral("redirect_uri"), endpoints.authNoticeUrl.toString());
+    QJsonObject answer;
+    const int status = WNetServer::instance()->postForm(endpoints.msTokenUrl(), form, answer, {});
+    if (status == 200 && answer.contains(QLatin1String("access_token"))) {
+        const QString newRefresh = answer.value(QLatin1String("refresh_token")).toString();
+        storeNewToken(answer.value(QLatin1String("access_token")).toString(),
+                      newRefresh.isEmpty() ? refreshToken : newRefresh,
+                      answer.value(QLatin1String("expires_in")).toInt(0));
+        emit authorizedSuccess(account(), type);
+        return;
+    }
+    if (status == 200)
+        qDebug() << "OneDriver::refreshAccessToken: no access_token in response";
+    else if (status == 400)
+        qDebug() << "OneDriver::refreshAccessToken: http 400, force reauth";
+    openAuthorizationPage();
+}
+
+QUrl OneDriver::filesListUrl(const QString& folderId, const QString& nextLink, int pageSize)
+{
+    const CloudEndpoints endpoints = CloudEndpoints::current();
+    if (!nextLink.isEmpty() && nextLink.startsWith(QLatin1String("http"), Qt::CaseInsensitive)) {
+        // The bearer token goes with the request: follow links to Graph only.
+        const QUrl next(nextLink, QUrl::StrictMode);
+        if (next.isValid() && CloudEndpoints::sameOrigin(next, endpoints.graph))
+            return next;
+        cloudLog(QStringLiteral("OneDrive: paging link to another host refused"));
+        return {};
+    }
+    const QString path =
+        folderId.isEmpty()
+            ? QStringLiteral("v1.0/me/drive/root/children")
+            : QStringLiteral("v1.0/me/drive/items/%1/children").arg(encodedId(folderId));
+    QUrl url = CloudEndpoints::at(endpoints.graph, path);
+    url.setQuery(
+        QStringLiteral("$top=%1&$select=%2")
+            .arg(QString::number(std::clamp(pageSize, 50, 2000)), QLatin1String(selectFields)));
+    return url;
+}
+
+QUrl OneDriver::foldersListUrl(const QString& folderId, const QString& nextLink)
+{
+    return filesListUrl(folderId, nextLink, 200);
+}
+
+QUrl OneDriver::itemUrl(const QString& id)
+{
+    return CloudEndpoints::at(CloudEndpoints::current().graph,
+                              QStringLiteral("v1.0/me/drive/items/%1").arg(encodedId(id)));
+}
+
+void OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
+                               QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders)
+{
+    files.clear();
+    folders.clear();
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    if (!document.isObject()) {
+        cursor.clear();
+        return;
+    }
+    const QJsonObject page = document.object();
+    cursor = page.value(QLatin1String("@odata.nextLink")).toString();
+    const CloudScanSettings& settings = CloudScanSettings::instance();
+    const QJsonArray items = page.value(QLatin1String("value")).toArray();
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        CloudFileInfo info;
+        info.rawId = item.value(QLatin1String("id")).toString();
+        info.id = CloudFileInfo::safeRecordId(info.rawId, info.rawId);
+        if (settings.isIgnored(info))
+            continue;
+        info.name = item.value(QLatin1String("name")).toString();
+        if (item.contains(QLatin1String("size")))
+            info.size = item.value(QLatin1String("size")).toInteger();
+        info.createdTime = item.value(QLatin1String("fileSystemInfo"))
+                               .toObject()
+                               .value(QLatin1String("createdDateTime"))
+                               .toString();
+        if (item.contains(QLatin1String("file"))) {
+            // Without a hash the key stays empty: the file then groups with nothing.
+            const QJsonObject hashes = item.value(QLatin1String("file"))
+                                           .toObject()
+                                           .value(QLatin1String("hashes"))
+                                           .toObject();
+            const QString sha1 = hashes.value(QLatin1String("sha1Hash")).toString();
+            const QString quickXor = hashes.value(QLatin1String("quickXorHash")).toString();
+            if (!sha1.isEmpty())
+                info.md5 = sha1;
+            else if (!quickXor.isEmpty())
+                info.md5 =
+                    quickXor + (item.contains(QLatin1String("size")) ? QString::number(info.size)
+                                                                     : QStringLiteral("-1"));
+        }
+        if (item.contains(QLatin1String("image"))) {
+            const QJsonObject image = item.value(QLatin1String("image")).toObject();
+            info.width = image.value(QLatin1String("width")).toInt();
+            info.height = image.value(QLatin1String("height")).toInt();
+            info.thumbnail = CloudEndpoints::at(
+                                 CloudEndpoints::current().graph,
+                                 QStringLiteral("v1.0/me/drive/items/%1/thumbnails/0/large/content")
+                                     .arg(encodedId(info.rawId)))
+                                 .toString();
+        }
+        if (item.contains(QLatin1String("parentReference"))) {
+            const QJsonObject parent = item.value(QLatin1String("parentReference")).toObject();
+            info.parentId = parent.value(QLatin1String("id")).toString();
+            info.cloudPath = parent.value(QLatin1String("path")).toString();
+        }
+        info.webViewLink = item.value(QLatin1String("webUrl")).toString();
+        info.webContentLink = item.value(QLatin1String("@microsoft.graph.downloadUrl")).toString();
+        info.mimeType = CloudFileInfo::suffixOf(info.name);
+        if (item.contains(QLatin1String("folder"))) {
+            // Folder ids go back to the provider only, never into a file name.
+            info.id = info.rawId;
+            folders.append(info);
+        } else {
+            files.append(info);
+        }
+    }
+}
+
+QList<CloudFileInfo> OneDriver::parseFoldersPage(const QByteArray& reply, QString& cursor)
+{
+    QList<CloudFileInfo> folders;
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    if (!document.isObject()) {
+        cursor.clear();
+        return folders;
+    }
+    const QJsonObject page = document.object();
+    cursor = page.value(QLatin1String("@odata.nextLink")).toString();
+    const QJsonArray items = page.value(QLatin1String("value")).toArray();
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        if (!item.contains(QLatin1String("folder")))
+            continue;
+        CloudFileInfo info;
+        // Folder ids travel back to the provider only, never into a file name.
+        info.id = item.value(QLatin1String("id")).toString();
+        info.rawId = info.id;
+        info.name = item.value(QLatin1String("name")).toString();
+        folders.append(info);
+    }
+    return folders;
+}

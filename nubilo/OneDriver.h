@@ -1,0 +1,31 @@
+#pragma once
+
+#include "BaseCloud.h"
+
+// OneDrive personal accounts (cloud type 7): sign-in through the Microsoft identity platform,
+// listing through Microsoft Graph.
+class NUBILO_EXPORT OneDriver : public BaseCloud
+{
+    Q_OBJECT
+public:
+    static constexpr int type = 7;
+    static constexpr const char* selectFields =
+        "id,name,size,file,folder,fileSystemInfo,webUrl,image,thumbnails,parentReference";
+
+    explicit OneDriver(QObject* parent = nullptr);
+
+    int cloudType() const override { return type; }
+    void openAuthorizationPage() override;
+    void refreshAccessToken(const QString& refreshToken) override;
+    QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) override;
+    void parseFilesPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& files,
+                        QList<CloudFileInfo>& folders) override;
+    QUrl foldersListUrl(const QString& folderId, const QString& nextLink) override;
+    QList<CloudFileInfo> parseFoldersPage(const QByteArray& reply, QString& cursor) override;
+    QUrl itemUrl(const QString& id) override;
+
+    // The sign-in page's address, as openAuthorizationPage opens it.
+    QUrl authorizationUrl() const;
+    // An item id as one path segment; "root" stays as it is.
+    static QString encodedId(const QString& id);
+};

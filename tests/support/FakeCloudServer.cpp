@@ -1,0 +1,198 @@
+#include "FakeCloudServer.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <QUrlQuery>
+
+const QByteArray FakeCloudServer::jpeg = QByteArray::fromHex("ffd8ffe000104a464946000101");
+
+namespace {
+
+const QString oneDriveItems = QStringLiteral("/v1.0/me/drive/items/");
+
+} // namespace
+
+FakeCloudServer::FakeCloudServer()
+{
+    m_http.setHandler("GET", QStringLiteral("/v1.0/me/drive/root/children"),
+                      [this](const FakeHttpServer::Request& r) { return oneDrivePage(r); });
+    m_http.setHandler("GET", oneDriveItems + QLatin1Char('*'), [this](const auto& r) {
+        if (r.path.endsWith(QLatin1String("/thumbnails/0/large/content")))
+            return Response{200, jpeg, {{"Content-Type", "image/jpeg"}}, 0};
+        return oneDrivePage(r);
+    });
+    m_http.setResponse("DELETE", oneDriveItems + QLatin1Char('*'), {204, {}, {}, 0});
+    m_http.setHandler("POST", QStringLiteral("/2/files/list_folder"), [this](const auto& r) {
+        return dropboxPage(QJsonDocument::fromJson(r.body).object().value("path").toString(), 0);
+    });
+    m_http.setHandler("POST", QStringLiteral("/2/files/list_folder/continue"),
+                      [this](const auto& r) {
+                          const QString cursor =
+                              QJsonDocument::fromJson(r.body).object().value("cursor").toString();
+                          const qsizetype bar = cursor.lastIndexOf(QLatin1Char('|'));
+                          return dropboxPage(cursor.left(bar), cursor.mid(bar + 1).toInt());
+                      });
+    m_http.setResponse("POST", QStringLiteral("/2/files/delete_v2"),
+                       json(200, {{"metadata", QJsonObject{}}}));
+    m_http.setResponse("POST", QStringLiteral("/2/files/get_thumbnail_v2"),
+                       {200, jpeg, {{"Content-Type", "application/octet-stream"}}, 0});
+}
+
+CloudEndpoints FakeCloudServer::endpoints() const
+{
+    CloudEndpoints endpoints = CloudEndpoints::defaults();
+    const QUrl base = m_http.url(QStringLiteral("/"));
+    endpoints.identity = base;
+    endpoints.graph = base;
+    endpoints.dropboxApi = base;
+    endpoints.dropboxContent = base;
+    endpoints.dropboxWeb = base;
+    endpoints.authNoticeUrl = m_http.url(QStringLiteral("/API/receive_cloud_auth_notice"));
+    endpoints.msClientId = QLatin1String(clientId);
+    endpoints.msClientSecret = QLatin1String(clientSecret);
+    endpoints.dropboxAppKey = QLatin1String(appKey);
+    endpoints.dropboxAppSecret = QLatin1String(appSecret);
+    return endpoints;
+}
+
+void FakeCloudServer::install() const
+{
+    CloudEndpoints::setCurrent(endpoints());
+}
+
+void FakeCloudServer::setOneDriveFolder(const QString& folderId, const QJsonArray& items,
+                                        int perPage)
+{
+    QMutexLocker lock(&m_mutex);
+    m_oneDrive.insert(folderId, {items, perPage});
+}
+
+void FakeCloudServer::setDropboxFolder(const QString& path, const QJsonArray& entries, int perPage)
+{
+    QMutexLocker lock(&m_mutex);
+    m_dropbox.insert(path, {entries, perPage});
+}
+
+void FakeCloudServer::setOneDriveToken(const Response& response)
+{
+    m_http.setResponse("POST", QStringLiteral("/consumers/oauth2/v2.0/token"), response);
+}
+
+void FakeCloudServer::setDropboxToken(const Response& response)
+{
+    m_http.setResponse("POST", QStringLiteral("/oauth2/token"), response);
+}
+
+FakeCloudServer::Response FakeCloudServer::json(int status, const QJsonObject& body)
+{
+    return {status,
+            QJsonDocument(body).toJson(QJsonDocument::Compact),
+            {{"Content-Type", "application/json"}},
+            0};
+}
+
+// Runs in the server thread.
+FakeCloudServer::Response FakeCloudServer::oneDrivePage(const FakeHttpServer::Request& request)
+{
+    QString folder = QStringLiteral("root");
+    if (request.path.startsWith(oneDriveItems)) {
+        QString rest = request.path.mid(oneDriveItems.size());
+        if (!rest.endsWith(QLatin1String("/children")))
+            return {404, "not found", {}, 0};
+        rest.chop(int(qstrlen("/children")));
+        folder = QUrl::fromPercentEncoding(rest.toUtf8());
+    }
+    const QUrlQuery query(request.query);
+    QMutexLocker lock(&m_mutex);
+    const auto listing = m_oneDrive.constFind(folder);
+    if (listing == m_oneDrive.cend())
+        return json(404, {{"error", QJsonObject{{"code", "itemNotFound"}}}});
+    const int top = query.queryItemValue(QStringLiteral("$top")).toInt();
+    const int perPage = listing->perPage > 0 ? listing->perPage : qMax(1, top);
+    const int skip = query.queryItemValue(QStringLiteral("$skiptoken")).toInt();
+    QJsonArray value;
+    for (int i = skip; i < listing->items.size() && i < skip + perPage; ++i)
+        value.append(listing->items.at(i));
+    QJsonObject page{{"value", value}};
+    if (skip + perPage < listing->items.size()) {
+        QUrl next = m_http.url(request.path);
+        next.setQuery(QStringLiteral("$top=%1&$skiptoken=%2")
+                          .arg(QString::number(perPage), QString::number(skip + perPage)));
+        page.insert("@odata.nextLink", next.toString());
+    }
+    return json(200, page);
+}
+
+// Runs in the server thread.
+FakeCloudServer::Response FakeCloudServer::dropboxPage(const QString& path, int page)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto listing = m_dropbox.constFind(path);
+    if (listing == m_dropbox.cend())
+        return json(409, {{"error_summary", "path/not_found/.."}});
+    const int perPage = qMax(1, listing->perPage);
+    QJsonArray entries;
+    const int from = page * perPage;
+    for (int i = from; i < listing->items.size() && i < from + perPage; ++i)
+        entries.append(listing->items.at(i));
+    const bool more = from + perPage < listing->items.size();
+    return json(200, {{"entries", entries},
+                      {"cursor", QStringLiteral("%1|%2").arg(path).arg(page + 1)},
+                      {"has_more", more}});
+}
+
+QJsonObject FakeCloudServer::oneDriveFile(const QString& id, const QString& name, qint64 size,
+                                          const QString& sha1, const QString& parentPath)
+{
+    QJsonObject file;
+    if (!sha1.isEmpty())
+        file.insert("hashes", QJsonObject{{"sha1Hash", sha1}});
+    return {{"id", id},
+            {"name", name},
+            {"size", size},
+            {"file", file},
+            {"fileSystemInfo", QJsonObject{{"createdDateTime", "2024-05-06T07:08:09Z"}}},
+            {"parentReference", QJsonObject{{"id", "P-" + parentPath}, {"path", parentPath}}},
+            {"webUrl", "https://onedrive.example/" + id}};
+}
+
+QJsonObject FakeCloudServer::oneDriveFolder(const QString& id, const QString& name)
+{
+    return {{"id", id}, {"name", name}, {"folder", QJsonObject{{"childCount", 0}}}};
+}
+
+QJsonObject FakeCloudServer::dropboxFile(const QString& id, const QString& name, qint64 size,
+                                         const QString& contentHash, const QString& pathDisplay)
+{
+    QJsonObject entry{{".tag", "file"},
+                      {"id", id},
+                      {"name", name},
+                      {"size", size},
+                      {"client_modified", "2024-05-06T07:08:09Z"},
+                      {"path_display", pathDisplay}};
+    if (!contentHash.isEmpty())
+        entry.insert("content_hash", contentHash);
+    return entry;
+}
+
+QJsonObject FakeCloudServer::dropboxFolder(const QString& id, const QString& name,
+                                           const QString& pathDisplay)
+{
+    return {{".tag", "folder"}, {"id", id}, {"name", name}, {"path_display", pathDisplay}};
+}
+
+QByteArray FakeCloudServer::fetch(const QByteArray& method, const QUrl& url, int* status,
+                                  const QByteArray& body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+        reply->abort();
+    if (status)
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply->readAll();
+}

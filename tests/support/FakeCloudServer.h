@@ -1,0 +1,82 @@
+#pragma once
+
+#include "CloudEndpoints.h"
+#include "FakeHttpServer.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutex>
+
+// OneDrive (Microsoft Graph and the identity platform) and Dropbox (API and content hosts) in
+// one loopback FakeHttpServer, for every test of the cloud library. endpoints() points every
+// base address of the library here and carries test registration values.
+//
+// Routes served (all else: 404; http() adds, overrides or scripts any of them):
+//   OneDrive
+//     GET    /v1.0/me/drive/root/children, /v1.0/me/drive/items/{id}/children
+//            the folder's items (setOneDriveFolder) in pages; "@odata.nextLink" points back
+//            here with "$skiptoken"; an unknown folder gives 404
+//     GET    /v1.0/me/drive/items/{id}/thumbnails/0/large/content   JPEG bytes
+//     DELETE /v1.0/me/drive/items/{id}                                204
+//     POST   /consumers/oauth2/v2.0/token                              setOneDriveToken
+//   Dropbox
+//     POST   /2/files/list_folder {"path"}, /2/files/list_folder/continue {"cursor"}
+//            the entries of setDropboxFolder in pages, "cursor" and "has_more"; an unknown
+//            path gives 409 path/not_found
+//     POST   /2/files/delete_v2                                        200 {"metadata"}
+//     POST   /2/files/get_thumbnail_v2 (content host)                  JPEG bytes
+//     POST   /oauth2/token                                             setDropboxToken
+class FakeCloudServer
+{
+public:
+    using Response = FakeHttpServer::Response;
+
+    static constexpr const char* clientId = "test-client-id";
+    static constexpr const char* clientSecret = "test-client-secret";
+    static constexpr const char* appKey = "testappkey";
+    static constexpr const char* appSecret = "testappsecret";
+    static const QByteArray jpeg; // a few bytes that start like a JPEG file
+
+    FakeCloudServer();
+
+    FakeHttpServer& http() { return m_http; }
+    CloudEndpoints endpoints() const;
+    // Makes endpoints() the library's current record.
+    void install() const;
+
+    // The folder's items in pages of perPage; 0 takes the request's "$top".
+    void setOneDriveFolder(const QString& folderId, const QJsonArray& items, int perPage = 0);
+    // The entries listed below path (all of them: the listing is recursive), in pages.
+    void setDropboxFolder(const QString& path, const QJsonArray& entries, int perPage = 1000);
+    void setOneDriveToken(const Response& response);
+    void setDropboxToken(const Response& response);
+
+    // A blocking request from the test thread; status gets the HTTP status (0: no answer).
+    static QByteArray fetch(const QByteArray& method, const QUrl& url, int* status = nullptr,
+                            const QByteArray& body = {});
+
+    static Response json(int status, const QJsonObject& body);
+    static QJsonObject oneDriveFile(const QString& id, const QString& name, qint64 size,
+                                    const QString& sha1, const QString& parentPath = {});
+    static QJsonObject oneDriveFolder(const QString& id, const QString& name);
+    static QJsonObject dropboxFile(const QString& id, const QString& name, qint64 size,
+                                   const QString& contentHash, const QString& pathDisplay);
+    static QJsonObject dropboxFolder(const QString& id, const QString& name,
+                                     const QString& pathDisplay);
+
+private:
+    struct Listing
+    {
+        QJsonArray items;
+        int perPage = 0;
+    };
+
+    Response oneDrivePage(const FakeHttpServer::Request& request);
+    Response dropboxPage(const QString& path, int page);
+
+    FakeHttpServer m_http;
+    mutable QMutex m_mutex;
+    QHash<QString, Listing> m_oneDrive; // by folder id ("root" for the top)
+    QHash<QString, Listing> m_dropbox;  // by path ("" for the top)
+};
