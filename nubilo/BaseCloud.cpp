@@ -113,7 +113,11 @@ bool BaseCloud::readTokenJson(const QString& text, bool save)
     token.access_token = textMember(object, "access_token");
     token.refresh_token = textMember(object, "refresh_token");
     token.account = textMember(object, "account");
-    token.picture_url = textMember(object, "picture");
+    // The sign-in message says "picture", the token file "picture_url": read both, or a
+    // reloaded token would lose its picture.
+    token.picture_url = object.contains(QLatin1String("picture"))
+                            ? textMember(object, "picture")
+                            : textMember(object, "picture_url");
     token.family_name = textMember(object, "family_name");
     token.given_name = textMember(object, "given_name");
     token.name = textMember(object, "name");
@@ -223,6 +227,14 @@ QString BaseCloud::encodeQuery(const QList<QPair<QString, QString>>& items)
         encoded += key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
     }
     return encoded;
+}
+
+QUrlQuery BaseCloud::formOf(const QList<QPair<QString, QString>>& items)
+{
+    QUrlQuery form;
+    for (const auto& [key, value] : items)
+        form.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    return form;
 }
 
 QString BaseCloud::buildAuthState(const QString& productId, int cloudType, int port,

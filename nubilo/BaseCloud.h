@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <functional>
 
@@ -72,6 +73,8 @@ public:
     // A query whose every value is percent-encoded: an account or address holding "&", "#"
     // or "=" cannot add or cut parameters.
     static QString encodeQuery(const QList<QPair<QString, QString>>& items);
+    // A form for WNetServer::postForm that keeps every character of its values ("%" too).
+    static QUrlQuery formOf(const QList<QPair<QString, QString>>& items);
     static QString buildAuthState(const QString& productId, int cloudType, int port,
                                   const QString& account, int actionCode);
 

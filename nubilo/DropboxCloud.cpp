@@ -59,11 +59,12 @@ void DropboxCloud::openAuthorizationPage()
 void DropboxCloud::refreshAccessToken(const QString& refreshToken)
 {
     const CloudEndpoints endpoints = CloudEndpoints::current();
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
-    form.addQueryItem(QStringLiteral("refresh_token"), refreshToken);
-    form.addQueryItem(QStringLiteral("client_id"), endpoints.dropboxAppKey);
-    form.addQueryItem(QStringLiteral("client_secret"), endpoints.dropboxAppSecret);
+    const QUrlQuery form = formOf({
+        {QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+        {QStringLiteral("refresh_token"), refreshToken},
+        {QStringLiteral("client_id"), endpoints.dropboxAppKey},
+        {QStringLiteral("client_secret"), endpoints.dropboxAppSecret},
+    });
     QJsonObject answer;
     const int status =
         WNetServer::instance()->postForm(endpoints.dropboxTokenUrl(), form, answer, {});

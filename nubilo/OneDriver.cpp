@@ -42,12 +42,13 @@ void OneDriver::openAuthorizationPage()
 void OneDriver::refreshAccessToken(const QString& refreshToken)
 {
     const CloudEndpoints endpoints = CloudEndpoints::current();
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
-    form.addQueryItem(QStringLiteral("client_id"), endpoints.msClientId);
-    form.addQueryItem(QStringLiteral("client_secret"), endpoints.msClientSecret);
-    form.addQueryItem(QStringLiteral("refresh_token"), refreshToken);
-    form.addQueryItem(QStringLiteral("redirect_uri"), endpoints.authNoticeUrl.toString());
+    const QUrlQuery form = formOf({
+        {QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+        {QStringLiteral("client_id"), endpoints.msClientId},
+        {QStringLiteral("client_secret"), endpoints.msClientSecret},
+        {QStringLiteral("refresh_token"), refreshToken},
+        {QStringLiteral("redirect_uri"), endpoints.authNoticeUrl.toString()},
+    });
     QJsonObject answer;
     const int status = WNetServer::instance()->postForm(endpoints.msTokenUrl(), form, answer, {});
     if (status == 200 && answer.contains(QLatin1String("access_token"))) {

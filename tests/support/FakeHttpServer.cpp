@@ -174,6 +174,10 @@ void FakeHttpServer::accept()
                     connection->answering = true;
                     if (response.hang) {
                         connection->hanging = true; // counted as waiting until it closes
+                        if (response.partial) {
+                            const QByteArray whole = serialise(response, withBody, keepAlive);
+                            socket->write(whole.left(whole.size() - response.body.size() / 2));
+                        }
                         return;
                     }
                     QTimer::singleShot(

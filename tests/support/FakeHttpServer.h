@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QMutex>
 #include <QPair>
 #include <QString>
@@ -34,8 +35,9 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         int delayMs = 0;   // wait this long before answering
-        bool hang = false; // never answer
+        bool hang = false; // never answer; with partial, stop after half the body
         bool drop = false; // close the connection instead of answering (after delayMs)
+        bool partial = false;
     };
 
     struct Request
@@ -78,6 +80,8 @@ public:
     // The most requests that were waiting for their answer at one time.
     int peakConcurrent() const { return m_peak; }
     void resetPeak() { m_peak = m_waiting.load(); }
+    // Requests waiting for their answer now (a hung one until its client gives up).
+    int waiting() const { return m_waiting; }
 
 private:
     using Route = QPair<QByteArray, QString>;
@@ -99,3 +103,4 @@ private:
     std::atomic<int> m_waiting{0};
     std::atomic<int> m_peak{0};
 };
+Q_DECLARE_METATYPE(FakeHttpServer::Response)
