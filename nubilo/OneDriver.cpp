@@ -14,7 +14,8 @@ OneDriver::OneDriver(QObject* parent) : BaseCloud(parent) {}
 
 QString OneDriver::encodedId(const QString& id)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+    // "!" stays as Graph writes it; "." is encoded so that no id can be a dot segment.
+    return QString::fromLatin1(QUrl::toPercentEncoding(id, "!", "."));
 }
 
 QUrl OneDriver::authorizationUrl() const
@@ -150,7 +151,7 @@ void OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
                                  CloudEndpoints::current().graph,
                                  QStringLiteral("v1.0/me/drive/items/%1/thumbnails/0/large/content")
                                      .arg(encodedId(info.rawId)))
-                                 .toString();
+                                 .toString(QUrl::FullyEncoded);
         }
         if (item.contains(QLatin1String("parentReference"))) {
             const QJsonObject parent = item.value(QLatin1String("parentReference")).toObject();

@@ -1,0 +1,332 @@
+#include "CloudScanSettings.h"
+#include "FakeCloudServer.h"
+#include "OneDriver.h"
+#include "TestMain.h"
+#include "WNetServer.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+namespace {
+
+QJsonObject page(const QJsonArray& items, const QString& next = {})
+{
+    QJsonObject result{{"value", items}};
+    if (!next.isEmpty())
+        result.insert("@odata.nextLink", next);
+    return result;
+}
+
+} // namespace
+
+class TestOneDriver : public QObject
+{
+    Q_OBJECT
+    FakeCloudServer server;
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        server.install();
+        WNetServer::instance()->setTimeoutMs(1000);
+    }
+
+    void init()
+    {
+        server.http().clearRequests();
+        CloudScanSettings::instance() = CloudScanSettings();
+    }
+
+    void listUrls_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<QString>("expected"); // after the fake's base; "" = refused
+
+        const QString select = "$select=id,name,size,file,folder,fileSystemInfo,webUrl,image,"
+                               "thumbnails,parentReference";
+        QTest::newRow("top level") << ""
+                                   << "" << 100 << "v1.0/me/drive/root/children?$top=100&" + select;
+        QTest::newRow("root id") << "root"
+                                 << "" << 100
+                                 << "v1.0/me/drive/items/root/children?$top=100&" + select;
+        QTest::newRow("page size capped")
+            << "A!1"
+            << "" << 3000 << "v1.0/me/drive/items/A!1/children?$top=2000&" + select;
+        QTest::newRow("page size floor")
+            << "A"
+            << "" << 10 << "v1.0/me/drive/items/A/children?$top=50&" + select;
+        QTest::newRow("hostile id")
+            << "../x?y#z"
+            << "" << 50 << "v1.0/me/drive/items/..%2Fx%3Fy%23z/children?$top=50&" + select;
+        QTest::newRow("next link, upper case scheme")
+            << "A"
+            << "HTTP://127.0.0.1:PORT/n?s=1" << 50 << "n?s=1";
+        QTest::newRow("next link elsewhere") << "A"
+                                             << "https://evil.example/n" << 50 << "";
+        QTest::newRow("next link, other port") << "A"
+                                               << "http://127.0.0.1:1/n" << 50 << "";
+    }
+
+    void listUrls()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, next);
+        QFETCH(int, pageSize);
+        QFETCH(QString, expected);
+        next.replace("PORT", QString::number(server.http().port()));
+        OneDriver cloud;
+        const QUrl url = cloud.filesListUrl(folder, next, pageSize);
+        if (expected.isEmpty()) {
+            QVERIFY(!url.isValid() || url.isEmpty()); // the token never goes to another host
+            return;
+        }
+        QCOMPARE(url.toString(QUrl::FullyEncoded).toLower(),
+                 (server.http().url("/").toString() + expected).toLower());
+        QVERIFY(cloud.foldersListUrl(folder, {}).query().contains("$top=200"));
+    }
+
+    void itemUrls()
+    {
+        OneDriver cloud;
+        const QString base = server.http().url("/").toString();
+        QCOMPARE(cloud.itemUrl("AB!12").toString(QUrl::FullyEncoded),
+                 base + "v1.0/me/drive/items/AB!12");
+        QCOMPARE(cloud.itemUrl("a/b c").toString(QUrl::FullyEncoded),
+                 base + "v1.0/me/drive/items/a%2Fb%20c");
+    }
+
+    void parser_data()
+    {
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value"); // invalid: the item is in no list
+
+        const QJsonObject plain{{"id", "F1"}, {"name", "a.b.JPG"}, {"size", 10}};
+        auto with = [](QJsonObject o, const QString& key, const QJsonValue& v) {
+            o.insert(key, v);
+            return o;
+        };
+        QTest::newRow("sha1") << with(plain, "file",
+                                      QJsonObject{{"hashes", QJsonObject{{"sha1Hash", "S"},
+                                                                         {"quickXorHash", "Q"}}}})
+                              << "md5" << QVariant("S");
+        QTest::newRow("quickXor with size")
+            << with(plain, "file", QJsonObject{{"hashes", QJsonObject{{"quickXorHash", "q"}}}})
+            << "md5" << QVariant("q10");
+        QJsonObject noSize =
+            with(plain, "file", QJsonObject{{"hashes", QJsonObject{{"quickXorHash", "q"}}}});
+        noSize.remove("size");
+        QTest::newRow("quickXor without size") << noSize << "md5" << QVariant("q-1");
+        QTest::newRow("no hashes, no key")
+            << with(with(plain, "file", QJsonObject{}), "parentReference",
+                    QJsonObject{{"id", "P"}, {"path", "/drive/root:/x"}})
+            << "md5" << QVariant("");
+        QTest::newRow("suffix after last dot") << plain << "mimeType" << QVariant("JPG");
+        QTest::newRow("no suffix") << with(plain, "name", "README") << "mimeType" << QVariant("");
+        QTest::newRow("parent") << with(plain, "parentReference",
+                                        QJsonObject{{"id", "P"}, {"path", "/drive/root:/x"}})
+                                << "cloudPath" << QVariant("/drive/root:/x");
+        QTest::newRow("created") << with(plain, "fileSystemInfo",
+                                         QJsonObject{{"createdDateTime", "2024-01-02T03:04:05Z"}})
+                                 << "createdTime" << QVariant("2024-01-02T03:04:05Z");
+        QTest::newRow("image size")
+            << with(plain, "image", QJsonObject{{"width", 640}, {"height", 480}}) << "width"
+            << QVariant(640);
+        QTest::newRow("thumbnail of image")
+            << with(with(plain, "image", QJsonObject{}), "id", "a b") << "thumbnail"
+            << QVariant("v1.0/me/drive/items/a%20b/thumbnails/0/large/content");
+        QTest::newRow("no image, no thumbnail") << plain << "thumbnail" << QVariant("");
+        QTest::newRow("links") << with(with(plain, "webUrl", "https://w"),
+                                       "@microsoft.graph.downloadUrl", "https://d")
+                               << "webContentLink" << QVariant("https://d");
+        QTest::newRow("hostile id made safe")
+            << with(plain, "id", "../../x.y") << "id" << QVariant("x-");
+        QTest::newRow("ignored") << with(plain, "id", "IGN") << "id" << QVariant();
+        QTest::newRow("ignored folder")
+            << with(with(plain, "id", "IGN"), "folder", QJsonObject{}) << "id" << QVariant();
+        QTest::newRow("folder kept apart")
+            << with(plain, "folder", QJsonObject{}) << "folder" << QVariant("F1");
+    }
+
+    void parser()
+    {
+        QFETCH(QJsonObject, item);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        CloudScanSettings::instance().setCommonConfig(
+            {{"IgnorePathFile", QJsonArray{"acc:IGN:/p"}}});
+        OneDriver cloud;
+        QString cursor = "old";
+        QList<CloudFileInfo> files{CloudFileInfo()};
+        QList<CloudFileInfo> folders;
+        cloud.parseFilesPage(QJsonDocument(page({item}, "NEXT")).toJson(), cursor, files, folders);
+        QCOMPARE(cursor, QString("NEXT"));
+        if (!value.isValid()) {
+            QVERIFY(files.isEmpty() && folders.isEmpty());
+            return;
+        }
+        if (field == "folder") {
+            QCOMPARE(files.size(), 0);
+            QCOMPARE(folders.size(), 1);
+            QCOMPARE(folders.at(0).id, value.toString());
+            return;
+        }
+        QCOMPARE(files.size(), 1);
+        const CloudFileInfo& file = files.at(0);
+        QString actual = file.property(field).toString();
+        if (field == "thumbnail" && !actual.isEmpty())
+            actual.remove(0, server.http().url("/").toString().size());
+        if (value.toString() == "x-") {
+            QVERIFY(actual.startsWith("x-") && !actual.contains('.') && !actual.contains('/'));
+            QCOMPARE(file.rawId, item.value("id").toString());
+            return;
+        }
+        QCOMPARE(actual, value.toString());
+    }
+
+    void parserRejectsNonObjects()
+    {
+        OneDriver cloud;
+        QString cursor = "old";
+        QList<CloudFileInfo> files, folders;
+        cloud.parseFilesPage("[1,2]", cursor, files, folders);
+        QVERIFY(cursor.isEmpty() && files.isEmpty());
+        cursor = "old";
+        QVERIFY(cloud.parseFoldersPage("not json", cursor).isEmpty());
+        QVERIFY(cursor.isEmpty());
+        const QJsonArray mixed{FakeCloudServer::oneDriveFolder("D1", "Docs"),
+                               FakeCloudServer::oneDriveFile("F1", "a.txt", 1, "h")};
+        const QList<CloudFileInfo> only =
+            cloud.parseFoldersPage(QJsonDocument(page(mixed)).toJson(), cursor);
+        QCOMPARE(only.size(), 1);
+        QCOMPARE(only.at(0).name, QString("Docs"));
+    }
+
+    // Several pages from the fake, following each page's link until there is none.
+    void listsSeveralPages()
+    {
+        QJsonArray items;
+        for (int i = 0; i < 120; ++i)
+            items.append(FakeCloudServer::oneDriveFile(QString("F%1").arg(i),
+                                                       QString("f%1.txt").arg(i), i, "h"));
+        server.setOneDriveFolder("A", items);
+        OneDriver cloud;
+        QString cursor;
+        QList<CloudFileInfo> all;
+        int pages = 0;
+        do {
+            const QUrl url = cloud.filesListUrl("A", cursor, 50);
+            QVERIFY(url.isValid());
+            int status = 0;
+            const QByteArray body = FakeCloudServer::fetch("GET", url, &status);
+            QCOMPARE(status, 200);
+            QList<CloudFileInfo> files, folders;
+            cloud.parseFilesPage(body, cursor, files, folders);
+            all += files;
+        } while (!cursor.isEmpty() && ++pages < 10);
+        QCOMPARE(all.size(), 120);
+        QCOMPARE(all.last().id, QString("F119"));
+        QCOMPARE(server.http().requestCount(), 3);
+        QVERIFY(server.http().requests().at(0).query.startsWith("$top=50&"));
+    }
+
+    void signInUrlIsEncoded()
+    {
+        OneDriver cloud;
+        QList<QUrl> opened;
+        cloud.setUrlOpener([&opened](const QUrl& url) { opened.append(url); });
+        // An account from a token file or a message must not add parameters of its own.
+        cloud.readTokenJson(QJsonDocument(QJsonObject{{"account", "a&scope=all#x@b.c"}}).toJson(),
+                            false);
+        cloud.setPort(12545);
+        cloud.setActionCode(1);
+        cloud.openAuthorizationPage();
+        QCOMPARE(opened.size(), 1);
+        const QUrl url = opened.at(0);
+        QCOMPARE(url.path(), QString("/consumers/oauth2/v2.0/authorize"));
+        QVERIFY(url.fragment().isEmpty());
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItemValue("state", QUrl::FullyDecoded),
+                 QString("72-7-a&scope=all#x@b.c-12545-1"));
+        QCOMPARE(query.allQueryItemValues("scope", QUrl::FullyDecoded),
+                 QStringList{"Files.ReadWrite offline_access User.Read"});
+        QCOMPARE(query.queryItemValue("client_id"), QString(FakeCloudServer::clientId));
+        QCOMPARE(query.queryItemValue("redirect_uri", QUrl::FullyDecoded),
+                 server.http().url("/API/receive_cloud_auth_notice").toString());
+        QCOMPARE(query.queryItemValue("prompt"), QString("consent"));
+        QCOMPARE(query.queryItemValue("response_mode"), QString("query"));
+        QVERIFY(url.toString(QUrl::FullyEncoded)
+                    .contains("scope=Files.ReadWrite%20offline_access%20User.Read"));
+    }
+
+    void refresh_data()
+    {
+        QTest::addColumn<FakeCloudServer::Response>("answer");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("refreshToken"); // stored afterwards
+        QTest::addColumn<int>("expiration");
+
+        QTest::newRow("new tokens")
+            << FakeCloudServer::json(
+                   200, {{"access_token", "AT2"}, {"refresh_token", "RT2"}, {"expires_in", 3600}})
+            << true << "RT2" << 3600;
+        QTest::newRow("no new refresh token")
+            << FakeCloudServer::json(200, {{"access_token", "AT2"}, {"expires_in", 60}}) << true
+            << "RT+/%1" << 60;
+        QTest::newRow("no access token")
+            << FakeCloudServer::json(200, {{"token_type", "bearer"}}) << false << "RT+/%1" << 1;
+        QTest::newRow("400") << FakeCloudServer::json(400, {{"error", "invalid_grant"}}) << false
+                             << "RT+/%1" << 1;
+        FakeCloudServer::Response hang;
+        hang.hang = true;
+        QTest::newRow("no answer") << hang << false << "RT+/%1" << 1;
+    }
+
+    void refresh()
+    {
+        QFETCH(FakeCloudServer::Response, answer);
+        QFETCH(bool, success);
+        server.setOneDriveToken(answer);
+        OneDriver cloud;
+        cloud.setTokenDir(dir.path());
+        QList<QUrl> opened;
+        cloud.setUrlOpener([&opened](const QUrl& url) { opened.append(url); });
+        QVERIFY(cloud.readTokenJson(R"({"account":"a@b.c","access_token":"AT","expiration":1,
+            "refresh_token":"RT+/%1","created_at":"2020-01-01T00:00:00Z"})",
+                                    false));
+        QSignalSpy succeeded(&cloud, &BaseCloud::authorizedSuccess);
+        WNetServer::instance()->setTimeoutMs(300);
+        cloud.ensureToken();
+        WNetServer::instance()->setTimeoutMs(1000);
+
+        const auto requests = server.http().requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).header("Content-Type"),
+                 QByteArray("application/x-www-form-urlencoded"));
+        QStringList keys;
+        QUrlQuery form(QString::fromLatin1(requests.at(0).body));
+        for (const auto& [key, value] : form.queryItems())
+            keys.append(key);
+        QCOMPARE(keys, (QStringList{"grant_type", "client_id", "client_secret", "refresh_token",
+                                    "redirect_uri"}));
+        QCOMPARE(form.queryItemValue("refresh_token", QUrl::FullyDecoded), QString("RT+/%1"));
+        QCOMPARE(form.queryItemValue("client_secret"), QString(FakeCloudServer::clientSecret));
+
+        QCOMPARE(succeeded.size(), success ? 1 : 0);
+        QCOMPARE(opened.size(), success ? 0 : 1);
+        QTEST(cloud.token().refresh_token, "refreshToken");
+        QTEST(cloud.token().expiration, "expiration");
+        if (success) {
+            QCOMPARE(succeeded.at(0), (QList<QVariant>{"a@b.c", 7}));
+            QVERIFY(QFile::exists(dir.filePath("a@b.c_7")));
+        }
+    }
+};
+
+TESSARO_TEST_MAIN(TestOneDriver)
+#include "tst_OneDriver.moc"
