@@ -126,6 +126,60 @@ private slots:
         QVERIFY(clock.elapsed() >= 250);
         QVERIFY2(received.indexOf("slow") < received.indexOf("fast"), received.constData());
     }
+
+    void scriptedAnswers()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/p/*", {200, "prefix", {}, 0});
+        server.setResponse("GET", "/p/q/*", {200, "longer prefix", {}, 0});
+        server.setResponse("GET", "/p/exact", {200, "exact", {}, 0});
+        server.setHandler("POST", "/echo", [](const FakeHttpServer::Request& request) {
+            return FakeHttpServer::Response{201, request.body + request.query.toUtf8(), {}, 0};
+        });
+        FakeHttpServer::Response hang;
+        hang.hang = true;
+        server.setResponse("GET", "/hang", hang);
+        FakeHttpServer::Response drop;
+        drop.drop = true;
+        server.setResponse("GET", "/drop", drop);
+
+        QNetworkAccessManager manager;
+        auto send = [&](const QByteArray& method, const QString& path, int waitMs = 3000) {
+            QNetworkReply* reply =
+                manager.sendCustomRequest(QNetworkRequest(server.url(path)), method, "b");
+            if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, waitMs))
+                reply->abort();
+            const QByteArray body = reply->readAll();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            delete reply;
+            return QByteArray::number(status) + ' ' + body;
+        };
+        QCOMPARE(send("GET", "/p/a"), QByteArray("200 prefix"));
+        QCOMPARE(send("GET", "/p/q/r"), QByteArray("200 longer prefix"));
+        QCOMPARE(send("GET", "/p/exact"), QByteArray("200 exact"));
+        QCOMPARE(send("GET", "/px"), QByteArray("404 not found"));
+        QCOMPARE(send("POST", "/echo?k=v"), QByteArray("201 bk=v"));
+        QCOMPARE(send("GET", "/drop"), QByteArray("0 "));
+        QCOMPARE(send("GET", "/hang", 300), QByteArray("0 "));
+        QTRY_COMPARE(server.waiting(), 0); // the client gave up and closed
+    }
+
+    void countsPeakWaitingRequests()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/slow", {200, "s", {}, 200});
+        QNetworkAccessManager manager;
+        QList<QNetworkReply*> replies;
+        for (int i = 0; i < 4; ++i)
+            replies.append(manager.get(QNetworkRequest(server.url("/slow"))));
+        QTRY_VERIFY(std::all_of(replies.cbegin(), replies.cend(),
+                                [](QNetworkReply* r) { return r->isFinished(); }));
+        qDeleteAll(replies);
+        QCOMPARE(server.peakConcurrent(), 4);
+        QCOMPARE(server.waiting(), 0);
+        server.resetPeak();
+        QCOMPARE(server.peakConcurrent(), 0);
+    }
 };
 
 TESSARO_TEST_MAIN(TestFakeHttpServer)
