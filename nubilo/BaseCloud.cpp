@@ -2,6 +2,7 @@
 
 #include "CloudEndpoints.h"
 #include "CloudLog.h"
+#include "WNetServer.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -250,6 +251,22 @@ QString BaseCloud::authState() const
 {
     return buildAuthState(QLatin1String(CloudEndpoints::productId), cloudType(), m_port, m_account,
                           m_actionCode);
+}
+
+bool BaseCloud::exchangeRefreshToken(const QUrl& tokenUrl, const QUrlQuery& form,
+                                     const QString& refreshToken, int defaultLifetime,
+                                     bool takeNewRefreshToken, int& status)
+{
+    QJsonObject answer;
+    status = WNetServer::instance()->postForm(tokenUrl, form, answer, {});
+    if (status != 200 || !answer.contains(QLatin1String("access_token")))
+        return false;
+    const QString renewed = answer.value(QLatin1String("refresh_token")).toString();
+    storeNewToken(answer.value(QLatin1String("access_token")).toString(),
+                  takeNewRefreshToken && !renewed.isEmpty() ? renewed : refreshToken,
+                  answer.value(QLatin1String("expires_in")).toInt(defaultLifetime));
+    emit authorizedSuccess(m_account, cloudType());
+    return true;
 }
 
 QDateTime BaseCloud::now() const

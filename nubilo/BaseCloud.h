@@ -87,6 +87,12 @@ signals:
     void authorizationFailed(QString error);
 
 protected:
+    // Posts a refresh form to the token endpoint. With an access token in the answer, stores it
+    // (the answer's new refresh token too, when taken and given) and emits authorizedSuccess:
+    // true. Otherwise false and status tells why (0: no answer).
+    bool exchangeRefreshToken(const QUrl& tokenUrl, const QUrlQuery& form,
+                              const QString& refreshToken, int defaultLifetime,
+                              bool takeNewRefreshToken, int& status);
     QDateTime now() const;
     void openUrl(const QUrl& url) const;
     QString authState() const;

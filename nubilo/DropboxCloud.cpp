@@ -1,7 +1,6 @@
 #include "DropboxCloud.h"
 
 #include "CloudEndpoints.h"
-#include "WNetServer.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -65,15 +64,11 @@ void DropboxCloud::refreshAccessToken(const QString& refreshToken)
         {QStringLiteral("client_id"), endpoints.dropboxAppKey},
         {QStringLiteral("client_secret"), endpoints.dropboxAppSecret},
     });
-    QJsonObject answer;
-    const int status =
-        WNetServer::instance()->postForm(endpoints.dropboxTokenUrl(), form, answer, {});
-    if (status == 200 && answer.contains(QLatin1String("access_token"))) {
-        storeNewToken(answer.value(QLatin1String("access_token")).toString(), refreshToken,
-                      answer.value(QLatin1String("expires_in")).toInt(defaultLifetimeSeconds));
-        emit authorizedSuccess(account(), type);
+    int status = 0;
+    // Dropbox keeps the refresh token it issued.
+    if (exchangeRefreshToken(endpoints.dropboxTokenUrl(), form, refreshToken,
+                             defaultLifetimeSeconds, false, status))
         return;
-    }
     if (status == 200)
         qDebug() << "Dropbox refresh token response missing access_token";
     openAuthorizationPage();

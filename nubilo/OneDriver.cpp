@@ -3,7 +3,6 @@
 #include "CloudEndpoints.h"
 #include "CloudLog.h"
 #include "CloudScanSettings.h"
-#include "WNetServer.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -50,16 +49,9 @@ void OneDriver::refreshAccessToken(const QString& refreshToken)
         {QStringLiteral("refresh_token"), refreshToken},
         {QStringLiteral("redirect_uri"), endpoints.authNoticeUrl.toString()},
     });
-    QJsonObject answer;
-    const int status = WNetServer::instance()->postForm(endpoints.msTokenUrl(), form, answer, {});
-    if (status == 200 && answer.contains(QLatin1String("access_token"))) {
-        const QString newRefresh = answer.value(QLatin1String("refresh_token")).toString();
-        storeNewToken(answer.value(QLatin1String("access_token")).toString(),
-                      newRefresh.isEmpty() ? refreshToken : newRefresh,
-                      answer.value(QLatin1String("expires_in")).toInt(0));
-        emit authorizedSuccess(account(), type);
+    int status = 0;
+    if (exchangeRefreshToken(endpoints.msTokenUrl(), form, refreshToken, 0, true, status))
         return;
-    }
     if (status == 200)
         qDebug() << "OneDriver::refreshAccessToken: no access_token in response";
     else if (status == 400)
