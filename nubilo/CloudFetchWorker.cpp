@@ -1,0 +1,185 @@
+#include "CloudFetchWorker.h"
+
+#include "CloudEndpoints.h"
+#include "CloudLog.h"
+#include "DropboxCloud.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+QMutex timingsLock;
+CloudFetchWorker::Timings sharedTimings;
+
+} // namespace
+
+void CloudFetchWorker::setTimings(const Timings& timings)
+{
+    QMutexLocker locker(&timingsLock);
+    sharedTimings = timings;
+}
+
+CloudFetchWorker::Timings CloudFetchWorker::timings()
+{
+    QMutexLocker locker(&timingsLock);
+    return sharedTimings;
+}
+
+CloudFetchWorker::CloudFetchWorker(QObject* parent)
+    : QObject(parent), m_aborted(std::make_shared<std::atomic_bool>(false)), m_timings(timings())
+{
+}
+
+void CloudFetchWorker::abort()
+{
+    m_aborted->store(true);
+}
+
+void CloudFetchWorker::fetch(BaseCloud* cloud, QString folderId, int mode)
+{
+    run(cloud, {folderId}, mode);
+}
+
+void CloudFetchWorker::fetchBatch(BaseCloud* cloud, QStringList folderIds, int mode)
+{
+    run(cloud, folderIds, mode);
+}
+
+void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int mode)
+{
+    m_files.clear();
+    m_folders.clear();
+    m_pageSize = firstPageSize;
+    if (!cloud) {
+        // No provider for the cloud type: every folder fails, and the run still ends.
+        for (const QString& id : folderIds)
+            emit syncError(QStringLiteral("Unsupported cloud type"), id);
+    } else if (!aborted()) {
+        QNetworkAccessManager manager;
+        // The bearer token goes with every request: never to another host.
+        manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        const bool dropbox = cloud->cloudType() == DropboxCloud::type;
+        QStringList queue = folderIds;
+        while (!queue.isEmpty() && !aborted()) {
+            const QString id = queue.takeFirst();
+            QString cursor;
+            do {
+                if (aborted())
+                    break;
+                QByteArray body;
+                const QNetworkRequest request = pageRequest(cloud, id, cursor, mode, body);
+                m_pageSize = qMin(m_pageSize * 2, largestPageSize);
+                QByteArray reply;
+                if (!request.url().isValid() || !send(manager, request, body, reply)) {
+                    emit syncError(QStringLiteral("Network request failed."), id);
+                    break;
+                }
+                if (mode == Files) {
+                    QList<CloudFileInfo> pageFiles;
+                    QList<CloudFileInfo> pageFolders;
+                    cloud->parseFilesPage(reply, cursor, pageFiles, pageFolders);
+                    m_files += pageFiles;
+                    if (!dropbox) {
+                        for (const CloudFileInfo& folder : std::as_const(pageFolders))
+                            queue.append(folder.id);
+                    }
+                    emit fileBatchReady(pageFiles, id);
+                } else {
+                    const QList<CloudFileInfo> pageFolders = cloud->parseFoldersPage(reply, cursor);
+                    m_folders += pageFolders;
+                    emit folderBatchReady(pageFolders, id);
+                }
+            } while (!cursor.isEmpty());
+        }
+    }
+    // A worker stopped before it ran still ends its run, so the scan always ends.
+    if (mode == Files)
+        emit syncFilesFinished(m_files, aborted());
+    else
+        emit syncFolderFinished(m_folders, aborted());
+    emit finished();
+}
+
+QNetworkRequest CloudFetchWorker::pageRequest(BaseCloud* cloud, const QString& folderId,
+                                              const QString& cursor, int mode, QByteArray& body)
+{
+    QNetworkRequest request;
+    if (cloud->cloudType() == DropboxCloud::type) {
+        const QUrl api = CloudEndpoints::current().dropboxFilesApi();
+        QJsonObject object;
+        if (cursor.isEmpty()) {
+            request.setUrl(CloudEndpoints::at(api, QStringLiteral("list_folder")));
+            object = {
+                {QStringLiteral("path"), folderId == QLatin1String("root") ? QString() : folderId},
+                {QStringLiteral("recursive"), mode == Files},
+                {QStringLiteral("include_media_info"), true},
+                {QStringLiteral("include_deleted"), false},
+                {QStringLiteral("include_non_downloadable_files"), true},
+            };
+        } else {
+            request.setUrl(CloudEndpoints::at(api, QStringLiteral("list_folder/continue")));
+            object = {{QStringLiteral("cursor"), cursor}};
+        }
+        body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    } else if (mode == Files) {
+        request.setUrl(cloud->filesListUrl(folderId, cursor, m_pageSize));
+    } else {
+        request.setUrl(cloud->foldersListUrl(folderId, cursor));
+    }
+    request.setRawHeader("Authorization", "Bearer " + cloud->accessToken().toUtf8());
+    return request;
+}
+
+bool CloudFetchWorker::send(QNetworkAccessManager& manager, const QNetworkRequest& request,
+                            const QByteArray& body, QByteArray& reply)
+{
+    if (!CloudEndpoints::isTransportAllowed(request.url())) {
+        cloudLog(QStringLiteral("CloudFetchWorker: refused insecure address"));
+        return false;
+    }
+    for (int attempt = 1; attempt <= m_timings.attempts; ++attempt) {
+        if (aborted())
+            return false;
+        QNetworkReply* answer = body.isEmpty() ? manager.get(request) : manager.post(request, body);
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(answer, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        timer.start(m_timings.timeoutMs);
+        if (!answer->isFinished())
+            loop.exec();
+        if (!answer->isFinished()) {
+            answer->abort();
+            answer->deleteLater();
+            qDebug() << "Network request timeout after" << m_timings.timeoutMs / 1000 << "seconds";
+        } else if (answer->error() == QNetworkReply::NoError) {
+            reply = answer->readAll();
+            answer->deleteLater();
+            return true;
+        } else {
+            qDebug() << "Network request error:" << answer->error() << "-" << answer->errorString();
+            answer->deleteLater();
+        }
+        if (attempt < m_timings.attempts)
+            pause(m_timings.pauseMs);
+    }
+    return false;
+}
+
+// Waits in an event loop, so a queued abort is taken in during the pause.
+void CloudFetchWorker::pause(int ms) const
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}

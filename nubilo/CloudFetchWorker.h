@@ -1,0 +1,73 @@
+#pragma once
+
+#include "BaseCloud.h"
+#include "CloudFileInfo.h"
+#include "NubiloExport.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+// Lists cloud folders page by page in a thread of its own: every file below the chosen
+// folders (files mode, breadth-first), or the sub-folders of one folder (folders mode).
+// Requests are blocking with a time-out and retries.
+class NUBILO_EXPORT CloudFetchWorker : public QObject
+{
+    Q_OBJECT
+public:
+    enum Mode { Files = 0, Folders = 1 };
+    Q_ENUM(Mode)
+
+    struct Timings
+    {
+        int timeoutMs = 10000; // one attempt
+        int pauseMs = 500;     // between attempts
+        int attempts = 3;
+    };
+    // For workers made afterwards; tests shorten them.
+    static void setTimings(const Timings& timings);
+    static Timings timings();
+
+    static constexpr int firstPageSize = 50;
+    static constexpr int largestPageSize = 2000;
+
+    explicit CloudFetchWorker(QObject* parent = nullptr);
+
+    // Set by abort() and never cleared; shared so that a stop may outlive the worker.
+    std::shared_ptr<std::atomic_bool> abortFlag() const { return m_aborted; }
+
+public slots:
+    void fetch(BaseCloud* cloud, QString folderId, int mode);
+    void fetchBatch(BaseCloud* cloud, QStringList folderIds, int mode);
+    void abort();
+
+signals:
+    void fileBatchReady(QList<CloudFileInfo> batch, QString folderId);
+    void folderBatchReady(QList<CloudFileInfo> batch, QString folderId);
+    void syncFolderFinished(QList<CloudFileInfo> files, bool isAbort);
+    void syncFilesFinished(QList<CloudFileInfo> files, bool isAbort);
+    void syncError(QString error, QString folderId);
+    void finished();
+
+private:
+    bool aborted() const { return m_aborted->load(); }
+    void run(BaseCloud* cloud, const QStringList& folderIds, int mode);
+    QNetworkRequest pageRequest(BaseCloud* cloud, const QString& folderId, const QString& cursor,
+                                int mode, QByteArray& body);
+    bool send(QNetworkAccessManager& manager, const QNetworkRequest& request,
+              const QByteArray& body, QByteArray& reply);
+    void pause(int ms) const;
+
+    std::shared_ptr<std::atomic_bool> m_aborted;
+    Timings m_timings;
+    QList<CloudFileInfo> m_files;
+    QList<CloudFileInfo> m_folders;
+    int m_pageSize = firstPageSize;
+};

@@ -1,0 +1,269 @@
+#include "CloudFetchWorker.h"
+#include "CloudScanSettings.h"
+#include "DropboxCloud.h"
+#include "FakeCloudServer.h"
+#include "OneDriver.h"
+#include "TestMain.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QThread>
+
+namespace {
+
+// The worker in a thread of its own, as the facade runs it.
+struct Running
+{
+    QThread thread;
+    CloudFetchWorker* worker = new CloudFetchWorker;
+    QSignalSpy batches{worker, &CloudFetchWorker::fileBatchReady};
+    QSignalSpy folderBatches{worker, &CloudFetchWorker::folderBatchReady};
+    QSignalSpy filesDone{worker, &CloudFetchWorker::syncFilesFinished};
+    QSignalSpy foldersDone{worker, &CloudFetchWorker::syncFolderFinished};
+    QSignalSpy errors{worker, &CloudFetchWorker::syncError};
+    QSignalSpy finished{worker, &CloudFetchWorker::finished};
+
+    Running()
+    {
+        worker->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+        thread.start();
+    }
+    ~Running()
+    {
+        thread.quit();
+        thread.wait();
+    }
+    void run(BaseCloud* cloud, const QStringList& folders, int mode)
+    {
+        QMetaObject::invokeMethod(worker, "fetchBatch", Qt::QueuedConnection,
+                                  Q_ARG(BaseCloud*, cloud), Q_ARG(QStringList, folders),
+                                  Q_ARG(int, mode));
+    }
+    bool waitEnd(int ms = 5000)
+    {
+        return QTest::qWaitFor([this] { return !finished.isEmpty(); }, ms);
+    }
+    QList<CloudFileInfo> files() const
+    {
+        return filesDone.isEmpty() ? QList<CloudFileInfo>()
+                                   : filesDone.at(0).at(0).value<QList<CloudFileInfo>>();
+    }
+};
+
+QJsonArray oneDriveFiles(const QString& prefix, int count)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i)
+        items.append(FakeCloudServer::oneDriveFile(QString("%1%2").arg(prefix).arg(i),
+                                                   QString("%1%2.txt").arg(prefix).arg(i), 1,
+                                                   "h" + prefix + QString::number(i)));
+    return items;
+}
+
+template <class Provider> Provider* signedIn()
+{
+    auto* cloud = new Provider;
+    cloud->readTokenJson(R"({"access_token":"AT","account":"a@b.c"})", false);
+    return cloud;
+}
+
+} // namespace
+
+class TestCloudFetchWorker : public QObject
+{
+    Q_OBJECT
+    FakeCloudServer server;
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<BaseCloud*>("BaseCloud*");
+        qRegisterMetaType<QList<CloudFileInfo>>("QList<CloudFileInfo>");
+        server.install();
+        CloudFetchWorker::setTimings({300, 20, 3});
+        CloudScanSettings::instance() = CloudScanSettings();
+    }
+
+    void init() { server.http().clearRequests(); }
+
+    void oneDriveBreadthFirstWithPages()
+    {
+        QJsonArray a = oneDriveFiles("a", 120);
+        a.append(FakeCloudServer::oneDriveFolder("C", "sub"));
+        server.setOneDriveFolder("A", a);
+        server.setOneDriveFolder("B", oneDriveFiles("b", 3));
+        server.setOneDriveFolder("C", oneDriveFiles("c", 2));
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        Running r;
+        r.run(cloud.get(), {"A", "B"}, CloudFetchWorker::Files);
+        QVERIFY(r.waitEnd());
+
+        QStringList order;
+        QStringList tops;
+        for (const auto& request : server.http().requests()) {
+            order.append(request.path.section('/', 5, 5));
+            tops.append(QUrlQuery(request.query).queryItemValue("$top"));
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer AT"));
+        }
+        // A in three pages of 50 (its own paging), then B, then C found inside A.
+        QCOMPARE(order, (QStringList{"A", "A", "A", "B", "C"}));
+        // Doubling per request built: 50, 100, 200 for A's pages, then 400 and 800.
+        QCOMPARE(tops, (QStringList{"50", "50", "50", "400", "800"}));
+        QCOMPARE(r.files().size(), 125);
+        QCOMPARE(r.batches.size(), 5);
+        QCOMPARE(r.filesDone.at(0).at(1).toBool(), false);
+        QCOMPARE(r.errors.size(), 0);
+        QCOMPARE(r.finished.size(), 1);
+    }
+
+    void dropboxRequests_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("files") << int(CloudFetchWorker::Files);
+        QTest::newRow("folders") << int(CloudFetchWorker::Folders);
+    }
+
+    void dropboxRequests()
+    {
+        QFETCH(int, mode);
+        QJsonArray entries;
+        for (int i = 0; i < 5; ++i)
+            entries.append(FakeCloudServer::dropboxFile(QString("id:f%1").arg(i),
+                                                        QString("f%1.jpg").arg(i), 1, "h",
+                                                        QString("/f%1.jpg").arg(i)));
+        entries.append(FakeCloudServer::dropboxFolder("id:d", "Sub", "/Sub"));
+        server.setDropboxFolder("", entries, 4);
+        std::unique_ptr<DropboxCloud> cloud(signedIn<DropboxCloud>());
+        Running r;
+        r.run(cloud.get(), {"root"}, mode);
+        QVERIFY(r.waitEnd());
+        const auto requests = server.http().requests();
+        QCOMPARE(requests.size(), 2); // nothing queued: the listing is recursive
+        const QJsonObject first = QJsonDocument::fromJson(requests.at(0).body).object();
+        QCOMPARE(requests.at(0).path, QString("/2/files/list_folder"));
+        QCOMPARE(first.value("path").toString(), QString(""));
+        QCOMPARE(first.value("recursive").toBool(), mode == CloudFetchWorker::Files);
+        QCOMPARE(first.value("include_media_info").toBool(), true);
+        QCOMPARE(first.value("include_deleted").toBool(), false);
+        QCOMPARE(first.value("include_non_downloadable_files").toBool(), true);
+        QCOMPARE(requests.at(1).path, QString("/2/files/list_folder/continue"));
+        QCOMPARE(QJsonDocument::fromJson(requests.at(1).body).object().value("cursor").toString(),
+                 QString("|1"));
+        QCOMPARE(requests.at(1).header("Authorization"), QByteArray("Bearer AT"));
+        if (mode == CloudFetchWorker::Files) {
+            QCOMPARE(r.files().size(), 5);
+        } else {
+            QCOMPARE(r.folderBatches.size(), 2);
+            QCOMPARE(r.foldersDone.at(0).at(0).value<QList<CloudFileInfo>>().size(), 1);
+        }
+    }
+
+    void retries_data()
+    {
+        QTest::addColumn<QList<FakeHttpServer::Response>>("answers");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("failed");
+
+        const FakeHttpServer::Response error{500, "oops", {}, 0};
+        FakeHttpServer::Response hang;
+        hang.hang = true;
+        const FakeHttpServer::Response unauthorized{401, "no", {}, 0};
+        QTest::newRow("500, 500, 200")
+            << QList<FakeHttpServer::Response>{error, error} << 2 + 1 << false;
+        QTest::newRow("three hangs")
+            << QList<FakeHttpServer::Response>{hang, hang, hang} << 3 << true;
+        QTest::newRow("401 three times")
+            << QList<FakeHttpServer::Response>{unauthorized, unauthorized, unauthorized} << 3
+            << true;
+    }
+
+    void retries()
+    {
+        QFETCH(QList<FakeHttpServer::Response>, answers);
+        QFETCH(bool, failed);
+        server.setOneDriveFolder("R", oneDriveFiles("r", 2));
+        server.setOneDriveFolder("N", oneDriveFiles("n", 1));
+        for (const auto& answer : answers)
+            server.http().enqueueResponse("GET", "/v1.0/me/drive/items/R/children", answer);
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        Running r;
+        r.run(cloud.get(), {"R", "N"}, CloudFetchWorker::Files);
+        QVERIFY(r.waitEnd());
+        int toR = 0;
+        for (const auto& request : server.http().requests())
+            toR += request.path.contains("/R/");
+        QTEST(toR, "requests");
+        QCOMPARE(r.errors.size(), failed ? 1 : 0);
+        if (failed) {
+            QCOMPARE(r.errors.at(0), (QList<QVariant>{"Network request failed.", "R"}));
+            QCOMPARE(r.files().size(), 1); // the next folder is still listed
+        } else {
+            QCOMPARE(r.files().size(), 3);
+        }
+    }
+
+    void foreignPagingLinkFails()
+    {
+        server.http().setResponse(
+            "GET", "/v1.0/me/drive/items/X/children",
+            FakeCloudServer::json(200, {{"value", oneDriveFiles("x", 1)},
+                                        {"@odata.nextLink", "https://elsewhere.example/next"}}));
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        Running r;
+        r.run(cloud.get(), {"X"}, CloudFetchWorker::Files);
+        QVERIFY(r.waitEnd());
+        QCOMPARE(server.http().requestCount(), 1);
+        QCOMPARE(r.errors.size(), 1);
+        QCOMPARE(r.files().size(), 1);
+    }
+
+    void abortDuringFirstRequest()
+    {
+        server.setOneDriveFolder("S", oneDriveFiles("s", 120), 50);
+        server.setOneDriveFolder("T", oneDriveFiles("t", 1));
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        // The first page is slow; the stop comes while it is in flight.
+        QJsonArray first;
+        for (int i = 0; i < 50; ++i)
+            first.append(oneDriveFiles("s", 50).at(i));
+        FakeHttpServer::Response page = FakeCloudServer::json(
+            200, {{"value", first}, {"@odata.nextLink", server.http().url("/more").toString()}});
+        page.delayMs = 200;
+        server.http().enqueueResponse("GET", "/v1.0/me/drive/items/S/children", page);
+        Running r;
+        r.run(cloud.get(), {"S", "T"}, CloudFetchWorker::Files);
+        QVERIFY(server.http().waitForRequests(1));
+        r.worker->abort();
+        QVERIFY(r.waitEnd());
+        QCOMPARE(r.batches.size(), 1); // that page is still reported
+        QCOMPARE(r.files().size(), 50);
+        QCOMPARE(r.filesDone.at(0).at(1).toBool(), true);
+        QCOMPARE(server.http().requestCount(), 1);
+    }
+
+    void abortedBeforeRunStillEnds()
+    {
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        Running r;
+        r.worker->abort();
+        r.run(cloud.get(), {"A"}, CloudFetchWorker::Files);
+        QVERIFY(r.waitEnd());
+        QCOMPARE(server.http().requestCount(), 0);
+        QCOMPARE(r.filesDone.size(), 1);
+        QCOMPARE(r.filesDone.at(0).at(1).toBool(), true);
+    }
+
+    void noProviderStillEnds()
+    {
+        Running r;
+        r.run(nullptr, {"A", "B"}, CloudFetchWorker::Folders);
+        QVERIFY(r.waitEnd());
+        QCOMPARE(r.errors.size(), 2);
+        QCOMPARE(r.foldersDone.size(), 1);
+        QCOMPARE(server.http().requestCount(), 0);
+    }
+};
+
+TESSARO_TEST_MAIN(TestCloudFetchWorker)
+#include "tst_CloudFetchWorker.moc"
