@@ -1,12 +1,52 @@
 #include "Nubilo.h"
 
+#include "CloudEndpoints.h"
+#include "CloudFetchWorker.h"
+#include "CloudLog.h"
+#include "CloudScanSettings.h"
+#include "DropboxCloud.h"
+#include "ImageSuffix.h"
+#include "OneDriver.h"
+#include "WebSocketServer.h"
+
 #include <QCoreApplication>
-#include <atomic>
+#include <QDesktopServices>
+#include <QDir>
+#include <QJsonDocument>
+#include <QThread>
+#include <QTimer>
 #include <mutex>
 
 namespace {
+
 std::atomic<Nubilo*> facade{nullptr};
 std::once_flag facadeOnce;
+
+// A token is refreshed before a scan when it runs out within this time, so that the listing
+// does not stop half-way with an expired one.
+constexpr int refreshMarginSeconds = 5 * 60;
+
+// "hh:mm:ss" of a count of seconds; the hours go past 24.
+QString elapsedText(int seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A cloud id given as a JSON number or as a string of decimal digits; 0 otherwise.
+int cloudIdOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toInt();
+    const QString text = value.toString();
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    return ok && !text.startsWith(QLatin1Char('+')) && !text.startsWith(QLatin1Char('-')) ? number
+                                                                                          : 0;
+}
+
 } // namespace
 
 Nubilo* Nubilo::instance()
@@ -34,15 +74,455 @@ void Nubilo::destroyInstance()
 
 Nubilo::Nubilo(QObject* parent) : QObject(parent)
 {
+    qRegisterMetaType<CloudFetchWorker::Mode>("CloudFetchWorker::Mode");
     qRegisterMetaType<CloudFileInfo>("CloudFileInfo");
     qRegisterMetaType<QList<CloudFileInfo>>("QList<CloudFileInfo>");
+    qRegisterMetaType<CloudFolderInfo>("CloudFolderInfo");
+    qRegisterMetaType<QList<CloudFolderInfo>>("QList<CloudFolderInfo>");
+    qRegisterMetaType<DelParams>("DelParams");
+    qRegisterMetaType<BaseCloud*>("BaseCloud*");
 }
 
 Nubilo::~Nubilo()
 {
+    delete webSocketServer;
+    webSocketServer = nullptr;
+    cloudLog(QStringLiteral("Nubilo destroyed"));
+    end_traversal_folders();
+    if (fetchAbort)
+        fetchAbort->store(true);
+    delete timer;
     // Deleted with the application object: the stored pointer must not dangle.
     Nubilo* self = this;
     facade.compare_exchange_strong(self, nullptr);
+}
+
+void Nubilo::initialization(QString& dataDir)
+{
+    cloudLog(QStringLiteral("initialization"));
+    if (dataDir.isEmpty() || QDir::isRelativePath(dataDir)) {
+        // Folders relative to the working folder would be created, and later emptied, there.
+        cloudLog(QStringLiteral("initialization: refused data folder \"%1\"").arg(dataDir));
+        return;
+    }
+    CloudEndpoints::setCurrent(CloudEndpoints::fromFile(dataDir + QStringLiteral("cloud.ini")));
+    providers = {new OneDriver(this), new DropboxCloud(this)};
+    const QString accountDir = dataDir + QStringLiteral("account");
+    downloadDir = dataDir + QStringLiteral("downloads");
+    QDir().mkpath(downloadDir);
+    for (BaseCloud* cloud : std::as_const(providers)) {
+        cloud->setTokenDir(accountDir);
+        const int type = cloud->cloudType();
+        cloud->setUrlOpener([this, type](const QUrl& url) { openSignInPage(type, url); });
+        connect(cloud, &BaseCloud::authorizedSuccess, this, &Nubilo::authorizedComplated);
+        connect(cloud, &BaseCloud::authorizationFailed, this, &Nubilo::authorizedFailed);
+    }
+    webSocketServer = new WebSocketServer(this);
+    connect(webSocketServer, &WebSocketServer::onReceivedWebMessage, this,
+            &Nubilo::on_received_web_message);
+    timer = new QTimer;
+    connect(timer, &QTimer::timeout, this, &Nubilo::updateTimer);
+    timer->setInterval(1000);
+}
+
+void Nubilo::setUrlOpener(BaseCloud::UrlOpener opener)
+{
+    urlOpener = std::move(opener);
+}
+
+void Nubilo::openSignInPage(int type, const QUrl& url)
+{
+    // Only a sign-in the user started may deliver a token.
+    pendingSignIns.insert(type, QDeadlineTimer(signInWindowMs));
+    if (urlOpener)
+        urlOpener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+bool Nubilo::isSignInPending(int type)
+{
+    const auto it = pendingSignIns.constFind(type);
+    return it != pendingSignIns.cend() && !it->hasExpired();
+}
+
+BaseCloud* Nubilo::getCloudByType(int type) const
+{
+    for (BaseCloud* cloud : providers) {
+        if (cloud->cloudType() == type)
+            return cloud;
+    }
+    return nullptr;
+}
+
+bool Nubilo::start_authorization(QString account, int type, int actionCode)
+{
+    cloudLog(QStringLiteral("start_authorization::account: %1").arg(account));
+    int port = 0;
+    if (webSocketServer) {
+        webSocketServer->setAllowedOrigin(
+            CloudEndpoints::current()
+                .authNoticeUrl.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                .toString());
+        port = webSocketServer->listen();
+    }
+    BaseCloud* cloud = getCloudByType(type);
+    if (!cloud) {
+        cloudLog(QStringLiteral("start_authorization::Error: Unsupported cloud type %1").arg(type));
+        return false;
+    }
+    if (!account.isEmpty())
+        cloud->loadToken(account);
+    else
+        cloud->resetToken();
+    cloud->setPort(port);
+    cloud->setActionCode(actionCode);
+    cloud->ensureToken();
+    return true;
+}
+
+void Nubilo::on_received_web_message(QString message)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8());
+    const QJsonObject object = document.object();
+    // Only these fields reach the log: never a token.
+    QJsonObject shown;
+    for (const char* key : {"authorize", "cloud_id", "account", "created_at"}) {
+        if (object.contains(QLatin1String(key)))
+            shown.insert(QLatin1String(key), object.value(QLatin1String(key)));
+    }
+    cloudLog(QStringLiteral("on_received_web_message:message:%1 ")
+                 .arg(QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact))));
+    if (!document.isObject() || object.isEmpty()) {
+        emit onAuthorizedCompleted(false);
+        return;
+    }
+    if (object.value(QLatin1String("authorize")).toString() != QLatin1String("1")) {
+        emit onAuthorizedCompleted(false);
+        return;
+    }
+    const int type = cloudIdOf(object.value(QLatin1String("cloud_id")));
+    BaseCloud* cloud = type > 0 ? getCloudByType(type) : nullptr;
+    if (!cloud) {
+        cloudLog(QStringLiteral("on_received_web_message:Error: no provider for the cloud id"));
+        emit onAuthorizedCompleted(false);
+        return;
+    }
+    const QDateTime created =
+        QDateTime::fromString(object.value(QLatin1String("created_at")).toString(), Qt::ISODate);
+    const QDateTime stored = cloud->token().created_at;
+    const bool newer = created.isValid() && (!stored.isValid() || created > stored);
+    if (!newer) {
+        cloudLog(QStringLiteral("on_received_web_message:Error: Token recently authorized, "
+                                "ignoring."));
+        emit onAuthorizedCompleted(true);
+        return;
+    }
+    if (!isSignInPending(type)) {
+        cloudLog(QStringLiteral("on_received_web_message:Error: no sign-in is waiting for cloud "
+                                "type %1")
+                     .arg(type));
+        emit onAuthorizedCompleted(false);
+        return;
+    }
+    if (!cloud->readTokenJson(message, true)) {
+        emit onAuthorizedCompleted(false);
+        return;
+    }
+    pendingSignIns.remove(type);
+    emit onAuthorizedSuccess(cloud->account(), type);
+    emit onAuthorizedCompleted(true);
+}
+
+void Nubilo::authorizedComplated(QString account, int cloud_type)
+{
+    emit onAuthorizedSuccess(account, cloud_type);
+}
+
+void Nubilo::authorizedFailed(QString) {}
+
+void Nubilo::set_common_config(const QJsonObject& obj)
+{
+    CloudScanSettings::instance().setCommonConfig(obj);
+}
+
+void Nubilo::set_similar_config(const QJsonObject& obj)
+{
+    CloudScanSettings::instance().setSimilarConfig(obj);
+}
+
+QString Nubilo::get_download_dir()
+{
+    return downloadDir;
+}
+
+void Nubilo::clear_all_data()
+{
+    {
+        std::unique_lock locker(filesLock);
+        filesById.clear();
+    }
+    filesByMd5.clear();
+    idsByMd5.clear();
+    imageFiles.clear();
+    duplicateCount = 0;
+    duplicateSize = 0;
+    failedFolders = 0;
+    stage = 0;
+}
+
+void Nubilo::start_traversal_files(const QStringList& folders, int cloud_type)
+{
+    clear_all_data();
+    cloudType = cloud_type;
+    diskSpaceWarned = 0;
+    elapsedSeconds = 0;
+    if (timer)
+        timer->start();
+    cloudLog(QStringLiteral("start_traversal_files:[%1]").arg(folders.join(QLatin1Char(','))));
+    stage = 1;
+
+    BaseCloud* cloud = getCloudByType(cloud_type);
+    if (!cloud) {
+        cloudLog(
+            QStringLiteral("start_traversal_files: Unsupported cloud type %1").arg(cloud_type));
+        fetch_error(QStringLiteral("Unsupported cloud type"), folders.join(QLatin1Char(',')));
+        build_all_duplicate_groups();
+        call_all_complate(true);
+        return;
+    }
+    if (!cloud->token().refresh_token.isEmpty() && !cloud->accessToken().isEmpty() &&
+        cloud->expiresWithin(refreshMarginSeconds)) {
+        // The listing thread reads the token: refresh now, never during the listing.
+        cloudLog(QStringLiteral("start_traversal_files: refreshing the token first"));
+        cloud->refreshAccessToken(cloud->token().refresh_token);
+    }
+
+    auto* thread = new QThread;
+    auto* worker = new CloudFetchWorker;
+    worker->moveToThread(thread);
+    fetchWorker = worker;
+    fetchAbort = worker->abortFlag();
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, &Nubilo::onCloudWorkerFinished);
+    connect(thread, &QThread::finished, this, [thread] {
+        cloudLog(QStringLiteral("CloudFetchWorker Thread object is being deleted."));
+        thread->deleteLater();
+    });
+    connect(this, &Nubilo::requestFetchBatch, worker, &CloudFetchWorker::fetchBatch);
+    connect(worker, &CloudFetchWorker::fileBatchReady, this, &Nubilo::add_batch_files);
+    connect(worker, &CloudFetchWorker::syncFilesFinished, this, &Nubilo::fetch_files_complated);
+    connect(worker, &CloudFetchWorker::syncError, this, &Nubilo::fetch_error);
+    connect(worker, &CloudFetchWorker::finished, thread, [thread] {
+        cloudLog(QStringLiteral("CloudFetchWorker Thread finished."));
+        thread->quit();
+        thread->wait();
+    });
+    thread->start(QThread::InheritPriority);
+    emit requestFetchBatch(cloud, folders, CloudFetchWorker::Files);
+    // Only this scan's worker takes the request.
+    disconnect(this, &Nubilo::requestFetchBatch, worker, &CloudFetchWorker::fetchBatch);
+}
+
+void Nubilo::onCloudWorkerFinished()
+{
+    cloudLog(QStringLiteral("CloudFetchWorker object is being deleted."));
+}
+
+void Nubilo::add_batch_files(QList<CloudFileInfo> files, QString)
+{
+    cloudLog(QStringLiteral("add_batch_files:files number:%1 ").arg(files.size()));
+    const CloudScanSettings& settings = CloudScanSettings::instance();
+    {
+        std::unique_lock locker(filesLock);
+        for (const CloudFileInfo& file : std::as_const(files))
+            filesById.insert(file.id, file);
+    }
+    for (const CloudFileInfo& file : std::as_const(files)) {
+        if (settings.isIgnored(file) || !settings.passesFilters(file))
+            continue;
+        const QString key = file.groupKey();
+        QSet<QString>& ids = idsByMd5[key];
+        if (ids.contains(file.id))
+            continue; // listed twice through overlapping folders: counts once
+        ids.insert(file.id);
+        QList<CloudFileInfo>& group = filesByMd5[key];
+        group.append(file);
+        if (group.size() == 2) {
+            duplicateCount += 2;
+            duplicateSize += group.at(0).size + file.size;
+        } else if (group.size() > 2) {
+            duplicateCount += 1;
+            duplicateSize += file.size;
+        }
+    }
+    int listed = 0;
+    {
+        std::shared_lock locker(filesLock);
+        listed = int(filesById.size());
+    }
+    emit onFilesFetchCount(listed);
+    emit onDuplicateItemFound(duplicateCount, duplicateSize);
+}
+
+void Nubilo::fetch_files_complated(QList<CloudFileInfo> files, bool isAbort)
+{
+    cloudLog(QStringLiteral("fetch_files_complated. files count=%1").arg(files.size()));
+    if (!files.isEmpty() && !isAbort) {
+        collect_unImages();
+        // The thumbnail and similar-image stages take over from here once they exist; until
+        // then the scan ends with the groups by content hash.
+        if (imageFiles.isEmpty())
+            cloudLog(QStringLiteral("fetch_files_complated. No image files found."));
+    }
+    if (files.isEmpty())
+        cloudLog(QStringLiteral("fetch_files_complated. No files found."));
+    if (isAbort)
+        cloudLog(QStringLiteral("fetch_files_complated. isAbort=true"));
+    build_all_duplicate_groups();
+    if (failedFolders > 0) {
+        cloudLog(QStringLiteral("fetch_files_complated. listing incomplete: %1 folders failed")
+                     .arg(failedFolders));
+        emit listingIncomplete(failedFolders);
+    }
+    call_all_complate(isAbort);
+}
+
+void Nubilo::collect_unImages()
+{
+    imageFiles.clear();
+    cloudLog(QStringLiteral("collect_unImages. filesByMd5 count=%1").arg(filesByMd5.size()));
+    const bool similar = CloudScanSettings::instance().hasSimilar;
+    for (auto it = filesByMd5.begin(); it != filesByMd5.end();) {
+        const QList<CloudFileInfo>& group = it.value();
+        const bool lone = group.size() < 2;
+        if (lone && (!similar || !ImageSuffix::isImageSuffix(group.at(0).name))) {
+            // Without similar images a lone file can join nothing; with them, only an image can.
+            idsByMd5.remove(it.key());
+            it = filesByMd5.erase(it);
+            continue;
+        }
+        for (const CloudFileInfo& file : group) {
+            if (ImageSuffix::isImageSuffix(file.name))
+                imageFiles.append(file);
+        }
+        ++it;
+    }
+}
+
+QString Nubilo::placeholderPath(const CloudFileInfo& file) const
+{
+    return downloadDir + QLatin1Char('/') + file.id +
+           (ImageSuffix::isImageSuffix(file.name) ? QStringLiteral(".jpg")
+                                                  : QLatin1Char('.') + file.mimeType);
+}
+
+void Nubilo::build_all_duplicate_groups()
+{
+    QHash<QString, QStringList> result;
+    int count = 0;
+    qint64 total = 0;
+    for (auto it = filesByMd5.begin(); it != filesByMd5.end();) {
+        if (it->size() < 2) {
+            idsByMd5.remove(it.key());
+            it = filesByMd5.erase(it);
+            continue;
+        }
+        count += int(it->size());
+        QStringList paths;
+        for (const CloudFileInfo& file : std::as_const(*it)) {
+            paths.append(placeholderPath(file));
+            total += file.size;
+        }
+        result.insert(it.key(), paths);
+        ++it;
+    }
+    duplicateCount = count;
+    duplicateSize = total;
+    emit onDuplicateItemFound(count, total);
+    emit onFindedDuplicateItem(result);
+}
+
+void Nubilo::call_all_complate(bool isAbort)
+{
+    if (timer)
+        timer->stop();
+    emit onAllComplate(isAbort);
+}
+
+void Nubilo::fetch_error(QString err, QString folderId)
+{
+    // Only the scan's own folders make its listing incomplete, not the folder picker's.
+    if (sender() && sender() == fetchWorker.data())
+        ++failedFolders;
+    cloudLog(QStringLiteral("fetch_error. err=%1 folder=%2").arg(err, folderId));
+    emit onAuthorizedFailed(QString());
+}
+
+void Nubilo::updateTimer()
+{
+    ++elapsedSeconds;
+    emit onUpdateTimer(elapsedText(elapsedSeconds));
+}
+
+void Nubilo::stop_all_tasks()
+{
+    if (stage == 1 && fetchAbort)
+        fetchAbort->store(true);
+}
+
+void Nubilo::init_traversal_folder()
+{
+    end_traversal_folders();
+    auto* thread = new QThread;
+    auto* worker = new CloudFetchWorker;
+    worker->moveToThread(thread);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(this, &Nubilo::requestFetch, worker, &CloudFetchWorker::fetch);
+    connect(worker, &CloudFetchWorker::folderBatchReady, this, &Nubilo::add_batch_folder);
+    connect(worker, &CloudFetchWorker::syncFolderFinished, this, &Nubilo::fetch_folder_complated);
+    connect(worker, &CloudFetchWorker::syncError, this, &Nubilo::fetch_error);
+    folderThread = thread;
+    folderWorker = worker;
+    thread->start(QThread::InheritPriority);
+}
+
+void Nubilo::start_traversal_folders(int cloud_type, const QString& parentId)
+{
+    BaseCloud* cloud = getCloudByType(cloud_type);
+    if (!cloud || !folderWorker) {
+        fetch_error(cloud ? QStringLiteral("Folder browsing not started")
+                          : QStringLiteral("Unsupported cloud type"),
+                    parentId);
+        return;
+    }
+    emit requestFetch(cloud, parentId, CloudFetchWorker::Folders);
+}
+
+void Nubilo::add_batch_folder(QList<CloudFileInfo> files, QString folderId)
+{
+    cloudLog(QStringLiteral("add_batch_folder:files number:%1 ").arg(files.size()));
+    QList<CloudFolderInfo> folders;
+    folders.reserve(files.size());
+    for (const CloudFileInfo& file : std::as_const(files))
+        folders.append({file.id, file.name, file.parentId});
+    emit onFindedFolders(folders, folderId);
+}
+
+void Nubilo::fetch_folder_complated(QList<CloudFileInfo>, bool) {}
+
+void Nubilo::end_traversal_folders()
+{
+    if (!folderThread)
+        return;
+    if (folderWorker)
+        folderWorker->abortFlag()->store(true);
+    QThread* thread = folderThread;
+    folderWorker = nullptr;
+    folderThread = nullptr;
+    thread->quit();
+    thread->wait();
+    thread->deleteLater();
 }
 
 QVariant Nubilo::getCFP(const QString& id, const QString& propertyName) const

@@ -1,17 +1,34 @@
 #pragma once
 
-#include <shared_mutex>
-
+#include "BaseCloud.h"
 #include "CloudFileInfo.h"
+#include "CloudFolderInfo.h"
+#include "DelParams.h"
 #include "NubiloExport.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
-// The one class through which the program uses cloud storage.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <shared_mutex>
+
+class CloudFetchWorker;
+class QThread;
+class QTimer;
+class WebSocketServer;
+
+// The one class through which the program uses cloud storage: sign-in, folder browsing, the
+// cloud scan from listing to duplicate groups, and the properties of the listed files.
 class NUBILO_EXPORT Nubilo : public QObject
 {
     Q_OBJECT
@@ -22,6 +39,20 @@ public:
 
     ~Nubilo() override;
 
+    // Creates the providers, the "account" and "downloads" folders under dataDir (which ends
+    // with a separator), the sign-in receiver and the scan clock. Refuses an empty or relative
+    // folder.
+    void initialization(QString& dataDir);
+    Q_INVOKABLE bool start_authorization(QString account, int cloudType, int actionCode);
+    Q_INVOKABLE void init_traversal_folder();
+    Q_INVOKABLE void start_traversal_folders(int cloud_type, const QString& parentId);
+    Q_INVOKABLE void end_traversal_folders();
+    Q_INVOKABLE void start_traversal_files(const QStringList& folders, int cloud_type);
+    Q_INVOKABLE void stop_all_tasks();
+    Q_INVOKABLE QString get_download_dir();
+    Q_INVOKABLE void set_common_config(const QJsonObject& obj);
+    Q_INVOKABLE void set_similar_config(const QJsonObject& obj);
+
     // One property of a file listed in the current scan; invalid for an unknown id or name.
     // Safe on any thread.
     Q_INVOKABLE QVariant getCFP(const QString& id, const QString& propertyName) const;
@@ -30,8 +61,46 @@ public:
     // answers to; "id" required).
     void putFileRecord(const QVariantMap& fields);
 
+    // How sign-in pages are opened: the browser unless set (tests capture the address).
+    void setUrlOpener(BaseCloud::UrlOpener opener);
+    // How long a browser sign-in waits for its result.
+    void setSignInWindowMs(int ms) { signInWindowMs = ms; }
+
 signals:
     void logMessage(QString msg);
+    void onAuthorizedCompleted(bool updatelocal = true);
+    void onAuthorizedSuccess(QString account, int cloud_type);
+    void onAuthorizedFailed(QString message);
+    void onFilesFetchCount(int count);
+    void processChange(double progress);
+    void diskSpaceLow();
+    void onDuplicateItemFound(int count, qlonglong size);
+    void onAllComplate(bool isAbort = false);
+    void onFindedDuplicateItem(QHash<QString, QStringList> groups);
+    void onFindedFolders(QList<CloudFolderInfo> groups, QString parentId);
+    void requestFetch(BaseCloud* cloud, QString folderId, int mode);
+    void requestFetchBatch(BaseCloud* cloud, QStringList folderIds, int mode);
+    void onDeletedProcess(int value);
+    void onDLLDeletedComplated(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
+                               QHash<QString, QStringList> selected);
+    void onDLLDeletedGroupComplated(QStringList deletedFiles, DelParams params);
+    void onDLLDeletedOneComplated(QStringList deletedFiles, DelParams params);
+    void ondeletedFailed(int failedCount, QString errorMessage);
+    void onUpdateTimer(QString time);
+    // Some folders could not be listed: the groups are built from what was.
+    void listingIncomplete(int failedFolders);
+
+private slots:
+    void add_batch_files(QList<CloudFileInfo> files, QString folderId);
+    void add_batch_folder(QList<CloudFileInfo> files, QString folderId);
+    void fetch_files_complated(QList<CloudFileInfo> files, bool isAbort);
+    void fetch_folder_complated(QList<CloudFileInfo> files, bool isAbort);
+    void fetch_error(QString err, QString folderId);
+    void onCloudWorkerFinished();
+    void on_received_web_message(QString message);
+    void authorizedComplated(QString account, int cloud_type);
+    void authorizedFailed(QString message);
+    void updateTimer();
 
 private:
     friend void cloudLog(const QString& text);
@@ -40,7 +109,40 @@ private:
 
     explicit Nubilo(QObject* parent = nullptr);
 
+    QList<BaseCloud*> clouds() const { return providers; }
+    BaseCloud* getCloudByType(int type) const;
+    void clear_all_data();
+    void collect_unImages();
+    void build_all_duplicate_groups();
+    void call_all_complate(bool isAbort);
+    QString placeholderPath(const CloudFileInfo& file) const;
+    void openSignInPage(int cloudType, const QUrl& url);
+    bool isSignInPending(int cloudType);
+
+    QList<BaseCloud*> providers;
+    QTimer* timer = nullptr;
+    int elapsedSeconds = 0;
+    WebSocketServer* webSocketServer = nullptr;
+    int stage = 0; // 0 idle, 1 listing, 2 thumbnails and images, 4 feature re-check
+    QPointer<CloudFetchWorker> fetchWorker;
+    std::shared_ptr<std::atomic_bool> fetchAbort;
+    QPointer<CloudFetchWorker> folderWorker;
+    QPointer<QThread> folderThread;
+    int failedFolders = 0;
+
     // Every file listed in the current scan, by cloud id; readers run on pool threads.
     mutable std::shared_mutex filesLock;
     QHash<QString, CloudFileInfo> filesById;
+    QHash<QString, QList<CloudFileInfo>> filesByMd5;
+    QHash<QString, QSet<QString>> idsByMd5; // members of each group, for the twice-listed test
+    QList<CloudFileInfo> imageFiles;
+    int duplicateCount = 0;
+    qint64 duplicateSize = 0;
+    QString downloadDir;
+    int diskSpaceWarned = 0;
+    int cloudType = 0;
+
+    BaseCloud::UrlOpener urlOpener;
+    QHash<int, QDeadlineTimer> pendingSignIns;
+    int signInWindowMs = 15 * 60 * 1000;
 };

@@ -1,0 +1,365 @@
+#include "CloudFetchWorker.h"
+#include "FakeCloudServer.h"
+#include "Nubilo.h"
+#include "TestEnvironment.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+namespace {
+
+// Receives the facade's signals through the string signatures the main window uses.
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList calls;
+public slots:
+    void count(int n) { calls << QString("count %1").arg(n); }
+    void progress(double p) { calls << QString("progress %1").arg(p); }
+    void done(bool abort) { calls << QString("done %1").arg(abort); }
+    void found(int n, qint64 size) { calls << QString("found %1 %2").arg(n).arg(size); }
+    void success(const QString& account, int type)
+    {
+        calls << QString("success %1 %2").arg(account).arg(type);
+    }
+    void time(const QString& t) { calls << "time " + t; }
+};
+
+QJsonObject tokenFile(const QString& account, int type, const QDateTime& created,
+                      const QString& access = "AT")
+{
+    return {{"cloud_id", type},
+            {"access_token", access},
+            {"refresh_token", "RT"},
+            {"expiration", 3600},
+            {"created_at", created.toString(Qt::ISODate)},
+            {"account", account}};
+}
+
+void writeToken(const QString& dir, const QJsonObject& token)
+{
+    QDir().mkpath(dir);
+    QFile file(QString("%1/%2_%3")
+                   .arg(dir, token.value("account").toString(),
+                        QString::number(token.value("cloud_id").toInt())));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(token).toJson());
+}
+
+using Groups = QHash<QString, QStringList>;
+
+} // namespace
+
+class TestNubiloScan : public QObject
+{
+    Q_OBJECT
+    FakeCloudServer server;
+    QString dataDir;
+    Nubilo* cloud = nullptr;
+    QList<QUrl> opened;
+    QStringList log;
+
+    // Runs one scan to its end; the groups it delivered.
+    Groups scan(const QStringList& folders, int type, bool* aborted = nullptr)
+    {
+        QSignalSpy groups(cloud, &Nubilo::onFindedDuplicateItem);
+        QSignalSpy end(cloud, SIGNAL(onAllComplate(bool)));
+        cloud->start_traversal_files(folders, type);
+        if (!end.wait(5000) && end.isEmpty())
+            return {{"timeout", {}}};
+        if (aborted)
+            *aborted = end.at(0).at(0).toBool();
+        return groups.isEmpty() ? Groups{{"no groups", {}}} : groups.at(0).at(0).value<Groups>();
+    }
+
+    QString dl(const QString& name) const { return cloud->get_download_dir() + "/" + name; }
+
+private slots:
+    void initTestCase()
+    {
+        cloud = Nubilo::instance();
+        connect(cloud, &Nubilo::logMessage, this, [this](const QString& line) { log << line; });
+        dataDir = TestEnvironment::dataFolder() + "/";
+        cloud->setUrlOpener([this](const QUrl& url) { opened << url; });
+        cloud->initialization(dataDir);
+        QVERIFY(QDir(dataDir + "account").exists());
+        QCOMPARE(cloud->get_download_dir(), dataDir + "downloads");
+        QVERIFY(QDir(cloud->get_download_dir()).exists());
+        server.install();
+        CloudFetchWorker::setTimings({500, 10, 2});
+
+        // Signed-in accounts, as the main window finds them before a scan.
+        const QDateTime now = QDateTime::currentDateTime();
+        writeToken(dataDir + "account", tokenFile("one@b.c", 7, now));
+        writeToken(dataDir + "account", tokenFile("box@b.c", 2, now));
+        QSignalSpy success(cloud, &Nubilo::onAuthorizedSuccess);
+        QVERIFY(cloud->start_authorization("one@b.c", 7, 1));
+        QVERIFY(cloud->start_authorization("box@b.c", 2, 1));
+        QCOMPARE(success.size(), 2); // during the calls, without a browser
+        QVERIFY(opened.isEmpty());
+    }
+
+    void init()
+    {
+        server.http().clearRequests();
+        cloud->set_common_config({});
+        cloud->set_similar_config({});
+    }
+
+    void stringSignaturesConnect()
+    {
+        Receiver receiver;
+        QVERIFY(connect(cloud, SIGNAL(onFilesFetchCount(int)), &receiver, SLOT(count(int))));
+        QVERIFY(connect(cloud, SIGNAL(processChange(double)), &receiver, SLOT(progress(double))));
+        QVERIFY(connect(cloud, SIGNAL(onAllComplate(bool)), &receiver, SLOT(done(bool))));
+        QVERIFY(connect(cloud, SIGNAL(onDuplicateItemFound(int, qint64)), &receiver,
+                        SLOT(found(int, qint64))));
+        QVERIFY(connect(cloud, SIGNAL(onAuthorizedSuccess(const QString&, int)), &receiver,
+                        SLOT(success(const QString&, int))));
+        QVERIFY(connect(cloud, SIGNAL(onUpdateTimer(QString)), &receiver, SLOT(time(QString))));
+        server.setOneDriveFolder("E", {});
+        scan({"E"}, 7);
+        QVERIFY(cloud->start_authorization("one@b.c", 7, 1));
+        QCOMPARE(receiver.calls,
+                 (QStringList{"count 0", "found 0 0", "found 0 0", "done 0", "success one@b.c 7"}));
+    }
+
+    void oneDriveScan()
+    {
+        // Root holds two copies and a sub-folder holding a third and hashless files.
+        QJsonArray root{FakeCloudServer::oneDriveFile("A", "a.jpg", 10, "h1", "/r"),
+                        FakeCloudServer::oneDriveFile("B", "b.JPG", 20, "h1", "/r"),
+                        FakeCloudServer::oneDriveFile("D", "d.txt", 7, "h2", "/r"),
+                        FakeCloudServer::oneDriveFile("N1", "n1.txt", 3, "", "/r"),
+                        FakeCloudServer::oneDriveFile("N2", "n2.txt", 3, "", "/r"),
+                        FakeCloudServer::oneDriveFolder("S", "sub")};
+        QJsonArray sub{FakeCloudServer::oneDriveFile("C", "c.jpeg", 5, "h1", "/r/sub"),
+                       FakeCloudServer::oneDriveFile("R1", "README", 4, "h3", "/r/sub"),
+                       FakeCloudServer::oneDriveFile("R2", "README", 4, "h3", "/r/sub")};
+        server.setOneDriveFolder("root", root, 2);
+        server.setOneDriveFolder("S", sub, 2);
+        QSignalSpy counts(cloud, &Nubilo::onFilesFetchCount);
+        QSignalSpy found(cloud, &Nubilo::onDuplicateItemFound);
+        bool aborted = true;
+        const Groups groups = scan({"root"}, 7, &aborted);
+        QVERIFY(!aborted);
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(groups.value("h1"), (QStringList{dl("A.jpg"), dl("B.jpg"), dl("C.jpg")}));
+        QCOMPARE(groups.value("h3"), (QStringList{dl("R1."), dl("R2.")}));
+        QCOMPARE(counts.last().at(0).toInt(), 8);
+        QCOMPARE(found.last(), (QList<QVariant>{5, qlonglong(43)}));
+        // Every listed file answers, hashless ones with no key.
+        QCOMPARE(cloud->getCFP("N1", "md5").toString(), QString());
+        QCOMPARE(cloud->getCFP("C", "cloudPath").toString(), QString("/r/sub"));
+        for (const auto& request : server.http().requests())
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer AT"));
+    }
+
+    void countsGrowPerBatch()
+    {
+        QJsonArray items{FakeCloudServer::oneDriveFile("A", "a.txt", 10, "h1"),
+                         FakeCloudServer::oneDriveFile("B", "b.txt", 20, "h1"),
+                         FakeCloudServer::oneDriveFile("C", "c.txt", 5, "h1"),
+                         FakeCloudServer::oneDriveFile("D", "d.txt", 7, "h2")};
+        server.setOneDriveFolder("G", items, 2);
+        QSignalSpy found(cloud, &Nubilo::onDuplicateItemFound);
+        // The same folder twice: files listed twice count once.
+        scan({"G", "G"}, 7);
+        QCOMPARE(found.at(0), (QList<QVariant>{2, qlonglong(30)}));
+        QCOMPARE(found.at(1), (QList<QVariant>{3, qlonglong(35)}));
+        QCOMPARE(found.last(), (QList<QVariant>{3, qlonglong(35)}));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QJsonObject>("config");
+        QTest::addColumn<QStringList>("members"); // of the h1 group, sorted
+
+        QTest::newRow("none") << QJsonObject{} << QStringList{"A", "B", "C", "D"};
+        QTest::newRow("size limits kept")
+            << QJsonObject{{"MinFileSize", 1}, {"MaxFileSize", 1}} << QStringList{"B", "C"};
+        QTest::newRow("only jpg, any case")
+            << QJsonObject{{"ScanFileType", 0}, {"OnlyFileType", QJsonArray{"jpg"}}}
+            << QStringList{"A", "B", "D"};
+        QTest::newRow("ignore PDF")
+            << QJsonObject{{"ScanFileType", 1}, {"IgnoreFileType", QJsonArray{"PDF"}}}
+            << QStringList{"A", "B", "D"};
+        QTest::newRow("ignored ids") << QJsonObject{{"IgnorePathFile", QJsonArray{"one@b.c:A:/"}}}
+                                     << QStringList{"B", "C", "D"};
+    }
+
+    void filters()
+    {
+        QFETCH(QJsonObject, config);
+        QJsonArray items{FakeCloudServer::oneDriveFile("A", "a.jpg", 1023, "h1"),
+                         FakeCloudServer::oneDriveFile("B", "b.JPG", 1024, "h1"),
+                         FakeCloudServer::oneDriveFile("C", "c.pdf", 1048576, "h1"),
+                         FakeCloudServer::oneDriveFile("D", "README", 1048577, "h1")};
+        server.setOneDriveFolder("F", items);
+        cloud->set_common_config(config);
+        const Groups groups = scan({"F"}, 7);
+        QStringList members;
+        for (const QString& path : groups.value("h1"))
+            members << QFileInfo(path).baseName();
+        members.sort();
+        QTEST(members, "members");
+        // Filtered files still answer; ignored ones were never listed.
+        if (!config.contains("IgnorePathFile"))
+            QCOMPARE(cloud->getCFP("A", "size").toLongLong(), 1023);
+    }
+
+    void dropboxScan()
+    {
+        QJsonArray entries{
+            FakeCloudServer::dropboxFile("id:p1", "p1.png", 100, "H", "/Photos/p1.png"),
+            FakeCloudServer::dropboxFile("id:p2", "p2.png", 100, "H", "/Photos/Old/p2.png"),
+            FakeCloudServer::dropboxFile("id:n1", "n1.txt", 5, "", "/Photos/n1.txt"),
+            FakeCloudServer::dropboxFile("id:n2", "n2.txt", 5, "", "/Photos/n2.txt"),
+            FakeCloudServer::dropboxFolder("id:old", "Old", "/Photos/Old")};
+        server.setDropboxFolder("id:photos", entries, 2);
+        const Groups groups = scan({"id:photos"}, 2);
+        QCOMPARE(groups.size(), 1);
+        const QStringList members = groups.value("H");
+        QCOMPARE(members.size(), 2);
+        const QString id = QFileInfo(members.at(0)).completeBaseName();
+        QCOMPARE(QFileInfo(members.at(0)).baseName(), id);
+        QVERIFY(id.startsWith("p1-"));
+        QCOMPARE(cloud->getCFP(id, "thumbnail").toString(), QString("/Photos/p1.png"));
+        QCOMPARE(server.http().requestCount(), 3);
+    }
+
+    void failedFolderMakesListingIncomplete()
+    {
+        server.setOneDriveFolder("OK", {FakeCloudServer::oneDriveFile("A", "a.txt", 1, "h")});
+        QSignalSpy incomplete(cloud, &Nubilo::listingIncomplete);
+        QSignalSpy failed(cloud, &Nubilo::onAuthorizedFailed);
+        bool aborted = true;
+        scan({"MISSING", "OK"}, 7, &aborted);
+        QVERIFY(!aborted);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), QString());
+        QCOMPARE(incomplete.size(), 1);
+        QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
+        QVERIFY(cloud->getCFP("A", "id").isValid());
+    }
+
+    void unknownCloudTypeEndsTheScan()
+    {
+        QSignalSpy failed(cloud, &Nubilo::onAuthorizedFailed);
+        bool aborted = false;
+        const Groups groups = scan({"root"}, 1, &aborted);
+        QVERIFY(aborted);
+        QVERIFY(groups.isEmpty());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(server.http().requestCount(), 0);
+    }
+
+    void stopMidListing()
+    {
+        QJsonArray items;
+        for (int i = 0; i < 6; ++i)
+            items.append(FakeCloudServer::oneDriveFile(QString("S%1").arg(i), "s.txt", 1, "hs"));
+        server.setOneDriveFolder("SLOW", items, 2);
+        FakeHttpServer::Response first = FakeCloudServer::json(
+            200,
+            {{"value", QJsonArray{items.at(0), items.at(1)}},
+             {"@odata.nextLink",
+              server.http().url("/v1.0/me/drive/items/SLOW/children?$skiptoken=2").toString()}});
+        first.delayMs = 300;
+        server.http().enqueueResponse("GET", "/v1.0/me/drive/items/SLOW/children", first);
+        QSignalSpy groups(cloud, &Nubilo::onFindedDuplicateItem);
+        QSignalSpy end(cloud, SIGNAL(onAllComplate(bool)));
+        cloud->stop_all_tasks(); // nothing runs yet: nothing happens
+        cloud->start_traversal_files({"SLOW"}, 7);
+        QVERIFY(server.http().waitForRequests(1));
+        cloud->stop_all_tasks();
+        QVERIFY(end.wait(3000));
+        QCOMPARE(end.at(0).at(0).toBool(), true);
+        QCOMPARE(groups.size(), 1); // the partial groups come first
+        QCOMPARE(groups.at(0).at(0).value<Groups>().value("hs").size(), 2);
+        QCOMPARE(server.http().requestCount(), 1);
+    }
+
+    void expiringTokenIsRefreshedFirst()
+    {
+        writeToken(dataDir + "account",
+                   tokenFile("old@b.c", 7, QDateTime::currentDateTime().addSecs(-3500), "OLD"));
+        QVERIFY(cloud->start_authorization("old@b.c", 7, 1));
+        server.http().clearRequests();
+        server.setOneDriveToken(
+            FakeCloudServer::json(200, {{"access_token", "NEW"}, {"expires_in", 3600}}));
+        server.setOneDriveFolder("T", {FakeCloudServer::oneDriveFile("A", "a.txt", 1, "h")});
+        scan({"T"}, 7);
+        const auto requests = server.http().requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).path, QString("/consumers/oauth2/v2.0/token"));
+        QCOMPARE(requests.at(1).header("Authorization"), QByteArray("Bearer NEW"));
+        QVERIFY(cloud->start_authorization("one@b.c", 7, 1)); // back to the usual account
+    }
+
+    void folderBrowsingInPages()
+    {
+        QJsonArray children;
+        for (int i = 0; i < 250; ++i)
+            children.append(
+                i % 50 == 0 ? FakeCloudServer::oneDriveFile(QString("f%1").arg(i), "x.txt", 1, "h")
+                            : FakeCloudServer::oneDriveFolder(QString("d%1").arg(i),
+                                                              QString("D%1").arg(i)));
+        server.setOneDriveFolder("root", children);
+        QSignalSpy folders(cloud, &Nubilo::onFindedFolders);
+        cloud->init_traversal_folder();
+        cloud->start_traversal_folders(7, "root");
+        QTRY_COMPARE(folders.size(), 2);
+        QCOMPARE(QUrlQuery(server.http().requests().at(0).query).queryItemValue("$top"),
+                 QString("200"));
+        int total = 0;
+        for (const auto& page : folders) {
+            QCOMPARE(page.at(1).toString(), QString("root"));
+            total += int(page.at(0).value<QList<CloudFolderInfo>>().size());
+        }
+        QCOMPARE(total, 245);
+        QCOMPARE(folders.at(0).at(0).value<QList<CloudFolderInfo>>().at(0).name, QString("D1"));
+
+        QSignalSpy failed(cloud, &Nubilo::onAuthorizedFailed);
+        cloud->start_traversal_folders(5, "root"); // no provider
+        QCOMPARE(failed.size(), 1);
+        cloud->end_traversal_folders();
+        cloud->end_traversal_folders(); // nothing left: nothing happens
+        cloud->start_traversal_folders(7, "root");
+        QCOMPARE(failed.size(), 2);
+    }
+
+    void elapsedTimeGoesPastADay()
+    {
+        QSignalSpy ticks(cloud, &Nubilo::onUpdateTimer);
+        server.setOneDriveFolder("E", {});
+        scan({"E"}, 7); // a scan starts the clock at zero
+        for (int i = 0; i < 90001; ++i)
+            QMetaObject::invokeMethod(cloud, "updateTimer");
+        QCOMPARE(ticks.at(0).at(0).toString(), QString("00:00:01"));
+        QCOMPARE(ticks.at(3599).at(0).toString(), QString("01:00:00"));
+        QCOMPARE(ticks.last().at(0).toString(), QString("25:00:01"));
+    }
+
+    void refusesARelativeDataFolder()
+    {
+        log.clear();
+        QString relative = "relative/";
+        cloud->initialization(relative);
+        QVERIFY(!QDir("relative").exists());
+        QCOMPARE(cloud->get_download_dir(), dataDir + "downloads");
+    }
+
+    void destroyedFacadeIsGone()
+    {
+        Nubilo::destroyInstance();
+        QVERIFY(!Nubilo::instance());
+    }
+};
+
+TESSARO_TEST_MAIN(TestNubiloScan)
+#include "tst_NubiloScan.moc"
