@@ -46,4 +46,6 @@ struct NUBILO_EXPORT CloudFileInfo
     static QString suffixOf(const QString& name);
 };
 
+// Only implicitly shared members: an array of records may grow by moving bytes.
+Q_DECLARE_TYPEINFO(CloudFileInfo, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(CloudFileInfo)

@@ -261,9 +261,10 @@ void Nubilo::clear_all_data()
     {
         std::unique_lock locker(filesLock);
         filesById.clear();
+        listedFiles.clear();
     }
     filesByMd5.clear();
-    idsByMd5.clear();
+    grouped.clear();
     imageFiles.clear();
     duplicateCount = 0;
     duplicateSize = 0;
@@ -333,33 +334,33 @@ void Nubilo::add_batch_files(QList<CloudFileInfo> files, QString)
 {
     cloudLog(QStringLiteral("add_batch_files:files number:%1 ").arg(files.size()));
     const CloudScanSettings& settings = CloudScanSettings::instance();
+    QList<qsizetype> positions;
+    positions.reserve(files.size());
+    int listed = 0;
     {
         std::unique_lock locker(filesLock);
         for (const CloudFileInfo& file : std::as_const(files))
-            filesById.insert(file.id, file);
+            positions.append(storeFile(file));
+        listed = int(filesById.size());
     }
-    for (const CloudFileInfo& file : std::as_const(files)) {
+    grouped.resize(size_t(listedFiles.size()), false);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const CloudFileInfo& file = files.at(i);
+        const qsizetype position = positions.at(i);
         if (settings.isIgnored(file) || !settings.passesFilters(file))
             continue;
-        const QString key = file.groupKey();
-        QSet<QString>& ids = idsByMd5[key];
-        if (ids.contains(file.id))
+        if (grouped[size_t(position)])
             continue; // listed twice through overlapping folders: counts once
-        ids.insert(file.id);
-        QList<CloudFileInfo>& group = filesByMd5[key];
-        group.append(file);
+        grouped[size_t(position)] = true;
+        QList<qsizetype>& group = filesByMd5[file.groupKey()];
+        group.append(position);
         if (group.size() == 2) {
             duplicateCount += 2;
-            duplicateSize += group.at(0).size + file.size;
+            duplicateSize += listedFiles.at(group.at(0)).size + file.size;
         } else if (group.size() > 2) {
             duplicateCount += 1;
             duplicateSize += file.size;
         }
-    }
-    int listed = 0;
-    {
-        std::shared_lock locker(filesLock);
-        listed = int(filesById.size());
     }
     emit onFilesFetchCount(listed);
     emit onDuplicateItemFound(duplicateCount, duplicateSize);
@@ -394,17 +395,16 @@ void Nubilo::collect_unImages()
     cloudLog(QStringLiteral("collect_unImages. filesByMd5 count=%1").arg(filesByMd5.size()));
     const bool similar = CloudScanSettings::instance().hasSimilar;
     for (auto it = filesByMd5.begin(); it != filesByMd5.end();) {
-        const QList<CloudFileInfo>& group = it.value();
+        const QList<qsizetype>& group = it.value();
         const bool lone = group.size() < 2;
-        if (lone && (!similar || !ImageSuffix::isImageSuffix(group.at(0).name))) {
+        if (lone && (!similar || !ImageSuffix::isImageSuffix(listedFiles.at(group.at(0)).name))) {
             // Without similar images a lone file can join nothing; with them, only an image can.
-            idsByMd5.remove(it.key());
             it = filesByMd5.erase(it);
             continue;
         }
-        for (const CloudFileInfo& file : group) {
-            if (ImageSuffix::isImageSuffix(file.name))
-                imageFiles.append(file);
+        for (const qsizetype position : group) {
+            if (ImageSuffix::isImageSuffix(listedFiles.at(position).name))
+                imageFiles.append(listedFiles.at(position));
         }
         ++it;
     }
@@ -424,13 +424,13 @@ void Nubilo::build_all_duplicate_groups()
     qint64 total = 0;
     for (auto it = filesByMd5.begin(); it != filesByMd5.end();) {
         if (it->size() < 2) {
-            idsByMd5.remove(it.key());
             it = filesByMd5.erase(it);
             continue;
         }
         count += int(it->size());
         QStringList paths;
-        for (const CloudFileInfo& file : std::as_const(*it)) {
+        for (const qsizetype position : std::as_const(*it)) {
+            const CloudFileInfo& file = listedFiles.at(position);
             paths.append(placeholderPath(file));
             total += file.size;
         }
@@ -531,12 +531,24 @@ QVariant Nubilo::getCFP(const QString& id, const QString& propertyName) const
     const auto it = filesById.constFind(id);
     if (it == filesById.cend())
         return {};
-    return it->property(propertyName);
+    return listedFiles.at(*it).property(propertyName);
+}
+
+qsizetype Nubilo::storeFile(const CloudFileInfo& file)
+{
+    const auto it = filesById.constFind(file.id);
+    if (it != filesById.cend()) {
+        listedFiles[*it] = file;
+        return *it;
+    }
+    listedFiles.append(file);
+    filesById.insert(file.id, listedFiles.size() - 1);
+    return listedFiles.size() - 1;
 }
 
 void Nubilo::putFileRecord(const QVariantMap& fields)
 {
     const CloudFileInfo info = CloudFileInfo::fromVariantMap(fields);
     std::unique_lock locker(filesLock);
-    filesById.insert(info.id, info);
+    storeFile(info);
 }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <shared_mutex>
+#include <vector>
 
 class CloudFetchWorker;
 class QThread;
@@ -132,9 +133,14 @@ private:
 
     // Every file listed in the current scan, by cloud id; readers run on pool threads.
     mutable std::shared_mutex filesLock;
-    QHash<QString, CloudFileInfo> filesById;
-    QHash<QString, QList<CloudFileInfo>> filesByMd5;
-    QHash<QString, QSet<QString>> idsByMd5; // members of each group, for the twice-listed test
+    // Every file listed in this scan in one array (a file listed again replaces its record),
+    // found by id; groups hold positions in it. Small hash nodes keep a page cheap.
+    QList<CloudFileInfo> listedFiles;
+    QHash<QString, qsizetype> filesById;
+    QHash<QString, QList<qsizetype>> filesByMd5;
+    std::vector<bool> grouped; // by position: a file listed twice counts once
+    // Stores or replaces the record; its position. Caller holds filesLock for writing.
+    qsizetype storeFile(const CloudFileInfo& file);
     QList<CloudFileInfo> imageFiles;
     int duplicateCount = 0;
     qint64 duplicateSize = 0;
