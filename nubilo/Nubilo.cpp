@@ -453,7 +453,7 @@ void Nubilo::call_all_complate(bool isAbort)
 void Nubilo::fetch_error(QString err, QString folderId)
 {
     // Only the scan's own folders make its listing incomplete, not the folder picker's.
-    if (sender() && sender() == fetchWorker.data())
+    if (sender() && sender() == fetchWorker)
         ++failedFolders;
     cloudLog(QStringLiteral("fetch_error. err=%1 folder=%2").arg(err, folderId));
     emit onAuthorizedFailed(QString());
@@ -483,14 +483,14 @@ void Nubilo::init_traversal_folder()
     connect(worker, &CloudFetchWorker::syncFolderFinished, this, &Nubilo::fetch_folder_complated);
     connect(worker, &CloudFetchWorker::syncError, this, &Nubilo::fetch_error);
     folderThread = thread;
-    folderWorker = worker;
+    folderAbort = worker->abortFlag();
     thread->start(QThread::InheritPriority);
 }
 
 void Nubilo::start_traversal_folders(int cloud_type, const QString& parentId)
 {
     BaseCloud* cloud = getCloudByType(cloud_type);
-    if (!cloud || !folderWorker) {
+    if (!cloud || !folderThread) {
         fetch_error(cloud ? QStringLiteral("Folder browsing not started")
                           : QStringLiteral("Unsupported cloud type"),
                     parentId);
@@ -515,10 +515,8 @@ void Nubilo::end_traversal_folders()
 {
     if (!folderThread)
         return;
-    if (folderWorker)
-        folderWorker->abortFlag()->store(true);
+    folderAbort->store(true);
     QThread* thread = folderThread;
-    folderWorker = nullptr;
     folderThread = nullptr;
     thread->quit();
     thread->wait();

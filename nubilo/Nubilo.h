@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -125,10 +124,11 @@ private:
     int elapsedSeconds = 0;
     WebSocketServer* webSocketServer = nullptr;
     int stage = 0; // 0 idle, 1 listing, 2 thumbnails and images, 4 feature re-check
-    QPointer<CloudFetchWorker> fetchWorker;
+    // The scan's worker, only to tell its signals apart: it is deleted in its own thread.
+    const QObject* fetchWorker = nullptr;
     std::shared_ptr<std::atomic_bool> fetchAbort;
-    QPointer<CloudFetchWorker> folderWorker;
-    QPointer<QThread> folderThread;
+    std::shared_ptr<std::atomic_bool> folderAbort;
+    QThread* folderThread = nullptr;
     int failedFolders = 0;
 
     // Every file listed in the current scan, by cloud id; readers run on pool threads.
