@@ -11,20 +11,44 @@
 
 namespace {
 
+// Takes the worker's signals into the test thread, queued as the facade takes them, so that
+// the spies are only ever touched by one thread.
+class Relay : public QObject
+{
+    Q_OBJECT
+signals:
+    void fileBatchReady(QList<CloudFileInfo> batch, QString folderId);
+    void folderBatchReady(QList<CloudFileInfo> batch, QString folderId);
+    void syncFolderFinished(QList<CloudFileInfo> files, bool isAbort);
+    void syncFilesFinished(QList<CloudFileInfo> files, bool isAbort);
+    void syncError(QString error, QString folderId);
+    void finished();
+};
+
 // The worker in a thread of its own, as the facade runs it.
 struct Running
 {
     QThread thread;
     CloudFetchWorker* worker = new CloudFetchWorker;
-    QSignalSpy batches{worker, &CloudFetchWorker::fileBatchReady};
-    QSignalSpy folderBatches{worker, &CloudFetchWorker::folderBatchReady};
-    QSignalSpy filesDone{worker, &CloudFetchWorker::syncFilesFinished};
-    QSignalSpy foldersDone{worker, &CloudFetchWorker::syncFolderFinished};
-    QSignalSpy errors{worker, &CloudFetchWorker::syncError};
-    QSignalSpy finished{worker, &CloudFetchWorker::finished};
+    Relay relay;
+    QSignalSpy batches{&relay, &Relay::fileBatchReady};
+    QSignalSpy folderBatches{&relay, &Relay::folderBatchReady};
+    QSignalSpy filesDone{&relay, &Relay::syncFilesFinished};
+    QSignalSpy foldersDone{&relay, &Relay::syncFolderFinished};
+    QSignalSpy errors{&relay, &Relay::syncError};
+    QSignalSpy finished{&relay, &Relay::finished};
 
     Running()
     {
+        QObject::connect(worker, &CloudFetchWorker::fileBatchReady, &relay, &Relay::fileBatchReady);
+        QObject::connect(worker, &CloudFetchWorker::folderBatchReady, &relay,
+                         &Relay::folderBatchReady);
+        QObject::connect(worker, &CloudFetchWorker::syncFilesFinished, &relay,
+                         &Relay::syncFilesFinished);
+        QObject::connect(worker, &CloudFetchWorker::syncFolderFinished, &relay,
+                         &Relay::syncFolderFinished);
+        QObject::connect(worker, &CloudFetchWorker::syncError, &relay, &Relay::syncError);
+        QObject::connect(worker, &CloudFetchWorker::finished, &relay, &Relay::finished);
         worker->moveToThread(&thread);
         QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
         thread.start();
