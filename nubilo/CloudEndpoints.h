@@ -9,6 +9,9 @@ class QSettings;
 
 // Where the cloud services are and how the application is registered with them. Read once at
 // start-up from settings; every request of the library is built from the current record.
+// Settings file: "cloud.ini" in the data folder, group [Cloud], keys identity, graph,
+// dropboxApi, dropboxContent, dropboxWeb, authNoticeUrl (addresses) and msClientId,
+// msClientSecret, dropboxAppKey, dropboxAppSecret (registration values).
 class NUBILO_EXPORT CloudEndpoints
 {
 public:

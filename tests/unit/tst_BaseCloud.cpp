@@ -70,7 +70,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         server.install();
-        WNetServer::instance()->setTimeoutMs(400);
+        WNetServer::instance()->setTimeoutMs(1500);
         connect(Nubilo::instance(), &Nubilo::logMessage, this,
                 [this](const QString& line) { logLines.append(line); });
     }

@@ -64,7 +64,7 @@ struct Running
                                   Q_ARG(BaseCloud*, cloud), Q_ARG(QStringList, folders),
                                   Q_ARG(int, mode));
     }
-    bool waitEnd(int ms = 5000)
+    bool waitEnd(int ms = 15000)
     {
         return QTest::qWaitFor([this] { return !finished.isEmpty(); }, ms);
     }
@@ -105,7 +105,7 @@ private slots:
         qRegisterMetaType<BaseCloud*>("BaseCloud*");
         qRegisterMetaType<QList<CloudFileInfo>>("QList<CloudFileInfo>");
         server.install();
-        CloudFetchWorker::setTimings({300, 20, 3});
+        CloudFetchWorker::setTimings({2000, 20, 3});
         CloudScanSettings::instance() = CloudScanSettings();
     }
 

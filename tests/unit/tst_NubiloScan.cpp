@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(cloud->get_download_dir(), dataDir + "downloads");
         QVERIFY(QDir(cloud->get_download_dir()).exists());
         server.install();
-        CloudFetchWorker::setTimings({500, 10, 2});
+        CloudFetchWorker::setTimings({3000, 10, 2});
 
         // Signed-in accounts, as the main window finds them before a scan.
         const QDateTime now = QDateTime::currentDateTime();

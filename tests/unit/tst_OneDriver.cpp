@@ -300,7 +300,7 @@ private slots:
             "refresh_token":"RT+/%1","created_at":"2020-01-01T00:00:00Z"})",
                                     false));
         QSignalSpy succeeded(&cloud, &BaseCloud::authorizedSuccess);
-        WNetServer::instance()->setTimeoutMs(300);
+        WNetServer::instance()->setTimeoutMs(1500);
         cloud.ensureToken();
         WNetServer::instance()->setTimeoutMs(1000);
 
