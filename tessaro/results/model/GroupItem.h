@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTypeInfo>
 #include <QStringList>
 
 // One row of the group list: a duplicate group as the result window shows it.
@@ -18,3 +19,6 @@ struct GroupItem
     int count = 0;
     int type = 0;
 };
+
+// Only implicitly shared members and plain values: lists may move rows by copying bytes.
+Q_DECLARE_TYPEINFO(GroupItem, Q_RELOCATABLE_TYPE);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTypeInfo>
 
 // One file row of the groups selected in the group list.
 struct ImageItem
@@ -20,3 +21,6 @@ struct ImageItem
     int similarity = 100;
     QString cloudPath;
 };
+
+// Only implicitly shared members and plain values: lists may move rows by copying bytes.
+Q_DECLARE_TYPEINFO(ImageItem, Q_RELOCATABLE_TYPE);
