@@ -5,6 +5,7 @@
 #include "LKPreferences.h"
 #include "Nubilo.h"
 #include "ResultForm.h"
+#include "ResultWindowProbe.h"
 #include "SplitButton.h"
 #include "TControlUI.h"
 #include "TFileData.h"
@@ -38,14 +39,6 @@ private:
     {
         return findWidget<T>(&parent, name);
     }
-    static TImageModel* groups(const ResultForm& form)
-    {
-        return qobject_cast<TImageModel*>(w<TImageListView>(form, "listView")->model());
-    }
-    static TImageModel* images(const ResultForm& form)
-    {
-        return qobject_cast<TImageModel*>(w<TImageListView>(form, "iconView")->model());
-    }
     static QStringList groupNames(const ResultForm& form)
     {
         QStringList names;
@@ -54,10 +47,8 @@ private:
             names << model->index(row, 0).data(TImageModel::NameRole).toString();
         return names;
     }
-    static void waitLoaded(const ResultForm& form)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(w<QComboBox>(form, "comboBox")->isEnabled(), 20000);
-    }
+    static TImageModel* groups(const ResultForm& form) { return ResultWindowProbe::groups(form); }
+    static TImageModel* images(const ResultForm& form) { return ResultWindowProbe::images(form); }
 
     // Three photo copies (two selected), two document copies (one selected), a similar pair.
     void fillStore()
@@ -145,7 +136,7 @@ private slots:
     {
         TFileData::instance()->clear();
         ResultForm form(QString(), 20);
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         QCOMPARE(groups(form)->rowCount(), 0);
         QCOMPARE(images(form)->rowCount(), 0);
         QVERIFY(!w<QPushButton>(form, "btn_delete")->isEnabled());
@@ -165,7 +156,7 @@ private slots:
         QVERIFY(!bar->isHidden());
         QSignalSpy values(bar, &QProgressBar::valueChanged);
         QVERIFY(!w<QComboBox>(form, "comboBox")->isEnabled());
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         QCOMPARE(groups(form)->rowCount(), 501);
         QVERIFY(bar->isHidden());
         QList<int> shown;
@@ -189,7 +180,7 @@ private slots:
         TControlUI::instance()->isCloud = true;
         {
             ResultForm form("someone@example.com", 7);
-            waitLoaded(form);
+            QVERIFY(ResultWindowProbe::waitLoaded(form));
             QCOMPARE(groupNames(form), QStringList{"trip.jpg"});
             QCOMPARE(groups(form)->index(0, 0).data(TImageModel::TypeRole).toInt(), 1);
             QTRY_COMPARE(w<QLabel>(form, "lab_size")->text(), formatSize(3000));
@@ -226,7 +217,7 @@ private slots:
     void selectedCountAndSizeFollowTheChecks()
     {
         ResultForm form(QString(), 20);
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         const qint64 photo = QFileInfo(photoA).size();
         QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("3"));
         QTRY_COMPARE(w<QLabel>(form, "lab_size")->text(), formatSize(2 * photo + 1000));
@@ -249,7 +240,7 @@ private slots:
     void categorySearchAndSort()
     {
         ResultForm form(QString(), 20);
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         w<QPushButton>(form, "btn_document")->click();
         QCOMPARE(groupNames(form), QStringList{"report.pdf"});
         QCOMPARE(images(form)->rowCount(), 2);
@@ -274,7 +265,7 @@ private slots:
     void similarEntryBecomesARowWithItsScore()
     {
         ResultForm form(QString(), 20);
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         QLineEdit* search = w<QLineEdit>(form, "lineEdit");
         QTest::keyClicks(search, "beach");
         auto* list = w<TImageListView>(form, "listView");
@@ -296,7 +287,7 @@ private slots:
     {
         ResultForm form(QString(), 20);
         form.resize(1000, 700);
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         QStackedWidget* pages = w<QStackedWidget>(form, "stackedWidget");
         QSlider* slider = w<QSlider>(form, "horizontalSlider");
         QLabel* preview = w<QLabel>(form, "labImage");
@@ -329,7 +320,7 @@ private slots:
     void overviewShowsTheCategoryTotals()
     {
         ResultForm form(QString(), 20);
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         w<QPushButton>(form, "btn_over")->click();
         QCOMPARE(w<QStackedWidget>(form, "stackview_main")->currentIndex(), 1);
         QLabel* total = w<QLabel>(form, "lab_all_num");
@@ -353,7 +344,7 @@ private slots:
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->resize(930, 640);
         form->show();
-        waitLoaded(*form);
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
         QSignalSpy closing(form, &ResultForm::updateWindows);
         QPointer<ResultForm> alive(form);
         form->close();
@@ -402,7 +393,7 @@ private slots:
             QCOMPARE(script.boxes().size(), 1);
             QCOMPARE(script.boxes().first().title, QStringLiteral("Loading Data"));
         }
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         // The photos are shown; the documents keep their selection.
         menuEntry(select, "Deselect")->trigger();
         QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 0);
@@ -423,7 +414,7 @@ private slots:
         store->addGroup(md5HexUpper(simX), {simX, simY + "_simlar_40", docA + "_simlar_70"});
         store->setSelected(md5HexUpper(simX), {simY});
         ResultForm form(QString(), 20);
-        waitLoaded(form);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
         QCOMPARE(images(form)->rowCount(), 3);
         QMenu* filter = w<QPushButton>(form, "btnFilterMenu")->menu();
         QVERIFY(filter);

@@ -3,6 +3,7 @@
 
 #include "AppGlobals.h"
 #include "CategoryDonut.h"
+#include "CustomProgressDialog.h"
 #include "FlatUI.h"
 #include "GroupItemAutoSelector.h"
 #include "GroupLoader.h"
@@ -17,21 +18,29 @@
 #include "TConstants.h"
 #include "TDialogs.h"
 #include "TFileData.h"
+#include "TFileDeleter.h"
+#include "TImageDeleteWorker.h"
 #include "TImageModel.h"
 #include "TImageRead.h"
 #include "TLogger.h"
 #include "TTableViewDelegate.h"
 #include "TUtils.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QChart>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
 #include <QSlider>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <QtConcurrent/QtConcurrentRun>
@@ -75,6 +84,12 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     connect(imageModel, &TImageModel::onItemSelectedChange, this, &ResultForm::itemCheckedChanged);
     connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResultForm::groupSelectionChanged);
+    connect(ui->iconView, &TImageListView::hideClicked, this, &ResultForm::onBtnHideFileClick);
+    connect(ui->iconView, &TImageListView::openClicked, this, &ResultForm::onBtnOpenFinderClick);
+    connect(ui->iconView, &TImageListView::deletedClicked, this, &ResultForm::onBtnDeletedClick);
+    connect(ui->iconView, &TImageListView::groupIgnore, this, &ResultForm::onMenuIgnoreGroup);
+    connect(ui->iconView, &TImageListView::groupDeleted, this, &ResultForm::onMenuDeleteGroup,
+            Qt::QueuedConnection);
     connect(this, &ResultForm::onLoadProgress, ui->progressBar, &QProgressBar::setValue);
 
     selectedTotals = new SelectedTotals(this);
@@ -100,6 +115,7 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     initMenu();
     setTitle();
     loadAllGroupsAsync();
+    initDelButtonMenu();
     QTimer::singleShot(0, this, &ResultForm::showInfoDialog);
 }
 
@@ -112,6 +128,7 @@ ResultForm::~ResultForm()
     for (auto it = actions.crbegin(); it != actions.crend(); ++it)
         delete *it;
     ui->chartView->chart()->removeAllSeries();
+    finishBulkOnClose();
     delete selectMenu;
     delete categoryButtons;
     delete ui;
@@ -406,8 +423,9 @@ void ResultForm::initTableView()
         return;
     log(QStringLiteral("initTableView"));
     auto* delegate = new TTableViewDelegate(ui->tableView);
-    delegate->setParent(this);
     ui->tableView->setItemDelegate(delegate);
+    connect(delegate, &TTableViewDelegate::hideClicked, this, &ResultForm::onBtnHideFileClick);
+    connect(delegate, &TTableViewDelegate::openClicked, this, &ResultForm::onBtnOpenFinderClick);
 
     QTableView* table = ui->tableView;
     table->setShowGrid(false);
@@ -562,6 +580,7 @@ void ResultForm::on_btnBack_clicked()
 
 void ResultForm::closeEvent(QCloseEvent* event)
 {
+    finishBulkOnClose();
     makeUserSettings()->setValue(QStringLiteral("ResultForm.size"), size());
     log(QStringLiteral("closeEvent."));
     on_btnBack_clicked();
@@ -720,4 +739,556 @@ void ResultForm::refreshGridHeaders()
     }
     ui->iconView->setGroupLayout(rebuildGroupHeadersFromImageList(rows));
     ui->iconView->viewport()->update();
+}
+
+namespace {
+// Paths and other outside text are shown as they are, never read as markup.
+QString plain(const QString& text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+} // namespace
+
+QString ResultForm::deleteErrorText(int code)
+{
+    switch (code) {
+    case 1:
+        return tr("The file was not found.");
+    case 2:
+        return tr("The item is not a file.");
+    case 3:
+        return tr("The item is not a directory.");
+    case 4:
+        return tr("The file type is unsupported.");
+    case 5:
+        return tr("Failed to move the file to the recycle bin.");
+    case 6:
+        return tr("Failed to move the file.");
+    case 7:
+        return tr("Permission denied. Please check the file's access rights.");
+    case 8:
+        return tr("The file is currently in use and cannot be deleted.");
+    default:
+        return tr("An unknown error occurred while deleting the file.");
+    }
+}
+
+int ResultForm::groupsLosingEveryCopy(const QHash<QString, QStringList>& members,
+                                      const QHash<QString, QStringList>& selected)
+{
+    int count = 0;
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        if (it->isEmpty())
+            continue;
+        const QStringList chosen = selected.value(it.key());
+        if (std::all_of(it->cbegin(), it->cend(),
+                        [&chosen](const QString& member) { return chosen.contains(member); }))
+            ++count;
+    }
+    return count;
+}
+
+ResultForm::RemovalMode ResultForm::deleteMode() const
+{
+    const LKIgnoreListPreferences* prefs = LKPreferences::instance()->ignoreList;
+    switch (prefs->RemovealMethod) {
+    case LKIgnoreListPreferences::removePermanently:
+        return {1, QString()};
+    case LKIgnoreListPreferences::moveToFolder:
+        return {2, prefs->TrashFolder};
+    default:
+        return {0, QString()};
+    }
+}
+
+void ResultForm::setDeletionMarker(int value)
+{
+    LKPreferences* prefs = LKPreferences::instance();
+    prefs->ignoreList->deleteException = value;
+    prefs->save();
+}
+
+bool ResultForm::deletionRunning() const
+{
+    return deleteThread || progressDialog;
+}
+
+void ResultForm::refreshAfterChange()
+{
+    updateSelectedAndSize();
+    statsStale = true;
+    resultsChanged = true;
+}
+
+void ResultForm::afterRemovalSelection(int previousRow)
+{
+    if (!ui->listView->selectionModel()->selectedIndexes().isEmpty())
+        return;
+    selectGroupRow(std::max(previousRow - 1, 0));
+}
+
+bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
+                                  const QStringList& keys)
+{
+    QHash<QString, QStringList> members;
+    TFileData* store = TFileData::instance();
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        for (const QString& key : keys) {
+            QStringList paths = store->groups.value(key);
+            stripSimilarSuffixes(paths);
+            for (const DirGroupEntry& folder : store->dirGroups.value(key))
+                paths << folder.folderPath;
+            members.insert(key, paths);
+        }
+    }
+    const int lost = groupsLosingEveryCopy(members, selected);
+    if (lost == 0)
+        return true;
+    return TDialogs::question(
+               this, productName,
+               tr("In %n group(s) every copy is selected, so no copy of those files will be "
+                  "left. Are you sure you want to delete them?",
+                  nullptr, lost),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool ResultForm::confirmPermanent()
+{
+    return TDialogs::question(
+               this, productName,
+               tr("The selected files will be permanently deleted, are you sure to delete?"),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ResultForm::initDelButtonMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint);
+    menu->setObjectName(QStringLiteral("delMenu"));
+    const QString checkPicture = QStringLiteral(":/resource/check.svg");
+    if (QFile::exists(checkPicture))
+        checkIcon = QIcon(checkPicture);
+    deleteActionGroup = new QActionGroup(this);
+    deleteActionGroup->setExclusive(true);
+    moveToTrashAction = new QAction(tr("Move to Recycle Bin"), this);
+    removePermanentlyAction = new QAction(tr("Remove permanently"), this);
+    moveToFolderAction = new QAction(tr("Move to Folder"), this);
+    for (QAction* action : {moveToTrashAction, removePermanentlyAction, moveToFolderAction}) {
+        action->setCheckable(true);
+        deleteActionGroup->addAction(action);
+        menu->addAction(action);
+    }
+    int method = deleteMode().method;
+    if (isCloud()) {
+        removePermanentlyAction->setEnabled(false);
+        moveToFolderAction->setEnabled(false);
+        method = 0;
+    }
+    setActiveDeleteAction(method == 0   ? moveToTrashAction
+                          : method == 1 ? removePermanentlyAction
+                                        : moveToFolderAction);
+
+    const auto choose = [this](QAction* action, LKIgnoreListPreferences::LKRemovalMethod method) {
+        LKPreferences::instance()->ignoreList->RemovealMethod = method;
+        LKPreferences::instance()->save();
+        setActiveDeleteAction(action);
+        on_btn_delete_clicked();
+    };
+    connect(moveToTrashAction, &QAction::triggered, this,
+            [this, choose] { choose(moveToTrashAction, LKIgnoreListPreferences::moveToTrash); });
+    connect(removePermanentlyAction, &QAction::triggered, this, [this, choose] {
+        choose(removePermanentlyAction, LKIgnoreListPreferences::removePermanently);
+    });
+    connect(moveToFolderAction, &QAction::triggered, this, [this] {
+        LKIgnoreListPreferences* prefs = LKPreferences::instance()->ignoreList;
+        if (prefs->TrashFolder.isEmpty() || !QFileInfo::exists(prefs->TrashFolder)) {
+            const QString folder = TDialogs::existingDirectory(
+                this, tr("Select Folder"),
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            if (folder.isEmpty()) {
+                setActiveDeleteAction(activeDeleteAction);
+                return;
+            }
+            prefs->TrashFolder = folder;
+        }
+        prefs->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
+        setActiveDeleteAction(moveToFolderAction);
+        on_btn_delete_clicked();
+    });
+    ui->btn_delete->setDropMenu(menu);
+}
+
+void ResultForm::setActiveDeleteAction(QAction* newAction)
+{
+    if (activeDeleteAction && activeDeleteAction != newAction) {
+        activeDeleteAction->setChecked(false);
+        activeDeleteAction->setIcon(QIcon());
+    }
+    if (newAction) {
+        newAction->setChecked(true);
+        newAction->setIcon(checkIcon);
+    }
+    activeDeleteAction = newAction;
+}
+
+void ResultForm::removeFileRow(const QModelIndex& index)
+{
+    const QString path = index.data(TImageModel::PathRole).toString();
+    const QString key = index.data(TImageModel::KeyRole).toString();
+    imageModel->removeRows(index.row(), 1);
+    refreshGridHeaders();
+    groupModel->removeFileFromGroup(key, path);
+    TFileData* store = TFileData::instance();
+    store->removeItem(key, path);
+    groupModel->setGroupSelectedCount(key, store->selectedCount(key));
+    ui->listView->viewport()->update();
+}
+
+void ResultForm::onBtnHideFileClick(QModelIndex index)
+{
+    if (!index.isValid() || warnIfLoading())
+        return;
+    const QString path = index.data(TImageModel::PathRole).toString();
+    log(QStringLiteral("onBtnHideFileClick. file:[%1]").arg(path));
+    const int previousRow = ui->listView->currentIndex().row();
+    LKPreferences::instance()->ignoreList->addIgnorePaths({stripSimilarSuffix(path)});
+    removeFileRow(index);
+    refreshAfterChange();
+    afterRemovalSelection(previousRow);
+}
+
+void ResultForm::onBtnDeletedClick(QModelIndex index)
+{
+    if (!index.isValid() || warnIfLoading() || deletionRunning())
+        return;
+    const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+    const RemovalMode mode = deleteMode();
+    log(QStringLiteral("onBtnDeletedClick. DeleteMode:%1. Remove Path:%2. File:%3")
+            .arg(mode.method)
+            .arg(mode.target, path));
+    if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
+        return;
+    const QPersistentModelIndex row(index);
+    const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
+    if (!result.ok) {
+        TDialogs::warning(this, tr("Delete Failed"),
+                          plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') +
+                                deleteErrorText(result.code)));
+        return;
+    }
+    // Out of the results only: the ignore list is for what the user hides.
+    const int previousRow = ui->listView->currentIndex().row();
+    if (row.isValid())
+        removeFileRow(row);
+    refreshAfterChange();
+    afterRemovalSelection(previousRow);
+    log(QStringLiteral("Successfully deleted file: [%1].").arg(path));
+}
+
+void ResultForm::onMenuIgnoreGroup(QString key, int row, int count)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(count)
+    log(QStringLiteral("onMenuIgnoreGroup"));
+    if (warnIfLoading())
+        return;
+    // The group's rows by key: a row range handed over earlier may have shifted meanwhile.
+    for (int r = imageModel->rowCount() - 1; r >= 0; --r)
+        if (imageModel->index(r, 0).data(TImageModel::KeyRole).toString() == key)
+            imageModel->removeRows(r, 1);
+    refreshGridHeaders();
+    const int previousRow = ui->listView->currentIndex().row();
+    groupModel->removeGroup(key);
+    ui->listView->viewport()->update();
+
+    TFileData* store = TFileData::instance();
+    QStringList files = store->groupFiles(key);
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        for (const DirGroupEntry& folder : store->dirGroups.value(key))
+            if (!files.contains(folder.folderPath))
+                files << folder.folderPath;
+    }
+    stripSimilarSuffixes(files);
+    LKPreferences::instance()->ignoreList->addIgnorePaths(files);
+    {
+        RwLocker locker(store->lock, RwLocker::Write);
+        store->groups.remove(key);
+        store->dirGroups.remove(key);
+        store->selected.remove(key);
+    }
+    refreshAfterChange();
+    afterRemovalSelection(previousRow);
+}
+
+void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
+{
+    Q_UNUSED(row)
+    if (key.isEmpty() || count < 1 || warnIfLoading() || deletionRunning())
+        return;
+    TFileData* store = TFileData::instance();
+    const QStringList selected = store->selectedFiles(key);
+    if (selected.isEmpty()) {
+        TDialogs::warning(this, tr("No selected"), tr("The current group has no selected files."));
+        return;
+    }
+    const QModelIndex current = ui->listView->currentIndex();
+    const RemovalMode mode = deleteMode();
+    if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
+        return;
+    if (!confirmEveryCopy({{key, selected}}, {key}))
+        return;
+    log(QStringLiteral("onMenuDeleteGroup. DeleteMode:%1. Remove Path:%2. files:[%3]")
+            .arg(mode.method)
+            .arg(mode.target)
+            .arg(selected.size()));
+    setDeletionMarker(1);
+
+    // Only rows of this group that the store holds as selected, found again by key and path.
+    QStringList deleted;
+    int failed = 0;
+    for (int r = imageModel->rowCount() - 1; r >= 0; --r) {
+        const QModelIndex index = imageModel->index(r, 0);
+        if (index.data(TImageModel::KeyRole).toString() != key)
+            continue;
+        const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+        if (!selected.contains(path))
+            continue;
+        const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
+        if (!result.ok) {
+            ++failed;
+            continue;
+        }
+        imageModel->removeRows(r, 1);
+        deleted << path;
+    }
+    log(QStringLiteral("Successfully deleted from group: [%1]. Failed to delete: [%2].")
+            .arg(deleted.size())
+            .arg(failed));
+
+    setDeletionMarker(0);
+    refreshGridHeaders();
+    for (const QString& path : std::as_const(deleted)) {
+        groupModel->removeFileFromGroup(key, path);
+        store->removeItem(key, path);
+    }
+    groupModel->setGroupSelectedCount(key, store->selectedCount(key));
+    ui->listView->viewport()->update();
+    refreshAfterChange();
+    afterRemovalSelection(current.row());
+    if (failed > 0)
+        TDialogs::warning(this, tr("Delete Failed"),
+                          tr("%n file(s) could not be deleted.", nullptr, failed));
+}
+
+void ResultForm::on_btn_delete_clicked()
+{
+    if (deletionRunning())
+        return;
+    TFileData* store = TFileData::instance();
+    QHash<QString, QStringList> selected;
+    QHash<QString, QStringList> files;
+    QHash<QString, QStringList> dirs;
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        selected = store->selected;
+        files = store->groups;
+        for (auto it = store->dirGroups.cbegin(); it != store->dirGroups.cend(); ++it) {
+            QStringList paths;
+            for (const DirGroupEntry& folder : it.value())
+                paths << folder.folderPath;
+            dirs.insert(it.key(), paths);
+        }
+    }
+    int total = 0;
+    for (const QStringList& list : std::as_const(selected))
+        total += int(list.size());
+    if (total == 0) {
+        TDialogs::warning(this, tr("Warning"), tr("No Selected Files!"));
+        return;
+    }
+    if (warnIfLoading())
+        return;
+    if (selected.size() == 1 &&
+        selected.cbegin().key() == imageModel->index(0, 0).data(TImageModel::KeyRole).toString()) {
+        const QString key = selected.cbegin().key();
+        if (const GroupLayout* group = ui->iconView->groupLayoutFor(key))
+            emit ui->iconView->groupDeleted(key, group->firstRow, group->count);
+        else
+            onMenuDeleteGroup(key, 0, 1);
+        return;
+    }
+
+    const RemovalMode mode = deleteMode();
+    QString question;
+    if (mode.method == TFileDeleter::Permanent)
+        question = tr("The selected files will be permanently deleted, are you sure to delete?");
+    else if (mode.method == TFileDeleter::RecycleBin)
+        question = tr("Selected files will be moved into the Recycle Bin, and it may be "
+                      "permanently deleted if the files' size is too large. Are you sure you "
+                      "want to delete them?");
+    if (!question.isEmpty() &&
+        TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes)
+        return;
+    if (!confirmEveryCopy(selected, selected.keys()))
+        return;
+    setDeletionMarker(1);
+    log(QStringLiteral("on_btn_delete_clicked. DeleteMode:%1. Remove Path:%2. files.count:[%3]")
+            .arg(mode.method)
+            .arg(mode.target)
+            .arg(total));
+
+    progressDialog = new CustomProgressDialog(this);
+    progressDialog->setWindowModality(Qt::ApplicationModal);
+    progressDialog->setMinimumDuration(200);
+    progressDialog->setRange(0, total);
+    progressDialog->setValue(0);
+    progressDialog->show();
+
+    bulkCancelled = false;
+    deleteThread = new QThread(this);
+    deleteWorker = new TImageDeleteWorker;
+    deleteWorker->files = files;
+    deleteWorker->dirs = dirs;
+    deleteWorker->selected = selected;
+    deleteWorker->cancelled = false;
+    deleteWorker->deleteMode = mode.method;
+    deleteWorker->targetFolder = mode.target;
+    deleteWorker->moveToThread(deleteThread);
+    connect(deleteThread, &QThread::started, deleteWorker, &TImageDeleteWorker::doDelete);
+    connect(deleteWorker, &TImageDeleteWorker::progressChanged, progressDialog.data(),
+            &QProgressDialog::setValue);
+    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
+        bulkCancelled = true;
+        // Straight to the flag: the worker only looks at queued calls between files.
+        if (deleteWorker)
+            deleteWorker->cancelled = true;
+    });
+    connect(deleteWorker, &TImageDeleteWorker::finished, deleteThread, &QThread::quit);
+    connect(deleteWorker, &TImageDeleteWorker::finished, this, &ResultForm::onDeletedComplated);
+    connect(deleteThread, &QThread::finished, deleteThread, &QObject::deleteLater);
+    connect(deleteThread, &QThread::finished, deleteWorker, &QObject::deleteLater);
+    deleteThread->start();
+}
+
+void ResultForm::applyBulkResult(const QHash<QString, QStringList>& files,
+                                 const QHash<QString, QStringList>& dirs,
+                                 const QHash<QString, QStringList>& selected)
+{
+    TFileData* store = TFileData::instance();
+    RwLocker locker(store->lock, RwLocker::Write);
+    store->selected = selected;
+    store->groups = files;
+    // A surviving folder group keeps only the folders that are still there.
+    for (auto it = store->dirGroups.begin(); it != store->dirGroups.end();) {
+        const auto kept = dirs.constFind(it.key());
+        if (kept == dirs.cend()) {
+            it = store->dirGroups.erase(it);
+            continue;
+        }
+        it->removeIf(
+            [&kept](const DirGroupEntry& entry) { return !kept->contains(entry.folderPath); });
+        if (it->size() < 2)
+            it = store->dirGroups.erase(it);
+        else
+            ++it;
+    }
+}
+
+void ResultForm::onDeletedComplated(QHash<QString, QStringList> files,
+                                    QHash<QString, QStringList> dirs,
+                                    QHash<QString, QStringList> selected)
+{
+    if (!deleteThread)
+        return; // already applied while closing
+    applyBulkResult(files, dirs, selected);
+    int left = 0;
+    for (const QStringList& list : std::as_const(selected))
+        left += int(list.size());
+
+    groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), isCloud(),
+                              cloud);
+    // The reload shows every group again: the controls say so too.
+    ui->btn_all->setChecked(true);
+    {
+        const QSignalBlocker blocker(ui->lineEdit);
+        ui->lineEdit->clear();
+    }
+    groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
+    if (groupModel->rowCount() == 0)
+        showNoSelection();
+    else
+        selectGroupRow(0);
+
+    updateSelectedAndSize();
+    deleteThread = nullptr;
+    deleteWorker = nullptr;
+    if (progressDialog)
+        progressDialog->deleteLater();
+    progressDialog = nullptr;
+    statsStale = true;
+    resultsChanged = true;
+    setDeletionMarker(0);
+    if (!bulkCancelled && left > 0)
+        TDialogs::warning(this, tr("Delete Failed"),
+                          tr("%n file(s) could not be deleted.", nullptr, left));
+}
+
+void ResultForm::finishBulkOnClose()
+{
+    if (!deleteThread)
+        return;
+    // Stop after the file in hand, keep what was done, and leave no "interrupted" marker.
+    struct Outcome
+    {
+        QHash<QString, QStringList> files, dirs, selected;
+        bool done = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    connect(
+        deleteWorker, &TImageDeleteWorker::finished, deleteWorker,
+        [outcome](const QHash<QString, QStringList>& files, const QHash<QString, QStringList>& dirs,
+                  const QHash<QString, QStringList>& selected) {
+            outcome->files = files;
+            outcome->dirs = dirs;
+            outcome->selected = selected;
+            outcome->done = true;
+        },
+        Qt::DirectConnection);
+    deleteWorker->cancelled = true;
+    QThread* thread = deleteThread;
+    deleteThread = nullptr;
+    deleteWorker = nullptr;
+    // Its own quit request is queued to this thread, which waits here: ask until it ends.
+    while (!thread->wait(20))
+        thread->quit();
+    if (outcome->done)
+        applyBulkResult(outcome->files, outcome->dirs, outcome->selected);
+    if (progressDialog)
+        progressDialog->deleteLater();
+    resultsChanged = true;
+    setDeletionMarker(0);
+}
+
+void ResultForm::onItemFileDeleted(int complate, int total)
+{
+    emit onDeleteFileProcess(total > 0 ? int(double(complate) * 100.0 / double(total)) : 0);
+}
+
+void ResultForm::onBtnOpenFinderClick(QModelIndex index)
+{
+    if (!index.isValid())
+        return;
+    const QString path = index.data(TImageModel::PathRole).toString();
+    log(QStringLiteral("onBtnOpenFinderClick. file:%1").arg(path));
+    const QFileInfo info(stripSimilarSuffix(path));
+    if (!info.exists()) {
+        log(QStringLiteral("onBtnOpenFinderClick. File does not exist:%1").arg(path));
+        return;
+    }
+    // The folder that holds it, as an address: nothing of the path reaches a shell, and the file
+    // itself is never opened.
+    TDialogs::openUrl(QUrl::fromLocalFile(info.absolutePath()));
 }

@@ -5,9 +5,11 @@
 #include "TPieChart.h"
 
 #include <QFutureWatcher>
+#include <QIcon>
 #include <QImage>
 #include <QItemSelection>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -17,7 +19,11 @@ class ResultForm;
 
 class GroupLoader;
 class Nubilo;
+class CustomProgressDialog;
+class QActionGroup;
 class QButtonGroup;
+class QThread;
+class TImageDeleteWorker;
 class QMenu;
 class QSlider;
 class SelectedTotals;
@@ -53,12 +59,19 @@ public:
     // is held back, so rows below today's threshold (older scans, projects) can always return.
     static int filterThreshold(int sliderValue, int sliderMinimum);
 
+    // Of the groups (key -> member paths), how many would lose every member to the selection.
+    static int groupsLosingEveryCopy(const QHash<QString, QStringList>& members,
+                                     const QHash<QString, QStringList>& selected);
+    // The user's words for a deletion's error code.
+    static QString deleteErrorText(int code);
+
     // The files of one group the group menu checks for a rule.
     static QStringList groupRuleFiles(const QStringList& files, int rule, Nubilo* cloud);
 
 signals:
     // The window is closing; `update` says whether files were deleted, hidden or ignored.
     void updateWindows(bool update);
+    void onDeleteFileProcess(int value);
     void onLoadProgress(int progress);
 
 protected:
@@ -97,8 +110,40 @@ private slots:
     void initMenu();
     void onTaskContextMenuEvent();
     void onTaskFilterMenuEvent();
+    void onBtnHideFileClick(QModelIndex index);
+    void onBtnOpenFinderClick(QModelIndex index);
+    void onBtnDeletedClick(QModelIndex index);
+    void onMenuIgnoreGroup(QString key, int row, int count);
+    void onMenuDeleteGroup(QString key, int row, int count);
+    void on_btn_delete_clicked();
+    void onItemFileDeleted(int complate, int total);
+    void initDelButtonMenu();
+    void setActiveDeleteAction(QAction* newAction);
+    void onDeletedComplated(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
+                            QHash<QString, QStringList> selected);
 
 private:
+    struct RemovalMode
+    {
+        int method = 0;
+        QString target;
+    };
+    RemovalMode deleteMode() const;
+    // Takes a file row out of the results (the file itself stays where it is).
+    void removeFileRow(const QModelIndex& index);
+    void afterRemovalSelection(int previousRow);
+    void refreshAfterChange();
+    void setDeletionMarker(int value);
+    bool deletionRunning() const;
+    // True when the user agrees to a permanent deletion.
+    bool confirmPermanent();
+    // Asks before a deletion that leaves some group without any copy; true to go on.
+    bool confirmEveryCopy(const QHash<QString, QStringList>& selected, const QStringList& keys);
+    // Applies the tables a bulk deletion left to the store.
+    static void applyBulkResult(const QHash<QString, QStringList>& files,
+                                const QHash<QString, QStringList>& dirs,
+                                const QHash<QString, QStringList>& selected);
+    void finishBulkOnClose();
     void onTaskFilter(int value, int mode);
     // The image pane's headers again after its rows changed (only the grid shows them).
     void refreshGridHeaders();
@@ -130,6 +175,16 @@ private:
     int cloudType = 20;
     QString account;
     QSlider* similaritySlider = nullptr;
+    QPointer<CustomProgressDialog> progressDialog;
+    TImageDeleteWorker* deleteWorker = nullptr;
+    QThread* deleteThread = nullptr;
+    QAction* moveToTrashAction = nullptr;
+    QAction* removePermanentlyAction = nullptr;
+    QAction* moveToFolderAction = nullptr;
+    QAction* activeDeleteAction = nullptr;
+    QIcon checkIcon;
+    QActionGroup* deleteActionGroup = nullptr;
+    bool bulkCancelled = false;
 
     GroupLoader* loader = nullptr;
     SelectedTotals* selectedTotals = nullptr;
