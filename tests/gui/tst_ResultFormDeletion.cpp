@@ -1,3 +1,4 @@
+#include "CustomProgressDialog.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
@@ -273,6 +274,29 @@ private slots:
         QVERIFY(menu->actions().at(0)->isChecked());
         QVERIFY(!toFolder->isChecked());
         QVERIFY(QFile::exists(a1));
+    }
+
+    void cancelledBulkDeletionKeepsTheRest()
+    {
+        TFileData* store = TFileData::instance();
+        QStringList many;
+        for (int i = 0; i < 400; ++i)
+            many << tree->fileOfSize(QStringLiteral("m/%1.txt").arg(i), 10);
+        store->addGroup(md5HexUpper(many.first()), many);
+        store->setSelected(md5HexUpper(many.first()), many.mid(1));
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        w<QPushButton>(form, "btn_delete")->click();
+        auto* progress = form.findChild<CustomProgressDialog*>();
+        QVERIFY(progress);
+        emit progress->customCancelClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(prefs->deleteException, 0, 10000);
+        QTRY_VERIFY(!form.findChild<CustomProgressDialog*>());
+        QVERIFY(script.boxes().isEmpty()); // a cancel is no failure
+        const QStringList left = store->groupFiles(md5HexUpper(many.first()));
+        for (const QString& path : many)
+            QCOMPARE(QFile::exists(path), left.contains(path) || path == many.first());
     }
 
     void closingDuringBulkDeletionKeepsWhatWasDone()
