@@ -7,15 +7,22 @@
 //         - the group list filled chunk by chunk from pool tasks, as the result window does:
 //           time to the first rows, total time, the longest event-loop stall, peak memory;
 //         - the blocking reload of every group (after a bulk deletion);
-//         - a name filter at 100,000 groups (median of several keystrokes).
+//         - a name filter at 100,000 groups (median of several keystrokes);
+//       then, for the image pane's grid of 100,000 images in 25,000 groups in a 1280 x 800
+//       view, the medians of: the layout, one paint at the top, middle and end, one move of a
+//       band selection, and Select All.
 //       Prints one "name value unit target verdict" line per figure.
 #include "TFileData.h"
+#include "TImageListView.h"
 #include "TImageModel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -38,10 +45,10 @@ void report(const char* name, double value, const char* unit, double target,
                           : (lowerIsBetter ? value <= target : value >= target) ? "ok"
                                                                                 : "MISSED";
     if (target > 0)
-        std::printf("%-34s %10.2f %-3s target %s%g %s\n", name, value, unit,
+        std::printf("%-34s %10.3f %-3s target %s%g %s\n", name, value, unit,
                     lowerIsBetter ? "<=" : ">=", target, verdict);
     else
-        std::printf("%-34s %10.2f %-3s\n", name, value, unit);
+        std::printf("%-34s %10.3f %-3s\n", name, value, unit);
     std::fflush(stdout);
 }
 
@@ -100,7 +107,7 @@ void writeResultSet(const QString& dir)
     QDir().mkpath(dir);
     for (int g = 0; g < groupCount; ++g) {
         const QString first =
-            QStringLiteral("%1/g%2_a.jpg").arg(dir).arg(g, 6, 10, QLatin1Char('0'));
+            QStringLiteral("%1/g%2_a.dat").arg(dir).arg(g, 6, 10, QLatin1Char('0'));
         QFile file(first);
         if (file.open(QIODevice::WriteOnly))
             file.write("x", 1);
@@ -148,6 +155,105 @@ void loadInChunks(TImageModel& model, const std::function<void()>& firstRows,
     (*next)(0);
 }
 
+template <typename F> double medianOf(int runs, F&& run)
+{
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < runs; ++i) {
+        clock.restart();
+        run();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void benchGrid()
+{
+    constexpr int images = 100000;
+    constexpr int perGroup = 4;
+    QList<ImageItem> items;
+    QList<GroupHeader> headers;
+    items.reserve(images);
+    for (int row = 0; row < images; ++row) {
+        if (row % perGroup == 0)
+            headers.append({QString::number(row / perGroup),
+                            QStringLiteral("group %1").arg(row / perGroup), row, perGroup});
+        ImageItem item;
+        item.key = headers.last().key;
+        item.path = QStringLiteral("/bench/%1.jpg").arg(row);
+        item.name = QStringLiteral("%1.jpg").arg(row);
+        item.type = 1;
+        item.similar = row % 3 == 0;
+        item.similarity = 90;
+        items << item;
+    }
+    TImageModel model(TImageModel::IconView, 300);
+    model.setImageItems(items);
+    TImageListView view;
+    view.setViewMode(TImageListView::IconView);
+    view.setModel(&model);
+    view.resize(1280, 800);
+    view.show();
+    QCoreApplication::processEvents();
+
+    report("grid: layout of 100,000 images", medianOf(5, [&] { view.setGroupLayout(headers); }),
+           "ms", 50);
+
+    QImage picture(500, 375, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QScrollBar* bar = view.verticalScrollBar();
+    const std::pair<const char*, int> places[] = {{"grid: paint at the top", 0},
+                                                  {"grid: paint in the middle", bar->maximum() / 2},
+                                                  {"grid: paint at the end", bar->maximum()}};
+    for (const auto& [name, value] : places) {
+        bar->setValue(value);
+        // Every visible card has its thumbnail, as after the loads have come in.
+        const auto [first, last] = view.visibleRowRange();
+        for (int row = first; row <= last; ++row)
+            model.onImageLoadTaskFinash(row, false, items.at(row).path, picture);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        report(name, medianOf(9, [&] { view.viewport()->repaint(); }), "ms", 16);
+    }
+
+    bar->setValue(bar->maximum() / 2);
+    QWidget* viewport = view.viewport();
+    const QRect card = view.visualRect(view.indexAt(QPoint(100, 100)));
+    sendMouse(viewport, QEvent::MouseButtonPress, card.center(), Qt::LeftButton);
+    int step = 0;
+    report("grid: one band move",
+           medianOf(21,
+                    [&] {
+                        ++step;
+                        sendMouse(viewport, QEvent::MouseMove,
+                                  QPoint(300 + (step % 2) * 900, 200 + (step % 3) * 200),
+                                  Qt::LeftButton);
+                    }),
+           "ms", 5);
+    const qsizetype banded = view.selectionModel()->selectedIndexes().size();
+    sendMouse(viewport, QEvent::MouseButtonRelease, card.center(), Qt::NoButton);
+    std::printf("%-34s %10lld rows\n", "grid: rows under the last band", (long long)banded);
+
+    report("grid: Select All",
+           medianOf(5,
+                    [&] {
+                        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+                        QCoreApplication::sendEvent(&view, &press);
+                    }),
+           "ms", 0);
+    report("grid: paint after Select All", medianOf(9, [&] { view.viewport()->repaint(); }), "ms",
+           16);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,6 +270,10 @@ int main(int argc, char** argv)
 
     {
         TImageModel model(TImageModel::ListView, 50);
+        TImageListView list;
+        list.setModel(&model);
+        list.resize(320, 800);
+        list.show();
         QElapsedTimer clock;
         double first = 0;
         double total = 0;
@@ -199,5 +309,6 @@ int main(int argc, char** argv)
         model.loadAllGroups(TImageModel::SortBySize, false, nullptr);
         report("reload of every group (blocking)", clock.nsecsElapsed() / 1e6, "ms", 0);
     }
+    benchGrid();
     return 0;
 }
