@@ -12,6 +12,10 @@
 //       view, the medians of: the layout, one paint at the top, middle and end, one move of a
 //       band selection, and Select All.
 //       Prints one "name value unit target verdict" line per figure.
+//   tessaro_results_bench show WORKDIR MODE SECONDS
+//       Draws a small result set of pictures and documents into WORKDIR and shows it for
+//       SECONDS in the group list (MODE 0) or the image pane as cards (1) or details (2), for
+//       looking at under a virtual screen.
 #include "TFileData.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
@@ -21,7 +25,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
@@ -30,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -254,11 +261,110 @@ void benchGrid()
            16);
 }
 
+// A small result set drawn for the eye: image groups with similar entries and one group of
+// documents.
+int showResultSet(QApplication& app, const QString& dir, int mode, int seconds)
+{
+    QDir().mkpath(dir);
+    TFileData* store = TFileData::instance();
+    store->clear();
+    QList<ImageItem> items;
+    QList<GroupHeader> headers;
+    const QList<QColor> colours{QColor("#e4572e"), QColor("#29335c"), QColor("#f3a712"),
+                                QColor("#669bbc"), QColor("#a8c686")};
+    for (int g = 0; g < 5; ++g) {
+        QStringList files;
+        const int count = 2 + g % 3;
+        const QString key = QStringLiteral("G%1").arg(g);
+        headers.append({key, QStringLiteral("holiday_%1.jpg").arg(g), int(items.size()), count});
+        for (int i = 0; i < count; ++i) {
+            const QString path = QStringLiteral("%1/holiday_%2%3.jpg")
+                                     .arg(dir)
+                                     .arg(g)
+                                     .arg(i ? QStringLiteral("_copy%1").arg(i) : QString());
+            QImage picture(640, 480, QImage::Format_RGB32);
+            QPainter painter(&picture);
+            QLinearGradient sky(0, 0, 0, 480);
+            sky.setColorAt(0, colours.at(g).lighter(150));
+            sky.setColorAt(1, colours.at(g).darker(130));
+            painter.fillRect(picture.rect(), sky);
+            painter.setBrush(colours.at((g + 2) % 5));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QPoint(200 + 30 * i, 240), 120, 120);
+            painter.setBrush(Qt::white);
+            painter.drawRect(380, 300 - 20 * i, 180, 120);
+            painter.end();
+            picture.save(path, "JPG", 85);
+            const bool similar = g % 2 == 1 && i > 0;
+            files << (similar ? path + QStringLiteral("_simlar_%1").arg(92 - 7 * i) : path);
+            ImageItem item;
+            item.key = key;
+            item.groupIndex = g;
+            item.path = path;
+            item.name = QFileInfo(path).fileName();
+            item.size = QFileInfo(path).size();
+            item.similar = similar;
+            item.similarity = similar ? 92 - 7 * i : 100;
+            item.checked = i > 0;
+            item.type = 1;
+            items << item;
+        }
+        store->addGroup(key, files);
+        store->setSelected(key, QStringList(files.mid(1)));
+    }
+    QStringList documents;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = QStringLiteral("%1/report%2.pdf").arg(dir).arg(i ? "_old" : "");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("%PDF-1.4\n% report\n");
+        documents << path;
+    }
+    documents[2] = dir + QStringLiteral("/notes.txt");
+    QFile(documents[2]).open(QIODevice::WriteOnly);
+    store->addGroup(QStringLiteral("D"), documents.mid(0, 2));
+    headers.append({QStringLiteral("D"), QStringLiteral("report.pdf"), int(items.size()), 2});
+    for (int i = 0; i < 2; ++i) {
+        ImageItem item;
+        item.key = QStringLiteral("D");
+        item.path = documents.at(i);
+        item.name = QFileInfo(item.path).fileName();
+        item.type = 2;
+        items << item;
+    }
+
+    TImageModel groups(TImageModel::ListView, 50);
+    TImageModel files(TImageModel::IconView, 300);
+    TImageListView view;
+    view.setWindowTitle(QStringLiteral("Tessaro"));
+    if (mode == 0) {
+        groups.loadAllGroups(TImageModel::SortByName, false, nullptr);
+        view.setModel(&groups);
+        view.resize(360, 520);
+        view.selectionModel()->select(groups.index(1, 0), QItemSelectionModel::Select);
+    } else {
+        view.setViewMode(mode == 1 ? TImageListView::IconView : TImageListView::DetailView);
+        files.setImageItems(items);
+        view.setModel(&files);
+        view.resize(mode == 1 ? 900 : 1000, 700);
+        view.setGroupLayout(headers);
+        view.setCheckEnabled(true);
+        view.selectionModel()->select(files.index(3, 0), QItemSelectionModel::Select);
+    }
+    view.move(0, 0);
+    view.show();
+    QTimer::singleShot(300, &view, &TImageListView::requestVisibleThumbnails);
+    QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc >= 5 && QByteArray(argv[1]) == "show")
+        return showResultSet(app, QString::fromLocal8Bit(argv[2]), atoi(argv[3]), atoi(argv[4]));
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s WORKDIR\n", argv[0]);
         return 2;
