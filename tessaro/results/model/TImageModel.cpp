@@ -590,17 +590,7 @@ void TImageModel::removeFileFromGroup(const QString& key, const QString& path)
             files << entry;
 
     if (files.size() < 2) {
-        if (row >= 0) {
-            cancelAllTasks();
-            beginRemoveRows(QModelIndex(), row, row);
-            groups.removeAt(row);
-            visibleIndexValid = false;
-        }
-        if (full >= 0)
-            allGroups.removeAt(full);
-        rebuildGroupIndex();
-        if (row >= 0)
-            endRemoveRows();
+        dropGroup(row, full);
         return;
     }
 
@@ -632,6 +622,13 @@ bool TImageModel::removeGroup(const QString& key)
     const int row = visibleGroupRow(key);
     if (full < 0 && row < 0)
         return false;
+    dropGroup(row, full);
+    return true;
+}
+
+void TImageModel::dropGroup(int row, int full)
+{
+    // Only a shown row is announced; a filtered-out group leaves the full list quietly.
     if (row >= 0) {
         cancelAllTasks();
         beginRemoveRows(QModelIndex(), row, row);
@@ -643,7 +640,6 @@ bool TImageModel::removeGroup(const QString& key)
     rebuildGroupIndex();
     if (row >= 0)
         endRemoveRows();
-    return true;
 }
 
 void TImageModel::requestThumbnail(int row)
