@@ -316,12 +316,56 @@ void TImageModel::setImageItems(const QList<ImageItem>& items)
 
 void TImageModel::sortVisible(SortRole role, Qt::SortOrder order)
 {
-    if (order == Qt::DescendingOrder)
-        std::sort(groups.begin(), groups.end(),
-                  [role](const GroupItem& a, const GroupItem& b) { return lessThan(b, a, role); });
-    else
-        std::sort(groups.begin(), groups.end(),
-                  [role](const GroupItem& a, const GroupItem& b) { return lessThan(a, b, role); });
+    // Sorted as small keys in one array, then the rows are moved once: a sort that swaps whole
+    // rows would stall the window for a list of 100,000 groups.
+    struct SortKey
+    {
+        qint64 first;
+        qint64 second;
+        int row;
+    };
+    const bool descending = order == Qt::DescendingOrder;
+    std::vector<SortKey> keys;
+    keys.reserve(size_t(groups.size()));
+    for (int row = 0; row < groups.size(); ++row) {
+        const GroupItem& item = groups.at(row);
+        switch (role) {
+        case SortBySize:
+            keys.push_back({item.size, 0, row});
+            break;
+        case SortByCount:
+            keys.push_back({item.count, item.selectedCount, row});
+            break;
+        case SortByType:
+            keys.push_back({item.type, item.count, row});
+            break;
+        case SortBySelected:
+            keys.push_back({item.selectedCount, item.count, row});
+            break;
+        default:
+            keys.push_back({0, 0, row});
+            break;
+        }
+    }
+    if (role == SortByName) {
+        std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+            return descending ? lessThan(groups.at(b.row), groups.at(a.row), role)
+                              : lessThan(groups.at(a.row), groups.at(b.row), role);
+        });
+    } else if (role >= SortBySize && role <= SortBySelected) {
+        std::sort(keys.begin(), keys.end(), [descending](const SortKey& a, const SortKey& b) {
+            const SortKey& x = descending ? b : a;
+            const SortKey& y = descending ? a : b;
+            return x.first != y.first ? x.first < y.first : x.second < y.second;
+        });
+    }
+    QList<GroupItem> sorted;
+    sorted.reserve(groups.size());
+    // Rows shared with the full list are copied (cheap: shared strings), others moved.
+    const bool own = groups.isDetached();
+    for (const SortKey& key : keys)
+        sorted.append(own ? std::move(groups[key.row]) : groups.at(key.row));
+    groups = std::move(sorted);
     visibleIndexValid = false;
 }
 
@@ -546,17 +590,7 @@ void TImageModel::removeFileFromGroup(const QString& key, const QString& path)
             files << entry;
 
     if (files.size() < 2) {
-        if (row >= 0) {
-            cancelAllTasks();
-            beginRemoveRows(QModelIndex(), row, row);
-            groups.removeAt(row);
-            visibleIndexValid = false;
-        }
-        if (full >= 0)
-            allGroups.removeAt(full);
-        rebuildGroupIndex();
-        if (row >= 0)
-            endRemoveRows();
+        dropGroup(row, full);
         return;
     }
 
@@ -588,6 +622,13 @@ bool TImageModel::removeGroup(const QString& key)
     const int row = visibleGroupRow(key);
     if (full < 0 && row < 0)
         return false;
+    dropGroup(row, full);
+    return true;
+}
+
+void TImageModel::dropGroup(int row, int full)
+{
+    // Only a shown row is announced; a filtered-out group leaves the full list quietly.
     if (row >= 0) {
         cancelAllTasks();
         beginRemoveRows(QModelIndex(), row, row);
@@ -599,7 +640,6 @@ bool TImageModel::removeGroup(const QString& key)
     rebuildGroupIndex();
     if (row >= 0)
         endRemoveRows();
-    return true;
 }
 
 void TImageModel::requestThumbnail(int row)

@@ -128,6 +128,8 @@ private:
     int fullImageRow(const QString& path) const;
     int visibleGroupRow(const QString& key) const;
     void rebuildGroupIndex();
+    // Removes a group by its visible and its full row (-1 for none).
+    void dropGroup(int row, int full);
     void rebuildImageIndex();
     void sortVisible(SortRole role, Qt::SortOrder order);
     void cancelAllTasks();
