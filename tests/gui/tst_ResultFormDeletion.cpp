@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -213,7 +214,10 @@ private slots:
     {
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
-        QSignalSpy closing(&form, &ResultForm::updateWindows);
+        // A category and a search are active; the reload shows every group, and says so.
+        w<QPushButton>(form, "btn_image")->click();
+        QTest::keyClicks(w<QLineEdit>(form, "lineEdit"), "a.jpg");
+        QCOMPARE(groups(form)->rowCount(), 1);
         w<QPushButton>(form, "btn_delete")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(s2), 10000);
         QTRY_COMPARE(prefs->deleteException, 0);
@@ -224,7 +228,9 @@ private slots:
         TFileData* store = TFileData::instance();
         QTRY_COMPARE(groups(form)->rowCount(), 0 + int(store->groupList().size()));
         QCOMPARE(store->selectedFiles(md5HexUpper(a1)), QStringList{});
-        QVERIFY(!w<QPushButton>(form, "btn_delete")->isEnabled() || true);
+        QVERIFY(w<QPushButton>(form, "btn_all")->isChecked());
+        QVERIFY(w<QLineEdit>(form, "lineEdit")->text().isEmpty());
+        QTRY_VERIFY(!w<QPushButton>(form, "btn_delete")->isEnabled());
     }
 
     void failedBulkDeletionIsReportedOnce()
