@@ -1,5 +1,6 @@
 #include "TControlUI.h"
 
+#include "ImageCacheManager.h"
 #include "LKPreferences.h"
 #include "ScanActivity.h"
 #include "TFileData.h"
@@ -80,6 +81,7 @@ void TControlUI::startScan(const QStringList& scanRoots)
     currentStatus = ScaningFile;
     threadStatus = Starting;
     keepProjectFigures = false;
+    incompleteScan = false;
 
     LKPreferences* preferences = LKPreferences::instance();
     const QJsonObject common = preferences->ignoreList->toJson();
@@ -133,6 +135,7 @@ void TControlUI::openProject(const QString& path)
     openSaveThread.cancelOpen();
     if (openSaveThread.isRunning())
         openSaveThread.wait();
+    incompleteScan = false;
     if (openSaveThread.openProject(path))
         threadStatus = Starting;
 }
@@ -334,6 +337,8 @@ void TControlUI::similarProcess(int progressType, int value)
 
 void TControlUI::similarComplaged(int count, qlonglong size)
 {
+    // The cache forgets the flag when a comparison starts, so it speaks of this scan only.
+    incompleteScan = ImageCacheManager::instance().isDiskCacheFull();
     if (threadStatus != Stoped) {
         threadStatus = Stoped;
         splog_d(

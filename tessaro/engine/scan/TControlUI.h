@@ -49,6 +49,9 @@ public:
     QTimer secondTimer;
     int elapsedSeconds = 0;
     bool isCloud = false;
+    // The image matching of the last local scan ran out of feature-cache space; cleared when
+    // other results replace it.
+    bool incompleteScan = false;
     QMap<int, PhaseWeight> progressWeights;
 
     void startScan(const QStringList& roots);

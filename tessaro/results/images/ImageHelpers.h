@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Pictures of files for thumbnails and previews. Both may run on any thread at once and give a
+// null image (with a debug line) for what they cannot read.
+
+// The picture at `path`, decoded straight at the size that fits `target` (EXIF orientation
+// applied); at its own size when either size is unknown or empty.
+QImage readImageScaled(const QString& path, const QSize& target);
+
+// The icon of a file or folder: the type's icon for a path that does not exist (64 x 64),
+// the icon of the file itself otherwise (256 x 256). Never null for an existing path.
+QImage fileIconImage(const QString& path);

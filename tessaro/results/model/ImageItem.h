@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QTypeInfo>
+
+// One file row of the groups selected in the group list.
+struct ImageItem
+{
+    QString key;
+    // Row of the group in the group list when the record was built.
+    int groupIndex = -1;
+    QString path;
+    QString name;
+    qint64 size = 0;
+    // Cloud files only; a local file's date is read from the file when asked for.
+    QString date;
+    bool similar = false;
+    bool checked = false;
+    int type = 0;
+    // 1 to 99 for a similar entry, 100 for an exact duplicate.
+    int similarity = 100;
+    QString cloudPath;
+};
+
+// Only implicitly shared members and plain values: lists may move rows by copying bytes.
+Q_DECLARE_TYPEINFO(ImageItem, Q_RELOCATABLE_TYPE);

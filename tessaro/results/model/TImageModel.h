@@ -1,0 +1,159 @@
+#pragma once
+
+#include "GroupItem.h"
+#include "ImageItem.h"
+#include "TFileData.h"
+
+#include <QAbstractListModel>
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+class Nubilo;
+
+// The rows behind the result window's views: one row per duplicate group (ListView) or one per
+// file of the selected groups (IconView). Keeps a full and a visible (filtered, sorted) list,
+// a cache of thumbnails by path, and loads missing thumbnails on the global pool.
+class TImageModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum DataModel { ListView = 0, IconView = 1 };
+    Q_ENUM(DataModel)
+
+    enum SortRole {
+        SortByName = 0,
+        SortBySize = 1,
+        SortByCount = 2,
+        SortByType = 3,
+        SortBySelected = 4,
+    };
+
+    enum ItemRole {
+        PathRole = Qt::UserRole + 1,
+        KeyRole,
+        FilesRole,
+        ThumbnailRole,
+        NameRole,
+        TypeRole,
+        DateRole,
+        SizeTextRole,
+        CountRole,
+        SelectedCountRole,
+        ResolutionRole,
+        CheckedRole = Qt::UserRole + 14,
+        SimilarRole,
+        GroupIndexRole,
+        SimilarityRole,
+        CloudPathRole,
+    };
+
+    // Chunk of rows one filter task looks at.
+    static constexpr int filterChunk = 1000;
+
+    TImageModel(DataModel mode, int cacheCost);
+    ~TImageModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    DataModel dataModel() const { return mode; }
+
+    void loadAllGroups(SortRole role, bool isCloud, Nubilo* cloud);
+    void appendGroups(const QList<GroupItem>& items);
+    void setImageItems(const QList<ImageItem>& items);
+
+    void sortGroups(SortRole role, Qt::SortOrder order);
+    void filterByName(const QString& text);
+    void filterByType(int type);
+    void filterByShow(int mode, int minSimilarity);
+
+    bool setItemChecked(const QModelIndex& index, const QVariant& value, int role,
+                        bool updateComplated);
+    void setGroupSelectedCount(int row, int count);
+    // The same, for the group of that key wherever it is, shown or filtered out.
+    void setGroupSelectedCount(const QString& key, int count);
+    void refreshSelectedCounts(const QModelIndexList& groupIndexes);
+    void refreshCheckedStates();
+    QList<std::pair<QString, QStringList>> imageGroupPairs() const;
+
+    void removeFileFromGroup(const QString& key, const QString& path);
+    bool removeGroup(const QString& key);
+
+    void requestThumbnail(int row);
+    void cancelTasksOutside(int first, int last);
+    QPixmap cachedPixmap(const QString& path);
+    bool hasCachedPixmap(const QString& path) const;
+    // Thumbnail tasks started and not yet answered.
+    int runningTaskCount() const { return int(runningTasks.size()); }
+
+    // The group row of a key's entries, as the loader builds it.
+    // `folders` are the key's folder records when it is a duplicate-folder group. The selected
+    // count is left at 0.
+    static GroupItem buildGroupItem(const QString& key, const QStringList& files, bool isCloud,
+                                    const Nubilo* cloud, const QList<DirGroupEntry>& folders);
+
+    // 20 for local results, else the cloud type.
+    int cloudType = 20;
+
+public slots:
+    void onImageLoadTaskFinash(int row, bool cancel, QString imagefile, QImage image);
+
+signals:
+    void onItemSelectedChange(QString key, QString file, bool newValue, int groupIndex,
+                              bool updateComplated);
+    void onLoadComplated(int count, qlonglong totalSize);
+
+private:
+    struct RunningTask
+    {
+        QString path;
+        std::shared_ptr<std::atomic_bool> cancelled;
+    };
+
+    QVariant groupData(const GroupItem& item, int role) const;
+    QVariant imageData(const ImageItem& item, int column, int role) const;
+
+    int fullGroupRow(const QString& key) const;
+    int fullImageRow(const QString& path) const;
+    int visibleGroupRow(const QString& key) const;
+    void rebuildGroupIndex();
+    // Removes a group by its visible and its full row (-1 for none).
+    void dropGroup(int row, int full);
+    void rebuildImageIndex();
+    void sortVisible(SortRole role, Qt::SortOrder order);
+    void cancelAllTasks();
+    void beginRowsReset();
+    void endRowsReset();
+    void cacheThumbnail(int row, const QString& imagefile, const QImage& image);
+    bool isCloudResult() const;
+
+    // The file path of one stored entry (similar entries carry a score after the path).
+    static QString entryPath(const QString& key, const QString& entry);
+    // The id of a cloud file from its placeholder path.
+    static QString cloudIdOf(const QString& placeholder);
+
+    DataModel mode;
+    QList<GroupItem> allGroups;
+    QList<GroupItem> groups;
+    QHash<QString, int> groupRowByKey;
+    QList<ImageItem> allImages;
+    QList<ImageItem> images;
+    QHash<QString, int> imageRowByPath;
+    mutable QCache<QString, QPixmap> pixmapCache;
+    QHash<int, RunningTask> runningTasks;
+    // Visible group row by key, rebuilt on the first look-up after the visible list changed.
+    mutable QHash<QString, int> visibleRowByKey;
+    mutable bool visibleIndexValid = false;
+    const Nubilo* cloud = nullptr;
+};

@@ -1,0 +1,1294 @@
+#include "ResultForm.h"
+#include "ui_ResultForm.h"
+
+#include "AppGlobals.h"
+#include "CategoryDonut.h"
+#include "CustomProgressDialog.h"
+#include "FlatUI.h"
+#include "GroupItemAutoSelector.h"
+#include "GroupLoader.h"
+#include "ImageHelpers.h"
+#include "ImageItemBuilder.h"
+#include "LKPreferences.h"
+#include "Nubilo.h"
+#include "PoolTasks.h"
+#include "RwLocker.h"
+#include "ScanOutcome.h"
+#include "SelectedTotals.h"
+#include "TConstants.h"
+#include "TDialogs.h"
+#include "TFileData.h"
+#include "TFileDeleter.h"
+#include "TImageDeleteWorker.h"
+#include "TImageModel.h"
+#include "TImageRead.h"
+#include "TLogger.h"
+#include "TTableViewDelegate.h"
+#include "TUtils.h"
+
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QChart>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMenu>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <vector>
+
+namespace {
+void log(const QString& text)
+{
+    splog_d(QStringLiteral("[TResultForm]: ") + text);
+}
+} // namespace
+
+ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
+    : QWidget(parent), ui(new Ui::ResultForm), cloudType(cloudType), account(account)
+{
+    ui->setupUi(this);
+    initUI();
+    cloud = Nubilo::instance();
+
+    ui->progressBar->hide();
+    ui->btn_pause->hide();
+    ui->btn_packages->hide();
+
+    ui->listView->setViewMode(TImageListView::CompactView);
+    ui->iconView->setViewMode(TImageListView::IconView);
+
+    groupModel = new TImageModel(TImageModel::ListView, 50);
+    imageModel = new TImageModel(TImageModel::IconView, 300);
+    ui->listView->setModel(groupModel);
+    ui->iconView->setModel(imageModel);
+    ui->iconView->setCheckEnabled(false);
+    groupModel->cloudType = cloudType;
+    imageModel->cloudType = cloudType;
+    ui->tableView->setModel(imageModel);
+    ui->iconView->setCloudMode(isCloud());
+    ui->iconView->groupRuleSelector = [this](const QStringList& files, int rule) {
+        return groupRuleFiles(files, rule, isCloud() ? cloud : nullptr);
+    };
+
+    connect(imageModel, &TImageModel::onItemSelectedChange, this, &ResultForm::itemCheckedChanged);
+    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResultForm::groupSelectionChanged);
+    connect(ui->iconView, &TImageListView::hideClicked, this, &ResultForm::onBtnHideFileClick);
+    connect(ui->iconView, &TImageListView::openClicked, this, &ResultForm::onBtnOpenFinderClick);
+    connect(ui->iconView, &TImageListView::deletedClicked, this, &ResultForm::onBtnDeletedClick);
+    connect(ui->iconView, &TImageListView::groupIgnore, this, &ResultForm::onMenuIgnoreGroup);
+    connect(ui->iconView, &TImageListView::groupDeleted, this, &ResultForm::onMenuDeleteGroup,
+            Qt::QueuedConnection);
+    connect(this, &ResultForm::onLoadProgress, ui->progressBar, &QProgressBar::setValue);
+
+    selectedTotals = new SelectedTotals(this);
+    connect(selectedTotals, &SelectedTotals::ready, this, [this](int count, qlonglong bytes) {
+        ui->lab_select->setText(QString::number(count));
+        ui->lab_size->setText(formatSize(bytes));
+        ui->btn_delete->setEnabled(count >= 1);
+    });
+    loader = new GroupLoader(this);
+    connect(loader, &GroupLoader::chunkLoaded, this,
+            [this](const QList<GroupItem>& items, int files, qlonglong bytes, int progress) {
+                if (stopLoading)
+                    return;
+                groupModel->appendGroups(items);
+                onLoadComplated(files, bytes, progress);
+            });
+
+    ui->lineEdit->addAction(QIcon(QStringLiteral(":/resource/search.png")),
+                            QLineEdit::LeadingPosition);
+    ui->stackview_main->setCurrentIndex(0);
+    ui->frame_top_img->hide();
+
+    initMenu();
+    setTitle();
+    loadAllGroupsAsync();
+    initDelButtonMenu();
+    QTimer::singleShot(0, this, &ResultForm::showInfoDialog);
+}
+
+ResultForm::~ResultForm()
+{
+    log(QStringLiteral("~ResultForm()"));
+    stopLoading = true;
+    loader->stop();
+    const QList<QAction*> actions = selectMenu->actions();
+    for (auto it = actions.crbegin(); it != actions.crend(); ++it)
+        delete *it;
+    ui->chartView->chart()->removeAllSeries();
+    finishBulkOnClose();
+    delete selectMenu;
+    delete categoryButtons;
+    delete ui;
+    delete groupModel;
+    delete imageModel;
+}
+
+bool ResultForm::isCloud() const
+{
+    return ScanOutcome::isCloud();
+}
+
+void ResultForm::initUI()
+{
+    ui->btn_over->setCornerMode(TRoundCornerButton::RoundAll);
+    ui->btn_all->setCornerMode(TRoundCornerButton::RoundLeft);
+    ui->btn_others->setCornerMode(TRoundCornerButton::RoundRight);
+    ui->btn_over->update();
+    ui->btn_all->update();
+    ui->btn_others->update();
+
+    FlatUI* flat = FlatUI::instance();
+    flat->styleSlider(ui->horizontalSlider, QStringLiteral("#d0d0d0"), QStringLiteral("#3b99fc"),
+                      QStringLiteral("#3b99fc"));
+    flat->styleLineEdit(ui->lineEdit, QStringLiteral("#DCE4EC"), QStringLiteral("#3498DB"));
+    flat->styleComboBox(ui->comboBox, QStringLiteral("#DCE4EC"), QStringLiteral("#3498DB"));
+    // Not editable: typed text would become entries that are no sort order.
+    ui->comboBox->setEditable(false);
+    flat->styleProgressBar(ui->progressBar, QStringLiteral("#E8EDF2"), QStringLiteral("#3b99fc"));
+
+    categoryButtons = new QButtonGroup;
+    categoryButtons->setExclusive(true);
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(ui->btn_over), static_cast<QAbstractButton*>(ui->btn_all),
+          static_cast<QAbstractButton*>(ui->btn_document),
+          static_cast<QAbstractButton*>(ui->btn_image),
+          static_cast<QAbstractButton*>(ui->btn_videos),
+          static_cast<QAbstractButton*>(ui->btn_archives),
+          static_cast<QAbstractButton*>(ui->btn_music),
+          static_cast<QAbstractButton*>(ui->btn_others)})
+        categoryButtons->addButton(button);
+
+    ui->frame->setStyleSheet(QStringLiteral(
+        "QFrame#frame{border:1px solid #c7c7c7;border-left: 0px ; border-right: 0px; }"));
+}
+
+void ResultForm::setTitle()
+{
+    setWindowTitle(productName);
+}
+
+void ResultForm::loadAllGroupsAsync()
+{
+    stopLoading = false;
+    loaded = false;
+    const int chunks = loader->start(isCloud(), cloud);
+    if (GroupLoader::showsProgressBar(chunks))
+        ui->progressBar->show();
+}
+
+void ResultForm::onLoadComplated(int selectCount, qlonglong selectSize, int progress)
+{
+    ui->lab_select->setText(QStringLiteral("%1").arg(selectCount));
+    ui->lab_size->setText(formatSize(selectSize));
+    ui->progressBar->setValue(progress);
+    if (progress != 100)
+        return;
+    ui->progressBar->hide();
+    ui->comboBox->setEnabled(true);
+    ui->lineEdit->setEnabled(true);
+    ui->iconView->setCheckEnabled(true);
+    loaded = true;
+    ui->btn_delete->setEnabled(selectCount >= 1);
+    groupModel->sortGroups(TImageModel::SortBySelected, Qt::DescendingOrder);
+    updateSelectedAndSize();
+    if (!ui->listView->currentIndex().isValid() && groupModel->rowCount() > 0)
+        selectGroupRow(0);
+}
+
+void ResultForm::updateSelectedAndSize()
+{
+    QHash<QString, QStringList> selected;
+    {
+        TFileData* store = TFileData::instance();
+        RwLocker locker(store->lock, RwLocker::Read);
+        selected = store->selected;
+    }
+    selectedTotals->start(selected, isCloud(), cloud);
+}
+
+void ResultForm::itemCheckedChanged(QString key, QString file, bool newValue, int groupIndex,
+                                    bool updateComplated)
+{
+    Q_UNUSED(groupIndex)
+    const int count = TFileData::instance()->setItemSelected(key, file, newValue);
+    // By key: the row the file row remembers may hold another group after a sort or filter.
+    groupModel->setGroupSelectedCount(key, count);
+    if (updateComplated)
+        updateSelectedAndSize();
+}
+
+void ResultForm::selectGroupRow(int row)
+{
+    const QModelIndex index = groupModel->index(row, 0);
+    if (index.isValid())
+        ui->listView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void ResultForm::groupSelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    std::vector<IndexFileGroup> records;
+    const QModelIndexList indexes = ui->listView->selectionModel()->selectedIndexes();
+    for (const QModelIndex& index : indexes) {
+        IndexFileGroup record;
+        record.files = index.data(TImageModel::FilesRole).toStringList();
+        if (record.files.isEmpty())
+            continue;
+        record.key = index.data(TImageModel::KeyRole).toString();
+        record.type = index.data(TImageModel::TypeRole).toInt();
+        record.name = index.data(TImageModel::NameRole).toString();
+        record.row = index.row();
+        records.push_back(record);
+    }
+
+    std::vector<QList<ImageItem>> built(records.size());
+    std::vector<size_t> order(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const bool cloudResults = isCloud();
+    const Nubilo* facade = cloud;
+    PoolTasks::blockingMap(order, [&](size_t i) {
+        const IndexFileGroup& record = records[i];
+        built[i] = ImageItemBuilder::build(record.key, record.files, record.row, record.type,
+                                           cloudResults, facade);
+    });
+
+    QList<ImageItem> rows;
+    QList<GroupHeader> headers;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (built[i].isEmpty())
+            continue;
+        headers << GroupHeader{records[i].key, records[i].name, int(rows.size()),
+                               int(built[i].size())};
+        rows << built[i];
+    }
+    imageModel->setImageItems(rows);
+    ui->iconView->setGroupLayout(headers);
+    if (ui->stackedWidget->currentIndex() == 1)
+        ui->tableView->setCurrentIndex(imageModel->index(0, 0));
+    similaritySlider->setValue(similaritySlider->minimum());
+}
+
+QList<GroupHeader> ResultForm::rebuildGroupHeadersFromImageList(const QList<ImageItem>& images)
+{
+    log(QStringLiteral("rebuildGroupHeadersFromImageList. images count:[%1]").arg(images.size()));
+    QStringList keys;
+    QHash<QString, int> counts;
+    QHash<QString, QString> names;
+    for (const ImageItem& image : images) {
+        if (!counts.contains(image.key)) {
+            keys << image.key;
+            names.insert(image.key, image.name);
+        }
+        ++counts[image.key];
+    }
+    QList<GroupHeader> headers;
+    int firstRow = 0;
+    for (const QString& key : std::as_const(keys)) {
+        headers << GroupHeader{key, names.value(key), firstRow, counts.value(key)};
+        firstRow += counts.value(key);
+    }
+    return headers;
+}
+
+void ResultForm::loadAllData(int type)
+{
+    log(QStringLiteral("loadAllData :%1").arg(type));
+    ui->stackview_main->setCurrentIndex(0);
+    groupModel->filterByType(type);
+    groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
+    if (groupModel->rowCount() > 0)
+        selectGroupRow(0);
+    else
+        showNoSelection();
+}
+
+void ResultForm::on_btn_all_clicked()
+{
+    loadAllData(9);
+}
+
+void ResultForm::on_btn_document_clicked()
+{
+    loadAllData(CategoryDocument);
+}
+
+void ResultForm::on_btn_image_clicked()
+{
+    loadAllData(CategoryImage);
+}
+
+void ResultForm::on_btn_music_clicked()
+{
+    loadAllData(CategoryAudio);
+}
+
+void ResultForm::on_btn_videos_clicked()
+{
+    loadAllData(CategoryVideo);
+}
+
+void ResultForm::on_btn_archives_clicked()
+{
+    loadAllData(CategoryFolder);
+}
+
+void ResultForm::on_btn_packages_clicked()
+{
+    loadAllData(8);
+}
+
+void ResultForm::on_btn_others_clicked()
+{
+    loadAllData(CategoryOther);
+}
+
+void ResultForm::on_lineEdit_textChanged(const QString& arg1)
+{
+    log(QStringLiteral("on_lineEdit_textChanged. Text :%1").arg(arg1));
+    groupModel->filterByName(arg1);
+    ui->lineEdit->setFocus();
+}
+
+void ResultForm::on_comboBox_activated(int index)
+{
+    sortOrder = sortOrder == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
+    log(QStringLiteral("on_comboBox_activated. Index :%1").arg(index));
+    groupModel->sortGroups(TImageModel::SortRole(index), sortOrder);
+}
+
+void ResultForm::showNoSelection()
+{
+    imageModel->setImageItems({});
+    ui->iconView->setGroupLayout({});
+    ui->labImage->setPixmap(QPixmap(QStringLiteral(":/resource/") + noSelectionBgImage));
+    ui->labImage->setAlignment(Qt::AlignCenter);
+}
+
+bool ResultForm::warnIfLoading()
+{
+    if (loaded)
+        return false;
+    TDialogs::warning(this, tr("Loading Data"), tr("Data is still loading, please wait..."));
+    return true;
+}
+
+void ResultForm::on_horizontalSlider_valueChanged(int value)
+{
+    ui->iconView->setItemSize(value);
+}
+
+void ResultForm::on_btn_right_list_clicked()
+{
+    log(QStringLiteral("on_btn_right_list_clicked"));
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->horizontalSlider->hide();
+    ui->iconView->setViewMode(TImageListView::DetailView);
+}
+
+void ResultForm::on_btn_right_grid_clicked()
+{
+    log(QStringLiteral("on_btn_right_grid_clicked"));
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->iconView->setViewMode(TImageListView::IconView);
+    ui->iconView->setItemSize(ui->horizontalSlider->value());
+    ui->horizontalSlider->show();
+}
+
+void ResultForm::on_btn_right_flow_clicked()
+{
+    log(QStringLiteral("on_btn_right_flow_clicked"));
+    ui->stackedWidget->setCurrentIndex(1);
+    initTableView();
+    const QModelIndex current = ui->iconView->currentIndex();
+    ui->tableView->setCurrentIndex(current.isValid() ? current : imageModel->index(0, 0));
+    ui->horizontalSlider->hide();
+}
+
+void ResultForm::initTableView()
+{
+    if (tableViewReady)
+        return;
+    log(QStringLiteral("initTableView"));
+    auto* delegate = new TTableViewDelegate(ui->tableView);
+    ui->tableView->setItemDelegate(delegate);
+    connect(delegate, &TTableViewDelegate::hideClicked, this, &ResultForm::onBtnHideFileClick);
+    connect(delegate, &TTableViewDelegate::openClicked, this, &ResultForm::onBtnOpenFinderClick);
+
+    QTableView* table = ui->tableView;
+    table->setShowGrid(false);
+    table->setStyleSheet(
+        QStringLiteral("QTableView{outline:none;}"
+                       "QTableView::item:alternate:!selected { background:rgb(233, 248, 254) }"
+                       "QTableView::item{background-color:rgb(255, 255, 255)}"
+                       "QTableView::item:selected{background-color:#0078d7;color:#ffffff;}"));
+    table->setAlternatingRowColors(true);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+
+    QHeaderView* header = table->horizontalHeader();
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color:rgb(205,205,205); "
+                       "padding-left: 4px; border: 0px solid 0; height:28; }"));
+    header->hide();
+    table->verticalHeader()->hide();
+    header->setMinimumSectionSize(40);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->resizeSection(0, 40);
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideRight);
+    for (int column = 2; column <= 5; ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+
+    table->selectionModel()->disconnect();
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResultForm::onTableViewSelectChanged);
+
+    previewWatcher = new QFutureWatcher<QImage>(this);
+    connect(previewWatcher, &QFutureWatcher<QImage>::finished, this,
+            [this] { showPreview(previewWatcher->result()); });
+    tableViewReady = true;
+}
+
+void ResultForm::showPreview(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    ui->labImage->setPixmap(QPixmap::fromImage(image).scaled(
+        ui->labImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->labImage->setAlignment(Qt::AlignCenter);
+}
+
+void ResultForm::onTableViewSelectChanged()
+{
+    if (!previewWatcher)
+        return;
+    const int row = ui->tableView->currentIndex().row();
+    if (row < 0)
+        return;
+    const QString path = imageModel->index(row, 1).data(TImageModel::PathRole).toString();
+    if (path.isEmpty())
+        return;
+    log(QStringLiteral("onTableViewSelectChanged"));
+    const int type = imageModel->index(row, 0).data(TImageModel::TypeRole).toInt();
+
+    const QPixmap cached = imageModel->cachedPixmap(path);
+    if (!cached.isNull() && cached.width() > 0)
+        showPreview(cached.toImage());
+
+    // Watching the new task alone is enough for an older picture never to show; the GUI does
+    // not wait for a decode it no longer needs.
+    previewWatcher->setFuture(QtConcurrent::run([path, type] {
+        QImage image;
+        if (type == CategoryImage) {
+            image = TImageRead::instance()->readQImage(path);
+            if (image.isNull())
+                image = readImageScaled(path, QSize(256, 256));
+        }
+        if (image.isNull())
+            image = fileIconImage(path);
+        return image;
+    }));
+    ui->tableView->viewport()->update();
+}
+
+void ResultForm::on_splitter_2_splitterMoved(int, int)
+{
+    onTableViewSelectChanged();
+}
+
+void ResultForm::resizeEvent(QResizeEvent*)
+{
+    onTableViewSelectChanged();
+}
+
+void ResultForm::on_btn_over_clicked()
+{
+    log(QStringLiteral("on_btn_over_clicked"));
+    if (statsStale)
+        startAnalytics();
+    ui->stackview_main->setCurrentIndex(1);
+}
+
+void ResultForm::startAnalytics()
+{
+    const QHash<QString, QStringList> input = TPieChart::statisticsInput();
+    int fileGroups = 0;
+    {
+        TFileData* store = TFileData::instance();
+        RwLocker locker(store->lock, RwLocker::Read);
+        fileGroups = int(store->groups.size());
+    }
+    log(QStringLiteral("startAnalytics :%1").arg(fileGroups));
+    auto* chart = new TPieChart(this);
+    connect(chart, &TPieChart::statsReady, this, &ResultForm::bulidPieChart);
+    chart->start(input, cloud, isCloud());
+}
+
+void ResultForm::bulidPieChart(FileCategoryStatsMap result, int count, qlonglong totalSize)
+{
+    ui->chartView->setRenderHint(QPainter::Antialiasing);
+    CategoryDonut::fill(ui->chartView->chart(), ui->chatinfo, ui->centerSizeLabel, result, count,
+                        totalSize);
+    statsStale = false;
+}
+
+void ResultForm::showInfoDialog()
+{
+    if (!ScanOutcome::takeIncompleteNote())
+        return;
+    log(QStringLiteral("****************This scan is incomplete.*****************"));
+    reportFeatureUsage(featureKeyIncompleteScan, QString());
+    const QString mail =
+        makeUserSettings()
+            ->value(QStringLiteral("SupportMail"), QStringLiteral("support@wexlor.com"))
+            .toString()
+            .toHtmlEscaped();
+    TDialogs::information(
+        nullptr, tr("Incomplete scan"),
+        tr("<p>The scan could not complete the image matching because of memory and disk space "
+           "limits.</p><p>Please delete the duplicate files found so far, or select fewer "
+           "folders, and scan again.</p><p>Make sure at least 1 GB of memory and 1 GB of free "
+           "space on the system drive are available.</p><p>Need help? Contact us at "
+           "<a href=\"mailto:%1\">%1</a>.</p>")
+            .arg(mail));
+}
+
+void ResultForm::on_btnBack_clicked()
+{
+    log(QStringLiteral("on_btnBack_clicked"));
+    stopLoading = true;
+    loader->stop();
+    disconnect(ui->btnBack, nullptr, this, nullptr);
+    emit updateWindows(resultsChanged);
+    close();
+}
+
+void ResultForm::closeEvent(QCloseEvent* event)
+{
+    finishBulkOnClose();
+    makeUserSettings()->setValue(QStringLiteral("ResultForm.size"), size());
+    log(QStringLiteral("closeEvent."));
+    on_btnBack_clicked();
+    event->accept();
+}
+
+int ResultForm::filterThreshold(int sliderValue, int sliderMinimum)
+{
+    return sliderValue <= sliderMinimum ? 0 : sliderValue;
+}
+
+QStringList ResultForm::groupRuleFiles(const QStringList& files, int rule, Nubilo* cloud)
+{
+    // Folder priorities are a rule of their own; the general rule function knows nothing of them.
+    if (rule == GroupItemAutoSelector::SelectByPriority) {
+        const LKPriorityMap priorities = LKPreferences::instance()->selection->mapPriority;
+        return GroupItemAutoSelector::selectByPriority(files, &priorities, cloud);
+    }
+    return GroupItemAutoSelector::autoSelect(files, rule, cloud, false);
+}
+
+void ResultForm::initMenu()
+{
+    selectMenu = new QMenu(this);
+    selectMenu->setWindowFlags(selectMenu->windowFlags() | Qt::FramelessWindowHint);
+    selectMenu->setObjectName(QStringLiteral("senMenu"));
+    const QList<std::pair<QString, int>> rules{
+        {tr("Select Newest"), 0},
+        {tr("Select Oldest"), 1},
+        {tr("Select by Filename"), 2},
+        {tr("Select by Priority"), 3},
+        {tr("Select high-resolution"), 4},
+        {tr("Select low-resolution"), 5},
+        {tr("Select high-quality"), 6},
+        {tr("Select low-quality"), 7},
+        {QString(), -1},
+        {tr("Select All"), 8},
+        {tr("Deselect"), 9},
+    };
+    for (const auto& [text, rule] : rules) {
+        auto* action = new QAction(text);
+        if (rule < 0)
+            action->setSeparator(true);
+        else
+            action->setData(rule);
+        connect(action, &QAction::triggered, this, &ResultForm::onTaskContextMenuEvent);
+        selectMenu->addAction(action);
+    }
+    ui->btnMenu->setMenu(selectMenu);
+
+    filterMenu = new QMenu(this);
+    filterMenu->setWindowFlags(filterMenu->windowFlags() | Qt::FramelessWindowHint);
+    filterMenu->setObjectName(QStringLiteral("filterMenu"));
+    const QList<std::pair<QString, int>> modes{{tr("Show Only Duplicate Files"), 0},
+                                               {tr("Show Only Selected Files"), 1},
+                                               {tr("Show All Files"), 2}};
+    for (const auto& [text, mode] : modes) {
+        QAction* action = filterMenu->addAction(text);
+        action->setData(mode);
+        action->setCheckable(true);
+        action->setChecked(mode == 2);
+        connect(action, &QAction::triggered, this, &ResultForm::onTaskFilterMenuEvent);
+    }
+    filterMenu->addSeparator();
+
+    auto* panel = new QWidget(filterMenu);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(30, 4, 10, 4);
+    panel->setStyleSheet(
+        QStringLiteral("QLabel{font-size:9pt;} QSlider{margin-top:4px;margin-bottom:4px;}"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Similarity"), panel));
+    row->addStretch();
+    auto* valueLabel = new QLabel(panel);
+    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valueLabel->setMinimumWidth(30);
+    row->addWidget(valueLabel);
+    column->addLayout(row);
+    similaritySlider = new QSlider(Qt::Horizontal, panel);
+    FlatUI::instance()->styleSlider(similaritySlider, QStringLiteral("#d0d0d0"),
+                                    QStringLiteral("#3b99fc"), QStringLiteral("#3b99fc"));
+    const int threshold = LKPreferences::instance()->general->similarityPercent();
+    similaritySlider->setRange(threshold, 100);
+    similaritySlider->setValue(threshold);
+    valueLabel->setText(QString::number(similaritySlider->value()));
+    column->addWidget(similaritySlider);
+    connect(similaritySlider, &QSlider::valueChanged, valueLabel,
+            [valueLabel](int value) { valueLabel->setText(QString::number(value)); });
+    connect(
+        similaritySlider, &QSlider::sliderReleased, this,
+        [this] {
+            int mode = 2;
+            const auto actions = filterMenu->actions();
+            for (QAction* action : actions)
+                if (action->isCheckable() && action->isChecked())
+                    mode = action->data().toInt();
+            onTaskFilter(similaritySlider->value(), mode);
+        },
+        Qt::DirectConnection);
+    auto* panelAction = new QWidgetAction(filterMenu);
+    panelAction->setDefaultWidget(panel);
+    filterMenu->addAction(panelAction);
+    ui->btnFilterMenu->setMenu(filterMenu);
+}
+
+void ResultForm::onTaskContextMenuEvent()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const int rule = action->data().toInt();
+    log(QStringLiteral("onTaskContextMenuEvent. Role :%1").arg(rule));
+    if (warnIfLoading())
+        return;
+    QList<std::pair<QString, QStringList>> pairs = imageModel->imageGroupPairs();
+    GroupItemAutoSelector::autoSelectAllEx(pairs, GroupItemAutoSelector::AutoSelectRule(rule),
+                                           isCloud() ? cloud : nullptr);
+    groupModel->refreshSelectedCounts(ui->listView->selectionModel()->selectedIndexes());
+    imageModel->refreshCheckedStates();
+    updateSelectedAndSize();
+}
+
+void ResultForm::onTaskFilterMenuEvent()
+{
+    auto* chosen = qobject_cast<QAction*>(sender());
+    if (!chosen)
+        return;
+    const auto actions = filterMenu->actions();
+    for (QAction* action : actions)
+        if (action->isCheckable())
+            action->setChecked(false);
+    chosen->setChecked(true);
+    onTaskFilter(similaritySlider->value(), chosen->data().toInt());
+}
+
+void ResultForm::onTaskFilter(int value, int mode)
+{
+    log(QStringLiteral("onTaskFilter. Role :%1").arg(mode));
+    if (warnIfLoading())
+        return;
+    imageModel->filterByShow(mode, filterThreshold(value, similaritySlider->minimum()));
+    refreshGridHeaders();
+}
+
+void ResultForm::refreshGridHeaders()
+{
+    if (ui->iconView->viewMode() != TImageListView::IconView)
+        return;
+    QList<ImageItem> rows;
+    for (int row = 0; row < imageModel->rowCount(); ++row) {
+        const QModelIndex index = imageModel->index(row, 0);
+        ImageItem item;
+        item.key = index.data(TImageModel::KeyRole).toString();
+        item.name = index.data(TImageModel::NameRole).toString();
+        rows << item;
+    }
+    ui->iconView->setGroupLayout(rebuildGroupHeadersFromImageList(rows));
+    ui->iconView->viewport()->update();
+}
+
+namespace {
+// Paths and other outside text are shown as they are, never read as markup.
+QString plain(const QString& text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+} // namespace
+
+QString ResultForm::deleteErrorText(int code)
+{
+    switch (code) {
+    case 1:
+        return tr("The file was not found.");
+    case 2:
+        return tr("The item is not a file.");
+    case 3:
+        return tr("The item is not a directory.");
+    case 4:
+        return tr("The file type is unsupported.");
+    case 5:
+        return tr("Failed to move the file to the recycle bin.");
+    case 6:
+        return tr("Failed to move the file.");
+    case 7:
+        return tr("Permission denied. Please check the file's access rights.");
+    case 8:
+        return tr("The file is currently in use and cannot be deleted.");
+    default:
+        return tr("An unknown error occurred while deleting the file.");
+    }
+}
+
+int ResultForm::groupsLosingEveryCopy(const QHash<QString, QStringList>& members,
+                                      const QHash<QString, QStringList>& selected)
+{
+    int count = 0;
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        if (it->isEmpty())
+            continue;
+        const QStringList chosen = selected.value(it.key());
+        if (std::all_of(it->cbegin(), it->cend(),
+                        [&chosen](const QString& member) { return chosen.contains(member); }))
+            ++count;
+    }
+    return count;
+}
+
+ResultForm::RemovalMode ResultForm::deleteMode() const
+{
+    const LKIgnoreListPreferences* prefs = LKPreferences::instance()->ignoreList;
+    switch (prefs->RemovealMethod) {
+    case LKIgnoreListPreferences::removePermanently:
+        return {1, QString()};
+    case LKIgnoreListPreferences::moveToFolder:
+        return {2, prefs->TrashFolder};
+    default:
+        return {0, QString()};
+    }
+}
+
+void ResultForm::setDeletionMarker(int value)
+{
+    LKPreferences* prefs = LKPreferences::instance();
+    prefs->ignoreList->deleteException = value;
+    prefs->save();
+}
+
+bool ResultForm::deletionRunning() const
+{
+    return deleteThread || progressDialog;
+}
+
+void ResultForm::refreshAfterChange()
+{
+    updateSelectedAndSize();
+    statsStale = true;
+    resultsChanged = true;
+}
+
+void ResultForm::afterRemovalSelection(int previousRow)
+{
+    if (!ui->listView->selectionModel()->selectedIndexes().isEmpty())
+        return;
+    selectGroupRow(std::max(previousRow - 1, 0));
+}
+
+bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
+                                  const QStringList& keys)
+{
+    QHash<QString, QStringList> members;
+    TFileData* store = TFileData::instance();
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        for (const QString& key : keys) {
+            QStringList paths = store->groups.value(key);
+            stripSimilarSuffixes(paths);
+            for (const DirGroupEntry& folder : store->dirGroups.value(key))
+                paths << folder.folderPath;
+            members.insert(key, paths);
+        }
+    }
+    const int lost = groupsLosingEveryCopy(members, selected);
+    if (lost == 0)
+        return true;
+    return TDialogs::question(
+               this, productName,
+               tr("In %n group(s) every copy is selected, so no copy of those files will be "
+                  "left. Are you sure you want to delete them?",
+                  nullptr, lost),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool ResultForm::confirmPermanent()
+{
+    return TDialogs::question(
+               this, productName,
+               tr("The selected files will be permanently deleted, are you sure to delete?"),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ResultForm::initDelButtonMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint);
+    menu->setObjectName(QStringLiteral("delMenu"));
+    const QString checkPicture = QStringLiteral(":/resource/check.svg");
+    if (QFile::exists(checkPicture))
+        checkIcon = QIcon(checkPicture);
+    deleteActionGroup = new QActionGroup(this);
+    deleteActionGroup->setExclusive(true);
+    moveToTrashAction = new QAction(tr("Move to Recycle Bin"), this);
+    removePermanentlyAction = new QAction(tr("Remove permanently"), this);
+    moveToFolderAction = new QAction(tr("Move to Folder"), this);
+    for (QAction* action : {moveToTrashAction, removePermanentlyAction, moveToFolderAction}) {
+        action->setCheckable(true);
+        deleteActionGroup->addAction(action);
+        menu->addAction(action);
+    }
+    int method = deleteMode().method;
+    if (isCloud()) {
+        removePermanentlyAction->setEnabled(false);
+        moveToFolderAction->setEnabled(false);
+        method = 0;
+    }
+    setActiveDeleteAction(method == 0   ? moveToTrashAction
+                          : method == 1 ? removePermanentlyAction
+                                        : moveToFolderAction);
+
+    const auto choose = [this](QAction* action, LKIgnoreListPreferences::LKRemovalMethod method) {
+        LKPreferences::instance()->ignoreList->RemovealMethod = method;
+        LKPreferences::instance()->save();
+        setActiveDeleteAction(action);
+        on_btn_delete_clicked();
+    };
+    connect(moveToTrashAction, &QAction::triggered, this,
+            [this, choose] { choose(moveToTrashAction, LKIgnoreListPreferences::moveToTrash); });
+    connect(removePermanentlyAction, &QAction::triggered, this, [this, choose] {
+        choose(removePermanentlyAction, LKIgnoreListPreferences::removePermanently);
+    });
+    connect(moveToFolderAction, &QAction::triggered, this, [this] {
+        LKIgnoreListPreferences* prefs = LKPreferences::instance()->ignoreList;
+        if (prefs->TrashFolder.isEmpty() || !QFileInfo::exists(prefs->TrashFolder)) {
+            const QString folder = TDialogs::existingDirectory(
+                this, tr("Select Folder"),
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            if (folder.isEmpty()) {
+                setActiveDeleteAction(activeDeleteAction);
+                return;
+            }
+            prefs->TrashFolder = folder;
+        }
+        prefs->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
+        setActiveDeleteAction(moveToFolderAction);
+        on_btn_delete_clicked();
+    });
+    ui->btn_delete->setDropMenu(menu);
+}
+
+void ResultForm::setActiveDeleteAction(QAction* newAction)
+{
+    if (activeDeleteAction && activeDeleteAction != newAction) {
+        activeDeleteAction->setChecked(false);
+        activeDeleteAction->setIcon(QIcon());
+    }
+    if (newAction) {
+        newAction->setChecked(true);
+        newAction->setIcon(checkIcon);
+    }
+    activeDeleteAction = newAction;
+}
+
+void ResultForm::removeFileRow(const QModelIndex& index)
+{
+    const QString path = index.data(TImageModel::PathRole).toString();
+    const QString key = index.data(TImageModel::KeyRole).toString();
+    imageModel->removeRows(index.row(), 1);
+    refreshGridHeaders();
+    groupModel->removeFileFromGroup(key, path);
+    TFileData* store = TFileData::instance();
+    store->removeItem(key, path);
+    groupModel->setGroupSelectedCount(key, store->selectedCount(key));
+    ui->listView->viewport()->update();
+}
+
+void ResultForm::onBtnHideFileClick(QModelIndex index)
+{
+    if (!index.isValid() || warnIfLoading())
+        return;
+    const QString path = index.data(TImageModel::PathRole).toString();
+    log(QStringLiteral("onBtnHideFileClick. file:[%1]").arg(path));
+    const int previousRow = ui->listView->currentIndex().row();
+    LKPreferences::instance()->ignoreList->addIgnorePaths({stripSimilarSuffix(path)});
+    removeFileRow(index);
+    refreshAfterChange();
+    afterRemovalSelection(previousRow);
+}
+
+void ResultForm::onBtnDeletedClick(QModelIndex index)
+{
+    if (!index.isValid() || warnIfLoading() || deletionRunning())
+        return;
+    const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+    const RemovalMode mode = deleteMode();
+    log(QStringLiteral("onBtnDeletedClick. DeleteMode:%1. Remove Path:%2. File:%3")
+            .arg(mode.method)
+            .arg(mode.target, path));
+    if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
+        return;
+    const QPersistentModelIndex row(index);
+    const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
+    if (!result.ok) {
+        TDialogs::warning(this, tr("Delete Failed"),
+                          plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') +
+                                deleteErrorText(result.code)));
+        return;
+    }
+    // Out of the results only: the ignore list is for what the user hides.
+    const int previousRow = ui->listView->currentIndex().row();
+    if (row.isValid())
+        removeFileRow(row);
+    refreshAfterChange();
+    afterRemovalSelection(previousRow);
+    log(QStringLiteral("Successfully deleted file: [%1].").arg(path));
+}
+
+void ResultForm::onMenuIgnoreGroup(QString key, int row, int count)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(count)
+    log(QStringLiteral("onMenuIgnoreGroup"));
+    if (warnIfLoading())
+        return;
+    // The group's rows by key: a row range handed over earlier may have shifted meanwhile.
+    for (int r = imageModel->rowCount() - 1; r >= 0; --r)
+        if (imageModel->index(r, 0).data(TImageModel::KeyRole).toString() == key)
+            imageModel->removeRows(r, 1);
+    refreshGridHeaders();
+    const int previousRow = ui->listView->currentIndex().row();
+    groupModel->removeGroup(key);
+    ui->listView->viewport()->update();
+
+    TFileData* store = TFileData::instance();
+    QStringList files = store->groupFiles(key);
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        for (const DirGroupEntry& folder : store->dirGroups.value(key))
+            if (!files.contains(folder.folderPath))
+                files << folder.folderPath;
+    }
+    stripSimilarSuffixes(files);
+    LKPreferences::instance()->ignoreList->addIgnorePaths(files);
+    {
+        RwLocker locker(store->lock, RwLocker::Write);
+        store->groups.remove(key);
+        store->dirGroups.remove(key);
+        store->selected.remove(key);
+    }
+    refreshAfterChange();
+    afterRemovalSelection(previousRow);
+}
+
+void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
+{
+    Q_UNUSED(row)
+    if (key.isEmpty() || count < 1 || warnIfLoading() || deletionRunning())
+        return;
+    TFileData* store = TFileData::instance();
+    const QStringList selected = store->selectedFiles(key);
+    if (selected.isEmpty()) {
+        TDialogs::warning(this, tr("No selected"), tr("The current group has no selected files."));
+        return;
+    }
+    const QModelIndex current = ui->listView->currentIndex();
+    const RemovalMode mode = deleteMode();
+    if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
+        return;
+    if (!confirmEveryCopy({{key, selected}}, {key}))
+        return;
+    log(QStringLiteral("onMenuDeleteGroup. DeleteMode:%1. Remove Path:%2. files:[%3]")
+            .arg(mode.method)
+            .arg(mode.target)
+            .arg(selected.size()));
+    setDeletionMarker(1);
+
+    // Only rows of this group that the store holds as selected, found again by key and path.
+    QStringList deleted;
+    int failed = 0;
+    for (int r = imageModel->rowCount() - 1; r >= 0; --r) {
+        const QModelIndex index = imageModel->index(r, 0);
+        if (index.data(TImageModel::KeyRole).toString() != key)
+            continue;
+        const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+        if (!selected.contains(path))
+            continue;
+        const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
+        if (!result.ok) {
+            ++failed;
+            continue;
+        }
+        imageModel->removeRows(r, 1);
+        deleted << path;
+    }
+    log(QStringLiteral("Successfully deleted from group: [%1]. Failed to delete: [%2].")
+            .arg(deleted.size())
+            .arg(failed));
+
+    setDeletionMarker(0);
+    refreshGridHeaders();
+    for (const QString& path : std::as_const(deleted)) {
+        groupModel->removeFileFromGroup(key, path);
+        store->removeItem(key, path);
+    }
+    groupModel->setGroupSelectedCount(key, store->selectedCount(key));
+    ui->listView->viewport()->update();
+    refreshAfterChange();
+    afterRemovalSelection(current.row());
+    if (failed > 0)
+        TDialogs::warning(this, tr("Delete Failed"),
+                          tr("%n file(s) could not be deleted.", nullptr, failed));
+}
+
+void ResultForm::on_btn_delete_clicked()
+{
+    if (deletionRunning())
+        return;
+    TFileData* store = TFileData::instance();
+    QHash<QString, QStringList> selected;
+    QHash<QString, QStringList> files;
+    QHash<QString, QStringList> dirs;
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        selected = store->selected;
+        files = store->groups;
+        for (auto it = store->dirGroups.cbegin(); it != store->dirGroups.cend(); ++it) {
+            QStringList paths;
+            for (const DirGroupEntry& folder : it.value())
+                paths << folder.folderPath;
+            dirs.insert(it.key(), paths);
+        }
+    }
+    int total = 0;
+    for (const QStringList& list : std::as_const(selected))
+        total += int(list.size());
+    if (total == 0) {
+        TDialogs::warning(this, tr("Warning"), tr("No Selected Files!"));
+        return;
+    }
+    if (warnIfLoading())
+        return;
+    if (selected.size() == 1 &&
+        selected.cbegin().key() == imageModel->index(0, 0).data(TImageModel::KeyRole).toString()) {
+        const QString key = selected.cbegin().key();
+        if (const GroupLayout* group = ui->iconView->groupLayoutFor(key))
+            emit ui->iconView->groupDeleted(key, group->firstRow, group->count);
+        else
+            onMenuDeleteGroup(key, 0, 1);
+        return;
+    }
+
+    const RemovalMode mode = deleteMode();
+    QString question;
+    if (mode.method == TFileDeleter::Permanent)
+        question = tr("The selected files will be permanently deleted, are you sure to delete?");
+    else if (mode.method == TFileDeleter::RecycleBin)
+        question = tr("Selected files will be moved into the Recycle Bin, and it may be "
+                      "permanently deleted if the files' size is too large. Are you sure you "
+                      "want to delete them?");
+    if (!question.isEmpty() &&
+        TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes)
+        return;
+    if (!confirmEveryCopy(selected, selected.keys()))
+        return;
+    setDeletionMarker(1);
+    log(QStringLiteral("on_btn_delete_clicked. DeleteMode:%1. Remove Path:%2. files.count:[%3]")
+            .arg(mode.method)
+            .arg(mode.target)
+            .arg(total));
+
+    progressDialog = new CustomProgressDialog(this);
+    progressDialog->setWindowModality(Qt::ApplicationModal);
+    progressDialog->setMinimumDuration(200);
+    progressDialog->setRange(0, total);
+    progressDialog->setValue(0);
+    progressDialog->show();
+
+    bulkCancelled = false;
+    deleteThread = new QThread(this);
+    deleteWorker = new TImageDeleteWorker;
+    deleteWorker->files = files;
+    deleteWorker->dirs = dirs;
+    deleteWorker->selected = selected;
+    deleteWorker->cancelled = false;
+    deleteWorker->deleteMode = mode.method;
+    deleteWorker->targetFolder = mode.target;
+    deleteWorker->moveToThread(deleteThread);
+    connect(deleteThread, &QThread::started, deleteWorker, &TImageDeleteWorker::doDelete);
+    connect(deleteWorker, &TImageDeleteWorker::progressChanged, progressDialog.data(),
+            &QProgressDialog::setValue);
+    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
+        bulkCancelled = true;
+        // Straight to the flag: the worker only looks at queued calls between files.
+        if (deleteWorker)
+            deleteWorker->cancelled = true;
+    });
+    connect(deleteWorker, &TImageDeleteWorker::finished, deleteThread, &QThread::quit);
+    connect(deleteWorker, &TImageDeleteWorker::finished, this, &ResultForm::onDeletedComplated);
+    connect(deleteThread, &QThread::finished, deleteThread, &QObject::deleteLater);
+    connect(deleteThread, &QThread::finished, deleteWorker, &QObject::deleteLater);
+    deleteThread->start();
+}
+
+void ResultForm::applyBulkResult(const QHash<QString, QStringList>& files,
+                                 const QHash<QString, QStringList>& dirs,
+                                 const QHash<QString, QStringList>& selected)
+{
+    TFileData* store = TFileData::instance();
+    RwLocker locker(store->lock, RwLocker::Write);
+    store->selected = selected;
+    store->groups = files;
+    // A surviving folder group keeps only the folders that are still there.
+    for (auto it = store->dirGroups.begin(); it != store->dirGroups.end();) {
+        const auto kept = dirs.constFind(it.key());
+        if (kept == dirs.cend()) {
+            it = store->dirGroups.erase(it);
+            continue;
+        }
+        it->removeIf(
+            [&kept](const DirGroupEntry& entry) { return !kept->contains(entry.folderPath); });
+        if (it->size() < 2)
+            it = store->dirGroups.erase(it);
+        else
+            ++it;
+    }
+}
+
+void ResultForm::onDeletedComplated(QHash<QString, QStringList> files,
+                                    QHash<QString, QStringList> dirs,
+                                    QHash<QString, QStringList> selected)
+{
+    if (!deleteThread)
+        return; // already applied while closing
+    applyBulkResult(files, dirs, selected);
+    int left = 0;
+    for (const QStringList& list : std::as_const(selected))
+        left += int(list.size());
+
+    groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), isCloud(),
+                              cloud);
+    // The reload shows every group again: the controls say so too.
+    ui->btn_all->setChecked(true);
+    {
+        const QSignalBlocker blocker(ui->lineEdit);
+        ui->lineEdit->clear();
+    }
+    groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
+    if (groupModel->rowCount() == 0)
+        showNoSelection();
+    else
+        selectGroupRow(0);
+
+    updateSelectedAndSize();
+    deleteThread = nullptr;
+    deleteWorker = nullptr;
+    if (progressDialog)
+        progressDialog->deleteLater();
+    progressDialog = nullptr;
+    statsStale = true;
+    resultsChanged = true;
+    setDeletionMarker(0);
+    if (!bulkCancelled && left > 0)
+        TDialogs::warning(this, tr("Delete Failed"),
+                          tr("%n file(s) could not be deleted.", nullptr, left));
+}
+
+void ResultForm::finishBulkOnClose()
+{
+    if (!deleteThread)
+        return;
+    // Stop after the file in hand, keep what was done, and leave no "interrupted" marker.
+    struct Outcome
+    {
+        QHash<QString, QStringList> files, dirs, selected;
+        bool done = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    connect(
+        deleteWorker, &TImageDeleteWorker::finished, deleteWorker,
+        [outcome](const QHash<QString, QStringList>& files, const QHash<QString, QStringList>& dirs,
+                  const QHash<QString, QStringList>& selected) {
+            outcome->files = files;
+            outcome->dirs = dirs;
+            outcome->selected = selected;
+            outcome->done = true;
+        },
+        Qt::DirectConnection);
+    deleteWorker->cancelled = true;
+    QThread* thread = deleteThread;
+    deleteThread = nullptr;
+    deleteWorker = nullptr;
+    // Its own quit request is queued to this thread, which waits here: ask until it ends.
+    while (!thread->wait(20))
+        thread->quit();
+    if (outcome->done)
+        applyBulkResult(outcome->files, outcome->dirs, outcome->selected);
+    if (progressDialog)
+        progressDialog->deleteLater();
+    resultsChanged = true;
+    setDeletionMarker(0);
+}
+
+void ResultForm::onItemFileDeleted(int complate, int total)
+{
+    emit onDeleteFileProcess(total > 0 ? int(double(complate) * 100.0 / double(total)) : 0);
+}
+
+void ResultForm::onBtnOpenFinderClick(QModelIndex index)
+{
+    if (!index.isValid())
+        return;
+    const QString path = index.data(TImageModel::PathRole).toString();
+    log(QStringLiteral("onBtnOpenFinderClick. file:%1").arg(path));
+    const QFileInfo info(stripSimilarSuffix(path));
+    if (!info.exists()) {
+        log(QStringLiteral("onBtnOpenFinderClick. File does not exist:%1").arg(path));
+        return;
+    }
+    // The folder that holds it, as an address: nothing of the path reaches a shell, and the file
+    // itself is never opened.
+    TDialogs::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "ImageItem.h"
+#include "TImageListView.h"
+#include "TPieChart.h"
+
+#include <QFutureWatcher>
+#include <QIcon>
+#include <QImage>
+#include <QItemSelection>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+namespace Ui {
+class ResultForm;
+}
+
+class GroupLoader;
+class Nubilo;
+class CustomProgressDialog;
+class QActionGroup;
+class QButtonGroup;
+class QThread;
+class TImageDeleteWorker;
+class QMenu;
+class QSlider;
+class SelectedTotals;
+class TImageModel;
+
+// The result window: the group list, the files of the selected groups as a grid, as detail rows
+// or as a table with a large preview, the selected-files figures and the overview of the found
+// files by category. It loads every group of the result store in the background when it opens.
+class ResultForm : public QWidget
+{
+    Q_OBJECT
+public:
+    // One selected group while the image rows are built.
+    struct IndexFileGroup
+    {
+        int row = 0;
+        QString key;
+        QString name;
+        // As stored: similar entries keep their score.
+        QStringList files;
+        int type = 0;
+    };
+
+    // `account` is empty and `cloudType` 20 for local results.
+    ResultForm(const QString& account, int cloudType, QWidget* parent = nullptr);
+    ~ResultForm() override;
+
+    // The image pane's group headers for a list of file rows: one per key, in order of first
+    // appearance, each counting its key's rows.
+    static QList<GroupHeader> rebuildGroupHeadersFromImageList(const QList<ImageItem>& images);
+
+    // The lowest similarity a file row must have to stay shown. At the slider's minimum nothing
+    // is held back, so rows below today's threshold (older scans, projects) can always return.
+    static int filterThreshold(int sliderValue, int sliderMinimum);
+
+    // Of the groups (key -> member paths), how many would lose every member to the selection.
+    static int groupsLosingEveryCopy(const QHash<QString, QStringList>& members,
+                                     const QHash<QString, QStringList>& selected);
+    // The user's words for a deletion's error code.
+    static QString deleteErrorText(int code);
+
+    // The files of one group the group menu checks for a rule.
+    static QStringList groupRuleFiles(const QStringList& files, int rule, Nubilo* cloud);
+
+signals:
+    // The window is closing; `update` says whether files were deleted, hidden or ignored.
+    void updateWindows(bool update);
+    void onDeleteFileProcess(int value);
+    void onLoadProgress(int progress);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void initUI();
+    void on_btn_over_clicked();
+    void on_btn_all_clicked();
+    void on_horizontalSlider_valueChanged(int value);
+    void on_btn_right_list_clicked();
+    void on_btn_right_grid_clicked();
+    void on_btn_right_flow_clicked();
+    void onTableViewSelectChanged();
+    void on_splitter_2_splitterMoved(int pos, int index);
+    void on_btn_document_clicked();
+    void on_btn_image_clicked();
+    void on_btn_music_clicked();
+    void on_btn_videos_clicked();
+    void on_btn_archives_clicked();
+    void on_btn_packages_clicked();
+    void on_btn_others_clicked();
+    void on_lineEdit_textChanged(const QString& arg1);
+    void startAnalytics();
+    void bulidPieChart(FileCategoryStatsMap result, int count, qlonglong totalSize);
+    void on_btnBack_clicked();
+    void setTitle();
+    void on_comboBox_activated(int index);
+    void groupSelectionChanged(const QItemSelection& selected, const QItemSelection& deSelection);
+    void itemCheckedChanged(QString key, QString file, bool newValue, int groupIndex,
+                            bool updateComplated);
+    void onLoadComplated(int selectCount, qlonglong selectSize, int progress);
+    void loadAllGroupsAsync();
+    void showInfoDialog();
+    void initMenu();
+    void onTaskContextMenuEvent();
+    void onTaskFilterMenuEvent();
+    void onBtnHideFileClick(QModelIndex index);
+    void onBtnOpenFinderClick(QModelIndex index);
+    void onBtnDeletedClick(QModelIndex index);
+    void onMenuIgnoreGroup(QString key, int row, int count);
+    void onMenuDeleteGroup(QString key, int row, int count);
+    void on_btn_delete_clicked();
+    void onItemFileDeleted(int complate, int total);
+    void initDelButtonMenu();
+    void setActiveDeleteAction(QAction* newAction);
+    void onDeletedComplated(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
+                            QHash<QString, QStringList> selected);
+
+private:
+    struct RemovalMode
+    {
+        int method = 0;
+        QString target;
+    };
+    RemovalMode deleteMode() const;
+    // Takes a file row out of the results (the file itself stays where it is).
+    void removeFileRow(const QModelIndex& index);
+    void afterRemovalSelection(int previousRow);
+    void refreshAfterChange();
+    void setDeletionMarker(int value);
+    bool deletionRunning() const;
+    // True when the user agrees to a permanent deletion.
+    bool confirmPermanent();
+    // Asks before a deletion that leaves some group without any copy; true to go on.
+    bool confirmEveryCopy(const QHash<QString, QStringList>& selected, const QStringList& keys);
+    // Applies the tables a bulk deletion left to the store.
+    static void applyBulkResult(const QHash<QString, QStringList>& files,
+                                const QHash<QString, QStringList>& dirs,
+                                const QHash<QString, QStringList>& selected);
+    void finishBulkOnClose();
+    void onTaskFilter(int value, int mode);
+    // The image pane's headers again after its rows changed (only the grid shows them).
+    void refreshGridHeaders();
+    void loadAllData(int type);
+    void initTableView();
+    void updateSelectedAndSize();
+    void showNoSelection();
+    bool warnIfLoading();
+    bool isCloud() const;
+    // Current and selected: the group list selects several rows, and only a selection change
+    // rebuilds the image pane.
+    void selectGroupRow(int row);
+    void showPreview(const QImage& image);
+
+    QMenu* selectMenu = nullptr;
+    QMenu* filterMenu = nullptr;
+    QButtonGroup* categoryButtons = nullptr;
+    bool stopLoading = false;
+    bool loaded = false;
+    Ui::ResultForm* ui;
+    bool statsStale = true;
+    bool resultsChanged = false;
+    Qt::SortOrder sortOrder = Qt::DescendingOrder;
+    TImageModel* groupModel = nullptr;
+    TImageModel* imageModel = nullptr;
+    bool tableViewReady = false;
+    QFutureWatcher<QImage>* previewWatcher = nullptr;
+    Nubilo* cloud = nullptr;
+    int cloudType = 20;
+    QString account;
+    QSlider* similaritySlider = nullptr;
+    QPointer<CustomProgressDialog> progressDialog;
+    TImageDeleteWorker* deleteWorker = nullptr;
+    QThread* deleteThread = nullptr;
+    QAction* moveToTrashAction = nullptr;
+    QAction* removePermanentlyAction = nullptr;
+    QAction* moveToFolderAction = nullptr;
+    QAction* activeDeleteAction = nullptr;
+    QIcon checkIcon;
+    QActionGroup* deleteActionGroup = nullptr;
+    bool bulkCancelled = false;
+
+    GroupLoader* loader = nullptr;
+    SelectedTotals* selectedTotals = nullptr;
+};

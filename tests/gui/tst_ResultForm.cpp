@@ -1,0 +1,509 @@
+#include "AppGlobals.h"
+#include "DialogScript.h"
+#include "FindWidget.h"
+#include "ImageCacheManager.h"
+#include "LKPreferences.h"
+#include "Nubilo.h"
+#include "ResultForm.h"
+#include "ResultWindowProbe.h"
+#include "SplitButton.h"
+#include "TControlUI.h"
+#include "TFileData.h"
+#include "TImageListView.h"
+#include "TImageModel.h"
+#include "TRoundCornerButton.h"
+#include "TUtils.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+
+class TestResultForm : public QObject
+{
+    Q_OBJECT
+private:
+    TempTree tree;
+    QString photoA, photoB, photoC, docA, docB, simX, simY;
+
+    template <class T> static T* w(const QWidget& parent, const char* name)
+    {
+        return findWidget<T>(&parent, name);
+    }
+    static QStringList groupNames(const ResultForm& form)
+    {
+        QStringList names;
+        TImageModel* model = groups(form);
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data(TImageModel::NameRole).toString();
+        return names;
+    }
+    static TImageModel* groups(const ResultForm& form) { return ResultWindowProbe::groups(form); }
+    static TImageModel* images(const ResultForm& form) { return ResultWindowProbe::images(form); }
+
+    // Three photo copies (two selected), two document copies (one selected), a similar pair.
+    void fillStore()
+    {
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup(md5HexUpper(photoA), {photoA, photoB, photoC});
+        store->setSelected(md5HexUpper(photoA), {photoB, photoC});
+        store->addGroup(md5HexUpper(docA), {docA, docB});
+        store->setSelected(md5HexUpper(docA), {docB});
+        store->addGroup(md5HexUpper(simX), {simX, simY + "_simlar_87"});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QImage red(64, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        photoA = tree.path("p1/sunset.png");
+        tree.folder("p1");
+        tree.folder("p2");
+        tree.folder("p3");
+        QVERIFY(red.save(photoA));
+        photoB = tree.path("p2/sunset.png");
+        photoC = tree.path("p3/sunset.png");
+        QFile::copy(photoA, photoB);
+        QFile::copy(photoA, photoC);
+        docA = tree.fileOfSize("d1/report.pdf", 1000);
+        docB = tree.fileOfSize("d2/report.pdf", 1000);
+        QImage green(32, 32, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        simX = tree.path("s/beach.png");
+        simY = tree.path("s/beach2.png");
+        tree.folder("s");
+        QVERIFY(green.save(simX));
+        QVERIFY(green.scaled(30, 30).save(simY));
+        TControlUI::instance()->isCloud = false;
+    }
+
+    void init() { fillStore(); }
+
+    void formHasItsWidgetsAndTexts()
+    {
+        ResultForm form(QString(), 20);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tessaro"));
+        QVERIFY(form.minimumSize() == QSize(880, 380));
+        for (const char* name : {"btn_over", "btn_all", "btn_document", "btn_image", "btn_music",
+                                 "btn_videos", "btn_archives", "btn_others"})
+            w<TRoundCornerButton>(form, name);
+        QCOMPARE(w<TRoundCornerButton>(form, "btn_over")->cornerMode(), 3);
+        QCOMPARE(w<TRoundCornerButton>(form, "btn_all")->cornerMode(), 1);
+        QCOMPARE(w<TRoundCornerButton>(form, "btn_others")->cornerMode(), 2);
+        QVERIFY(!qobject_cast<TRoundCornerButton*>(w<QPushButton>(form, "btn_packages")));
+        QVERIFY(w<QPushButton>(form, "btn_packages")->isHidden());
+        QCOMPARE(w<QPushButton>(form, "btn_archives")->text(), QStringLiteral("Folder"));
+        QCOMPARE(static_cast<QPushButton*>(w<SplitButton>(form, "btn_delete"))->text(),
+                 QStringLiteral("Delete"));
+        w<QChartView>(form, "chartView");
+        QCOMPARE(w<QLabel>(form, "cneterAllLabel")->text(), QStringLiteral("All"));
+        w<QFrame>(form, "chatinfo");
+        QCOMPARE(w<QLabel>(form, "label_4")->text(),
+                 QStringLiteral("of storage space will be freed up."));
+
+        QComboBox* combo = w<QComboBox>(form, "comboBox");
+        QCOMPARE(combo->count(), 5);
+        QCOMPARE(combo->itemText(0), QStringLiteral("Name"));
+        QCOMPARE(combo->currentText(), QStringLiteral("Selected"));
+        QVERIFY(!combo->isEditable());
+        QVERIFY(w<QPushButton>(form, "btn_all")->isChecked());
+        QVERIFY(w<QPushButton>(form, "btn_duplicate")->isChecked());
+        QVERIFY(w<QPushButton>(form, "btn_right_grid")->isChecked());
+        QCOMPARE(w<QSlider>(form, "horizontalSlider")->value(), 160);
+        QCOMPARE(w<QStackedWidget>(form, "stackview_main")->currentIndex(), 0);
+
+        // One category, one view button at a time.
+        w<QPushButton>(form, "btn_over")->click();
+        QVERIFY(!w<QPushButton>(form, "btn_all")->isChecked());
+        w<QPushButton>(form, "btn_right_list")->click();
+        QVERIFY(!w<QPushButton>(form, "btn_right_grid")->isChecked());
+        w<QPushButton>(form, "pushButton_4")->click();
+        QVERIFY(!w<QPushButton>(form, "btn_duplicate")->isChecked());
+    }
+
+    void emptyResults()
+    {
+        TFileData::instance()->clear();
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QCOMPARE(groups(form)->rowCount(), 0);
+        QCOMPARE(images(form)->rowCount(), 0);
+        QVERIFY(!w<QPushButton>(form, "btn_delete")->isEnabled());
+        QVERIFY(w<QLineEdit>(form, "lineEdit")->isEnabled());
+        QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("0"));
+    }
+
+    void loadsInChunksWithTheBarAboveFiveHundredGroups()
+    {
+        TFileData* store = TFileData::instance();
+        store->clear();
+        for (int i = 0; i < 501; ++i)
+            store->addGroup(md5HexUpper(QString::number(i)),
+                            {QStringLiteral("/gone/%1.jpg").arg(i), "/gone/x.jpg"});
+        ResultForm form(QString(), 20);
+        QProgressBar* bar = w<QProgressBar>(form, "progressBar");
+        QVERIFY(!bar->isHidden());
+        QSignalSpy values(bar, &QProgressBar::valueChanged);
+        QVERIFY(!w<QComboBox>(form, "comboBox")->isEnabled());
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QCOMPARE(groups(form)->rowCount(), 501);
+        QVERIFY(bar->isHidden());
+        QList<int> shown;
+        for (const auto& args : std::as_const(values))
+            shown << args.at(0).toInt();
+        QCOMPARE(shown, (QList<int>{16, 33, 50, 66, 83, 100}));
+    }
+
+    // Names, sizes and types of cloud files come from the facade's records.
+    void opensOnCloudResults()
+    {
+        Nubilo* cloud = Nubilo::instance();
+        cloud->putFileRecord(
+            {{"id", "CA1"}, {"name", "trip.jpg"}, {"size", 3000}, {"mimeType", "jpg"}});
+        cloud->putFileRecord(
+            {{"id", "CA2"}, {"name", "trip copy.jpg"}, {"size", 3000}, {"mimeType", "jpg"}});
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup(md5HexUpper("/dl/CA1.jpg"), {"/dl/CA1.jpg", "/dl/CA2.jpg"});
+        store->setSelected(md5HexUpper("/dl/CA1.jpg"), {"/dl/CA2.jpg"});
+        TControlUI::instance()->isCloud = true;
+        {
+            ResultForm form("someone@example.com", 7);
+            QVERIFY(ResultWindowProbe::waitLoaded(form));
+            QCOMPARE(groupNames(form), QStringList{"trip.jpg"});
+            QCOMPARE(groups(form)->index(0, 0).data(TImageModel::TypeRole).toInt(), 1);
+            QTRY_COMPARE(w<QLabel>(form, "lab_size")->text(), formatSize(3000));
+            QCOMPARE(images(form)->rowCount(), 2);
+            QCOMPARE(images(form)->index(1, 0).data(TImageModel::NameRole).toString(),
+                     QStringLiteral("trip copy.jpg"));
+        }
+        TControlUI::instance()->isCloud = false;
+    }
+
+    void closingWhileLoadingAppendsNothingMore()
+    {
+        TFileData* store = TFileData::instance();
+        store->clear();
+        for (int i = 0; i < 3000; ++i)
+            store->addGroup(md5HexUpper(QString::number(i)),
+                            {QStringLiteral("/gone/%1.jpg").arg(i), "/gone/x.jpg"});
+        auto* form = new ResultForm(QString(), 20);
+        QTRY_VERIFY(groups(*form)->rowCount() > 0);
+        QSignalSpy closing(form, &ResultForm::updateWindows);
+        w<QPushButton>(*form, "btnBack")->click();
+        QVERIFY(!closing.isEmpty());
+        QCOMPARE(closing.first().at(0).toBool(), false);
+        const int rows = groups(*form)->rowCount();
+        QTest::qWait(100);
+        QCOMPARE(groups(*form)->rowCount(), rows);
+        QVERIFY(rows < 3000);
+        delete form;
+        auto* second = new ResultForm(QString(), 20);
+        delete second; // a chunk may still be on its way
+        QTest::qWait(100);
+    }
+
+    void selectedCountAndSizeFollowTheChecks()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        const qint64 photo = QFileInfo(photoA).size();
+        QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("3"));
+        QTRY_COMPARE(w<QLabel>(form, "lab_size")->text(), formatSize(2 * photo + 1000));
+        QVERIFY(w<QPushButton>(form, "btn_delete")->isEnabled());
+
+        // The first group after loading is the one with most selected files: the photos.
+        QCOMPARE(images(form)->rowCount(), 3);
+        QModelIndex checked;
+        for (int row = 0; row < 3; ++row)
+            if (images(form)->index(row, 0).data(TImageModel::PathRole).toString() == photoB)
+                checked = images(form)->index(row, 0);
+        QVERIFY(checked.isValid());
+        images(form)->setItemChecked(checked, Qt::Unchecked, Qt::CheckStateRole, true);
+        QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("2"));
+        QTRY_COMPARE(w<QLabel>(form, "lab_size")->text(), formatSize(photo + 1000));
+        QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 1);
+        QCOMPARE(groups(form)->index(0, 0).data(TImageModel::SelectedCountRole).toInt(), 1);
+    }
+
+    void categorySearchAndSort()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        w<QPushButton>(form, "btn_document")->click();
+        QCOMPARE(groupNames(form), QStringList{"report.pdf"});
+        QCOMPARE(images(form)->rowCount(), 2);
+
+        // The search looks through every group, whatever category is chosen.
+        w<QPushButton>(form, "btn_image")->click();
+        QCOMPARE(groups(form)->rowCount(), 2);
+        QLineEdit* search = w<QLineEdit>(form, "lineEdit");
+        QTest::keyClicks(search, "REPORT");
+        QCOMPARE(groupNames(form), QStringList{"report.pdf"});
+        search->clear();
+        QCOMPARE(groups(form)->rowCount(), 3);
+
+        // The same entry twice: ascending, then descending.
+        QComboBox* combo = w<QComboBox>(form, "comboBox");
+        emit combo->activated(0);
+        QCOMPARE(groupNames(form), (QStringList{"beach.png", "report.pdf", "sunset.png"}));
+        emit combo->activated(0);
+        QCOMPARE(groupNames(form), (QStringList{"sunset.png", "report.pdf", "beach.png"}));
+    }
+
+    void similarEntryBecomesARowWithItsScore()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QLineEdit* search = w<QLineEdit>(form, "lineEdit");
+        QTest::keyClicks(search, "beach");
+        auto* list = w<TImageListView>(form, "listView");
+        list->selectionModel()->setCurrentIndex(groups(form)->index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(images(form)->rowCount(), 2);
+        const QModelIndex second = images(form)->index(1, 0);
+        QCOMPARE(second.data(TImageModel::PathRole).toString(), simY);
+        QCOMPARE(second.data(TImageModel::SimilarityRole).toInt(), 87);
+        QVERIFY(second.data(TImageModel::SimilarRole).toBool());
+        QCOMPARE(images(form)->index(0, 0).data(TImageModel::SimilarityRole).toInt(), 100);
+
+        // Nothing selected: no rows and no headers.
+        list->selectionModel()->clearSelection();
+        QCOMPARE(images(form)->rowCount(), 0);
+    }
+
+    void viewSwitchesAndPreview()
+    {
+        ResultForm form(QString(), 20);
+        form.resize(1000, 700);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QStackedWidget* pages = w<QStackedWidget>(form, "stackedWidget");
+        QSlider* slider = w<QSlider>(form, "horizontalSlider");
+        QLabel* preview = w<QLabel>(form, "labImage");
+        QTableView* table = w<QTableView>(form, "tableView");
+
+        w<QPushButton>(form, "btn_right_list")->click();
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(slider->isHidden());
+
+        // The table takes the first file when the grid has no current one; its picture shows.
+        w<QPushButton>(form, "btn_right_flow")->click();
+        QCOMPARE(pages->currentIndex(), 1);
+        QCOMPARE(table->currentIndex().row(), 0);
+        QTRY_VERIFY(!preview->pixmap().isNull());
+        const QImage shown = preview->pixmap().toImage();
+        QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+
+        // A document shows its icon.
+        w<QPushButton>(form, "btn_document")->click();
+        QCOMPARE(table->currentIndex().row(), 0);
+        QTRY_VERIFY(preview->pixmap().toImage().pixelColor(preview->pixmap().width() / 2,
+                                                           preview->pixmap().height() / 2) !=
+                    QColor(Qt::red));
+
+        w<QPushButton>(form, "btn_right_grid")->click();
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(!slider->isHidden());
+    }
+
+    void overviewShowsTheCategoryTotals()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        w<QPushButton>(form, "btn_over")->click();
+        QCOMPARE(w<QStackedWidget>(form, "stackview_main")->currentIndex(), 1);
+        QLabel* total = w<QLabel>(form, "lab_all_num");
+        QTRY_COMPARE(total->text(), QStringLiteral("7"));
+        const qint64 photo = QFileInfo(photoA).size();
+        const qint64 all = 3 * photo + 2000 + QFileInfo(simX).size() + QFileInfo(simY).size();
+        QCOMPARE(w<QLabel>(form, "centerSizeLabel")->text(), formatSize(all));
+        QCOMPARE(w<QLabel>(form, "lab_images_num")->text(), QStringLiteral("5"));
+        QCOMPARE(w<QLabel>(form, "lab_documents_size")->text(), formatSize(2000));
+        QCOMPARE(w<QLabel>(form, "lab_videos_num")->text(), QStringLiteral("0"));
+        QCOMPARE(w<QChartView>(form, "chartView")->chart()->series().size(), 1);
+
+        // A category button leads back to the groups.
+        w<QPushButton>(form, "btn_all")->click();
+        QCOMPARE(w<QStackedWidget>(form, "stackview_main")->currentIndex(), 0);
+    }
+
+    void closingStoresTheSizeAndReportsOnce()
+    {
+        auto* form = new ResultForm(QString(), 20);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->resize(930, 640);
+        form->show();
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        QSignalSpy closing(form, &ResultForm::updateWindows);
+        QPointer<ResultForm> alive(form);
+        form->close();
+        QVERIFY(!closing.isEmpty());
+        QCOMPARE(makeUserSettings()->value("ResultForm.size").toSize(), QSize(930, 640));
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    void incompleteScanNoteOnlyForItsScan()
+    {
+        DialogScript script;
+        ImageCacheManager& cache = ImageCacheManager::instance();
+        cache.setLimits(0, 0);
+        cache.writeToDisk("/images/a.jpg", cv::Mat(4, 4, CV_8UC1, cv::Scalar(1)));
+        TControlUI::instance()->similarComplaged(0, 0);
+        {
+            ResultForm form(QString(), 20);
+            QTRY_COMPARE(script.boxes().size(), 1);
+            QCOMPARE(script.boxes().first().title, QStringLiteral("Incomplete scan"));
+        }
+        ResultForm again(QString(), 20);
+        QTest::qWait(50);
+        QCOMPARE(script.boxes().size(), 1);
+    }
+
+    static QAction* menuEntry(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                return action;
+        qFatal("no menu entry %s", qPrintable(text));
+    }
+
+    void selectMenuAppliesRulesToTheShownGroups()
+    {
+        ResultForm form(QString(), 20);
+        QMenu* select = w<QPushButton>(form, "btnMenu")->menu();
+        QVERIFY(select);
+        QCOMPARE(select->objectName(), QStringLiteral("senMenu"));
+        QCOMPARE(select->actions().size(), 11);
+        QCOMPARE(menuEntry(select, "Select high-resolution")->data().toInt(), 4);
+        QCOMPARE(menuEntry(select, "Select high-quality")->data().toInt(), 6);
+        {
+            DialogScript script;
+            menuEntry(select, "Deselect")->trigger(); // still loading
+            QCOMPARE(script.boxes().size(), 1);
+            QCOMPARE(script.boxes().first().title, QStringLiteral("Loading Data"));
+        }
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        // The photos are shown; the documents keep their selection.
+        menuEntry(select, "Deselect")->trigger();
+        QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 0);
+        QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(docA)), 1);
+        QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("1"));
+        menuEntry(select, "Select All")->trigger();
+        QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 3);
+        QCOMPARE(images(form)->index(0, 0).data(TImageModel::CheckedRole).toBool(), true);
+        QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("4"));
+    }
+
+    void filterMenuAndSimilaritySlider()
+    {
+        LKPreferences::instance()->general->setSimilarityPercent(55);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        // A row below today's threshold, as an older scan or a project may hold.
+        store->addGroup(md5HexUpper(simX), {simX, simY + "_simlar_40", docA + "_simlar_70"});
+        store->setSelected(md5HexUpper(simX), {simY});
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QCOMPARE(images(form)->rowCount(), 3);
+        QMenu* filter = w<QPushButton>(form, "btnFilterMenu")->menu();
+        QVERIFY(filter);
+        QSlider* slider = filter->findChild<QSlider*>();
+        QVERIFY(slider);
+        QCOMPARE(slider->minimum(), 55);
+        QCOMPARE(slider->value(), 55);
+
+        menuEntry(filter, "Show Only Selected Files")->trigger();
+        QCOMPARE(images(form)->rowCount(), 1);
+        QVERIFY(!menuEntry(filter, "Show All Files")->isChecked());
+        menuEntry(filter, "Show Only Duplicate Files")->trigger();
+        QCOMPARE(images(form)->rowCount(), 1);
+        menuEntry(filter, "Show All Files")->trigger();
+        QCOMPARE(images(form)->rowCount(), 3);
+
+        slider->setValue(100);
+        emit slider->sliderReleased();
+        QCOMPARE(images(form)->rowCount(), 1);
+        slider->setValue(60);
+        emit slider->sliderReleased();
+        QCOMPARE(images(form)->rowCount(), 2);
+        slider->setValue(slider->minimum());
+        emit slider->sliderReleased();
+        QCOMPARE(images(form)->rowCount(), 3);
+    }
+
+    void filterThreshold_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("threshold");
+        QTest::newRow("at the minimum nothing is held back") << 55 << 55 << 0;
+        QTest::newRow("above it") << 70 << 55 << 70;
+        QTest::newRow("exact copies only") << 100 << 55 << 100;
+    }
+    void filterThreshold()
+    {
+        QFETCH(int, value);
+        QFETCH(int, minimum);
+        QFETCH(int, threshold);
+        QCOMPARE(ResultForm::filterThreshold(value, minimum), threshold);
+    }
+
+    void groupMenuSelectsByFolderPriority()
+    {
+        LKPriorityMap& priorities = LKPreferences::instance()->selection->mapPriority;
+        priorities.clear();
+        priorities.insert(tree.path("p1"), 1);
+        priorities.insert(tree.path("p2"), 2);
+        priorities.insert(tree.path("p3"), 3);
+        const QStringList chosen = ResultForm::groupRuleFiles({photoA, photoB, photoC}, 3, nullptr);
+        priorities.clear();
+        QCOMPARE(chosen.size(), 2);
+        QVERIFY(!chosen.contains(photoA));
+        QCOMPARE(ResultForm::groupRuleFiles({photoA, photoB, photoC}, 9, nullptr), QStringList{});
+    }
+
+    void headersFromFileRows_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("headers");
+        QTest::newRow("none") << QStringList{} << "";
+        QTest::newRow("two groups") << QStringList{"A", "A", "B"} << "A:0+2 B:2+1";
+        QTest::newRow("a group split by a filter keeps one header")
+            << QStringList{"A", "B", "A"} << "A:0+2 B:2+1";
+    }
+    void headersFromFileRows()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, headers);
+        QList<ImageItem> rows;
+        for (const QString& key : keys) {
+            ImageItem item;
+            item.key = key;
+            item.name = key.toLower() + ".jpg";
+            rows << item;
+        }
+        QStringList described;
+        for (const GroupHeader& header : ResultForm::rebuildGroupHeadersFromImageList(rows)) {
+            QCOMPARE(header.name, header.key.toLower() + ".jpg");
+            described << QStringLiteral("%1:%2+%3")
+                             .arg(header.key)
+                             .arg(header.firstRow)
+                             .arg(header.count);
+        }
+        QCOMPARE(described.join(' '), headers);
+    }
+};
+
+TESSARO_TEST_MAIN(TestResultForm)
+#include "tst_ResultForm.moc"

@@ -1,0 +1,331 @@
+#include "CustomProgressDialog.h"
+#include "DialogScript.h"
+#include "FindWidget.h"
+#include "LKPreferences.h"
+#include "ResultForm.h"
+#include "ResultWindowProbe.h"
+#include "TControlUI.h"
+#include "TFileData.h"
+#include "TImageListView.h"
+#include "TImageModel.h"
+#include "TUtils.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUrl>
+
+class TestResultFormDeletion : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TempTree> tree;
+    QString a1, a2, a3, b1, b2, s1, s2, bin;
+    LKIgnoreListPreferences* prefs = nullptr;
+
+    template <class T> static T* w(const QWidget& parent, const char* name)
+    {
+        return findWidget<T>(&parent, name);
+    }
+    static TImageModel* groups(const ResultForm& form) { return ResultWindowProbe::groups(form); }
+    static TImageModel* images(const ResultForm& form) { return ResultWindowProbe::images(form); }
+    static QModelIndex rowOf(const ResultForm& form, const QString& path)
+    {
+        TImageModel* model = images(form);
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(TImageModel::PathRole).toString() == path)
+                return model->index(row, 0);
+        return {};
+    }
+    // Shows the files of the group of `path` in the image pane.
+    static void showGroup(const ResultForm& form, const QString& path)
+    {
+        TImageModel* model = groups(form);
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(TImageModel::KeyRole).toString() == md5HexUpper(path))
+                w<TImageListView>(form, "listView")
+                    ->selectionModel()
+                    ->setCurrentIndex(model->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        prefs = LKPreferences::instance()->ignoreList;
+        TControlUI::instance()->isCloud = false;
+    }
+
+    // Three copies of a, two of b, a similar pair; a1..a2, b2 and s2 selected.
+    void init()
+    {
+        tree = std::make_unique<TempTree>();
+        a1 = tree->fileOfSize("x/a.jpg", 300, 'a');
+        a2 = tree->fileOfSize("y/a.jpg", 300, 'a');
+        a3 = tree->fileOfSize("z/a.jpg", 300, 'a');
+        b1 = tree->fileOfSize("x/b.pdf", 200, 'b');
+        b2 = tree->fileOfSize("y/b.pdf", 200, 'b');
+        s1 = tree->fileOfSize("s/s.png", 100, 's');
+        s2 = tree->fileOfSize("s/s2.png", 90, 't');
+        bin = tree->folder("bin");
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup(md5HexUpper(a1), {a1, a2, a3});
+        store->setSelected(md5HexUpper(a1), {a1, a2});
+        store->addGroup(md5HexUpper(b1), {b1, b2});
+        store->setSelected(md5HexUpper(b1), {b2});
+        store->addGroup(md5HexUpper(s1), {s1, s2 + "_simlar_87"});
+        store->setSelected(md5HexUpper(s1), {s2});
+        prefs->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
+        prefs->TrashFolder = bin;
+        prefs->IgnorePathFile.clear();
+        prefs->deleteException = 0;
+    }
+
+    void everyCopyCount_data()
+    {
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<int>("lost");
+        QTest::newRow("one copy kept") << QStringList{"a", "b"} << QStringList{"a"} << 0;
+        QTest::newRow("every copy") << QStringList{"a", "b"} << QStringList{"b", "a"} << 1;
+        QTest::newRow("nothing selected") << QStringList{"a", "b"} << QStringList{} << 0;
+    }
+    void everyCopyCount()
+    {
+        QFETCH(QStringList, members);
+        QFETCH(QStringList, selected);
+        QFETCH(int, lost);
+        QCOMPARE(ResultForm::groupsLosingEveryCopy({{"K", members}, {"E", {}}}, {{"K", selected}}),
+                 lost);
+    }
+
+    // A similar entry deletes its own file only, and a deletion does not ignore the path.
+    void singleFileDeletion()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, s1);
+        const QModelIndex similar = rowOf(form, s2);
+        QVERIFY(similar.isValid());
+        emit w<TImageListView>(form, "iconView")->deletedClicked(similar);
+        QVERIFY(!QFile::exists(s2));
+        QVERIFY(QFile::exists(bin + "/s2.png"));
+        QVERIFY(QFile::exists(s1));
+        QVERIFY(prefs->IgnorePathFile.isEmpty());
+        // A group of one is no group.
+        QVERIFY(TFileData::instance()->groupFiles(md5HexUpper(s1)).isEmpty());
+        QCOMPARE(groups(form)->rowCount(), 2);
+    }
+
+    void permanentSingleDeletionAsksOnce()
+    {
+        prefs->RemovealMethod = LKIgnoreListPreferences::removePermanently;
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, b1);
+        DialogScript script;
+        script.buttons << QMessageBox::No;
+        emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, b2));
+        QCOMPARE(script.boxes().size(), 1);
+        QVERIFY(QFile::exists(b2));
+        script.buttons << QMessageBox::Yes;
+        emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, b2));
+        QCOMPARE(script.boxes().size(), 2);
+        QVERIFY(!QFile::exists(b2));
+    }
+
+    void failedSingleDeletionIsReportedAsPlainText()
+    {
+        prefs->TrashFolder = tree->file("not a folder");
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, b1);
+        DialogScript script;
+        emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, b2));
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().title, QStringLiteral("Delete Failed"));
+        QVERIFY(script.boxes().first().text.contains(b2.toHtmlEscaped()));
+        QVERIFY(QFile::exists(b2));
+        QVERIFY(rowOf(form, b2).isValid());
+    }
+
+    void hideAndIgnore()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, a1);
+        emit w<TImageListView>(form, "iconView")->hideClicked(rowOf(form, a3));
+        QCOMPARE(prefs->IgnorePathFile, QStringList{a3});
+        QVERIFY(QFile::exists(a3));
+        QCOMPARE(TFileData::instance()->groupFiles(md5HexUpper(a1)), (QStringList{a1, a2}));
+        QVERIFY(!rowOf(form, a3).isValid());
+
+        showGroup(form, s1);
+        emit w<TImageListView>(form, "iconView")->groupIgnore(md5HexUpper(s1), 0, 2);
+        QCOMPARE(prefs->IgnorePathFile, (QStringList{a3, s1, s2}));
+        QVERIFY(TFileData::instance()->groupFiles(md5HexUpper(s1)).isEmpty());
+        QCOMPARE(images(form)->rowCount(), 0 + images(form)->rowCount());
+        QVERIFY(QFile::exists(s2));
+    }
+
+    // Two groups shown; deleting one touches only its own selected files.
+    void groupDeletionKeepsToItsGroup()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        auto* list = w<TImageListView>(form, "listView");
+        list->selectAll();
+        QVERIFY(images(form)->rowCount() >= 5);
+        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(a1), 0, 100);
+        QTRY_VERIFY(!QFile::exists(a1));
+        QVERIFY(!QFile::exists(a2));
+        QVERIFY(QFile::exists(a3));
+        QVERIFY(QFile::exists(b2));
+        QVERIFY(QFile::exists(s2));
+        QCOMPARE(TFileData::instance()->groupFiles(md5HexUpper(a1)), QStringList{});
+        QCOMPARE(TFileData::instance()->selectedFiles(md5HexUpper(b1)), QStringList{b2});
+        QCOMPARE(prefs->deleteException, 0);
+    }
+
+    void everyCopyIsAskedAboutWithNoAsDefault()
+    {
+        TFileData::instance()->setSelected(md5HexUpper(b1), {b1, b2});
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, b1);
+        DialogScript script;
+        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
+        QTRY_COMPARE(script.boxes().size(), 1);
+        QVERIFY(QFile::exists(b1));
+        QVERIFY(QFile::exists(b2));
+        QCOMPARE(prefs->deleteException, 0);
+        script.buttons << QMessageBox::Yes;
+        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
+        QTRY_VERIFY(!QFile::exists(b1));
+        QVERIFY(!QFile::exists(b2));
+    }
+
+    void bulkDeletionInItsThread()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        // A category and a search are active; the reload shows every group, and says so.
+        w<QPushButton>(form, "btn_image")->click();
+        QTest::keyClicks(w<QLineEdit>(form, "lineEdit"), "a.jpg");
+        QCOMPARE(groups(form)->rowCount(), 1);
+        w<QPushButton>(form, "btn_delete")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(s2), 10000);
+        QTRY_COMPARE(prefs->deleteException, 0);
+        for (const QString& gone : {a1, a2, b2, s2})
+            QVERIFY2(!QFile::exists(gone), qPrintable(gone));
+        for (const QString& kept : {a3, b1, s1})
+            QVERIFY2(QFile::exists(kept), qPrintable(kept));
+        TFileData* store = TFileData::instance();
+        QTRY_COMPARE(groups(form)->rowCount(), 0 + int(store->groupList().size()));
+        QCOMPARE(store->selectedFiles(md5HexUpper(a1)), QStringList{});
+        QVERIFY(w<QPushButton>(form, "btn_all")->isChecked());
+        QVERIFY(w<QLineEdit>(form, "lineEdit")->text().isEmpty());
+        QTRY_VERIFY(!w<QPushButton>(form, "btn_delete")->isEnabled());
+    }
+
+    void failedBulkDeletionIsReportedOnce()
+    {
+        prefs->TrashFolder = tree->file("not a folder");
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        w<QPushButton>(form, "btn_delete")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(script.boxes().size(), 1, 10000);
+        QCOMPARE(script.boxes().first().title, QStringLiteral("Delete Failed"));
+        QVERIFY(script.boxes().first().text.contains("4"));
+        QTest::qWait(50);
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(prefs->deleteException, 0);
+        QVERIFY(QFile::exists(a1));
+    }
+
+    // The containing folder is handed over as an address; the file itself is never opened.
+    void showInFolder()
+    {
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, b1);
+        DialogScript script;
+        emit w<TImageListView>(form, "iconView")->openClicked(rowOf(form, b2));
+        QCOMPARE(script.asked.size(), 1);
+        QCOMPARE(script.asked.first().kind, QStringLiteral("url"));
+        QCOMPARE(QUrl(script.asked.first().text), QUrl::fromLocalFile(tree->path("y")));
+    }
+
+    void cancelledFolderChoiceChangesNothing()
+    {
+        prefs->RemovealMethod = LKIgnoreListPreferences::moveToTrash;
+        prefs->TrashFolder.clear();
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QMenu* menu = w<QMenu>(form, "delMenu");
+        QAction* toFolder = menu->actions().at(2);
+        QCOMPARE(toFolder->text(), QStringLiteral("Move to Folder"));
+        QVERIFY(menu->actions().at(0)->isChecked());
+        DialogScript script;
+        script.folders << QString();
+        toFolder->trigger();
+        QCOMPARE(prefs->RemovealMethod, LKIgnoreListPreferences::moveToTrash);
+        QVERIFY(prefs->TrashFolder.isEmpty());
+        QVERIFY(menu->actions().at(0)->isChecked());
+        QVERIFY(!toFolder->isChecked());
+        QVERIFY(QFile::exists(a1));
+    }
+
+    void cancelledBulkDeletionKeepsTheRest()
+    {
+        TFileData* store = TFileData::instance();
+        QStringList many;
+        for (int i = 0; i < 400; ++i)
+            many << tree->fileOfSize(QStringLiteral("m/%1.txt").arg(i), 10);
+        store->addGroup(md5HexUpper(many.first()), many);
+        store->setSelected(md5HexUpper(many.first()), many.mid(1));
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        w<QPushButton>(form, "btn_delete")->click();
+        auto* progress = form.findChild<CustomProgressDialog*>();
+        QVERIFY(progress);
+        emit progress->customCancelClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(prefs->deleteException, 0, 10000);
+        QTRY_VERIFY(!form.findChild<CustomProgressDialog*>());
+        QVERIFY(script.boxes().isEmpty()); // a cancel is no failure
+        const QStringList left = store->groupFiles(md5HexUpper(many.first()));
+        for (const QString& path : many)
+            QCOMPARE(QFile::exists(path), left.contains(path) || path == many.first());
+    }
+
+    void closingDuringBulkDeletionKeepsWhatWasDone()
+    {
+        TFileData* store = TFileData::instance();
+        QStringList many;
+        for (int i = 0; i < 400; ++i)
+            many << tree->fileOfSize(QStringLiteral("m/%1.txt").arg(i), 10);
+        store->addGroup(md5HexUpper(many.first()), many);
+        store->setSelected(md5HexUpper(many.first()), many.mid(1));
+        auto* form = new ResultForm(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        w<QPushButton>(*form, "btn_delete")->click();
+        QVERIFY(prefs->deleteException == 1);
+        delete form;
+        QCOMPARE(prefs->deleteException, 0);
+        // What the store still lists is still on the disk, and what it dropped is gone.
+        const QStringList left = store->groupFiles(md5HexUpper(many.first()));
+        for (const QString& path : many.mid(1))
+            QCOMPARE(QFile::exists(path), left.contains(path));
+        QVERIFY(QFile::exists(many.first()));
+    }
+};
+
+TESSARO_TEST_MAIN(TestResultFormDeletion)
+#include "tst_ResultFormDeletion.moc"

@@ -1,0 +1,78 @@
+#include "ImageItemBuilder.h"
+#include "Nubilo.h"
+#include "TFileData.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+class TestImageItemBuilder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entrySimilarity_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("similarity");
+        QTest::newRow("similar entry") << "/p/a.jpg_simlar_87" << 87;
+        QTest::newRow("leader of a similar group") << "/p/a.jpg_simlar_100" << 100;
+        QTest::newRow("exact copy") << "/p/a.jpg" << 100;
+        QTest::newRow("marker without score") << "/p/a_simlar.jpg" << 100;
+        QTest::newRow("folder name carrying the marker") << "/p_simlar_5/a.jpg" << 100;
+    }
+    void entrySimilarity()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, similarity);
+        QCOMPARE(ImageItemBuilder::entrySimilarity(entry), similarity);
+    }
+
+    void localRows()
+    {
+        TempTree tree;
+        const QString a = tree.fileOfSize("a.jpg", 1200);
+        const QString b = tree.fileOfSize("b.jpg", 800);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup("K", {a, b + "_simlar_87"});
+        store->setSelected("K", {b});
+        const QList<ImageItem> rows =
+            ImageItemBuilder::build("K", {a, b + "_simlar_87"}, 4, 1, false, nullptr);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].path, a);
+        QCOMPARE(rows[0].similarity, 100);
+        QVERIFY(!rows[0].similar);
+        QVERIFY(!rows[0].checked);
+        QCOMPARE(rows[0].size, 1200);
+        QCOMPARE(rows[1].path, b);
+        QCOMPARE(rows[1].name, QStringLiteral("b.jpg"));
+        QCOMPARE(rows[1].similarity, 87);
+        QVERIFY(rows[1].similar);
+        QVERIFY(rows[1].checked);
+        QCOMPARE(rows[1].groupIndex, 4);
+        QCOMPARE(rows[1].type, 1);
+        QCOMPARE(rows[1].key, QStringLiteral("K"));
+        store->clear();
+    }
+
+    void cloudRows()
+    {
+        Nubilo::instance()->putFileRecord({{"id", "C7"},
+                                           {"name", "beach.jpg"},
+                                           {"size", 4321},
+                                           {"similarValue", 91},
+                                           {"similar", true},
+                                           {"createdTime", "2024-05-01"},
+                                           {"cloudPath", "/Photos/beach.jpg"}});
+        const QList<ImageItem> rows =
+            ImageItemBuilder::build("K", {"/dl/C7.jpg"}, 0, 1, true, Nubilo::instance());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].name, QStringLiteral("beach.jpg"));
+        QCOMPARE(rows[0].size, 4321);
+        QCOMPARE(rows[0].similarity, 91);
+        QVERIFY(rows[0].similar);
+        QCOMPARE(rows[0].cloudPath, QStringLiteral("/Photos/beach.jpg"));
+        QCOMPARE(rows[0].path, QStringLiteral("/dl/C7.jpg"));
+    }
+};
+
+TESSARO_TEST_MAIN(TestImageItemBuilder)
+#include "tst_ImageItemBuilder.moc"
