@@ -11,18 +11,25 @@ private slots:
     void entrySimilarity_data()
     {
         QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("recorded"); // the store holds it as a similar-image entry
         QTest::addColumn<int>("similarity");
-        QTest::newRow("similar entry") << "/p/a.jpg_simlar_87" << 87;
-        QTest::newRow("leader of a similar group") << "/p/a.jpg_simlar_100" << 100;
-        QTest::newRow("exact copy") << "/p/a.jpg" << 100;
-        QTest::newRow("marker without score") << "/p/a_simlar.jpg" << 100;
-        QTest::newRow("folder name carrying the marker") << "/p_simlar_5/a.jpg" << 100;
+        QTest::newRow("similar entry") << "/p/a.jpg_simlar_87" << true << 87;
+        QTest::newRow("leader of a similar group") << "/p/a.jpg_simlar_100" << true << 100;
+        QTest::newRow("exact copy") << "/p/a.jpg" << false << 100;
+        QTest::newRow("real file named like an entry") << "/p/a.jpg_simlar_3" << false << 100;
+        QTest::newRow("folder name carrying the marker") << "/p_simlar_5/a.jpg" << false << 100;
     }
     void entrySimilarity()
     {
         QFETCH(QString, entry);
+        QFETCH(bool, recorded);
         QFETCH(int, similarity);
-        QCOMPARE(ImageItemBuilder::entrySimilarity(entry), similarity);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup("K", {"/p/other.jpg", entry},
+                        recorded ? QStringList{entry} : QStringList{});
+        QCOMPARE(ImageItemBuilder::entrySimilarity("K", entry), similarity);
+        store->clear();
     }
 
     void localRows()
@@ -30,13 +37,17 @@ private slots:
         TempTree tree;
         const QString a = tree.fileOfSize("a.jpg", 1200);
         const QString b = tree.fileOfSize("b.jpg", 800);
+        const QString named = tree.fileOfSize("c.jpg_simlar_5", 300); // a real file
         TFileData* store = TFileData::instance();
         store->clear();
-        store->addGroup("K", {a, b + "_simlar_87"});
+        store->addGroup("K", {a, b + "_simlar_87", named}, {b + "_simlar_87"});
         store->setSelected("K", {b});
         const QList<ImageItem> rows =
-            ImageItemBuilder::build("K", {a, b + "_simlar_87"}, 4, 1, false, nullptr);
-        QCOMPARE(rows.size(), 2);
+            ImageItemBuilder::build("K", {a, b + "_simlar_87", named}, 4, 1, false, nullptr);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[2].path, named);
+        QVERIFY(!rows[2].similar);
+        QCOMPARE(rows[2].size, 300);
         QCOMPARE(rows[0].path, a);
         QCOMPARE(rows[0].similarity, 100);
         QVERIFY(!rows[0].similar);

@@ -79,6 +79,18 @@ QString TFileData::entryPath(const QString& key, const QString& entry)
     return found == it->cend() ? entry : found->path;
 }
 
+QStringList TFileData::memberPaths(const QString& key)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    QStringList paths = groups.value(key);
+    const auto it = similarEntries.constFind(key);
+    if (it != similarEntries.cend())
+        for (QString& member : paths)
+            if (const auto found = it->constFind(member); found != it->cend())
+                member = found->path;
+    return paths;
+}
+
 int TFileData::entrySimilarity(const QString& key, const QString& entry)
 {
     RwLocker locker(lock, RwLocker::Read);

@@ -66,6 +66,8 @@ public:
     bool isSimilarEntry(const QString& key, const QString& entry);
     // The file a member stands for: the path of a recorded entry, else the member itself.
     QString entryPath(const QString& key, const QString& entry);
+    // The files a group's members stand for, in member order.
+    QStringList memberPaths(const QString& key);
     // The score of a recorded entry; 0 for a member that is a file of its own.
     int entrySimilarity(const QString& key, const QString& entry);
 

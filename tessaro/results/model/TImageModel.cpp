@@ -191,8 +191,7 @@ QVariant TImageModel::imageData(const ImageItem& item, int column, int role) con
 
 QString TImageModel::entryPath(const QString& key, const QString& entry)
 {
-    Q_UNUSED(key)
-    return stripSimilarSuffix(entry);
+    return TFileData::instance()->entryPath(key, entry);
 }
 
 QString TImageModel::cloudIdOf(const QString& placeholder)

@@ -1,19 +1,14 @@
 #include "ImageItemBuilder.h"
 
 #include "Nubilo.h"
-#include "TConstants.h"
 #include "TFileData.h"
-#include "TUtils.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
-int ImageItemBuilder::entrySimilarity(const QString& entry)
+int ImageItemBuilder::entrySimilarity(const QString& key, const QString& entry)
 {
-    static const QRegularExpression score(
-        QStringLiteral("^.*%1_(\\d+)$").arg(QRegularExpression::escape(similarMarker)));
-    const QRegularExpressionMatch match = score.match(entry);
-    return match.hasMatch() ? match.captured(1).toInt() : 100;
+    TFileData* store = TFileData::instance();
+    return store->isSimilarEntry(key, entry) ? store->entrySimilarity(key, entry) : 100;
 }
 
 QList<ImageItem> ImageItemBuilder::build(const QString& key, const QStringList& files, int row,
@@ -23,7 +18,7 @@ QList<ImageItem> ImageItemBuilder::build(const QString& key, const QStringList& 
     QList<ImageItem> items;
     items.reserve(files.size());
     for (const QString& entry : files) {
-        const QString path = stripSimilarSuffix(entry);
+        const QString path = store->entryPath(key, entry);
         ImageItem item;
         if (isCloud) {
             const QString id = QFileInfo(path).baseName();
@@ -37,10 +32,10 @@ QList<ImageItem> ImageItemBuilder::build(const QString& key, const QStringList& 
             item.similar = property("similar").toBool();
             item.cloudPath = property("cloudPath").toString();
         } else {
-            item.similarity = entrySimilarity(entry);
+            item.similar = store->isSimilarEntry(key, entry);
+            item.similarity = item.similar ? store->entrySimilarity(key, entry) : 100;
             item.name = QFileInfo(path).fileName();
             item.size = QFileInfo(path).size();
-            item.similar = path != entry;
         }
         item.path = path;
         item.checked = store->isSelected(key, path);

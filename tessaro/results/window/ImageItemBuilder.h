@@ -11,9 +11,8 @@ class Nubilo;
 class ImageItemBuilder
 {
 public:
-    // The similarity a stored entry carries; 100 for an exact copy. The one place in the result
-    // window that reads the score after the similar-image marker.
-    static int entrySimilarity(const QString& entry);
+    // The similarity of a group member by the result store's record; 100 for an exact copy.
+    static int entrySimilarity(const QString& key, const QString& entry);
 
     // One row per entry, in entry order; `row` is the group's row in the group list.
     static QList<ImageItem> build(const QString& key, const QStringList& files, int row, int type,

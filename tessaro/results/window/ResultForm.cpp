@@ -832,14 +832,14 @@ bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
 {
     QHash<QString, QStringList> members;
     TFileData* store = TFileData::instance();
+    for (const QString& key : keys)
+        members.insert(key, store->memberPaths(key));
     {
         RwLocker locker(store->lock, RwLocker::Read);
         for (const QString& key : keys) {
-            QStringList paths = store->groups.value(key);
-            stripSimilarSuffixes(paths);
+            QStringList& paths = members[key];
             for (const DirGroupEntry& folder : store->dirGroups.value(key))
                 paths << folder.folderPath;
-            members.insert(key, paths);
         }
     }
     const int lost = groupsLosingEveryCopy(members, selected);
@@ -952,7 +952,7 @@ void ResultForm::onBtnHideFileClick(QModelIndex index)
     const QString path = index.data(TImageModel::PathRole).toString();
     log(QStringLiteral("onBtnHideFileClick. file:[%1]").arg(path));
     const int previousRow = ui->listView->currentIndex().row();
-    LKPreferences::instance()->ignoreList->addIgnorePaths({stripSimilarSuffix(path)});
+    LKPreferences::instance()->ignoreList->addIgnorePaths({path});
     removeFileRow(index);
     refreshAfterChange();
     afterRemovalSelection(previousRow);
@@ -962,7 +962,7 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
 {
     if (!index.isValid() || warnIfLoading() || deletionRunning())
         return;
-    const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+    const QString path = index.data(TImageModel::PathRole).toString();
     const RemovalMode mode = deleteMode();
     log(QStringLiteral("onBtnDeletedClick. DeleteMode:%1. Remove Path:%2. File:%3")
             .arg(mode.method)
@@ -1003,14 +1003,13 @@ void ResultForm::onMenuIgnoreGroup(QString key, int row, int count)
     ui->listView->viewport()->update();
 
     TFileData* store = TFileData::instance();
-    QStringList files = store->groupFiles(key);
+    QStringList files = store->memberPaths(key);
     {
         RwLocker locker(store->lock, RwLocker::Read);
         for (const DirGroupEntry& folder : store->dirGroups.value(key))
             if (!files.contains(folder.folderPath))
                 files << folder.folderPath;
     }
-    stripSimilarSuffixes(files);
     LKPreferences::instance()->ignoreList->addIgnorePaths(files);
     {
         RwLocker locker(store->lock, RwLocker::Write);
@@ -1052,7 +1051,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
         const QModelIndex index = imageModel->index(r, 0);
         if (index.data(TImageModel::KeyRole).toString() != key)
             continue;
-        const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+        const QString path = index.data(TImageModel::PathRole).toString();
         if (!selected.contains(path))
             continue;
         const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
@@ -1283,7 +1282,7 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
         return;
     const QString path = index.data(TImageModel::PathRole).toString();
     log(QStringLiteral("onBtnOpenFinderClick. file:%1").arg(path));
-    const QFileInfo info(stripSimilarSuffix(path));
+    const QFileInfo info(path);
     if (!info.exists()) {
         log(QStringLiteral("onBtnOpenFinderClick. File does not exist:%1").arg(path));
         return;
