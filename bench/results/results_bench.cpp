@@ -5,7 +5,8 @@
 //       disk in WORKDIR), then measures, with the GUI thread's event loop watched by a 5 ms
 //       probe timer:
 //         - the group list filled chunk by chunk from pool tasks, as the result window does:
-//           time to the first rows, total time, the longest event-loop stall, peak memory;
+//           time to the first rows, total time, the longest event-loop stall, peak memory,
+//           and the sort of all rows that follows;
 //         - the blocking reload of every group (after a bulk deletion);
 //         - a name filter at 100,000 groups (median of several keystrokes);
 //       then, for the image pane's grid of 100,000 images in 25,000 groups in a 1280 x 800
@@ -388,15 +389,19 @@ int main(int argc, char** argv)
         loadInChunks(
             model, [&] { first = clock.nsecsElapsed() / 1e6; },
             [&] {
-                model.sortGroups(TImageModel::SortBySize, Qt::DescendingOrder);
                 total = clock.nsecsElapsed() / 1e6;
                 app.quit();
             });
         app.exec();
         const double stall = probe.stop();
+        // The window sorts every row once the last chunk is in: one stall of its own.
+        clock.restart();
+        model.sortGroups(TImageModel::SortBySize, Qt::DescendingOrder);
+        const double sort = clock.nsecsElapsed() / 1e6;
         report("load: first rows", first, "ms", 0);
         report("load: all rows", total, "ms", 0);
         report("load: longest event-loop stall", stall, "ms", 50);
+        report("load: final sort of all rows", sort, "ms", 50);
         report("load: peak memory", peakMegabytes(), "MB", 0);
 
         std::vector<double> filters;

@@ -315,7 +315,7 @@ void TImageModel::setImageItems(const QList<ImageItem>& items)
 
 void TImageModel::sortVisible(SortRole role, Qt::SortOrder order)
 {
-    // Sorted as small keys in one array, then the rows are moved once: a sort that swaps whole
+    // Sorted as small keys in one array, then each row is moved once: a sort that swaps whole
     // rows would stall the window for a list of 100,000 groups.
     struct SortKey
     {
@@ -358,13 +358,24 @@ void TImageModel::sortVisible(SortRole role, Qt::SortOrder order)
             return x.first != y.first ? x.first < y.first : x.second < y.second;
         });
     }
-    QList<GroupItem> sorted;
-    sorted.reserve(groups.size());
-    // Rows shared with the full list are copied (cheap: shared strings), others moved.
-    const bool own = groups.isDetached();
-    for (const SortKey& key : keys)
-        sorted.append(own ? std::move(groups[key.row]) : groups.at(key.row));
-    groups = std::move(sorted);
+    // The rows follow the sorted keys in place, cycle by cycle: no second list of every row is
+    // allocated (fresh memory of that size costs more than the sort itself).
+    for (int i = 0; i < int(keys.size()); ++i) {
+        if (keys[size_t(i)].row < 0)
+            continue;
+        GroupItem held = std::move(groups[i]);
+        int at = i;
+        for (;;) {
+            const int from = keys[size_t(at)].row;
+            keys[size_t(at)].row = -1;
+            if (from == i) {
+                groups[at] = std::move(held);
+                break;
+            }
+            groups[at] = std::move(groups[from]);
+            at = from;
+        }
+    }
     visibleIndexValid = false;
 }
 
