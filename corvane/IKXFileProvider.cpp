@@ -1,0 +1,401 @@
+#include "IKXFileProvider.h"
+
+#include "IKXLogConfig.h"
+#include "KXDirOperation.h"
+#include "KXError.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Kolvex {
+
+namespace {
+#define KX_SYSTEM_ERROR(number) IKXError::MallocWinError((number), __FILE__, __LINE__, __func__)
+
+// The end of the text to search: a trailing separator is not a component boundary.
+size_t componentSearchEnd(const std::string& path)
+{
+    size_t end = path.size();
+    if (end > 0 && path[end - 1] == IKXFileProvider::PathSeparator)
+        --end;
+    return end;
+}
+
+size_t lastSeparator(const std::string& path)
+{
+    const size_t end = componentSearchEnd(path);
+    if (end == 0)
+        return std::string::npos;
+    return path.rfind(IKXFileProvider::PathSeparator, end - 1);
+}
+
+unsigned long long treeSize(const fs::path& folder)
+{
+    IKXLogConfig::Info("us std::filesystem to CalcDirectorySize\n");
+    unsigned long long total = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code entryError;
+        const fs::file_status own = it->symlink_status(entryError);
+        if (entryError)
+            continue;
+        if (fs::is_directory(own)) {
+            total += treeSize(it->path());
+            continue;
+        }
+        // A link to a folder is not followed (it may lead back up the tree); a link to a file
+        // counts its target, as a plain file does.
+        const fs::file_status target = fs::is_symlink(own) ? it->status(entryError) : own;
+        if (entryError || !fs::is_regular_file(target))
+            continue;
+        const uintmax_t size = fs::file_size(it->path(), entryError);
+        if (!entryError)
+            total += size;
+    }
+    return total;
+}
+
+// Parks an existing destination aside for an overwrite; empty text when nothing was in the way.
+struct Replacement
+{
+    std::string destination;
+    std::string aside;
+
+    // Puts the old entry back after a failed operation, dropping what the operation left.
+    void restore() const
+    {
+        if (aside.empty())
+            return;
+        if (KXDirOperation::EntryExists(destination))
+            KXDirOperation::RemoveEntry(destination);
+        if (std::rename(aside.c_str(), destination.c_str()) != 0)
+            IKXLogConfig::Fatal("Could not put %s back from %s.", destination.c_str(),
+                                aside.c_str());
+    }
+
+    void discard() const
+    {
+        if (!aside.empty() && !KXDirOperation::RemoveEntry(aside))
+            IKXLogConfig::Warning("Could not remove the replaced %s.", aside.c_str());
+    }
+};
+} // namespace
+
+std::string IKXFileProvider::AppendPathComponent(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == PathSeparator)
+        return folder + name;
+    return folder + PathSeparator + name;
+}
+
+std::string IKXFileProvider::LastPathComponent(const std::string& path)
+{
+    const size_t separator = lastSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string IKXFileProvider::RemoveLastPathComponent(const std::string& path)
+{
+    const size_t separator = lastSeparator(path);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+bool IKXFileProvider::PathFileExist(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::RemoveFile(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        return KX_SYSTEM_ERROR(errno);
+    return KX_SUCCEED();
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::RemoveDir(const std::string& path)
+{
+    if (::rmdir(path.c_str()) != 0)
+        return KX_SYSTEM_ERROR(errno);
+    return KX_SUCCEED();
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::RemovePathFile(const std::string& path)
+{
+    return IsDirectory(path) ? RemoveDir(path) : RemoveFile(path);
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::DeleteDirectoryRecursively(const std::string& path)
+{
+    return KXDirOperation::PerformDirOperation(KXDirOperation::Delete, path, std::string());
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::CreateDir(const std::string& path)
+{
+    if (KXDirOperation::EntryExists(path))
+        return KX_FAILED("The path(%s) already exists.", path.c_str());
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec)
+        return KX_FAILED("Failed to create path(%s) with error %d.", path.c_str(), ec.value());
+    return KX_SUCCEED();
+}
+
+std::shared_ptr<const IKXError>
+IKXFileProvider::MvFile(const std::string& source, const std::string& destination, bool overwrite)
+{
+    Replacement replaced{destination, {}};
+    if (KXDirOperation::EntryExists(destination)) {
+        if (!overwrite)
+            return KX_FAILED("The destination(%s) exists.", destination.c_str());
+        replaced.aside = KXDirOperation::AsideName(destination);
+        if (std::rename(destination.c_str(), replaced.aside.c_str()) != 0)
+            return KX_SYSTEM_ERROR(errno);
+    }
+    // Straight to the destination's name: nothing else in that folder can be replaced on the
+    // way, and names that differ only in case are different names here.
+    std::shared_ptr<const IKXError> result = KXDirOperation::PerformDirOperation(
+        KXDirOperation::Move, source, RemoveLastPathComponent(destination),
+        LastPathComponent(destination));
+    if (!result->Succeed()) {
+        replaced.restore();
+        return result;
+    }
+    replaced.discard();
+    return result;
+}
+
+namespace {
+std::shared_ptr<const IKXError> moveOrCopyDir(KXDirOperation::Kind kind, const std::string& source,
+                                              const std::string& destinationFolder, bool overwrite)
+{
+    const std::string target = IKXFileProvider::AppendPathComponent(
+        destinationFolder, IKXFileProvider::LastPathComponent(source));
+    Replacement replaced{target, {}};
+    if (KXDirOperation::EntryExists(target)) {
+        if (!overwrite) {
+            return IKXError::MallocError(__FILE__, __LINE__,
+                                         kind == KXDirOperation::Move ? "MoveDir" : "CopyDir", -1,
+                                         "Error", "The destination(%s) exists.", target.c_str());
+        }
+        replaced.aside = KXDirOperation::AsideName(target);
+        if (std::rename(target.c_str(), replaced.aside.c_str()) != 0) {
+            return IKXError::MallocWinError(errno, __FILE__, __LINE__,
+                                            kind == KXDirOperation::Move ? "MoveDir" : "CopyDir");
+        }
+    }
+    std::shared_ptr<const IKXError> result =
+        KXDirOperation::PerformDirOperation(kind, source, destinationFolder);
+    if (!result->Succeed()) {
+        replaced.restore();
+        return result;
+    }
+    replaced.discard();
+    return result;
+}
+} // namespace
+
+std::shared_ptr<const IKXError> IKXFileProvider::MoveDir(const std::string& source,
+                                                         const std::string& destinationFolder,
+                                                         bool overwrite)
+{
+    return moveOrCopyDir(KXDirOperation::Move, source, destinationFolder, overwrite);
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::CopyDir(const std::string& source,
+                                                         const std::string& destinationFolder,
+                                                         bool overwrite)
+{
+    return moveOrCopyDir(KXDirOperation::Copy, source, destinationFolder, overwrite);
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::MovePathFile(const std::string& source,
+                                                              const std::string& destination,
+                                                              bool overwrite)
+{
+    return IsDirectory(source) ? MoveDir(source, destination, overwrite)
+                               : MvFile(source, destination, overwrite);
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::CopyPathFile(const std::string& source,
+                                                              const std::string& destination,
+                                                              bool overwrite)
+{
+    return IsDirectory(source) ? CopyDir(source, destination, overwrite)
+                               : CpFile(source, destination, overwrite);
+}
+
+std::shared_ptr<const IKXError>
+IKXFileProvider::CpFile(const std::string& source, const std::string& destination, bool overwrite)
+{
+    std::error_code ec;
+    if (!overwrite || !KXDirOperation::EntryExists(destination)) {
+        fs::copy_file(source, destination, fs::copy_options::none, ec);
+        if (ec)
+            return KX_SYSTEM_ERROR(ec.value());
+        return KX_SUCCEED();
+    }
+    // The copy is made beside the destination and then takes its place in one step, so a
+    // failed copy leaves the old file as it was.
+    const std::string staged = KXDirOperation::AsideName(destination);
+    fs::copy_file(source, staged, fs::copy_options::none, ec);
+    if (!ec)
+        fs::rename(staged, destination, ec);
+    if (ec) {
+        KXDirOperation::RemoveEntry(staged);
+        return KX_SYSTEM_ERROR(ec.value());
+    }
+    return KX_SUCCEED();
+}
+
+bool IKXFileProvider::NewFile(const std::string& path, const unsigned char* data, int length,
+                              bool textMode)
+{
+    std::FILE* file = std::fopen(path.c_str(), textMode ? "w+" : "wb+");
+    if (!file)
+        return false;
+    const size_t wanted = length > 0 && data ? static_cast<size_t>(length) : 0;
+    const size_t written = wanted ? std::fwrite(data, 1, wanted, file) : 0;
+    const bool closed = std::fclose(file) == 0;
+    return closed && written == wanted && (length <= 0 || data);
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::OpenApplication(const std::string& application,
+                                                                 std::vector<std::string> arguments)
+{
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    QProcess process;
+    process.setProgram(QString::fromStdString(application));
+    process.setArguments(list);
+    if (!process.startDetached()) {
+        return KX_FAILED("ShellExecute failed with error code:%d",
+                         static_cast<int>(process.error()));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::OpenFile(const std::string& path,
+                                                          std::string application)
+{
+    const QStringList arguments{QString::fromStdString(path)};
+    int status = 0;
+    if (application.empty()) {
+        // The desktop's opener hands the file on and returns, as a shell's "start" does.
+        status = QProcess::execute(QStringLiteral("xdg-open"), arguments);
+    } else if (!QProcess::startDetached(QString::fromStdString(application), arguments)) {
+        status = -2; // could not be started, as QProcess::execute reports it
+    }
+    if (status != 0)
+        return KX_FAILED("Failed to open file, command returned:%d ", status);
+    return nullptr;
+}
+
+unsigned long long IKXFileProvider::GetPathFileSize(const std::string& path)
+{
+    if (IsDirectory(path))
+        return treeSize(path);
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+unsigned long long IKXFileProvider::GetPathFileDiskSize(const std::string& path)
+{
+    return GetPathFileSize(path);
+}
+
+std::shared_ptr<const IKXError> IKXFileProvider::GetDiskSpaceOverview(const std::string& path,
+                                                                      long long& available,
+                                                                      long long& total)
+{
+    // The file system holding the path; for a path not made yet, that of its nearest parent.
+    std::string probe = path;
+    struct statvfs info;
+    while (::statvfs(probe.c_str(), &info) != 0) {
+        const int error = errno;
+        const std::string parent = RemoveLastPathComponent(probe);
+        if (error != ENOENT || parent == probe)
+            return KX_SYSTEM_ERROR(error);
+        probe = parent.empty() ? std::string(1, PathSeparator) : parent;
+    }
+    available = static_cast<long long>(info.f_bavail) * static_cast<long long>(info.f_frsize);
+    total = static_cast<long long>(info.f_blocks) * static_cast<long long>(info.f_frsize);
+    return KX_SUCCEED();
+}
+
+std::string IKXFileProvider::FormatSize(unsigned long long size, int decimals)
+{
+    if (size < 1000ull)
+        return std::to_string(size) + " Bytes";
+    static const struct
+    {
+        unsigned long long limit;
+        float divisor;
+        const char* unit;
+    } units[] = {{1000000ull, 1000.0f, " KB"},
+                 {1000000000ull, 1000000.0f, " MB"},
+                 {1000000000000ull, 1000000000.0f, " GB"},
+                 {~0ull, 1000000000000.0f, " TB"}};
+    for (const auto& unit : units) {
+        if (size < unit.limit || unit.limit == ~0ull) {
+            std::ostringstream out;
+            out.imbue(std::locale::classic());
+            out << std::fixed << std::setprecision(decimals < 0 ? 0 : decimals)
+                << static_cast<float>(size) / unit.divisor << unit.unit;
+            return out.str();
+        }
+    }
+    return std::string();
+}
+
+std::string IKXFileProvider::FormatSizeWithCommas(unsigned long long size)
+{
+    const std::string digits = std::to_string(size);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+bool IKXFileProvider::IsDirectory(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IKXFileProvider::IsDirectoryWritable(const std::string& path)
+{
+    if (!IsDirectory(path))
+        return false;
+    std::string name = AppendPathComponent(path, "TSTXXXXXX");
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    static const char probe[5] = {'t', 'e', 's', 't', '\0'};
+    const bool written = ::write(fd, probe, sizeof probe) == static_cast<ssize_t>(sizeof probe);
+    const bool closed = ::close(fd) == 0;
+    ::unlink(name.c_str());
+    return written && closed;
+}
+
+} // namespace Kolvex
