@@ -3,6 +3,7 @@
 #include "IKXData.h"
 #include "IKXLogConfig.h"
 #include "KXData.h"
+#include "KXLargePages.h"
 
 #include <array>
 #include <cstring>
@@ -57,6 +58,16 @@ const DecodeTable& decodeTable()
     return table;
 }
 
+// A string of `length` characters whose pages are advised before they are first touched.
+std::string freshString(size_t length)
+{
+    std::string out;
+    out.reserve(length);
+    KXLargePages::Advise(out.data(), length);
+    out.resize(length);
+    return out;
+}
+
 inline uint32_t group(const DecodeTable& t, const unsigned char* in)
 {
     return t.shifted[0][in[0]] | t.shifted[1][in[1]] | t.shifted[2][in[2]] | t.shifted[3][in[3]];
@@ -66,7 +77,7 @@ inline uint32_t group(const DecodeTable& t, const unsigned char* in)
 std::string IKXBase64Codec::Encode(std::string_view bytes)
 {
     const size_t n = bytes.size();
-    std::string out((n + 2) / 3 * 4, '\0');
+    std::string out = freshString((n + 2) / 3 * 4);
     if (n == 0)
         return out;
     const auto& pairs = encodeTable().pairs;
@@ -123,7 +134,7 @@ std::string IKXBase64Codec::Decode(std::string_view text)
     const auto& table = decodeTable();
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const size_t fullGroups = n / 4 - (padding ? 1 : 0);
-    std::string out(n / 4 * 3 - padding, '\0');
+    std::string out = freshString(n / 4 * 3 - padding);
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     uint32_t seen = 0;
     for (size_t g = 0; g < fullGroups; ++g, in += 4, dst += 3) {

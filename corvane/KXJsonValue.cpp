@@ -61,16 +61,6 @@ const Json::CharReaderBuilder& KXJsonValue::ReaderBuilder()
     return builder;
 }
 
-const Json::Value* KXJsonValue::FindPresent(const std::string& key) const
-{
-    if (!m_value.isObject())
-        return nullptr;
-    const Json::Value* member = m_value.find(key.data(), key.data() + key.size());
-    if (!member || member->empty())
-        return nullptr;
-    return member;
-}
-
 Json::Value& KXJsonValue::Member(const std::string& key)
 {
     return m_value[key];

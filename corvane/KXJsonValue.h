@@ -69,7 +69,14 @@ public:
     const Json::Value& Raw() const { return m_value; }
 
     // The member named `key` when this is an object and the member is neither null, [] nor {}.
-    const Json::Value* FindPresent(const std::string& key) const;
+    // Inline: every key getter goes through it.
+    const Json::Value* FindPresent(const std::string& key) const
+    {
+        if (!m_value.isObject())
+            return nullptr;
+        const Json::Value* member = m_value.find(key.data(), key.data() + key.size());
+        return member && !member->empty() ? member : nullptr;
+    }
 
     // The library's own value behind an interface pointer, or null for anything else.
     static const KXJsonValue* Cast(const IKXJsonValue* value);
