@@ -1,16 +1,24 @@
 #include "IKXFileProvider.h"
 
 #include "IKXLogConfig.h"
+#include "IKXStringHelper.h"
 #include "KXDirOperation.h"
 #include "KXError.h"
+#include "KXPrivateTmp.h"
+#include "KXRandom.h"
 
 #include <QProcess>
+#include <QStandardPaths>
+#include <QString>
 #include <QStringList>
+#include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
+#include <link.h>
 #include <locale>
 #include <sstream>
 #include <sys/stat.h>
@@ -119,6 +127,238 @@ bool IKXFileProvider::PathFileExist(const std::string& path)
 {
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+std::string IKXFileProvider::GetTmpPath()
+{
+    std::string folder = IKXStringHelper::Trimmed(qEnvironmentVariable("TMPDIR").toStdString());
+    if (folder.empty())
+        return KXPrivateTmp::PrivateFolder("/tmp");
+    if (folder.back() != PathSeparator)
+        folder += PathSeparator;
+    return folder;
+}
+
+std::string IKXFileProvider::GetTmpPathFile()
+{
+    return AppendPathComponent(GetTmpPath(), CreateRandomString(20));
+}
+
+namespace {
+std::string programFile()
+{
+    std::error_code ec;
+    const fs::path path = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
+
+struct ModuleSearch
+{
+    std::string name;
+    std::string found;
+};
+
+// "libcorvane.so" also matches "libcorvane.so.4" and "libcorvane.so.4.5.0".
+bool sameModule(const std::string& file, const std::string& wanted)
+{
+    if (file == wanted)
+        return true;
+    return file.size() > wanted.size() && file.compare(0, wanted.size(), wanted) == 0 &&
+           file[wanted.size()] == '.' && wanted.size() > 3 &&
+           wanted.compare(wanted.size() - 3, 3, ".so") == 0;
+}
+} // namespace
+
+std::string IKXFileProvider::GetApplicationPath()
+{
+    return RemoveLastPathComponent(programFile());
+}
+
+std::string IKXFileProvider::GetApplicationName()
+{
+    return LastPathComponent(RemovePathExtension(programFile()));
+}
+
+std::string IKXFileProvider::GetModulePath(const std::string& moduleName)
+{
+    ModuleSearch search{moduleName, {}};
+    ::dl_iterate_phdr(
+        [](struct dl_phdr_info* info, size_t, void* data) {
+            auto* search = static_cast<ModuleSearch*>(data);
+            if (!info->dlpi_name || !*info->dlpi_name)
+                return 0;
+            const std::string path = info->dlpi_name;
+            if (!sameModule(LastPathComponent(path), search->name))
+                return 0;
+            search->found = path;
+            return 1;
+        },
+        &search);
+    if (search.found.empty()) {
+        auto error = IKXError::MallocWinError(ENOENT, __FILE__, __LINE__, "GetModulePath");
+        IKXLogConfig::Info("Failed get module %s handle.", moduleName.c_str());
+        IKXLogConfig::Info("Error %s.", error->GetFormatText().c_str());
+        return std::string();
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::canonical(search.found, ec);
+    return RemoveLastPathComponent(ec ? search.found : absolute.string());
+}
+
+std::string IKXFileProvider::GetGenericPath(PathName name)
+{
+    auto location = [](QStandardPaths::StandardLocation which) {
+        return IKXStringHelper::Trimmed(QStandardPaths::writableLocation(which).toStdString());
+    };
+    switch (name) {
+    case PathNameHome:
+        return RemoveLastPathComponent(location(QStandardPaths::DesktopLocation));
+    case PathNameDocuments:
+        return location(QStandardPaths::DocumentsLocation);
+    case PathNameMusic:
+        return location(QStandardPaths::MusicLocation);
+    case PathNameVideos:
+        return location(QStandardPaths::MoviesLocation);
+    case PathNamePictures:
+        return location(QStandardPaths::PicturesLocation);
+    case PathNameApplicationSupport: {
+        const std::string folder = location(QStandardPaths::GenericConfigLocation);
+        return folder.empty() ? folder : AppendPathComponent(folder, GetApplicationName());
+    }
+    default:
+        return location(QStandardPaths::DesktopLocation);
+    }
+}
+
+std::string IKXFileProvider::AppendPathExtension(const std::string& path,
+                                                 const std::string& extension)
+{
+    if (extension.empty())
+        return path;
+    if (extension.front() == '.')
+        return path + extension;
+    return path + "." + extension;
+}
+
+namespace {
+// The last dot of the last component, or npos.
+size_t extensionDot(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t separator = path.rfind(IKXFileProvider::PathSeparator);
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return std::string::npos;
+    return dot;
+}
+} // namespace
+
+std::string IKXFileProvider::PathExtension(const std::string& path)
+{
+    const size_t dot = extensionDot(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string IKXFileProvider::URLExtension(const std::string& url)
+{
+    const size_t dot = url.rfind('.');
+    if (dot == std::string::npos || url.find('/', dot) != std::string::npos)
+        return std::string();
+    std::string extension = url.substr(dot + 1);
+    const size_t query = extension.find('?');
+    if (query != std::string::npos)
+        extension.resize(query);
+    return extension;
+}
+
+std::string IKXFileProvider::RemovePathExtension(const std::string& path)
+{
+    const size_t dot = extensionDot(path);
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+std::string IKXFileProvider::CreateRandomString(int count)
+{
+    return KXRandom::String(count);
+}
+
+std::string IKXFileProvider::CreateRandomFileName(const std::string& extension, int count)
+{
+    return AppendPathExtension(CreateRandomString(count), extension);
+}
+
+std::string IKXFileProvider::GenerateUUIDString()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+std::string IKXFileProvider::FilesystemIllegalCharset()
+{
+    return "<>:\"/\\|?*^";
+}
+
+std::string IKXFileProvider::ReplaceIllegalChar(const std::string& name, char replacement)
+{
+    const std::string illegal = FilesystemIllegalCharset();
+    if (illegal.find(replacement) != std::string::npos) {
+        IKXLogConfig::Info("The replace char %c is illegal.", replacement);
+        replacement = ' ';
+    }
+    std::string result = name;
+    for (char& c : result) {
+        if (illegal.find(c) != std::string::npos)
+            c = replacement;
+    }
+    return result;
+}
+
+unsigned int IKXFileProvider::MaxPathFileLength()
+{
+    return 259;
+}
+
+std::string IKXFileProvider::MakeValidFilenameAtPath(const std::string& name,
+                                                     const std::string& extension,
+                                                     const std::string& folder)
+{
+    const int limit = static_cast<int>(MaxPathFileLength());
+    const std::string cleaned = ReplaceIllegalChar(name, ' ');
+    const size_t total = folder.size() + extension.size() + cleaned.size() + 8;
+    if (total < MaxPathFileLength())
+        return IKXStringHelper::Trimmed(cleaned);
+    IKXLogConfig::Info("Path filename is too long (must lower than %d)", limit);
+    IKXLogConfig::Info("Path: %s \nFile name: %s.%s\n", folder.c_str(), name.c_str(),
+                       extension.c_str());
+    if (folder.size() + extension.size() + 3 >= MaxPathFileLength()) {
+        IKXLogConfig::Fatal("Path is too long(over %d) and it can't trunc.", limit);
+        return std::string();
+    }
+    // Cut by UTF-16 units as the length limit counts them, never inside a character.
+    const size_t used = folder.size() + extension.size();
+    const size_t units = used < 251 ? 251 - used : 0;
+    const std::u16string wide = QString::fromStdString(cleaned).toStdU16String();
+    size_t keep = std::min(units, wide.size());
+    if (keep > 0 && keep < wide.size() && QChar::isHighSurrogate(wide[keep - 1]))
+        --keep;
+    return IKXStringHelper::Trimmed(QString::fromStdU16String(wide.substr(0, keep)).toStdString());
+}
+
+std::string IKXFileProvider::CreateUniquePathFile(const std::string& name,
+                                                  const std::string& extension,
+                                                  const std::string& folder)
+{
+    for (unsigned long long i = 0;; ++i) {
+        const std::string base = i == 0 ? name : name + "_" + std::to_string(i);
+        const std::string candidate =
+            AppendPathExtension(AppendPathComponent(folder, base), extension);
+        if (!PathFileExist(candidate))
+            return candidate;
+    }
+}
+
+bool IKXFileProvider::IsRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
 }
 
 std::shared_ptr<const IKXError> IKXFileProvider::RemoveFile(const std::string& path)

@@ -10,13 +10,59 @@ namespace Kolvex {
 
 class IKXError;
 
-// File-system functions on UTF-8 paths with "/" as the separator. Operations that return an
-// error object return a success object too, except OpenApplication and OpenFile, which return
-// an empty pointer on success.
+// File-system functions on UTF-8 paths with "/" as the separator (a backslash is an ordinary
+// name character here). Operations that return an error object return a success object too,
+// except OpenApplication and OpenFile, which return an empty pointer on success.
 class CORVANE_EXPORT IKXFileProvider
 {
 public:
     static const char PathSeparator = '/';
+
+    enum PathName : int {
+        PathNameHome = 0,
+        PathNameDocuments = 1,
+        PathNameMusic = 2,
+        PathNameVideos = 3,
+        PathNamePictures = 4,
+        PathNameDesktop = 5,
+        PathNameDesktopFolder = 6,
+        PathNameApplicationSupport = 7,
+    };
+
+    // The temporary folder, ending in a separator: $TMPDIR, else a private folder of this user.
+    static std::string GetTmpPath();
+    // A path for a new temporary file: 20 random characters in the temporary folder. Nothing
+    // is created.
+    static std::string GetTmpPathFile();
+    static std::string GetApplicationPath();
+    // The program's file name without folder and extension.
+    static std::string GetApplicationName();
+    // The folder of a library loaded in the process, found by its file name with or without
+    // the version that follows ".so"; "" when none is loaded.
+    static std::string GetModulePath(const std::string& moduleName);
+    // A well-known folder; any value outside the list gives the desktop. 7 is the user's
+    // configuration folder followed by the program's name.
+    static std::string GetGenericPath(PathName name);
+
+    static std::string AppendPathExtension(const std::string& path, const std::string& extension);
+    static std::string PathExtension(const std::string& path);
+    static std::string URLExtension(const std::string& url);
+    static std::string RemovePathExtension(const std::string& path);
+
+    static std::string CreateRandomString(int count);
+    static std::string CreateRandomFileName(const std::string& extension, int count);
+    static std::string GenerateUUIDString();
+    static std::string FilesystemIllegalCharset();
+    static std::string ReplaceIllegalChar(const std::string& name, char replacement);
+    static unsigned int MaxPathFileLength();
+    // A cleaned base name that fits the folder; "" when not even an empty name would.
+    static std::string MakeValidFilenameAtPath(const std::string& name,
+                                               const std::string& extension,
+                                               const std::string& folder);
+    // name, name_1, name_2, ... : the first that does not exist. Nothing is created.
+    static std::string CreateUniquePathFile(const std::string& name, const std::string& extension,
+                                            const std::string& folder);
+    static bool IsRegularFile(const std::string& path);
 
     // Path text; none of these touches the disk.
     static std::string AppendPathComponent(const std::string& folder, const std::string& name);

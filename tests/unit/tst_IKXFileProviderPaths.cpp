@@ -1,0 +1,233 @@
+#include "IKXFileProvider.h"
+#include "KXDebugCapture.h"
+#include "KXPrivateTmp.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Kolvex;
+
+namespace {
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+} // namespace
+
+class TestFileProviderPaths : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pathText_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("extension added") << "AppendPathExtension"
+                                         << "report"
+                                         << "txt"
+                                         << "report.txt";
+        QTest::newRow("extension with dot") << "AppendPathExtension"
+                                            << "report"
+                                            << ".txt"
+                                            << "report.txt";
+        QTest::newRow("no extension") << "AppendPathExtension"
+                                      << "report"
+                                      << ""
+                                      << "report";
+        QTest::newRow("dot in folder") << "PathExtension"
+                                       << "/my.folder/file"
+                                       << ""
+                                       << "";
+        QTest::newRow("last dot") << "PathExtension"
+                                  << "archive.tar.gz"
+                                  << ""
+                                  << "gz";
+        QTest::newRow("leading dot") << "PathExtension"
+                                     << ".profile"
+                                     << ""
+                                     << "profile";
+        QTest::newRow("url query") << "URLExtension"
+                                   << "https://h/a.jpg?size=2"
+                                   << ""
+                                   << "jpg";
+        QTest::newRow("url host dot") << "URLExtension"
+                                      << "https://h.com/file"
+                                      << ""
+                                      << "";
+        QTest::newRow("remove, dot in folder") << "RemovePathExtension"
+                                               << "/my.folder/file"
+                                               << ""
+                                               << "/my.folder/file";
+        QTest::newRow("remove") << "RemovePathExtension"
+                                << "/a/b.tar.gz"
+                                << ""
+                                << "/a/b.tar";
+        QTest::newRow("illegal replaced") << "ReplaceIllegalChar"
+                                          << "a:b?c"
+                                          << "_"
+                                          << "a_b_c";
+        QTest::newRow("illegal replacement") << "ReplaceIllegalChar"
+                                             << "a:b?c"
+                                             << "/"
+                                             << "a b c";
+    }
+
+    void pathText()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, expected);
+        std::string result;
+        if (operation == "AppendPathExtension")
+            result = IKXFileProvider::AppendPathExtension(s(a), s(b));
+        else if (operation == "PathExtension")
+            result = IKXFileProvider::PathExtension(s(a));
+        else if (operation == "URLExtension")
+            result = IKXFileProvider::URLExtension(s(a));
+        else if (operation == "RemovePathExtension")
+            result = IKXFileProvider::RemovePathExtension(s(a));
+        else
+            result = IKXFileProvider::ReplaceIllegalChar(s(a), s(b)[0]);
+        QCOMPARE(q(result), expected);
+    }
+
+    void illegalReplacementIsLogged()
+    {
+        KXDebugCapture capture;
+        IKXFileProvider::ReplaceIllegalChar("a", '*');
+        QVERIFY(capture.contains("The replace char * is illegal."));
+        QCOMPARE(q(IKXFileProvider::FilesystemIllegalCharset()), QString("<>:\"/\\|?*^"));
+    }
+
+    void uniqueNames()
+    {
+        TempTree tree;
+        tree.file("n.log");
+        tree.file("n_1.log");
+        QCOMPARE(q(IKXFileProvider::CreateUniquePathFile("n", "log", s(tree.root()))),
+                 tree.path("n_2.log"));
+        QCOMPARE(q(IKXFileProvider::CreateUniquePathFile("m", "log", s(tree.root()))),
+                 tree.path("m.log"));
+        QVERIFY(IKXFileProvider::IsRegularFile(s(tree.path("n.log"))));
+        QVERIFY(!IKXFileProvider::IsRegularFile(s(tree.root())));
+        QVERIFY(!IKXFileProvider::IsRegularFile(s(tree.path("missing"))));
+    }
+
+    void randomNames()
+    {
+        QCOMPARE(q(IKXFileProvider::CreateRandomString(0)), QString());
+        const QString name = q(IKXFileProvider::CreateRandomFileName("tmp", 12));
+        QVERIFY2(QRegularExpression("^[0-9a-zA-Z]{12}\\.tmp$").match(name).hasMatch(),
+                 qPrintable(name));
+        QCOMPARE(q(IKXFileProvider::GenerateUUIDString()).size(), 36);
+
+        // Drawn from many threads at once: no two names alike (the generator is shared).
+        const QList<int> jobs(8, 0);
+        const QList<std::vector<std::string>> drawn = QtConcurrent::blockingMapped(jobs, [](int) {
+            std::vector<std::string> names;
+            for (int i = 0; i < 500; ++i)
+                names.push_back(IKXFileProvider::CreateRandomString(16));
+            return names;
+        });
+        std::set<std::string> unique;
+        for (const auto& names : drawn)
+            unique.insert(names.begin(), names.end());
+        QCOMPARE(unique.size(), size_t(4000));
+    }
+
+    void longNames()
+    {
+        KXDebugCapture capture;
+        const std::string folder = "/" + std::string(200, 'f');
+        const std::string name = std::string(30, 'a') + "\xF0\x9F\x98\x80" + std::string(40, 'b');
+        const std::string cut = IKXFileProvider::MakeValidFilenameAtPath(name, "txt", folder);
+        // 251 - 201 - 3 = 47 UTF-16 units: 30 letters, no half of the two-unit character.
+        QCOMPARE(q(cut), q(std::string(30, 'a') + "\xF0\x9F\x98\x80" + std::string(15, 'b')));
+        QVERIFY(capture.contains("Path filename is too long (must lower than 259)"));
+        QCOMPARE(q(IKXFileProvider::MakeValidFilenameAtPath(" a:b ", "txt", "/x")), QString("a b"));
+        QCOMPARE(q(IKXFileProvider::MakeValidFilenameAtPath("a", "txt", std::string(300, 'f'))),
+                 QString());
+        QVERIFY(capture.contains("Path is too long(over 259) and it can't trunc."));
+    }
+
+    void programAndFolders()
+    {
+        QCOMPARE(q(IKXFileProvider::GetApplicationName()), QString("tst_IKXFileProviderPaths"));
+        QCOMPARE(q(IKXFileProvider::GetApplicationPath()), QCoreApplication::applicationDirPath());
+        QCOMPARE(q(IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameApplicationSupport)),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     "/tst_IKXFileProviderPaths");
+        const std::string desktop =
+            IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameDesktop);
+        QCOMPARE(q(IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameDesktopFolder)),
+                 q(desktop));
+        QCOMPARE(q(IKXFileProvider::GetGenericPath(static_cast<IKXFileProvider::PathName>(42))),
+                 q(desktop));
+        QCOMPARE(q(IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameHome)),
+                 QFileInfo(q(desktop)).path());
+
+        const QString corvane = q(IKXFileProvider::GetModulePath("libcorvane.so"));
+        QVERIFY(!corvane.isEmpty());
+        QVERIFY(QFileInfo(corvane + "/libcorvane.so").exists());
+        KXDebugCapture capture;
+        QCOMPARE(q(IKXFileProvider::GetModulePath("libnothing.so")), QString());
+        QVERIFY(capture.contains("Failed get module libnothing.so handle."));
+    }
+
+    void temporaryFolder()
+    {
+        const QString fromEnvironment = qEnvironmentVariable("TMPDIR");
+        QCOMPARE(q(IKXFileProvider::GetTmpPath()), fromEnvironment + "/");
+        const QString file = q(IKXFileProvider::GetTmpPathFile());
+        QVERIFY(file.startsWith(fromEnvironment + "/"));
+        QCOMPARE(file.size(), fromEnvironment.size() + 21);
+        QVERIFY(!QFile::exists(file));
+
+        TempTree tree;
+        const std::string base = s(tree.root());
+        const QString own = q(KXPrivateTmp::PrivateFolder(base));
+        QCOMPARE(own, tree.path(QString("corvane-%1/").arg(::getuid())));
+        struct stat info;
+        QCOMPARE(::lstat(s(own).c_str(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0700u);
+        QCOMPARE(q(KXPrivateTmp::PrivateFolder(base)), own);
+
+        // Someone else's link or an open folder in its place is never used.
+        TempTree other;
+        const QString target = other.folder("elsewhere");
+        other.symlink(QString("corvane-%1").arg(::getuid()), target);
+        KXDebugCapture capture;
+        QCOMPARE(q(KXPrivateTmp::PrivateFolder(s(other.root()))), QString());
+        TempTree open;
+        const QString wide = open.folder(QString("corvane-%1").arg(::getuid()));
+        QFile::setPermissions(wide, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadOther | QFile::ExeOther);
+        QCOMPARE(q(KXPrivateTmp::PrivateFolder(s(open.root()))), QString());
+        QVERIFY(capture.contains("is not a private folder"));
+
+        qunsetenv("TMPDIR");
+        const QString shared = q(IKXFileProvider::GetTmpPath());
+        qputenv("TMPDIR", fromEnvironment.toLocal8Bit());
+        QCOMPARE(shared, QString("/tmp/corvane-%1/").arg(::getuid()));
+    }
+};
+
+TESSARO_TEST_MAIN(TestFileProviderPaths)
+#include "tst_IKXFileProviderPaths.moc"
