@@ -1,0 +1,191 @@
+#include "IKXAppSettings.h"
+#include "IKXData.h"
+#include "IKXDictionary.h"
+#include "IKXJsonValue.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <cstdio>
+
+using namespace Kolvex;
+
+namespace {
+const char* const languageKey = "KXLocalizationCodeMgrKey";
+
+// What one run of a program does with its settings; each case needs a process of its own,
+// since the settings are read once per process and written at its end.
+int runChild(const QByteArray& mode)
+{
+    auto settings = IKXAppSettings::Shared();
+    std::printf("int=%d has=%d\n", settings->GetValueInt(languageKey),
+                settings->HasKey(languageKey));
+    if (mode == "first-run") {
+        settings->SetValueInt(1, languageKey);
+        settings->Save();
+    } else if (mode == "at-exit") {
+        settings->SetValueString("4.6.0", "KXSkipVersionKey");
+    } else if (mode == "replace") {
+        settings->SetValueInt(2, "a");
+        settings->Save();
+        // What the file holds right after the save, before the write at exit.
+        QFile file(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) +
+                   "/tst_KXAppSettings/configure.kxcfg");
+        if (file.open(QIODevice::ReadOnly))
+            std::printf("saved=%s\n", file.readAll().constData());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestAppSettings : public QObject
+{
+    Q_OBJECT
+private:
+    struct Run
+    {
+        QByteArray output;
+        QByteArray errors;
+        int exitCode;
+    };
+
+    // Runs this program as a child that uses the settings in `config` as its configuration folder.
+    static Run runInChild(const QString& config, const QByteArray& mode)
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config);
+        environment.insert("KX_SETTINGS_CHILD", QString::fromLatin1(mode));
+        environment.insert("KX_DEBUG_OUTPUT", "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        child.waitForFinished(30000);
+        return {child.readAllStandardOutput(), child.readAllStandardError(), child.exitCode()};
+    }
+
+    static QString settingsFile(const TempTree& tree)
+    {
+        return tree.path("tst_KXAppSettings/configure.kxcfg");
+    }
+
+private slots:
+    void firstRunWritesOneMember()
+    {
+        TempTree tree;
+        const Run run = runInChild(tree.root(), "first-run");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, QByteArray("int=0 has=0\n"));
+        QCOMPARE(readAll(settingsFile(tree)),
+                 QByteArray("{\n\t\"KXLocalizationCodeMgrKey\" : 1\n}"));
+        // The next run reads it back.
+        QCOMPARE(runInChild(tree.root(), "read").output, QByteArray("int=1 has=1\n"));
+        QVERIFY(!QFile::exists(settingsFile(tree) + ".tmp"));
+    }
+
+    void unsavedValuesAreWrittenAtExit()
+    {
+        TempTree tree;
+        tree.file("tst_KXAppSettings/configure.kxcfg", "{\"KXLocalizationCodeMgrKey\": 3}");
+        const Run run = runInChild(tree.root(), "at-exit");
+        QCOMPARE(run.output, QByteArray("int=3 has=1\n"));
+        QCOMPARE(
+            readAll(settingsFile(tree)),
+            QByteArray(
+                "{\n\t\"KXLocalizationCodeMgrKey\" : 3,\n\t\"KXSkipVersionKey\" : \"4.6.0\"\n}"));
+    }
+
+    void unreadableFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("{\"KXLocalizationCodeMgrKey\": 3,");
+        QTest::newRow("not an object") << QByteArray("[1, 2]");
+    }
+
+    void unreadableFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        TempTree tree;
+        tree.file("tst_KXAppSettings/configure.kxcfg", content);
+        const Run run = runInChild(tree.root(), "replace");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, QByteArray("int=0 has=0\nsaved={\n\t\"a\" : 2\n}\n"));
+        QVERIFY(run.errors.contains("is not valid; starting empty"));
+        QCOMPARE(readAll(settingsFile(tree) + ".bak"), content);
+        QCOMPARE(readAll(settingsFile(tree)), QByteArray("{\n\t\"a\" : 2\n}"));
+    }
+
+    // As root nothing is read-only, so the disk is made full: the staged file is the device
+    // that refuses every byte. The failed save leaves the file as it was; once the staged
+    // file is gone (the disk has room again) the write at exit goes through.
+    void fullDiskLeavesTheFileAlone()
+    {
+        TempTree tree;
+        const QByteArray good = "{\"a\": 1}";
+        tree.file("tst_KXAppSettings/configure.kxcfg", good);
+        QVERIFY(QFile::link("/dev/full", settingsFile(tree) + ".tmp"));
+        const Run run = runInChild(tree.root(), "replace");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, "int=0 has=0\nsaved=" + good + "\n");
+        QVERIFY(run.errors.contains("Failed to save the settings"));
+        QCOMPARE(readAll(settingsFile(tree)), QByteArray("{\n\t\"a\" : 2\n}"));
+    }
+
+    void liveObjectAndCopies()
+    {
+        auto settings = IKXAppSettings::Shared();
+        QCOMPARE(IKXAppSettings::Shared(), settings);
+        settings->SetValueBool(false, "flag");
+        QVERIFY(settings->HasKey("flag"));
+        settings->SetValueInt64(5000000000, "KXLastCheckUpdateDateKey");
+        QCOMPARE(settings->GetValueInt64("KXLastCheckUpdateDateKey"), int64_t(5000000000));
+        QCOMPARE(settings->GetValueInt("KXLastCheckUpdateDateKey"), 0);
+        settings->SetData(IKXData::MallocDataFromUTF8String("abc"), "data");
+        QCOMPARE(QByteArray::fromStdString(settings->GetData("data")->ToString()),
+                 QByteArray("abc"));
+
+        settings->GetJsonValue()->SetValueInt("live", 7);
+        QCOMPARE(settings->GetValueInt("live"), 7);
+
+        auto replacement = IKXJsonValue::JsonValueNull();
+        replacement->SetValueInt("only", 1);
+        settings->SetJsonValue(replacement);
+        replacement->SetValueInt("only", 2);
+        QCOMPARE(settings->GetValueInt("only"), 1);
+        QVERIFY(!settings->HasKey("live"));
+
+        auto nested = IKXDictionary::MallocDictionary();
+        nested->SetValueInt("x", 1);
+        nested->SetValueString("y", "z");
+        settings->SetDictionary(nested, "nested");
+        auto copy = settings->GetDictionary("nested");
+        copy->SetValueInt("x", 9);
+        QCOMPARE(settings->GetDictionary("nested")->GetValueInt("x"), 1);
+        settings->SetDictionary(copy, "nested");
+        QCOMPARE(settings->GetDictionary("nested")->GetValueInt("x"), 9);
+        QVERIFY(!settings->GetDictionary("missing"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    const QByteArray mode = qgetenv("KX_SETTINGS_CHILD");
+    if (!mode.isEmpty())
+        return runChild(mode);
+    TestEnvironment::prepare();
+    QApplication app(argc, argv);
+    TestAppSettings tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_KXAppSettings.moc"
