@@ -108,7 +108,8 @@ QByteArray serialise(const FakeHttpServer::Response& response, bool withBody, bo
     }
     if (!typed && !response.body.isEmpty())
         out += "Content-Type: application/octet-stream\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (!response.withoutLength)
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     if (withBody)
         out += response.body;
@@ -180,23 +181,23 @@ void FakeHttpServer::accept()
                         }
                         return;
                     }
-                    QTimer::singleShot(
-                        qMax(0, response.delayMs), socket,
-                        [this, socket, connection, weakServe, response, withBody, keepAlive] {
-                            answered();
-                            if (response.drop) {
-                                socket->abort();
-                                return;
-                            }
-                            socket->write(serialise(response, withBody, keepAlive));
-                            connection->answering = false;
-                            if (!keepAlive) {
-                                socket->disconnectFromHost();
-                                return;
-                            }
-                            if (auto again = weakServe.lock())
-                                (*again)();
-                        });
+                    QTimer::singleShot(qMax(0, response.delayMs), socket,
+                                       [this, socket, connection, weakServe, response, withBody,
+                                        keepAlive = keepAlive && !response.withoutLength] {
+                                           answered();
+                                           if (response.drop) {
+                                               socket->abort();
+                                               return;
+                                           }
+                                           socket->write(serialise(response, withBody, keepAlive));
+                                           connection->answering = false;
+                                           if (!keepAlive) {
+                                               socket->disconnectFromHost();
+                                               return;
+                                           }
+                                           if (auto again = weakServe.lock())
+                                               (*again)();
+                                       });
                 }
             };
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, connection, serve] {

@@ -38,6 +38,8 @@ public:
         bool hang = false; // never answer; with partial, stop after half the body
         bool drop = false; // close the connection instead of answering (after delayMs)
         bool partial = false;
+        // No Content-Length: the body ends when the server closes the connection.
+        bool withoutLength = false;
     };
 
     struct Request

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CorvaneExport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Kolvex {
+
+class IKXData;
+class IKXError;
+
+enum HTTPFetchMethod : int {
+    HTTPFetchMethodGet = 0,
+    HTTPFetchMethodPost = 1,
+};
+
+// A GET or POST whose whole answer body reaches the completion. All network work runs on the
+// application thread; the completion is called there exactly once (not after the application
+// has begun to quit), with data only for a successful answer that has a body.
+class CORVANE_EXPORT IKXHTTPFetch
+{
+public:
+    using Completion =
+        std::function<void(std::shared_ptr<const IKXData>, std::shared_ptr<const IKXError>)>;
+
+    virtual std::string GetURL() const = 0;
+    // The URL with the parameters, in key order, percent-encoded.
+    virtual std::string GetRequestURL() const = 0;
+    virtual void SetParameter(const std::string& key, const std::string& value) = 0;
+    virtual void RemoveParameter(const std::string& key) = 0;
+    virtual void RemoveAllParameters() = 0;
+    virtual void SetPostData(std::shared_ptr<const IKXData> data) = 0;
+    virtual std::shared_ptr<const IKXData> GetPostData() const = 0;
+    // The result says only whether the job was handed over; on the application thread the
+    // completion may already have run with an error.
+    virtual std::shared_ptr<const IKXError> Start(Completion completion, int timeoutSeconds) = 0;
+
+    static std::shared_ptr<IKXHTTPFetch> MallocHTTPFetch(const std::string& url,
+                                                         HTTPFetchMethod method);
+    static std::shared_ptr<const IKXError> DetachHTTPFetch(const std::string& url,
+                                                           Completion completion,
+                                                           HTTPFetchMethod method,
+                                                           int timeoutSeconds);
+};
+
+} // namespace Kolvex

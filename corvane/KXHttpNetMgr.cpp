@@ -1,0 +1,229 @@
+#include "KXHttpNetMgr.h"
+
+#include "IKXData.h"
+#include "IKXHttpJob.h"
+#include "KXError.h"
+#include "KXHTTPDownload.h"
+#include "KXHTTPFetch.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace Kolvex {
+
+namespace {
+bool onApplicationThread()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+void releaseAtApplicationEnd()
+{
+    QMetaObject::invokeMethod(KXHttpNetMgr::SharedNetMgr().get(), "Release", Qt::DirectConnection);
+}
+
+// Made when the library loads.
+const bool madeAtLoad = [] {
+    KXHttpNetMgr::SharedNetMgr();
+    return true;
+}();
+} // namespace
+
+KXHttpNetMgr::KXHttpNetMgr() = default;
+
+KXHttpNetMgr::~KXHttpNetMgr() = default;
+
+std::shared_ptr<KXHttpNetMgr> KXHttpNetMgr::SharedNetMgr()
+{
+    static const std::shared_ptr<KXHttpNetMgr> shared = std::make_shared<KXHttpNetMgr>();
+    if (shared->m_needsInitialisation && QCoreApplication::instance()) {
+        if (onApplicationThread()) {
+            shared->m_needsInitialisation = !shared->Initialize();
+        } else {
+            shared->m_needsInitialisation = false;
+            QMetaObject::invokeMethod(shared.get(),
+                                      [manager = shared.get()] { manager->Initialize(); });
+        }
+    }
+    return shared;
+}
+
+bool KXHttpNetMgr::Initialize()
+{
+    if (!m_netAccessMgr) {
+        m_netAccessMgr = std::make_shared<QNetworkAccessManager>();
+        connect(m_netAccessMgr.get(), &QNetworkAccessManager::finished, this,
+                &KXHttpNetMgr::Finished);
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return false;
+    connect(
+        application, &QCoreApplication::aboutToQuit, application, [this] { Release(); },
+        Qt::DirectConnection);
+    // Without an event loop there is no aboutToQuit: the network access must still go before
+    // the application object does.
+    qAddPostRoutine(releaseAtApplicationEnd);
+    return true;
+}
+
+void KXHttpNetMgr::Release()
+{
+    for (const auto& job : m_jobs) {
+        if (QNetworkReply* reply = job->GetReply())
+            disconnect(reply, nullptr, this, nullptr);
+    }
+    m_jobs.clear();
+    if (m_netAccessMgr) {
+        disconnect(m_netAccessMgr.get(), nullptr, this, nullptr);
+        m_netAccessMgr.reset();
+    }
+}
+
+std::shared_ptr<IKXHTTPFetch> KXHttpNetMgr::CreateFetchJob(const std::string& url,
+                                                           HTTPFetchMethod method)
+{
+    auto job = std::make_shared<KXHTTPFetch>(url, method);
+    m_jobs.push_back(job);
+    return job;
+}
+
+std::shared_ptr<IKXHTTPDownload> KXHttpNetMgr::CreateDownloadJob(const std::string& url,
+                                                                 const std::string& localPath)
+{
+    auto job = std::make_shared<KXHTTPDownload>(url, localPath);
+    m_jobs.push_back(job);
+    return job;
+}
+
+std::shared_ptr<IKXHttpJob> KXHttpNetMgr::Holder(const IKXHttpJob* job) const
+{
+    const auto found = std::find_if(m_jobs.begin(), m_jobs.end(),
+                                    [job](const auto& entry) { return entry.get() == job; });
+    return found == m_jobs.end() ? nullptr : *found;
+}
+
+std::shared_ptr<IKXHttpJob> KXHttpNetMgr::FindJob(const QNetworkReply* reply) const
+{
+    const auto found = std::find_if(m_jobs.begin(), m_jobs.end(), [reply](const auto& entry) {
+        return entry->GetReply() == reply;
+    });
+    return found == m_jobs.end() ? nullptr : *found;
+}
+
+void KXHttpNetMgr::RemoveJob(IKXHttpJob* job)
+{
+    const auto found = std::find_if(m_jobs.begin(), m_jobs.end(),
+                                    [job](const auto& entry) { return entry.get() == job; });
+    if (found != m_jobs.end())
+        m_jobs.erase(found);
+}
+
+void KXHttpNetMgr::StartJob(IKXHttpJob* job, int timeoutSeconds)
+{
+    if (onApplicationThread()) {
+        ExecuteJob(job, timeoutSeconds);
+        return;
+    }
+    QMetaObject::invokeMethod(this, [manager = SharedNetMgr(), job, timeoutSeconds] {
+        manager->ExecuteJob(job, timeoutSeconds);
+    });
+}
+
+void KXHttpNetMgr::ExecuteJob(IKXHttpJob* rawJob, int timeoutSeconds)
+{
+    // The job's own calls may drop the caller's last handle; this one keeps it alive until
+    // the dispatch is over. A job the table no longer holds was released: it stays silent.
+    const std::shared_ptr<IKXHttpJob> job = Holder(rawJob);
+    if (!job)
+        return;
+    if (!m_netAccessMgr) {
+        job->Finish(KX_FAILED("m_netAccessMgr has not create"));
+        return;
+    }
+    const std::shared_ptr<const IKXError> ready = job->ReadyStart();
+    if (ready && !ready->Succeed()) {
+        job->Finish(ready);
+        return;
+    }
+    QNetworkRequest request(QUrl(QString::fromStdString(job->GetRequestURL()), QUrl::TolerantMode));
+    if (timeoutSeconds != 0)
+        request.setTransferTimeout(timeoutSeconds * 1000);
+    QNetworkReply* reply = nullptr;
+    if (job->IsPost()) {
+        const std::shared_ptr<const IKXData> body = job->GetPostData();
+        const QByteArray bytes = body && body->GetBytes()
+                                     ? QByteArray(reinterpret_cast<const char*>(body->GetBytes()),
+                                                  static_cast<qsizetype>(body->GetLength()))
+                                     : QByteArray();
+        reply = m_netAccessMgr->post(request, bytes);
+    } else {
+        reply = m_netAccessMgr->get(request);
+    }
+    if (!reply) {
+        job->Finish(KX_FAILED("KXHttpNetMgrWin Create Replly Fiald"));
+        return;
+    }
+    job->SetReply(reply);
+    connect(reply, &QNetworkReply::readyRead, this, &KXHttpNetMgr::ReadyRead);
+    connect(reply, &QNetworkReply::downloadProgress, this, &KXHttpNetMgr::Progress);
+}
+
+void KXHttpNetMgr::ReadyRead()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    const QByteArray bytes = reply->readAll();
+    if (const std::shared_ptr<IKXHttpJob> job = FindJob(reply))
+        job->AppendData(bytes);
+}
+
+void KXHttpNetMgr::Progress(qlonglong bytesReceived, qlonglong bytesTotal)
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    const std::shared_ptr<IKXHttpJob> job = reply ? FindJob(reply) : nullptr;
+    if (!job)
+        return;
+    // At its end an answer without a length reports what arrived as its total; it never had
+    // one.
+    if (!reply->header(QNetworkRequest::ContentLengthHeader).isValid())
+        bytesTotal = -1;
+    job->UpdateProgress(bytesReceived, bytesTotal);
+}
+
+void KXHttpNetMgr::Finished(QNetworkReply* reply)
+{
+    const std::shared_ptr<IKXHttpJob> job = FindJob(reply);
+    if (!job)
+        return;
+    std::shared_ptr<const IKXError> result;
+    const QNetworkReply::NetworkError error = reply->error();
+    const std::string reason = reply->errorString().toStdString();
+    if (error == QNetworkReply::NoError) {
+        job->AppendData(reply->readAll());
+        result = KX_SUCCEED();
+    } else if (job->GetWriteError()) {
+        result = job->GetWriteError();
+    } else if (error == QNetworkReply::OperationCanceledError && job->IsCancelled()) {
+        result = KX_ERROR(KXErrorCodeCancelled, "Error", "%s", reason.c_str());
+    } else if (error == QNetworkReply::OperationCanceledError ||
+               error == QNetworkReply::TimeoutError) {
+        result =
+            KX_ERROR(KXErrorCodeTimeout, "Error", "(%s)Time out", job->GetRequestURL().c_str());
+    } else {
+        result = KX_FAILED("%s", reason.c_str());
+    }
+    reply->deleteLater();
+    job->SetReply(nullptr);
+    job->Finish(result);
+}
+
+} // namespace Kolvex

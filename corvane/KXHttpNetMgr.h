@@ -1,0 +1,55 @@
+#pragma once
+
+#include "IKXHTTPDownload.h"
+#include "IKXHTTPFetch.h"
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace Kolvex {
+
+class IKXHttpJob;
+
+// Runs every HTTP job of the process on the application thread and owns the network access.
+// Made when the library loads, so it belongs to the thread that later runs the application.
+// Its network access ends when the application quits (and, without an event loop, when the
+// application object goes), without calling the completions of jobs still running.
+class KXHttpNetMgr : public QObject
+{
+    Q_OBJECT
+public:
+    KXHttpNetMgr();
+    ~KXHttpNetMgr() override;
+
+    static std::shared_ptr<KXHttpNetMgr> SharedNetMgr();
+
+    std::shared_ptr<IKXHTTPFetch> CreateFetchJob(const std::string& url, HTTPFetchMethod method);
+    std::shared_ptr<IKXHTTPDownload> CreateDownloadJob(const std::string& url,
+                                                       const std::string& localPath);
+    void StartJob(IKXHttpJob* job, int timeoutSeconds);
+    void RemoveJob(IKXHttpJob* job);
+    // Drops the network access and every job, calling no completion.
+    void Release();
+
+private slots:
+    void Finished(QNetworkReply* reply);
+    void Progress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void ReadyRead();
+
+private:
+    bool Initialize();
+    void ExecuteJob(IKXHttpJob* job, int timeoutSeconds);
+    std::shared_ptr<IKXHttpJob> FindJob(const QNetworkReply* reply) const;
+    std::shared_ptr<IKXHttpJob> Holder(const IKXHttpJob* job) const;
+
+    std::shared_ptr<QNetworkAccessManager> m_netAccessMgr;
+    std::vector<std::shared_ptr<IKXHttpJob>> m_jobs;
+    bool m_needsInitialisation = true;
+};
+
+} // namespace Kolvex

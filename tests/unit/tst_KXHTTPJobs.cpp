@@ -1,0 +1,289 @@
+#include "FakeHttpServer.h"
+#include "IKXData.h"
+#include "IKXError.h"
+#include "IKXHTTPDownload.h"
+#include "IKXHTTPFetch.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QTimer>
+
+using namespace Kolvex;
+
+namespace {
+std::string u(const FakeHttpServer& server, const QString& path)
+{
+    return server.url(path).toString().toStdString();
+}
+
+QByteArray b(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+struct FetchResult
+{
+    bool called = false;
+    QByteArray data;
+    bool hasData = false;
+    std::shared_ptr<const IKXError> error;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestHttpJobs : public QObject
+{
+    Q_OBJECT
+private:
+    static IKXHTTPFetch::Completion into(FetchResult& result)
+    {
+        return [&result](std::shared_ptr<const IKXData> data, std::shared_ptr<const IKXError> e) {
+            result.called = true;
+            result.hasData = bool(data);
+            result.data = data ? QByteArray::fromStdString(data->ToString()) : QByteArray();
+            result.error = e;
+        };
+    }
+
+private slots:
+    void requestUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("parameters"); // key, value, key, value...
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sorted by key")
+            << "http://h/p" << QStringList{"b", "2", "a", "1"} << "http://h/p?a=1&b=2";
+        QTest::newRow("existing query")
+            << "http://h/p?x=0" << QStringList{"a", "1"} << "http://h/p?x=0&a=1";
+        QTest::newRow("none") << "http://h/p" << QStringList{} << "http://h/p";
+        QTest::newRow("encoded") << "http://h/p" << QStringList{"k&=", "a&b c/é"}
+                                 << "http://h/p?k%26%3D=a%26b%20c%2F%C3%A9";
+    }
+
+    void requestUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(QStringList, parameters);
+        QFETCH(QString, expected);
+        auto fetch = IKXHTTPFetch::MallocHTTPFetch(url.toStdString(), HTTPFetchMethodGet);
+        auto download = IKXHTTPDownload::MallocHTTPDownload(url.toStdString(), "/x");
+        for (int i = 0; i + 1 < parameters.size(); i += 2) {
+            fetch->SetParameter(parameters[i].toStdString(), parameters[i + 1].toStdString());
+            download->SetParameter(parameters[i].toStdString(), parameters[i + 1].toStdString());
+        }
+        QCOMPARE(QString::fromStdString(fetch->GetRequestURL()), expected);
+        QCOMPARE(QString::fromStdString(download->GetRequestURL()), expected);
+        fetch->RemoveAllParameters();
+        QCOMPARE(QString::fromStdString(fetch->GetRequestURL()), url);
+    }
+
+    void fetchGetAndPost()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/info", {200, "{\"code\":0}", {}, 0});
+        server.setResponse("POST", "/send", {200, "ok", {}, 0});
+        FetchResult got;
+        auto fetch = IKXHTTPFetch::MallocHTTPFetch(u(server, "/info"), HTTPFetchMethodGet);
+        fetch->SetParameter("product_id", "72");
+        fetch->SetParameter("version", "4.5.0");
+        QVERIFY(fetch->Start(into(got), 60)->Succeed());
+        QTRY_VERIFY(got.called);
+        QVERIFY(got.error->Succeed());
+        QCOMPARE(got.data, QByteArray("{\"code\":0}"));
+        QCOMPARE(server.requests().last().query, QString("product_id=72&version=4.5.0"));
+
+        FetchResult posted;
+        auto post = IKXHTTPFetch::MallocHTTPFetch(u(server, "/send"), HTTPFetchMethodPost);
+        post->SetPostData(IKXData::MallocDataFromUTF8String("a=1"));
+        post->Start(into(posted), 60);
+        QTRY_VERIFY(posted.called);
+        QCOMPARE(posted.data, QByteArray("ok"));
+        QCOMPARE(server.requests().last().body, QByteArray("a=1"));
+
+        // A job without a handle still reports; an empty callback is allowed.
+        FetchResult detached;
+        QVERIFY(IKXHTTPFetch::DetachHTTPFetch(u(server, "/info"), into(detached),
+                                              HTTPFetchMethodGet, 60)
+                    ->Succeed());
+        IKXHTTPFetch::DetachHTTPFetch(u(server, "/info"), {}, HTTPFetchMethodGet, 60);
+        QTRY_VERIFY(detached.called);
+        QVERIFY(!IKXHTTPUpload::MallocHTTPUpload("x", "y"));
+    }
+
+    void answersWithoutData()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/empty", {200, "", {}, 0});
+        server.setResponse("GET", "/gone", {404, "not here", {}, 0});
+        FetchResult empty, missing;
+        auto a = IKXHTTPFetch::MallocHTTPFetch(u(server, "/empty"), HTTPFetchMethodGet);
+        auto c = IKXHTTPFetch::MallocHTTPFetch(u(server, "/gone"), HTTPFetchMethodGet);
+        a->Start(into(empty), 60);
+        c->Start(into(missing), 60);
+        QTRY_VERIFY(empty.called && missing.called);
+        QVERIFY(empty.error->Succeed());
+        QVERIFY(!empty.hasData);
+        QCOMPARE(missing.error->GetCode(), -1);
+        QCOMPARE(b(missing.error->GetFunction()), "Finished");
+        QVERIFY(!missing.error->GetText().empty());
+        QVERIFY(!missing.hasData);
+    }
+
+    void secondStartAndTimeOut()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/slow", {200, "late", {}, 4000});
+        FetchResult result;
+        auto fetch = IKXHTTPFetch::MallocHTTPFetch(u(server, "/slow"), HTTPFetchMethodGet);
+        QVERIFY(fetch->Start(into(result), 1)->Succeed());
+        auto again = fetch->Start(into(result), 1);
+        QCOMPARE(again->GetCode(), -1001);
+        QCOMPARE(b(again->GetTitle()), "waring");
+        QCOMPARE(b(again->GetText()), "KXHTTPFetchWin has run");
+        QTRY_VERIFY_WITH_TIMEOUT(result.called, 3500);
+        QVERIFY(result.error->IsTimeout());
+        QCOMPARE(b(result.error->GetText()), b("(" + u(server, "/slow") + ")Time out"));
+        QVERIFY(!result.hasData);
+    }
+
+    void downloads()
+    {
+        FakeHttpServer server;
+        const QByteArray body(200000, 'd');
+        server.setResponse("GET", "/file", {200, body, {}, 0});
+        FakeHttpServer::Response unsized{200, "no length here", {}, 0};
+        unsized.withoutLength = true;
+        server.setResponse("GET", "/unsized", unsized);
+        TempTree tree;
+
+        std::shared_ptr<const IKXError> done;
+        int progressCalls = 0;
+        int64_t lastReceived = 0, lastTotal = 0;
+        auto download = IKXHTTPDownload::MallocHTTPDownload(u(server, "/file"),
+                                                            tree.path("file.bin").toStdString());
+        download->SetProgressCallback([&](int64_t received, int64_t total, int64_t) {
+            ++progressCalls;
+            lastReceived = received;
+            lastTotal = total;
+        });
+        download->Start([&](std::shared_ptr<const IKXError> e) { done = e; }, 60);
+        QTRY_VERIFY(done);
+        QVERIFY(done->Succeed());
+        QCOMPARE(readAll(tree.path("file.bin")), body);
+        QVERIFY(progressCalls > 0);
+        QCOMPARE(lastReceived, int64_t(body.size()));
+        QCOMPARE(lastTotal, int64_t(body.size()));
+
+        // Without a length there is no progress to report, but the download completes.
+        done.reset();
+        progressCalls = 0;
+        auto unsizedDownload = IKXHTTPDownload::MallocHTTPDownload(
+            u(server, "/unsized"), tree.path("unsized.bin").toStdString());
+        unsizedDownload->SetProgressCallback([&](int64_t, int64_t, int64_t) { ++progressCalls; });
+        unsizedDownload->Start([&](std::shared_ptr<const IKXError> e) { done = e; }, 60);
+        QTRY_VERIFY(done);
+        QVERIFY(done->Succeed());
+        QCOMPARE(progressCalls, 0);
+        QCOMPARE(readAll(tree.path("unsized.bin")), QByteArray("no length here"));
+
+        // A folder that does not exist: reported inside Start, on this thread.
+        done.reset();
+        auto nowhere = IKXHTTPDownload::MallocHTTPDownload(
+            u(server, "/file"), tree.path("no/such/folder/f").toStdString());
+        QVERIFY(
+            nowhere->Start([&](std::shared_ptr<const IKXError> e) { done = e; }, 60)->Succeed());
+        QVERIFY(done);
+        QVERIFY(done->IOError());
+        QVERIFY(b(done->GetText()).startsWith("Failed to open file:"));
+    }
+
+    // A disk that takes no bytes must not end in a download reported as complete.
+    void failedWritesAreNotSuccess()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/file", {200, QByteArray(300000, 'x'), {}, 0});
+        std::shared_ptr<const IKXError> done;
+        IKXHTTPDownload::DetachHTTPDownload(
+            u(server, "/file"), "/dev/full", [&](std::shared_ptr<const IKXError> e) { done = e; },
+            60);
+        QTRY_VERIFY(done);
+        QVERIFY(done->IOError());
+        QVERIFY2(b(done->GetText()).startsWith("Failed to write file:"), done->GetText().c_str());
+    }
+
+    void cancelKeepsThePartialFile()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/slow", {200, "never", {}, 3000});
+        TempTree tree;
+        const QString path = tree.path("partial.bin");
+        std::shared_ptr<const IKXError> done;
+        auto download = IKXHTTPDownload::MallocHTTPDownload(u(server, "/slow"), path.toStdString());
+        download->Cancel(); // before the start: nothing happens
+        download->Start([&](std::shared_ptr<const IKXError> e) { done = e; }, 60);
+        QCOMPARE(download->Start({}, 60)->GetText(), std::string("Current request has run"));
+        QVERIFY(server.waitForRequests(1));
+        download->Cancel();
+        QTRY_VERIFY(done);
+        QVERIFY(done->UserCancel());
+        QVERIFY(QFile::exists(path));
+    }
+
+    // The completion may drop the caller's last handle on the job.
+    void callbackDropsTheLastHandle()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/info", {200, "x", {}, 0});
+        bool called = false;
+        std::shared_ptr<IKXHTTPFetch> fetch =
+            IKXHTTPFetch::MallocHTTPFetch(u(server, "/info"), HTTPFetchMethodGet);
+        fetch->Start(
+            [&](std::shared_ptr<const IKXData>, std::shared_ptr<const IKXError>) {
+                fetch.reset();
+                called = true;
+            },
+            60);
+        QTRY_VERIFY(called);
+        QVERIFY(!fetch);
+
+        TempTree tree;
+        auto download = IKXHTTPDownload::MallocHTTPDownload(u(server, "/info"),
+                                                            tree.path("missing/f").toStdString());
+        download->Start([&](std::shared_ptr<const IKXError>) { download.reset(); }, 60);
+        QVERIFY(!download);
+    }
+
+    // Runs last: the application's quit ends the network access for good.
+    void jobsAfterRelease()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/slow", {200, "late", {}, 1500});
+        bool runningCalled = false;
+        IKXHTTPFetch::DetachHTTPFetch(
+            u(server, "/slow"),
+            [&](std::shared_ptr<const IKXData>, std::shared_ptr<const IKXError>) {
+                runningCalled = true;
+            },
+            HTTPFetchMethodGet, 60);
+        QVERIFY(server.waitForRequests(1));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec(); // emits aboutToQuit on its way out
+
+        FetchResult late;
+        auto fetch = IKXHTTPFetch::MallocHTTPFetch(u(server, "/slow"), HTTPFetchMethodGet);
+        QVERIFY(fetch->Start(into(late), 60)->Succeed());
+        QVERIFY(late.called);
+        QCOMPARE(b(late.error->GetText()), "m_netAccessMgr has not create");
+        QTest::qWait(2500);
+        QVERIFY(!runningCalled);
+    }
+};
+
+TESSARO_TEST_MAIN(TestHttpJobs)
+#include "tst_KXHTTPJobs.moc"
