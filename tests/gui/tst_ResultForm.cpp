@@ -59,7 +59,7 @@ private:
         store->setSelected(md5HexUpper(photoA), {photoB, photoC});
         store->addGroup(md5HexUpper(docA), {docA, docB});
         store->setSelected(md5HexUpper(docA), {docB});
-        store->addGroup(md5HexUpper(simX), {simX, simY + "_simlar_87"});
+        store->addGroup(md5HexUpper(simX), {simX, simY + "_simlar_87"}, {simY + "_simlar_87"});
     }
 
 private slots:
@@ -411,7 +411,8 @@ private slots:
         TFileData* store = TFileData::instance();
         store->clear();
         // A row below today's threshold, as an older scan or a project may hold.
-        store->addGroup(md5HexUpper(simX), {simX, simY + "_simlar_40", docA + "_simlar_70"});
+        store->addGroup(md5HexUpper(simX), {simX, simY + "_simlar_40", docA + "_simlar_70"},
+                        {simY + "_simlar_40", docA + "_simlar_70"});
         store->setSelected(md5HexUpper(simX), {simY});
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));

@@ -78,7 +78,7 @@ private slots:
         store->setSelected(md5HexUpper(a1), {a1, a2});
         store->addGroup(md5HexUpper(b1), {b1, b2});
         store->setSelected(md5HexUpper(b1), {b2});
-        store->addGroup(md5HexUpper(s1), {s1, s2 + "_simlar_87"});
+        store->addGroup(md5HexUpper(s1), {s1, s2 + "_simlar_87"}, {s2 + "_simlar_87"});
         store->setSelected(md5HexUpper(s1), {s2});
         prefs->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
         prefs->TrashFolder = bin;

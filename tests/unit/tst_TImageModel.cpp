@@ -116,7 +116,8 @@ private slots:
         const QString d2 = tree.folder("load/d2");
         TFileData* store = TFileData::instance();
         store->addGroup("TXT", {a1, a2});
-        store->addGroup("SIM", {p1 + "_simlar_87", p2 + "_simlar_100"});
+        store->addGroup("SIM", {p1 + "_simlar_87", p2 + "_simlar_100"},
+                        {p1 + "_simlar_87", p2 + "_simlar_100"});
         store->addGroup("GONE", {"/missing/x.jpg", "/missing/y.jpg"});
         store->addGroup("EMPTY", {});
         store->addDirGroup("DIR", {{d1, 2, 700}, {d2, 2, 800}});
@@ -504,6 +505,11 @@ private slots:
         regex.files = {odd, odd + "_simlar_80", "/p/a+b[1].jpg.bak", odd + "x_simlar_5"};
         regex.count = 4;
         model->appendGroups({three, pair, regex});
+        // The store's record says which members are similar-image entries.
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup("G3", three.files, {small + "_simlar_90"});
+        store->addGroup("GR", regex.files, {odd + "_simlar_80", odd + "x_simlar_5"});
 
         // The first file goes: the group is named, sized and typed by its new first entry.
         model->removeFileFromGroup("G3", big);
@@ -527,6 +533,7 @@ private slots:
         model->setGroupSelectedCount(1, 2);
         model->filterByName(QString());
         QCOMPARE(rows(*model, Role::SelectedCountRole), QString("1 2"));
+        store->clear();
 
         // A group the filter hides is changed all the same: clearing the filter shows it so.
         model->filterByName("small");
