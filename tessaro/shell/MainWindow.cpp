@@ -6,6 +6,7 @@
 #include "LKPreferences.h"
 #include "MenuItemHeightStyle.h"
 #include "Nubilo.h"
+#include "ResultForm.h"
 #include "RwLocker.h"
 #include "SourceFolders.h"
 #include "SystemMemory.h"
@@ -64,6 +65,15 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), arguments(args)
 {
     ui->setupUi(this);
+    resultWindowFactory = [this](const QString& account, int cloudType) {
+        auto* form = new ResultForm(account, cloudType);
+        // Results changed in the window: the found figures are counted again.
+        connect(form, &ResultForm::updateWindows, this, [this](bool update) {
+            if (update)
+                updateStatistics();
+        });
+        return form;
+    };
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resource/tessaro128.png")));
     logSystemInformation();
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
