@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QProcess>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
-TempTree::TempTree()
-    : m_dir(QDir::tempPath() + QStringLiteral("/tree-XXXXXX"))
-{
-}
+TempTree::TempTree() : m_dir(QDir::tempPath() + QStringLiteral("/tree-XXXXXX")) {}
 
 QString TempTree::path(const QString& relative) const
 {
@@ -71,6 +71,50 @@ QString TempTree::fifo(const QString& relative)
 
 void TempTree::setModified(const QString& relative, qint64 secondsSinceEpoch)
 {
-    const struct timeval times[2] = {{time_t(secondsSinceEpoch), 0}, {time_t(secondsSinceEpoch), 0}};
+    const struct timeval times[2] = {{time_t(secondsSinceEpoch), 0},
+                                     {time_t(secondsSinceEpoch), 0}};
     ::lutimes(QFile::encodeName(path(relative)).constData(), times);
+}
+
+QString TempTree::deepFile(const QString& folder, const QString& name, const QByteArray& content)
+{
+    m_deep = true;
+    const QString base = this->folder(folder);
+    const QByteArray part(200, 'd');
+    int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY);
+    QString p = base;
+    while (fd >= 0 && p.size() <= 4200) {
+        ::mkdirat(fd, part.constData(), 0700);
+        const int child = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = child;
+        p += QLatin1Char('/') + QString::fromLatin1(part);
+    }
+    if (fd < 0)
+        return {};
+    const int out = ::openat(fd, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT, 0600);
+    ::close(fd);
+    if (out < 0 || ::write(out, content.constData(), size_t(content.size())) != content.size())
+        p.clear();
+    if (out >= 0)
+        ::close(out);
+    return p.isEmpty() ? p : p + QLatin1Char('/') + name;
+}
+
+void TempTree::rawFile(const QString& folder, const QByteArray& name, const QByteArray& content)
+{
+    const QByteArray p = QFile::encodeName(this->folder(folder)) + '/' + name;
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+        if (::write(fd, content.constData(), size_t(content.size())) < 0)
+            qWarning("cannot write %s", p.constData());
+        ::close(fd);
+    }
+}
+
+TempTree::~TempTree()
+{
+    // Qt's removal cannot reach entries deeper than the path limit; rm walks by descriptors.
+    if (m_deep && m_dir.isValid())
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), m_dir.path()});
 }

@@ -21,6 +21,13 @@ public:
     QString symlink(const QString& relative, const QString& target);
     QString hardlink(const QString& relative, const QString& existing);
     QString fifo(const QString& relative);
+    // A file under folder, nested in folders until its path is longer than the kernel takes in
+    // one call (over 4096 bytes); made one folder at a time. Returns its absolute path.
+    QString deepFile(const QString& folder, const QString& name, const QByteArray& content);
+    // A file whose name is given as raw bytes (not necessarily UTF-8).
+    void rawFile(const QString& folder, const QByteArray& name, const QByteArray& content = {});
+
+    ~TempTree();
 
     // Sets the modification time, seconds since the epoch.
     void setModified(const QString& relative, qint64 secondsSinceEpoch);
@@ -28,4 +35,5 @@ public:
 private:
     void makeParent(const QString& absolute);
     QTemporaryDir m_dir;
+    bool m_deep = false;
 };

@@ -4,16 +4,50 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 
+#include <cstring>
 #include <functional>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
+// While it lives, the calling thread (and every thread it starts) meets file permissions as any
+// user does, also when the tests run as root: the override capabilities leave its effective set.
+class NoPermissionOverride
+{
+public:
+    NoPermissionOverride()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, m_saved, sizeof reduced);
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_active = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~NoPermissionOverride()
+    {
+        if (m_active)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
+
 struct ScanResult
 {
+    QStringList unavailable;
     QStringList files; // relative to the tree root, sorted
     QHash<QString, qint64> sizes;
     QList<int> progress;
@@ -26,9 +60,11 @@ QString relative(const TempTree& tree, const QString& path)
     return path.startsWith(tree.root() + '/') ? path.mid(tree.root().size() + 1) : path;
 }
 
-// Runs one scan to its end. onFile runs on the walking thread for every file found.
+// Runs one scan to its end. onProgress runs on the walking thread for every progress report
+// (the first one comes with the first file found).
 ScanResult scan(const TempTree& tree, const QStringList& roots, const QJsonObject& config,
-                bool stopFirst = false, const std::function<void(TFileScanner&)>& onFile = {})
+                bool stopFirst = false,
+                const std::function<void(TFileScanner&, int)>& onProgress = {})
 {
     ScanResult result;
     QMutex mutex;
@@ -44,15 +80,24 @@ ScanResult scan(const TempTree& tree, const QStringList& roots, const QJsonObjec
                 result.sizes.insert(relative(tree, path), size);
                 result.driveTypes.insert(driveType);
             }
-            if (onFile)
-                onFile(scanner);
         },
         Qt::DirectConnection);
     QObject::connect(
         &scanner, &TFileScanner::progressUpdated, &scanner,
         [&](int count) {
+            {
+                QMutexLocker locker(&mutex);
+                result.progress.append(count);
+            }
+            if (onProgress)
+                onProgress(scanner, count);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &scanner, &TFileScanner::rootUnavailable, &scanner,
+        [&](const QString& root) {
             QMutexLocker locker(&mutex);
-            result.progress.append(count);
+            result.unavailable.append(relative(tree, root));
         },
         Qt::DirectConnection);
     QObject::connect(
@@ -264,8 +309,87 @@ private slots:
         QCOMPARE(result.driveTypes, QSet<int>{DriveProbe::kindOfPath(tree.root())});
     }
 
-    // A folder that throws while being listed loses its remaining entries; the walk goes on and
-    // still ends.
+    void troubleIsLogged_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("unavailable");
+        QTest::addColumn<QString>("logLine"); // <root> is the tree's root
+
+        QTest::newRow("root missing")
+            << "missing"
+            << "{}" << QStringList{} << QStringList{"missing"}
+            << "[TFileScanner]: The folder to scan cannot be reached: [<root>/missing]. No such";
+        QTest::newRow("root is a file")
+            << "s1/top.bin"
+            << "{}" << QStringList{} << QStringList{"s1/top.bin"}
+            << "[TFileScanner]: The path to scan is not a folder: [<root>/s1/top.bin].";
+        QTest::newRow("root inside an ignored folder")
+            << "s1/a/sub"
+            << R"({"IgnorePathFile":["<root>/S1/a"]})" << QStringList{} << QStringList{}
+            << "[TFileScanner]: The folder to scan lies in an ignored folder: "
+               "[<root>/s1/a/sub].";
+        QTest::newRow("name not UTF-8")
+            << "raw"
+            << "{}" << QStringList{"raw/good.bin"} << QStringList{}
+            << "[TFileScanner]: 1 entries left out: their names are not valid UTF-8.";
+        QTest::newRow("unreadable folder")
+            << "locked"
+            << "{}" << QStringList{"locked/open/f.bin"} << QStringList{}
+            << "[TFileScanner]: Cannot read the folder: [<root>/locked/shut]. Permission denied";
+    }
+
+    // Folders and files that cannot be walked are left out with a log line, roots that cannot
+    // be walked are also named to the caller, and the rest of the scan goes on.
+    void troubleIsLogged()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, json);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, unavailable);
+        QFETCH(QString, logLine);
+
+        TempTree tree;
+        tree.fileOfSize("s1/top.bin", 3);
+        tree.fileOfSize("s1/a/sub/f.bin", 3);
+        tree.fileOfSize("raw/good.bin", 3);
+        tree.rawFile("raw", "bad\xff\xfe.bin", "xyz");
+        tree.fileOfSize("locked/open/f.bin", 3);
+        tree.fileOfSize("locked/shut/f.bin", 3);
+        ::chmod(QFile::encodeName(tree.path("locked/shut")).constData(), 0);
+
+        LogCapture log;
+        ScanResult result;
+        {
+            NoPermissionOverride asUser;
+            result = scan(tree, {tree.path(root)}, configFrom(json, tree.root()));
+        }
+        ::chmod(QFile::encodeName(tree.path("locked/shut")).constData(), 0700);
+        QCOMPARE(result.files, expected);
+        QCOMPARE(result.unavailable, unavailable);
+        QCOMPARE(result.finished, 1);
+        logLine.replace("<root>", tree.root());
+        QVERIFY2(log.contains(logLine), qPrintable(log.messages().join('\n')));
+        if (QTest::currentDataTag() == QLatin1String("name not UTF-8"))
+            QVERIFY(log.contains("[TFileScanner]: Left out, the name is not valid UTF-8: [" +
+                                 tree.path("raw/bad")));
+    }
+
+    // A file nested deeper than the kernel's path limit is found, with its whole path.
+    void pathOverTheLimit()
+    {
+        TempTree tree;
+        const QString deep = tree.deepFile("deep", "x.bin", "content");
+        QVERIFY(deep.size() > 4096);
+        tree.fileOfSize("near.bin", 2);
+        const ScanResult result = scan(tree, {tree.root()}, {});
+        QCOMPARE(result.files, (QStringList{relative(tree, deep), "near.bin"}));
+        QCOMPARE(result.sizes.value(relative(tree, deep)), qint64(7));
+    }
+
+    // A folder that throws while being listed loses its remaining entries, and only those: the
+    // walk goes on and still ends.
     void exceptionInFolder()
     {
         TempTree tree;
@@ -273,14 +397,29 @@ private slots:
             for (int f = 0; f < 2; ++f)
                 tree.fileOfSize(QString("d%1/f%2").arg(d).arg(f), 1);
 
+        // The first report comes with the first file found, from inside its folder's listing.
         std::atomic<bool> thrown{false};
         QTest::ignoreMessage(QtWarningMsg, "[TFileScanner] Exception in processDir: boom");
-        const ScanResult result = scan(tree, {tree.root()}, {}, false, [&](TFileScanner&) {
+        const ScanResult result = scan(tree, {tree.root()}, {}, false, [&](TFileScanner&, int) {
             if (!thrown.exchange(true))
                 throw std::runtime_error("boom");
         });
         QCOMPARE(result.finished, 1);
-        QVERIFY(result.files.size() >= 7);
+        QVERIFY(thrown);
+        // Every folder but one is complete; that one kept exactly its first file as listed.
+        QCOMPARE(result.files.size(), 7);
+        QStringList cut;
+        for (int d = 0; d < 4; ++d) {
+            const QString folder = QString("d%1").arg(d);
+            const QStringList found = result.files.filter(folder + '/');
+            if (found.size() == 2)
+                continue;
+            cut << folder;
+            const QStringList listed =
+                QDir(tree.path(folder)).entryList(QDir::Files, QDir::Unsorted);
+            QCOMPARE(found, QStringList{folder + '/' + listed.first()});
+        }
+        QCOMPARE(cut.size(), 1);
     }
 
     void stop_data()
@@ -301,7 +440,7 @@ private slots:
                 tree.fileOfSize(QString("d%1/f%2").arg(d).arg(f), 1);
 
         const ScanResult result = scan(tree, {tree.root()}, {}, beforeStart,
-                                       [](TFileScanner& scanner) { scanner.stop = true; });
+                                       [](TFileScanner& scanner, int) { scanner.stop = true; });
         QCOMPARE(result.finished, 1);
         if (beforeStart)
             QVERIFY(result.files.isEmpty());

@@ -3,6 +3,7 @@
 #include "DriveProbe.h"
 #include "FileAttributes.h"
 #include "FileId.h"
+#include "LongPath.h"
 #include "TLogger.h"
 #include "TUtils.h"
 
@@ -14,8 +15,10 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -61,6 +64,20 @@ QString childPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+// A name read from the disk that survives the trip to a QString and back.
+bool nameRoundTrips(const char* rawName, const QString& name)
+{
+    for (const char* c = rawName; *c; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return QFile::encodeName(name) == QByteArrayView(rawName);
+    return true;
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 } // namespace
 
 struct TFileScanner::Folder
@@ -88,6 +105,16 @@ struct TFileScanner::Walk
     bool isIgnored(const QString& path) const
     {
         return !ignored.isEmpty() && ignored.contains(ignoreKey(path));
+    }
+
+    // True when path is an ignored folder or lies inside one.
+    bool isInsideIgnored(const QString& path) const
+    {
+        const QString key = ignoreKey(path);
+        for (const QString& folder : ignored)
+            if (pathIsSameOrInside(key, folder))
+                return true;
+        return false;
     }
 
     // Queues a folder unless it was seen before. Call with the mutex held.
@@ -164,6 +191,7 @@ void TFileScanner::run()
 {
     try {
         scannedCount = 0;
+        skippedNames = 0;
         Walk walk;
         for (const QString& path : std::as_const(ignorePaths))
             walk.ignored.insert(ignoreKey(path));
@@ -173,6 +201,10 @@ void TFileScanner::run()
                 break;
             walkRoot(root, walk);
         }
+        if (skippedNames > 0)
+            splog_d(QStringLiteral("[TFileScanner]: %1 entries left out: their names are not "
+                                   "valid UTF-8.")
+                        .arg(skippedNames.load()));
     } catch (const std::exception& e) {
         qWarning() << "[TFileScanner] Exception in worker:" << e.what();
     } catch (...) {
@@ -191,10 +223,28 @@ void TFileScanner::walkRoot(const QString& root, Walk& walk)
                 .arg(root)
                 .arg(driveType));
 
-    // A root on a pseudo file system holds nothing but system entries.
     struct stat st;
-    if (::stat(QFile::encodeName(root).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        !(ignoreSystemHidden && FileAttributes::isSystem(root))) {
+    if (::stat(QFile::encodeName(root).constData(), &st) != 0) {
+        splog_d(QStringLiteral("[TFileScanner]: The folder to scan cannot be reached: [%1]. %2")
+                    .arg(root, errnoText(errno)));
+        emit rootUnavailable(root);
+        return;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        splog_d(
+            QStringLiteral("[TFileScanner]: The path to scan is not a folder: [%1].").arg(root));
+        emit rootUnavailable(root);
+        return;
+    }
+    if (walk.isInsideIgnored(root)) {
+        splog_d(QStringLiteral("[TFileScanner]: The folder to scan lies in an ignored folder: "
+                               "[%1].")
+                    .arg(root));
+        emit progressUpdated(scannedCount);
+        return;
+    }
+    // A root on a pseudo file system holds nothing but system entries.
+    if (!(ignoreSystemHidden && FileAttributes::isSystem(root))) {
         std::lock_guard locker(walk.mutex);
         walk.driveTypes.insert(st.st_dev, driveType);
         walk.enqueueLocked({root, st.st_dev, driveType, true}, st);
@@ -265,13 +315,15 @@ void TFileScanner::processDir(const Folder& folder, Walk& walk)
         return;
 
     // Only a root may be a link (the user chose it); below it links are entries of their own.
-    const int fd = ::open(QFile::encodeName(dir).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.isRoot ? 0 : O_NOFOLLOW));
-    if (fd < 0)
-        return;
-    DIR* stream = ::fdopendir(fd);
+    const int fd = LongPath::open(QFile::encodeName(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC |
+                                                              (folder.isRoot ? 0 : O_NOFOLLOW));
+    DIR* stream = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!stream) {
-        ::close(fd);
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        splog_d(QStringLiteral("[TFileScanner]: Cannot read the folder: [%1]. %2")
+                    .arg(dir, errnoText(error)));
         return;
     }
     const std::unique_ptr<DIR, int (*)(DIR*)> closer(stream, ::closedir);
@@ -284,14 +336,24 @@ void TFileScanner::processDir(const Folder& folder, Walk& walk)
             continue;
         const QString name = QFile::decodeName(rawName);
         const QString path = childPath(dir, name);
+        if (!nameRoundTrips(rawName, name)) {
+            ++skippedNames;
+            splog_d(QStringLiteral("[TFileScanner]: Left out, the name is not valid UTF-8: [%1].")
+                        .arg(path));
+            continue;
+        }
         if (walk.isIgnored(path))
             continue;
         if (ignoreSystemHidden && FileAttributes::isHidden(name))
             continue;
 
         struct stat st;
-        if (::fstatat(fd, rawName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(fd, rawName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) // one removed since the listing is no news
+                splog_d(QStringLiteral("[TFileScanner]: Cannot read the entry: [%1]. %2")
+                            .arg(path, errnoText(errno)));
             continue;
+        }
 
         if (S_ISDIR(st.st_mode)) {
             int childType = folder.driveType;

@@ -35,6 +35,9 @@ public:
     // Set to ask a running walk to stop; cleared by the caller before start().
     std::atomic<bool> stop{false};
     std::atomic<int> scannedCount{0};
+    // Entries of the current run left out because their names are not valid UTF-8: such a
+    // name cannot be turned into a path and back, so no later step could read or delete them.
+    std::atomic<int> skippedNames{0};
     QJsonObject config;
 
 signals:
@@ -42,6 +45,8 @@ signals:
     void pathFound(QString path);
     void progressUpdated(int scannedCount);
     void scanFinished();
+    // A root that cannot be walked: it does not exist or is not a folder.
+    void rootUnavailable(QString root);
 
 protected:
     void run() override;

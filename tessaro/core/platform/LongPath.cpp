@@ -1,0 +1,71 @@
+#include "LongPath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Opens the folder holding the last component of a path too long for one call and returns
+// its descriptor; *name points at that last component inside path.
+int openParent(const QByteArray& path, const char** name)
+{
+    const qsizetype lastSlash = path.lastIndexOf('/');
+    if (lastSlash <= 0 || !path.startsWith('/')) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    *name = path.constData() + lastSlash + 1;
+    // The longest leading part the kernel takes whole, then one folder at a time.
+    qsizetype cut = path.lastIndexOf('/', std::min<qsizetype>(PATH_MAX - 1, lastSlash));
+    if (cut <= 0)
+        cut = 1;
+    int fd = ::open(path.left(cut).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0 && cut < lastSlash) {
+        qsizetype next = path.indexOf('/', cut + 1);
+        const QByteArray part = path.mid(cut + 1, next - cut - 1);
+        cut = next;
+        if (part.isEmpty())
+            continue;
+        const int child = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        fd = child;
+        errno = error;
+    }
+    return fd;
+}
+
+} // namespace
+
+int LongPath::open(const QByteArray& path, int flags)
+{
+    if (path.size() < PATH_MAX)
+        return ::open(path.constData(), flags, 0);
+    const char* name = nullptr;
+    const int parent = openParent(path, &name);
+    if (parent < 0)
+        return -1;
+    const int fd = ::openat(parent, name, flags, 0);
+    const int error = errno;
+    ::close(parent);
+    errno = error;
+    return fd;
+}
+
+int LongPath::lstat(const QByteArray& path, struct stat* st)
+{
+    if (path.size() < PATH_MAX)
+        return ::lstat(path.constData(), st);
+    const char* name = nullptr;
+    const int parent = openParent(path, &name);
+    if (parent < 0)
+        return -1;
+    const int result = ::fstatat(parent, name, st, AT_SYMLINK_NOFOLLOW);
+    const int error = errno;
+    ::close(parent);
+    errno = error;
+    return result;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/stat.h>
+
+// open(2) and lstat(2) for paths of any length. A path the kernel refuses as too long in one
+// call is reached one folder at a time, each opened relative to its parent's descriptor, so a
+// tree nested deeper than the path limit can still be walked and read.
+class LongPath
+{
+public:
+    // Like ::open(path, flags); flags apply to the last component only.
+    static int open(const QByteArray& path, int flags);
+    // Like ::lstat(path, st): 0 on success, -1 with errno set.
+    static int lstat(const QByteArray& path, struct stat* st);
+};
