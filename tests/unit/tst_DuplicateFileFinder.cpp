@@ -297,27 +297,33 @@ private slots:
         QTest::addColumn<QStringList>("layout");
         QTest::addColumn<QStringList>("dirGroups"); // each "A|B", sorted
         QTest::addColumn<QStringList>("groups");    // file groups left
+        // Files and bytes in groups as the store holds them at the end (folder groups count
+        // their files), as the last onFindItem reports them.
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qint64>("bytes");
 
         const QStringList pair{"A/x=xxxx", "A/y=yyyyyy", "B/x=xxxx", "B/y=yyyyyy"};
-        QTest::newRow("two equal folders") << 0 << pair << QStringList{"A|B"} << QStringList{};
+        QTest::newRow("two equal folders")
+            << 0 << pair << QStringList{"A|B"} << QStringList{} << 4 << qint64(20);
         QTest::newRow("third folder with one more file")
             << 0 << pair + QStringList{"C/x=xxxx", "C/y=yyyyyy", "C/z=zz"} << QStringList{"A|B"}
-            << QStringList{};
+            << QStringList{} << 4 << qint64(20);
         QTest::newRow("extra hidden file") << 0 << pair + QStringList{"B/.keep=k"} << QStringList{}
-                                           << QStringList{"A/x,B/x", "A/y,B/y"};
+                                           << QStringList{"A/x,B/x", "A/y,B/y"} << 4 << qint64(20);
         QTest::newRow("extra sub-folder") << 0 << pair + QStringList{"B/sub/"} << QStringList{}
-                                          << QStringList{"A/x,B/x", "A/y,B/y"};
+                                          << QStringList{"A/x,B/x", "A/y,B/y"} << 4 << qint64(20);
         QTest::newRow("different file sets")
             << 0 << QStringList{"A/x=xxxx", "A/y=yyyyyy", "B/x=xxxx",  "B/y=yyyyyy",
                                 "C/x=xxxx", "C/w=yyyyyy", "C/v=yyyyyy"}
-            << QStringList{"A|B"} << QStringList{"C/w,C/v"};
+            << QStringList{"A|B"} << QStringList{"C/w,C/v"} << 6 << qint64(32);
         // Name keys of equal names: the folders hold files of other sizes under those names.
         QTest::newRow("same names, other sizes")
             << 1 << QStringList{"A/p=0123456789",           "A/q=01234567890123456789",
                                 "B/p=01234567890123456789", "B/q=0123456789",
                                 "C/p=0123456789",           "C/q=0123456789",
                                 "E/p=01234567890123456789", "E/q=01234567890123456789"}
-            << QStringList{} << QStringList{"A/p,C/p", "A/q,E/q", "B/p,E/p", "B/q,C/q"};
+            << QStringList{} << QStringList{"A/p,C/p", "A/q,E/q", "B/p,E/p", "B/q,C/q"} << 8
+            << qint64(120);
     }
 
     // A folder becomes a folder group only when it holds nothing but duplicates of another
@@ -328,6 +334,8 @@ private slots:
         QFETCH(QStringList, layout);
         QFETCH(QStringList, dirGroups);
         QFETCH(QStringList, groups);
+        QFETCH(int, count);
+        QFETCH(qint64, bytes);
 
         TempTree tree;
         const QStringList files = makeTree(tree, layout);
@@ -354,6 +362,44 @@ private slots:
         for (auto it = store->selected.cbegin(); it != store->selected.cend(); ++it)
             QVERIFY(store->groups.contains(it.key()));
         QCOMPARE(result.progress.last(), (Progress{1, 100.0}));
+        QCOMPARE(result.lastFound, (std::pair<int, qlonglong>{count, bytes}));
+    }
+
+    // Files nested deeper than the kernel's path limit are read and grouped like any other.
+    void pathOverTheLimit()
+    {
+        TempTree tree;
+        const QByteArray content = bytes(20000, 9);
+        const QString a = tree.deepFile("one", "a.bin", content);
+        const QString b = tree.deepFile("two", "b.bin", content);
+        QVERIFY(a.size() > 4096 && b.size() > 4096);
+        for (const int method : {0, 2}) {
+            store->clear();
+            DuplicateFileFinder finder;
+            finder.scanMethod = method;
+            finder.duplicateSelectHint = 8;
+            match(finder, sizeGroupsOf({a, b}, {{a, 20000}, {b, 20000}}));
+            QCOMPARE(store->groupFiles(md5HexUpper(a)), (QStringList{a, b}));
+        }
+    }
+
+    // A file that cannot be read takes no part, and the log says which.
+    void unreadableFilesAreLogged()
+    {
+        TempTree tree;
+        const QString a = tree.file("a.bin", "same");
+        const QString b = tree.file("b.bin", "same");
+        const QString gone = tree.file("gone.bin", "same");
+        const QString pipe = tree.fifo("pipe.bin");
+        ::unlink(QFile::encodeName(gone).constData());
+        LogCapture log;
+        DuplicateFileFinder finder;
+        finder.duplicateSelectHint = 8;
+        match(finder, sizeGroupsOf({a, gone, pipe, b}, {{gone, 4}, {pipe, 4}}));
+        QCOMPARE(store->groupFiles(md5HexUpper(a)), (QStringList{a, b}));
+        QVERIFY(log.contains("[TDuplicateFinleFinder]: Cannot read the file: [" + gone +
+                             "]. No such file or directory"));
+        QVERIFY(log.contains("[TDuplicateFinleFinder]: No longer a plain file: [" + pipe + "]."));
     }
 
     void stop_data()

@@ -2,6 +2,7 @@
 
 #include "FileId.h"
 #include "GroupItemAutoSelector.h"
+#include "LongPath.h"
 #include "PoolTasks.h"
 #include "RwLocker.h"
 #include "TFileData.h"
@@ -15,6 +16,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <span>
@@ -51,8 +54,8 @@ class ReadFile
 {
 public:
     explicit ReadFile(const QString& path)
-        : m_fd(::open(QFile::encodeName(path).constData(),
-                      O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))
+        : m_fd(LongPath::open(QFile::encodeName(path),
+                              O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))
     {
         struct stat st;
         if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -127,9 +130,13 @@ QByteArray streamHash(const ReadFile& file, const QString& path)
 // Number of entries directly inside a folder, hidden ones, links and sub-folders included.
 int directEntryCount(const QString& folder)
 {
-    DIR* stream = ::opendir(QFile::encodeName(folder).constData());
-    if (!stream)
+    const int fd = LongPath::open(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* stream = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!stream) {
+        if (fd >= 0)
+            ::close(fd);
         return -1;
+    }
     int count = 0;
     while (const dirent* entry = ::readdir(stream)) {
         const char* name = entry->d_name;
@@ -223,7 +230,7 @@ QByteArray DuplicateFileFinder::fileNameKey(const QString& path)
 
 QByteArray DuplicateFileFinder::contentKey(const FileMeta& file) const
 {
-    switch (scanMethod) {
+    switch (active.scanMethod) {
     case 1:
         return fileNameKey(file.filePath);
     case 2:
@@ -243,8 +250,11 @@ void DuplicateFileFinder::run()
         }
         foundCount = 0;
         foundSize = 0;
+        active = {scanMethod, scanDupDirectory, duplicateSelectHint, mapPriority};
+        lastReported[0] = lastReported[1] = -1.0;
+        groupSizes.clear();
         processDuplicates();
-        if (!stop && scanDupDirectory)
+        if (!stop && active.scanDupDirectory)
             processDirectories();
     } catch (const std::exception& e) {
         splog_d(QStringLiteral("[TDuplicateFinleFinder]: Exception in run: [%1].")
@@ -255,6 +265,7 @@ void DuplicateFileFinder::run()
     sizeGroups.clear();
     allPaths.clear();
     folderInfo.clear();
+    groupSizes.clear();
     emit scanFinished();
 }
 
@@ -286,8 +297,23 @@ void DuplicateFileFinder::processDuplicates()
             part, [this](const auto& group) { processGroup(group.first, group.second); });
     }
 
-    emit progressUpdated(0, stop ? 0.0 : 100.0);
-    emit onFindItem(foundCount, foundSize);
+    // The end of the step is its last word, also after a stop.
+    {
+        QMutexLocker locker(&mutex);
+        lastReported[0] = -1.0;
+    }
+    reportProgress(0, stop ? 0.0 : 100.0, true);
+}
+
+void DuplicateFileFinder::reportProgress(int progressType, double percent, bool withTotals)
+{
+    QMutexLocker locker(&mutex);
+    if (percent <= lastReported[progressType])
+        return;
+    lastReported[progressType] = percent;
+    emit progressUpdated(progressType, percent);
+    if (withTotals)
+        emit onFindItem(foundCount, foundSize);
 }
 
 void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files)
@@ -304,15 +330,28 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
         if (stop)
             return;
         struct stat st;
-        if (::lstat(QFile::encodeName(file.filePath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (LongPath::lstat(QFile::encodeName(file.filePath), &st) != 0) {
+            splog_d(QStringLiteral("[TDuplicateFinleFinder]: Cannot read the file: [%1]. %2")
+                        .arg(file.filePath, QString::fromLocal8Bit(std::strerror(errno))));
             continue;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            splog_d(QStringLiteral("[TDuplicateFinleFinder]: No longer a plain file: [%1].")
+                        .arg(file.filePath));
+            continue;
+        }
         const FileId id = FileId::of(st);
         if (seen.contains(id))
             continue;
         seen.insert(id);
         const QByteArray key = contentKey(file);
-        if (key.isEmpty())
+        if (key.isEmpty()) {
+            // An empty file has no content to compare; anything else failed to read.
+            if (st.st_size > 0)
+                splog_d(QStringLiteral("[TDuplicateFinleFinder]: Cannot read the file: [%1].")
+                            .arg(file.filePath));
             continue;
+        }
         const auto it = index.constFind(key);
         if (it == index.cend()) {
             index.insert(key, keyed.size());
@@ -334,9 +373,10 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
             continue;
         }
         const QString groupKey = md5HexUpper(paths.first());
-        if (scanDupDirectory) {
+        if (active.scanDupDirectory) {
             const QByteArray folderKey = QByteArray::number(size) + ':' + key;
             QMutexLocker locker(&mutex);
+            groupSizes.insert(groupKey, size);
             for (const QString& path : paths) {
                 FolderInfo& info = folderInfo[folderOf(path)];
                 info.contentKeys.append(folderKey);
@@ -346,9 +386,10 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
             }
         }
         store->addGroup(groupKey, paths);
-        if (duplicateSelectHint != 8)
-            store->setSelected(groupKey, GroupItemAutoSelector::selectByHint(
-                                             paths, duplicateSelectHint, &mapPriority, nullptr));
+        if (active.duplicateSelectHint != 8)
+            store->setSelected(
+                groupKey, GroupItemAutoSelector::selectByHint(paths, active.duplicateSelectHint,
+                                                              &active.mapPriority, nullptr));
         foundCount += int(paths.size());
         foundSize += qint64(paths.size()) * size;
     }
@@ -362,10 +403,8 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
             progressTimer.restart();
         }
     }
-    if (report) {
-        emit progressUpdated(0, done * 100.0 / groupTotal);
-        emit onFindItem(foundCount, foundSize);
-    }
+    if (report)
+        reportProgress(0, groupsDone * 100.0 / groupTotal, true);
 }
 
 void DuplicateFileFinder::processDirectories()
@@ -400,14 +439,18 @@ void DuplicateFileFinder::processDirectories()
             QMutexLocker locker(&mutex);
             signatures[signature].append(folder);
         }
-        emit progressUpdated(1, current * 100.0 / total);
+        reportProgress(1, current * 100.0 / total, false);
     });
-    // Pool threads report out of order; the step's last word is its end.
-    emit progressUpdated(1, stop ? 0.0 : 100.0);
+    {
+        QMutexLocker locker(&mutex);
+        lastReported[1] = -1.0;
+    }
+    reportProgress(1, stop ? 0.0 : 100.0, false);
     if (stop)
         return;
 
     TFileData* store = TFileData::instance();
+    QStringList dirGroupKeys;
     for (auto it = signatures.begin(); it != signatures.end(); ++it) {
         QStringList& members = it.value();
         if (members.size() < 2)
@@ -420,9 +463,31 @@ void DuplicateFileFinder::processDirectories()
             entries.append({folder, info.fileCount, info.totalSize});
         }
         store->addDirGroup(md5HexUpper(members.first()), entries);
+        dirGroupKeys.append(md5HexUpper(members.first()));
         for (const QString& folder : std::as_const(members))
             dropFolderFiles(folder, folderInfo[folder].groupKeys);
     }
+
+    // Files now counted by their folder groups left the file groups, and a file group left with
+    // one member is gone: the totals become what the store holds.
+    int count = 0;
+    qint64 bytes = 0;
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        for (auto it = groupSizes.cbegin(); it != groupSizes.cend(); ++it) {
+            const qsizetype members = store->groups.value(it.key()).size();
+            count += int(members);
+            bytes += members * it.value();
+        }
+        for (const QString& key : std::as_const(dirGroupKeys))
+            for (const DirGroupEntry& entry : store->dirGroups.value(key)) {
+                count += entry.fileCount;
+                bytes += entry.totalSize;
+            }
+    }
+    foundCount = count;
+    foundSize = bytes;
+    emit onFindItem(foundCount, foundSize);
 }
 
 void DuplicateFileFinder::dropFolderFiles(const QString& folder, const QStringList& groupKeys)

@@ -75,13 +75,32 @@ protected:
     void run() override;
 
 private:
+    // What a run works by, copied when it starts: the GUI may set the public members for the
+    // next scan while pool threads still read these.
+    struct Settings
+    {
+        int scanMethod = 0;
+        bool scanDupDirectory = false;
+        int duplicateSelectHint = 2;
+        QMap<QString, int> mapPriority;
+    };
+
     void processDuplicates();
     void processGroup(qint64 size, const QList<FileMeta>& files);
     QByteArray contentKey(const FileMeta& file) const;
     void processDirectories();
     static void dropFolderFiles(const QString& folder, const QStringList& groupKeys);
 
+    // Emits a progress report, and with type 0 the running totals, under `mutex` so that the
+    // controller receives them in order; a report older than the last one sent is dropped.
+    void reportProgress(int progressType, double percent, bool withTotals);
+
+    Settings active;
     QElapsedTimer progressTimer;
     std::atomic<int> groupsDone{0};
     int groupTotal = 0;
+    double lastReported[2] = {-1.0, -1.0};
+    // The size of the files of every file group this run made, for the totals that remain once
+    // folder groups have taken files out of them.
+    QHash<QString, qint64> groupSizes;
 };
