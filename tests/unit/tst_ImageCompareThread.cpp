@@ -199,6 +199,36 @@ private slots:
         QVERIFY(progress.contains(QPair<int, int>(3, 100)));
     }
 
+    // Settings the GUI changes while a comparison runs are for the next run: this one keeps
+    // what it started with.
+    void settingsFixedWhenRunStarts()
+    {
+        const cv::Mat photo = TestImages::photo(800, 600, 15);
+        const QString a = jpeg("fixed/a.jpg", photo);
+        const QString b = jpeg("fixed/b.jpg", resized(photo, 0.5));
+        tree.setModified("fixed/a.jpg", 1000);
+        tree.setModified("fixed/b.jpg", 2000);
+
+        ImageCompareThread thread;
+        QJsonObject config = similarConfig(60, 1);
+        config["selectedSimilar"] = true;
+        config["selectionHint"] = 0; // keep the earliest
+        thread.setConfig(config);
+        thread.singleImages = {a, b};
+        connect(
+            &thread, &ImageCompareThread::progressChanged, this,
+            [&](int type, int value) {
+                if (type != 2 || value != 100)
+                    return;
+                thread.selectedSimilar = false;
+                thread.selectionHint = 1;
+                thread.mapPriority.insert(tree.path("fixed"), 3);
+            },
+            Qt::DirectConnection);
+        QCOMPARE(runCompare(thread).value(0).toInt(), 2);
+        QCOMPARE(store->selectedFiles(md5HexUpper(a)), QStringList{b});
+    }
+
     // An image similar to the first file of a duplicate group joins that group; the copies
     // the matcher selected stay selected and one file is always kept.
     void mergeIntoDuplicateGroup()

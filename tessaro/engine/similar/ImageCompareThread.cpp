@@ -116,6 +116,8 @@ void ImageCompareThread::run()
     runTimer.start();
     foundCount = 0;
     foundSize = 0;
+    active = {similarityThreshold, featuresThreshold, selectedSimilar, selectionHint, algorithmHint,
+              isAddFeatures,       isImageType,       isImageSize,     imageMinSize,  mapPriority};
     try {
         ImageCacheManager& cache = ImageCacheManager::instance();
         cache.setMaxCache();
@@ -124,7 +126,7 @@ void ImageCompareThread::run()
         QList<QList<ImageData>> groups;
         hashCompare(images, groups);
         cache.clear();
-        if (isAddFeatures)
+        if (active.isAddFeatures)
             orbFeatureMatch(groups);
         PoolTasks::blockingMap(groups,
                                [this](const QList<ImageData>& group) { finishGroup(group); });
@@ -147,7 +149,9 @@ void ImageCompareThread::loadImages(QList<ImageData>& images)
         images.append(ImageData(path, false));
 
     const int count = int(images.size());
-    usePHash = algorithmHint == 2 ? true : algorithmHint == 1 ? false : count > imageCountForHash;
+    usePHash = active.algorithmHint == 2   ? true
+               : active.algorithmHint == 1 ? false
+                                           : count > imageCountForHash;
     splog_d(
         QStringLiteral("[TImageCompareThread]: Start loading image data, number of images [%1]...")
             .arg(count));
@@ -181,9 +185,9 @@ bool ImageCompareThread::comparable(const ImageData& a, const ImageData& b) cons
 {
     if (a.representsGroup && b.representsGroup)
         return false;
-    if (isImageType && a.suffix != b.suffix)
+    if (active.isImageType && a.suffix != b.suffix)
         return false;
-    if (isImageSize) {
+    if (active.isImageSize) {
         if (a.height <= 0 || b.height <= 0)
             return false;
         const double ra = double(a.width) / a.height;
@@ -191,7 +195,7 @@ bool ImageCompareThread::comparable(const ImageData& a, const ImageData& b) cons
         if (ra == 0 || rb == 0)
             return false;
         const double q = ra / rb;
-        if (q < 1.0 / imageMinSize || q > imageMinSize)
+        if (q < 1.0 / active.imageMinSize || q > active.imageMinSize)
             return false;
     }
     return true;
@@ -201,7 +205,7 @@ void ImageCompareThread::hashCompare(QList<ImageData>& images, QList<QList<Image
 {
     groups.clear();
     const int count = int(images.size());
-    const double threshold = effectiveThreshold(similarityThreshold, usePHash);
+    const double threshold = effectiveThreshold(active.similarityThreshold, usePHash);
 
     // Matrices held in memory are shared for the whole phase instead of copied per pair; the
     // rest are read from their files when needed.
@@ -305,7 +309,7 @@ void ImageCompareThread::orbFeatureMatch(QList<QList<ImageData>>& groups)
                 if (d.empty())
                     continue;
                 report();
-                if (ImageFeatures::orbMatchRatio(reference, d) >= featuresThreshold)
+                if (ImageFeatures::orbMatchRatio(reference, d) >= active.featuresThreshold)
                     kept.append(group[k]);
             }
             group = kept;
@@ -341,7 +345,8 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
         }
         // Selections name the files themselves, never the entry texts.
         const auto preselect = [&](const QStringList& files) {
-            return GroupItemAutoSelector::selectByHint(files, selectionHint, &mapPriority, nullptr);
+            return GroupItemAutoSelector::selectByHint(files, active.selectionHint,
+                                                       &active.mapPriority, nullptr);
         };
 
         TFileData* store = TFileData::instance();
@@ -353,7 +358,7 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
                 paths.append(image.path);
             }
             store->setGroup(key, entries, entries);
-            if (selectedSimilar)
+            if (active.selectedSimilar)
                 store->setSelected(key, preselect(paths));
             return;
         }
@@ -371,7 +376,7 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
         }
         files.append(added);
         store->setGroup(key, files, added);
-        if (!selectedSimilar)
+        if (!active.selectedSimilar)
             return;
 
         // The copies already selected in the duplicate group stay selected; the rule only

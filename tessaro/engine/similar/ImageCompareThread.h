@@ -71,6 +71,22 @@ protected:
     void run() override;
 
 private:
+    // What a run works by, copied when it starts: the GUI may set the public members for the
+    // next scan while pool threads still read these.
+    struct Settings
+    {
+        float similarityThreshold = 0;
+        float featuresThreshold = 0;
+        bool selectedSimilar = false;
+        int selectionHint = 0;
+        int algorithmHint = 0;
+        bool isAddFeatures = true;
+        bool isImageType = true;
+        bool isImageSize = true;
+        int imageMinSize = 4;
+        QMap<QString, int> mapPriority;
+    };
+
     void loadImages(QList<ImageData>& images);
     void hashCompare(QList<ImageData>& images, QList<QList<ImageData>>& groups);
     void orbFeatureMatch(QList<QList<ImageData>>& groups);
@@ -78,5 +94,6 @@ private:
     bool comparable(const ImageData& a, const ImageData& b) const;
     QString seconds() const;
 
+    Settings active;
     QElapsedTimer runTimer;
 };
