@@ -446,6 +446,108 @@ private slots:
         QCOMPARE(thread.runs.load(), 2);
     }
 
+    void restartAfterStop_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::newRow("stopped while walking") << int(TControlUI::ScaningFile);
+        QTest::newRow("stopped while matching") << int(TControlUI::DuplicateFile);
+    }
+
+    // A scan started right after a stop, before the stopped run's queued reports and end
+    // signal were handled, is driven by its own workers alone: one end, a clean scan's result.
+    void restartAfterStop()
+    {
+        QFETCH(int, phase);
+        TempTree tree;
+        const int pairs = 1500;
+        for (int i = 0; i < pairs; ++i) {
+            const QByteArray content = QByteArray::number(i).repeated(3);
+            tree.file(QString("d%1/a%2.bin").arg(i % 40).arg(i), content);
+            tree.file(QString("e%1/b%2.bin").arg(i % 40).arg(i), content);
+        }
+        // Each group with how many of its files are selected; the order files arrive in (and so
+        // the keys) may differ from run to run.
+        const auto results = [] {
+            TFileData* store = TFileData::instance();
+            RwLocker locker(store->lock, RwLocker::Read);
+            QStringList list;
+            for (auto it = store->groups.cbegin(); it != store->groups.cend(); ++it)
+                list << sorted(*it).join(',') + " | " +
+                            QString::number(store->selected.value(it.key()).size());
+            list.sort();
+            return list;
+        };
+        scanToEnd({tree.root()});
+        const QStringList clean = results();
+        QCOMPARE(clean.size(), pairs);
+
+        TFileData::instance()->clear();
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        bool restarted = false;
+        const auto restart = [&] {
+            restarted = true;
+            QVERIFY(control->stopScan());
+            TFileData::instance()->clear();
+            control->startScan({tree.root()});
+        };
+        auto connection = connect(control, &TControlUI::processChange, this, [&] {
+            if (!restarted && control->currentStatus == phase)
+                restart();
+        });
+        control->startScan({tree.root()});
+        if (phase == TControlUI::ScaningFile) {
+            QTest::qWait(5);
+            restart();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+        disconnect(connection);
+        QTest::qWait(100);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(restarted);
+
+        QCOMPARE(control->allPaths.size(), 2 * pairs);
+        QCOMPARE(QSet<QString>(control->allPaths.cbegin(), control->allPaths.cend()).size(),
+                 2 * pairs);
+        QCOMPARE(control->foundCount, 2 * pairs);
+        QCOMPARE(results(), clean);
+    }
+
+    // Pool threads report out of order; the figure the user sees never moves back while the
+    // scan runs.
+    void progressNeverMovesBack()
+    {
+        QSignalSpy progress(control, &TControlUI::processChange);
+        control->progressWeights = TControlUI::makeProgressWeights(5000, true, false, false);
+        control->threadStatus = TControlUI::Starting;
+        control->duplicateProcess(0, 60.0);
+        control->duplicateProcess(0, 40.0);
+        control->duplicateProcess(1, 10.0);
+        control->duplicateProcess(1, 5.0);
+        control->threadStatus = TControlUI::Stoped;
+        QList<double> seen;
+        for (const QList<QVariant>& report : progress)
+            seen << report.first().toDouble();
+        QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+        QCOMPARE(control->progressWeights[0].progress, 60.0);
+        QCOMPARE(control->progressWeights[1].progress, 10.0);
+    }
+
+    // Folders that cannot be walked are named to the caller; the others are scanned.
+    void unavailableRoots()
+    {
+        DuplicateTree fx;
+        const QString missing = fx.tree.path("missing");
+        const QString file = fx.tree.path("unique.bin");
+        QSignalSpy unavailable(control, &TControlUI::onRootUnavailable);
+        scanToEnd({missing, file, fx.tree.path("a"), fx.tree.path("b")});
+        QStringList named;
+        for (const QList<QVariant>& report : unavailable)
+            named << report.first().toString();
+        QCOMPARE(named, (QStringList{missing, file}));
+        QCOMPARE(control->allPaths.size(), 2);
+        QCOMPARE(TFileData::instance()->groups.size(), 1);
+    }
+
     void startWhileRunningIsIgnored()
     {
         DuplicateTree fx;

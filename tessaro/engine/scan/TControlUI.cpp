@@ -6,6 +6,7 @@
 #include "TFileData.h"
 #include "TLogger.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 namespace {
@@ -43,25 +44,50 @@ TControlUI::TControlUI()
     connect(&openSaveThread, &TOpenSaveThread::saveComplated, this, &TControlUI::saveComplated);
     connect(&openSaveThread, &TOpenSaveThread::openProjectProcess, this,
             &TControlUI::openProjectProcess);
+}
 
-    connect(&fileScanner, &TFileScanner::progressUpdated, this, &TControlUI::updateScanning,
-            Qt::QueuedConnection);
-    connect(&fileScanner, &TFileScanner::fileFound, this, &TControlUI::processFile,
-            Qt::QueuedConnection);
-    connect(&fileScanner, &TFileScanner::scanFinished, this, &TControlUI::scanComplated,
-            Qt::QueuedConnection);
+void TControlUI::beginRun()
+{
+    if (runScope) {
+        QCoreApplication::removePostedEvents(runScope);
+        delete runScope;
+    }
+    runScope = new QObject(this);
+    QObject* scope = runScope;
+    const auto queued = Qt::QueuedConnection;
 
-    connect(&duplicateMatcher, &DuplicateFileFinder::progressUpdated, this,
-            &TControlUI::duplicateProcess);
-    connect(&duplicateMatcher, &DuplicateFileFinder::scanFinished, this,
-            &TControlUI::duplicateComplated);
-    connect(&duplicateMatcher, &DuplicateFileFinder::onFindItem, this,
-            &TControlUI::duplicateFindItem);
+    connect(
+        &fileScanner, &TFileScanner::progressUpdated, scope,
+        [this](int count) { updateScanning(count); }, queued);
+    connect(
+        &fileScanner, &TFileScanner::fileFound, scope,
+        [this](qlonglong size, const QString& path, int driveType) {
+            processFile(size, path, driveType);
+        },
+        queued);
+    connect(
+        &fileScanner, &TFileScanner::rootUnavailable, scope,
+        [this](const QString& root) { emit onRootUnavailable(root); }, queued);
+    connect(
+        &fileScanner, &TFileScanner::scanFinished, scope, [this] { scanComplated(); }, queued);
 
-    connect(&imageCompare, &ImageCompareThread::progressChanged, this, &TControlUI::similarProcess);
+    connect(
+        &duplicateMatcher, &DuplicateFileFinder::progressUpdated, scope,
+        [this](int type, double value) { duplicateProcess(type, value); }, queued);
+    connect(
+        &duplicateMatcher, &DuplicateFileFinder::scanFinished, scope,
+        [this] { duplicateComplated(); }, queued);
+    connect(
+        &duplicateMatcher, &DuplicateFileFinder::onFindItem, scope,
+        [this](int number, qlonglong size) { duplicateFindItem(number, size); }, queued);
+
+    connect(
+        &imageCompare, &ImageCompareThread::progressChanged, scope,
+        [this](int type, int value) { similarProcess(type, value); }, queued);
     // The comparer's own finished(int, qlonglong), never QThread::finished().
-    connect(&imageCompare, qOverload<int, qlonglong>(&ImageCompareThread::finished), this,
-            &TControlUI::similarComplaged);
+    connect(
+        &imageCompare, qOverload<int, qlonglong>(&ImageCompareThread::finished), scope,
+        [this](int count, qlonglong size) { similarComplaged(count, size); }, queued);
 }
 
 void TControlUI::startScan(const QStringList& scanRoots)
@@ -70,6 +96,7 @@ void TControlUI::startScan(const QStringList& scanRoots)
         splog_d(QStringLiteral("[TControlUI]: A scan or project is still running; start ignored."));
         return;
     }
+    beginRun();
     elapsedTimer.start();
     roots = scanRoots;
     sizeGroups.clear();
@@ -207,6 +234,9 @@ void TControlUI::updateProgress(int type, double value)
     auto it = progressWeights.find(type);
     if (it == progressWeights.end())
         it = progressWeights.insert(type, PhaseWeight{});
+    // Pool threads report out of order: while the run goes on a phase never moves back.
+    if (threadStatus == Starting && value < it->progress)
+        return;
     it->progress = value;
     emit processChange(overallProgress(progressWeights));
 }

@@ -83,6 +83,8 @@ signals:
                                 QString scanTime);
     void onSaveProjectComplated(int flag);
     void onOpenProjectProcess(double cur, double total);
+    // A folder of the scan could not be walked: it does not exist or is not a folder.
+    void onRootUnavailable(QString root);
 
 public slots:
     void updateTimer();
@@ -100,6 +102,10 @@ public slots:
 
 private:
     TControlUI();
+    // Connects the scan workers' signals for a new run. What an earlier run left queued (files,
+    // progress, its end after a stop) is dropped with the old connections, so a scan started
+    // right after a stop is driven by its own workers' reports alone.
+    void beginRun();
     void allComplete();
     void updateProgress(int type, double value);
     QString elapsedSecondsText() const;
@@ -107,6 +113,8 @@ private:
     // A project opened since the last scan: its stored file count and scan time are what a
     // later save writes, not the figures of an earlier local scan.
     bool keepProjectFigures = false;
+    // Receiver of the scan workers' signals for the current run.
+    QObject* runScope = nullptr;
     qlonglong projectFileCount = 0;
     QString projectScanTime;
 };
