@@ -135,8 +135,27 @@ bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName)
 {
     // Linux has one file-system tree and no fixed drive letters to fall back to; making
     // folders at "/" would be wrong, so there is never another drive.
-    Q_UNUSED(path);
-    Q_UNUSED(folderName);
+    return fallbackFolderOnOtherDrive(path, folderName, {});
+}
+
+bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName,
+                                const QStringList& fixedRoots)
+{
+    if (!QDir::isAbsolutePath(path))
+        return false;
+    QString root = QDir::cleanPath(path);
+    for (QString up = QFileInfo(root).path(); up != root; up = QFileInfo(root).path())
+        root = up;
+    for (const QString& drive : fixedRoots) {
+        if (QDir::cleanPath(drive) == root)
+            continue;
+        const QString candidate = QDir::cleanPath(drive + QLatin1Char('/') + folderName);
+        if (QFileInfo(candidate).isDir() ||
+            (QDir().mkpath(candidate) && QFileInfo(candidate).isDir())) {
+            path = candidate;
+            return true;
+        }
+    }
     return false;
 }
 

@@ -24,7 +24,12 @@ void loadTranslations(int language);
 QString localizedUrl(const QString& url);
 
 // A folder named folderName at the root of another fixed drive; false when there is none.
+// Linux has one file-system tree and no other fixed drive, so this answers false.
 bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName);
+// The same over a given list of drive roots: the first root other than the one holding path
+// where root + folderName exists or can be made. path must be absolute.
+bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName,
+                                const QStringList& fixedRoots);
 
 QString formatSize(qint64 bytes);
 QString formatCount(int count);

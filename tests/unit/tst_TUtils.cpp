@@ -336,11 +336,41 @@ private slots:
         QCOMPARE(::runCommand("   "), QString());
     }
 
-    void noOtherDriveOnLinux()
+    void otherDrive_data()
     {
-        QString path = "/data/Tessaro";
-        QVERIFY(!fallbackFolderOnOtherDrive(path, productName));
-        QCOMPARE(path, QString("/data/Tessaro"));
+        QTest::addColumn<QStringList>("drives"); // relative to the tree; "/" is the real root
+        QTest::addColumn<QString>("found");      // relative; empty = none, path unchanged
+
+        QTest::newRow("no drive") << QStringList{} << QString();
+        QTest::newRow("own drive skipped, next made") << QStringList{"/", "d1"} << "d1/tmp";
+        QTest::newRow("folder already there") << QStringList{"d2"} << "d2/tmp";
+        QTest::newRow("blocked by a file, next one") << QStringList{"blocked", "d1"} << "d1/tmp";
+        QTest::newRow("all blocked") << QStringList{"blocked"} << QString();
+    }
+
+    // The first other drive where the folder exists or can be made; the drive holding the path
+    // is never used (here "/", where "tmp" exists and must not be taken).
+    void otherDrive()
+    {
+        QFETCH(QStringList, drives);
+        QFETCH(QString, found);
+        TempTree tree;
+        tree.folder("d1");
+        tree.folder("d2/tmp");
+        tree.file("blocked/tmp", "a file in the way");
+        QStringList roots;
+        for (const QString& drive : drives)
+            roots << (drive == "/" ? drive : tree.path(drive));
+        QString path = tree.path("data/Tessaro");
+        QCOMPARE(fallbackFolderOnOtherDrive(path, "tmp", roots), !found.isEmpty());
+        QCOMPARE(path, found.isEmpty() ? tree.path("data/Tessaro") : tree.path(found));
+        if (!found.isEmpty())
+            QVERIFY(QFileInfo(path).isDir());
+
+        // Linux offers no other fixed drive: the path stays as it was.
+        QString own = tree.path("data/Tessaro");
+        QVERIFY(!fallbackFolderOnOtherDrive(own, "tmp"));
+        QCOMPARE(own, tree.path("data/Tessaro"));
     }
 };
 
