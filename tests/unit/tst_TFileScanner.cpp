@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <functional>
+#include <numeric>
 
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -72,13 +73,13 @@ ScanResult scan(const TempTree& tree, const QStringList& roots, const QJsonObjec
     scanner.setConfig(config);
     scanner.roots = roots;
     QObject::connect(
-        &scanner, &TFileScanner::fileFound, &scanner,
-        [&](qlonglong size, const QString& path, int driveType) {
-            {
-                QMutexLocker locker(&mutex);
-                result.files.append(relative(tree, path));
-                result.sizes.insert(relative(tree, path), size);
-                result.driveTypes.insert(driveType);
+        &scanner, &TFileScanner::filesFound, &scanner,
+        [&](const QList<TFileScanner::FileMeta>& files) {
+            QMutexLocker locker(&mutex);
+            for (const TFileScanner::FileMeta& file : files) {
+                result.files.append(relative(tree, file.filePath));
+                result.sizes.insert(relative(tree, file.filePath), file.size);
+                result.driveTypes.insert(file.driveType);
             }
         },
         Qt::DirectConnection);
@@ -420,6 +421,44 @@ private slots:
             QCOMPARE(found, QStringList{folder + '/' + listed.first()});
         }
         QCOMPARE(cut.size(), 1);
+    }
+
+    // Found files travel in batches of at most batchFiles, every one of them before the end.
+    void batches()
+    {
+        TempTree tree;
+        for (int i = 0; i < 2500; ++i)
+            tree.fileOfSize(QString("d%1/f%2").arg(i % 5).arg(i), 1);
+        TFileScanner scanner;
+        scanner.roots = {tree.root()};
+        QMutex mutex;
+        QList<qsizetype> sizes;
+        bool ended = false;
+        bool lateBatch = false;
+        connect(
+            &scanner, &TFileScanner::filesFound, this,
+            [&](const QList<TFileScanner::FileMeta>& files) {
+                QMutexLocker locker(&mutex);
+                sizes << files.size();
+                lateBatch |= ended;
+            },
+            Qt::DirectConnection);
+        connect(
+            &scanner, &TFileScanner::scanFinished, this,
+            [&] {
+                QMutexLocker locker(&mutex);
+                ended = true;
+            },
+            Qt::DirectConnection);
+        scanner.start();
+        QVERIFY(scanner.wait(20000));
+        QMutexLocker locker(&mutex);
+        QVERIFY(ended);
+        QVERIFY(!lateBatch);
+        QVERIFY(sizes.size() >= 3);
+        QCOMPARE(std::accumulate(sizes.cbegin(), sizes.cend(), qsizetype(0)), 2500);
+        QVERIFY(*std::max_element(sizes.cbegin(), sizes.cend()) <= TFileScanner::batchFiles);
+        QVERIFY(*std::min_element(sizes.cbegin(), sizes.cend()) > 0);
     }
 
     void stop_data()

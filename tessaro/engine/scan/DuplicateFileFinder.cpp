@@ -127,6 +127,17 @@ QByteArray streamHash(const ReadFile& file, const QString& path)
     return hexKey(XXH3_64bits_digest(state.get()));
 }
 
+// The key of a file's first block, enough to tell most files of one size apart.
+QByteArray firstBlockKey(const QString& path)
+{
+    const ReadFile file(path);
+    char buffer[sampleBlock];
+    const qint64 length = std::min(file.size(), sampleBlock);
+    if (!file.isOpen() || length < 1 || !file.readAt(buffer, length, 0))
+        return {};
+    return hexKey(XXH3_64bits(buffer, size_t(length)));
+}
+
 // Number of entries directly inside a folder, hidden ones, links and sub-folders included.
 int directEntryCount(const QString& folder)
 {
@@ -321,11 +332,10 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
     if (stop)
         return;
 
-    // Keys in the order of the files; a file reached by two paths (hard links, one folder
+    // The files to compare, in order; a file reached by two paths (hard links, one folder
     // reached twice) takes part once, under its first path.
     QSet<FileId> seen;
-    QList<std::pair<QByteArray, QStringList>> keyed;
-    QHash<QByteArray, qsizetype> index;
+    QList<const FileMeta*> readable;
     for (const FileMeta& file : files) {
         if (stop)
             return;
@@ -344,12 +354,42 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
         if (seen.contains(id))
             continue;
         seen.insert(id);
-        const QByteArray key = contentKey(file);
+        // An empty file has no content to compare.
+        if (st.st_size > 0 || active.scanMethod == 1)
+            readable.append(&file);
+    }
+
+    // Whole contents are read only for files that share their first block with another file
+    // of the group: one alone by its first block is alone by its content, and keeps that key.
+    QList<QByteArray> keys(readable.size());
+    QList<bool> needsKey(readable.size(), true);
+    if (active.scanMethod == 2 && size > sampleBlock && readable.size() > 1) {
+        QHash<QByteArray, int> sharing;
+        for (qsizetype i = 0; i < readable.size(); ++i) {
+            if (stop)
+                return;
+            keys[i] = firstBlockKey(readable[i]->filePath);
+            if (!keys[i].isEmpty())
+                ++sharing[keys[i]];
+        }
+        for (qsizetype i = 0; i < readable.size(); ++i)
+            if (!keys[i].isEmpty() && sharing.value(keys[i]) == 1) {
+                keys[i].prepend("first:");
+                needsKey[i] = false;
+            }
+    }
+
+    // Keys in the order of the files.
+    QList<std::pair<QByteArray, QStringList>> keyed;
+    QHash<QByteArray, qsizetype> index;
+    for (qsizetype i = 0; i < readable.size(); ++i) {
+        if (stop)
+            return;
+        const FileMeta& file = *readable[i];
+        const QByteArray key = needsKey[i] ? contentKey(file) : keys[i];
         if (key.isEmpty()) {
-            // An empty file has no content to compare; anything else failed to read.
-            if (st.st_size > 0)
-                splog_d(QStringLiteral("[TDuplicateFinleFinder]: Cannot read the file: [%1].")
-                            .arg(file.filePath));
+            splog_d(QStringLiteral("[TDuplicateFinleFinder]: Cannot read the file: [%1].")
+                        .arg(file.filePath));
             continue;
         }
         const auto it = index.constFind(key);

@@ -60,11 +60,8 @@ void TControlUI::beginRun()
         &fileScanner, &TFileScanner::progressUpdated, scope,
         [this](int count) { updateScanning(count); }, queued);
     connect(
-        &fileScanner, &TFileScanner::fileFound, scope,
-        [this](qlonglong size, const QString& path, int driveType) {
-            processFile(size, path, driveType);
-        },
-        queued);
+        &fileScanner, &TFileScanner::filesFound, scope,
+        [this](const QList<DuplicateFileFinder::FileMeta>& files) { processFiles(files); }, queued);
     connect(
         &fileScanner, &TFileScanner::rootUnavailable, scope,
         [this](const QString& root) { emit onRootUnavailable(root); }, queued);
@@ -294,6 +291,15 @@ void TControlUI::processFile(qlonglong size, QString path, int driveType)
 {
     sizeGroups[size].append(DuplicateFileFinder::FileMeta{size, path, driveType});
     allPaths.append(path);
+}
+
+void TControlUI::processFiles(const QList<DuplicateFileFinder::FileMeta>& files)
+{
+    allPaths.reserve(allPaths.size() + files.size());
+    for (const DuplicateFileFinder::FileMeta& file : files) {
+        sizeGroups[file.size].append(file);
+        allPaths.append(file.filePath);
+    }
 }
 
 void TControlUI::scanComplated()

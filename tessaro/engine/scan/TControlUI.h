@@ -93,6 +93,7 @@ public slots:
     void openProjectProcess(double cur, double total);
     void updateScanning(int scannedCount);
     void processFile(qlonglong size, QString path, int driveType);
+    void processFiles(const QList<DuplicateFileFinder::FileMeta>& files);
     void scanComplated();
     void duplicateProcess(int progressType, double value);
     void duplicateComplated();

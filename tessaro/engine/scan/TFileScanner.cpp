@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -80,6 +81,13 @@ QString errnoText(int error)
 
 } // namespace
 
+// The files one walking thread found and has not handed on yet.
+struct TFileScanner::Batch
+{
+    QList<FileMeta> files;
+    qint64 startedMs = 0;
+};
+
 struct TFileScanner::Folder
 {
     QString path;
@@ -101,6 +109,7 @@ struct TFileScanner::Walk
     // twice cannot make the walk loop or report a file twice.
     QSet<FileId> visited;
     QHash<dev_t, int> driveTypes;
+    QElapsedTimer clock;
 
     bool isIgnored(const QString& path) const
     {
@@ -193,6 +202,7 @@ void TFileScanner::run()
         scannedCount = 0;
         skippedNames = 0;
         Walk walk;
+        walk.clock.start();
         for (const QString& path : std::as_const(ignorePaths))
             walk.ignored.insert(ignoreKey(path));
         const QStringList list = distinctRoots(roots);
@@ -266,6 +276,16 @@ void TFileScanner::walkRoot(const QString& root, Walk& walk)
     emit progressUpdated(scannedCount);
 }
 
+void TFileScanner::handOn(Batch& batch)
+{
+    if (batch.files.isEmpty())
+        return;
+    if (stop)
+        batch.files.clear();
+    else
+        emit filesFound(std::exchange(batch.files, {}));
+}
+
 void TFileScanner::workerLoop(Walk& walk)
 {
     // Marks the worker idle again however processing ends, so the walk always finishes.
@@ -280,21 +300,28 @@ void TFileScanner::workerLoop(Walk& walk)
         }
     };
 
+    Batch batch;
     try {
         for (;;) {
             Folder folder;
             {
                 std::unique_lock locker(walk.mutex);
+                if (walk.queue.empty() && !batch.files.isEmpty()) {
+                    // Nothing to do at once: hand on what was found rather than sit on it.
+                    locker.unlock();
+                    handOn(batch);
+                    locker.lock();
+                }
                 walk.wake.wait(locker, [&] { return !walk.queue.empty() || walk.busy == 0; });
                 if (walk.queue.empty())
-                    return;
+                    break;
                 folder = std::move(walk.queue.front());
                 walk.queue.pop_front();
                 ++walk.busy;
             }
             BusyGuard guard{walk};
             try {
-                processDir(folder, walk);
+                processDir(folder, walk, batch);
             } catch (const std::exception& e) {
                 qWarning() << "[TFileScanner] Exception in processDir:" << e.what();
             } catch (...) {
@@ -306,9 +333,14 @@ void TFileScanner::workerLoop(Walk& walk)
     } catch (...) {
         qWarning() << "[TFileScanner] Unknown exception in worker.";
     }
+    try {
+        handOn(batch);
+    } catch (...) {
+        qWarning() << "[TFileScanner] Unknown exception in worker.";
+    }
 }
 
-void TFileScanner::processDir(const Folder& folder, Walk& walk)
+void TFileScanner::processDir(const Folder& folder, Walk& walk, Batch& batch)
 {
     const QString& dir = folder.path;
     if (stop || walk.isIgnored(dir))
@@ -388,7 +420,12 @@ void TFileScanner::processDir(const Folder& folder, Walk& walk)
                 if (ignoreFileTypes.contains(suffix))
                     continue;
             }
-            emit fileFound(size, path, folder.driveType);
+            if (batch.files.isEmpty())
+                batch.startedMs = walk.clock.elapsed();
+            batch.files.append({size, path, folder.driveType});
+            if (batch.files.size() >= batchFiles ||
+                walk.clock.elapsed() - batch.startedMs >= batchMs)
+                handOn(batch);
             const int before = scannedCount.fetch_add(1);
             if (before % 100 == 0)
                 emit progressUpdated(before);

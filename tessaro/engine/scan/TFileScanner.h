@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DuplicateFileFinder.h"
+
 #include <QJsonObject>
 #include <QStringList>
 #include <QThread>
@@ -40,8 +42,15 @@ public:
     std::atomic<int> skippedNames{0};
     QJsonObject config;
 
+    using FileMeta = DuplicateFileFinder::FileMeta;
+    // Found files are handed on in batches of at most this many, or after this long.
+    static constexpr int batchFiles = 1000;
+    static constexpr qint64 batchMs = 50;
+
 signals:
-    void fileFound(qlonglong key, QString filePath, int driveType);
+    // Files found since the last batch, in the order one walking thread found them. Every
+    // batch arrives before scanFinished(); after a stop, what is not yet handed on is dropped.
+    void filesFound(QList<DuplicateFileFinder::FileMeta> files);
     void pathFound(QString path);
     void progressUpdated(int scannedCount);
     void scanFinished();
@@ -54,7 +63,9 @@ protected:
 private:
     struct Walk;
     struct Folder;
+    struct Batch;
     void walkRoot(const QString& root, Walk& walk);
-    void processDir(const Folder& folder, Walk& walk);
+    void processDir(const Folder& folder, Walk& walk, Batch& batch);
     void workerLoop(Walk& walk);
+    void handOn(Batch& batch);
 };
