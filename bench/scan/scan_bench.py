@@ -3,10 +3,13 @@
 
 For each tree (a, b, c; see make_tree.py) it builds the tree in a temporary folder, warms the
 page cache, and runs side by side, three rounds each: the engine through its controller with
-the full-content method and with the sampled method (similar images off), and the peers
-jdupes -r, rmlint, fdupes -r and rdfind. It prints the median wall time and peak memory of
-each, the ratio against the fastest peer, and the targets. The engine's full-content groups
-must equal jdupes' groups exactly, or the run fails.
+the full-content method and with the sampled method (similar images off), the peers jdupes -r,
+rmlint, fdupes -r and rdfind, and a bare reference finder of our own (reference_dupes.cpp: a
+parallel walk, size groups, a 4 KiB prefix hash, a full hash of what is left). It prints the
+median wall time and peak memory of each, the engine's scan alone (startScan to onAllComplate,
+process start-up left out), the process start-up itself (the engine scanning an empty folder),
+the ratios and the targets. The engine's full-content groups must equal jdupes' groups exactly,
+or the run fails.
 
 Environment: BENCH_SCALE (default 1) shrinks the trees for quick runs, BENCH_TREES (default
 "abc") picks trees, BENCH_RUNS (default 3) the rounds, BENCH_TMP the parent of the
@@ -68,7 +71,7 @@ def read_groups(path):
     return groups
 
 
-def tools(driver, root, work):
+def tools(driver, root, work, reference):
     engine_env = dict(os.environ)
     for var in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
         engine_env[var] = os.path.join(work, "engine-home", var.lower())
@@ -80,6 +83,7 @@ def tools(driver, root, work):
         "engine sampled": (
             [driver, "--method", "0", "--out", os.path.join(work, "engine-sampled.txt"), root],
             engine_env, None),
+        "reference": ([reference, root], None, os.path.join(work, "reference.txt")),
         "jdupes": (["jdupes", "-r", "-q", root], None, os.path.join(work, "jdupes.txt")),
         "rmlint": (["rmlint", "-T", "df", "-o", "fdupes:" + os.path.join(work, "rmlint.txt"),
                     root], None, None),
@@ -92,6 +96,9 @@ def tools(driver, root, work):
 def check_same_as_jdupes(work, tree):
     ours = read_groups(os.path.join(work, "engine-full.txt"))
     theirs = read_groups(os.path.join(work, "jdupes.txt"))
+    if read_groups(os.path.join(work, "reference.txt")) != theirs:
+        print(f"tree {tree}: note: the reference finder's groups differ from jdupes'",
+              file=sys.stderr)
     if ours == theirs:
         print(f"tree {tree}: full-content groups equal jdupes' groups ({len(ours)} groups)")
         return True
@@ -107,7 +114,7 @@ def median(values):
     return statistics.median(values)
 
 
-def bench_tree(tree, driver, base, scale, runs, idle_kib):
+def bench_tree(tree, driver, reference, base, scale, runs):
     need = int(TREE_BYTES[tree] * max(scale, 0.01))
     free = shutil.disk_usage(base).free
     if free < need:
@@ -124,7 +131,7 @@ def bench_tree(tree, driver, base, scale, runs, idle_kib):
               f"{sum(e.stat().st_size for e in walk(root)) / (1 << 20):.0f} MiB, "
               f"made in {time.perf_counter() - t0:.1f} s", flush=True)
         warm(root)
-        table = tools(driver, root, work)
+        table = tools(driver, root, work, reference)
         samples = {name: [] for name in table}
         for r in range(runs):
             for name, (cmd, env, out) in table.items():
@@ -151,56 +158,63 @@ def walk(root):
                     yield e
 
 
-def idle_size(driver, base):
-    """Peak memory of the engine scanning an empty folder: its idle size."""
+def idle_run(driver, base, runs):
+    """The engine scanning an empty folder: its start-up (median wall seconds) and its idle
+    size (median peak KiB)."""
     work = tempfile.mkdtemp(prefix="tessaro-bench-idle-", dir=base)
     try:
         empty = os.path.join(work, "empty")
         os.makedirs(empty)
-        cmd, env, _ = tools(driver, empty, work)["engine full"]
-        return median(run_timed(cmd, work, env)[1] for _ in range(3))
+        cmd, env, _ = tools(driver, empty, work, "")["engine full"]
+        samples = [run_timed(cmd, work, env) for _ in range(max(runs, 3))]
+        return median(s[0] for s in samples), median(s[1] for s in samples)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-def report(all_results, idle_kib):
+def report(all_results, idle_s, idle_kib):
     print()
-    print(f"engine idle size: {idle_kib / 1024:.1f} MiB")
-    hdr = f"{'tree':4} {'tool':15} {'wall s':>9} {'peak MiB':>9} {'time/fastest':>13} " \
-          f"{'mem/fastest':>12}"
+    print(f"engine start-up (empty folder, whole process): {idle_s:.2f} s, "
+          f"idle size {idle_kib / 1024:.1f} MiB")
+    hdr = f"{'tree':4} {'tool':15} {'wall s':>8} {'scan s':>7} {'peak MiB':>9} " \
+          f"{'/fastest':>9} {'/reference':>11} {'mem/fastest':>12}"
     print(hdr)
     print("-" * len(hdr))
     verdicts = []
     for tree, (files, res) in all_results.items():
         fastest = min(PEERS, key=lambda p: res[p][0])
         fw, fm, _ = res[fastest]
-        for name, (wall, peak, _) in res.items():
+        rw = res["reference"][0]
+        for name, (wall, peak, own) in res.items():
             mark = " *" if name == fastest else ""
-            print(f"{tree:4} {name:15} {wall:9.2f} {peak / 1024:9.1f} {wall / fw:13.2f} "
-                  f"{peak / fm:12.2f}{mark}")
-        full = res["engine full"][0]
-        limit = 0.5 if tree in "ab" else 1.0
+            own_text = f"{own:7.2f}" if own is not None else f"{'':7}"
+            print(f"{tree:4} {name:15} {wall:8.2f} {own_text} {peak / 1024:9.1f} "
+                  f"{wall / fw:9.2f} {wall / rw:11.2f} {peak / fm:12.2f}{mark}")
+        full, _, full_own = res["engine full"]
         verdicts.append(
-            f"tree {tree}: full-content {full:.2f}s vs fastest peer {fastest} {fw:.2f}s "
-            f"= {full / fw:.2f} (target <= {limit:.1f}) "
-            f"{'met' if full <= limit * fw else 'MISSED'}")
-        for name in ("engine full", "engine sampled"):
-            own = res[name][2]
-            verdicts.append(
-                f"tree {tree}: {name}, startScan to onAllComplate alone: {own:.2f}s "
-                f"= {own / fw:.2f} of {fastest}; process start-up {res[name][0] - own:.2f}s")
+            f"tree {tree}: whole process, full content {full:.2f}s vs fastest peer {fastest} "
+            f"{fw:.2f}s = {full / fw:.2f} (target <= 0.50) "
+            f"{'met' if full <= 0.5 * fw else 'MISSED'}")
+        verdicts.append(
+            f"tree {tree}: scan alone, full content {full_own:.2f}s vs the reference's whole "
+            f"run {rw:.2f}s = {full_own / rw:.2f} (target <= 1.50) "
+            f"{'met' if full_own <= 1.5 * rw else 'MISSED'}")
+        own = res["engine sampled"][2]
+        verdicts.append(f"tree {tree}: sampled method, scan alone {own:.2f}s, whole process "
+                        f"{res['engine sampled'][0]:.2f}s")
         if tree == "b":
             per_file = (res["engine full"][1] - idle_kib) * 1024 / max(files, 1)
             verdicts.append(
                 f"tree b: peak above idle {per_file:.0f} bytes per scanned file "
                 f"(target <= 1024) {'met' if per_file <= 1024 else 'MISSED'}")
-    print("(* = fastest peer)\n")
+    print("(* = fastest peer; the reference is ours, not a peer)\n")
     for v in verdicts:
         print(v)
 
 
 def main():
     driver = os.environ.get("BENCH_SCAN_DRIVER") or sys.argv[1]
+    reference = os.environ.get("BENCH_SCAN_REFERENCE") or sys.argv[2]
     scale = float(os.environ.get("BENCH_SCALE", "1"))
     trees = os.environ.get("BENCH_TREES", "abc")
     runs = int(os.environ.get("BENCH_RUNS", "3"))
@@ -209,13 +223,13 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: run scripts/install-deps.sh")
     print(f"scan benchmark: trees {trees}, scale {scale}, {runs} rounds, under {base}")
-    idle_kib = idle_size(driver, base)
+    idle_s, idle_kib = idle_run(driver, base, runs)
     all_results, all_ok = {}, True
     for tree in trees:
-        files, res, ok = bench_tree(tree, driver, base, scale, runs, idle_kib)
+        files, res, ok = bench_tree(tree, driver, reference, base, scale, runs)
         all_results[tree] = (files, res)
         all_ok &= ok
-    report(all_results, idle_kib)
+    report(all_results, idle_s, idle_kib)
     if not all_ok:
         print("\nFAILED: the full-content method and jdupes disagree (see above)",
               file=sys.stderr)
