@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <QProcess>
-
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -78,7 +78,7 @@ void TempTree::setModified(const QString& relative, qint64 secondsSinceEpoch)
 
 QString TempTree::deepFile(const QString& folder, const QString& name, const QByteArray& content)
 {
-    m_deep = true;
+    m_removeByDescriptors = true;
     const QString base = this->folder(folder);
     const QByteArray part(200, 'd');
     int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY);
@@ -103,6 +103,7 @@ QString TempTree::deepFile(const QString& folder, const QString& name, const QBy
 
 void TempTree::rawFile(const QString& folder, const QByteArray& name, const QByteArray& content)
 {
+    m_removeByDescriptors = true; // Qt cannot name what is not UTF-8
     const QByteArray p = QFile::encodeName(this->folder(folder)) + '/' + name;
     const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd >= 0) {
@@ -112,9 +113,40 @@ void TempTree::rawFile(const QString& folder, const QByteArray& name, const QByt
     }
 }
 
+namespace {
+
+// Removes an entry and everything below it, each step relative to its folder's descriptor.
+void removeBelow(int parent, const char* name)
+{
+    struct stat st;
+    if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlinkat(parent, name, 0);
+        return;
+    }
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd)) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                removeBelow(::dirfd(dir), entry->d_name);
+        ::closedir(dir);
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+} // namespace
+
 TempTree::~TempTree()
 {
-    // Qt's removal cannot reach entries deeper than the path limit; rm walks by descriptors.
-    if (m_deep && m_dir.isValid())
-        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), m_dir.path()});
+    // Qt's removal cannot reach entries deeper than the path limit, nor names that are not
+    // UTF-8.
+    if (m_removeByDescriptors && m_dir.isValid()) {
+        const QByteArray root = QFile::encodeName(m_dir.path());
+        const int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            removeBelow(fd, ".");
+            ::close(fd);
+        }
+    }
 }

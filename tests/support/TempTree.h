@@ -35,5 +35,5 @@ public:
 private:
     void makeParent(const QString& absolute);
     QTemporaryDir m_dir;
-    bool m_deep = false;
+    bool m_removeByDescriptors = false;
 };

@@ -287,12 +287,6 @@ void TControlUI::updateScanning(int scannedCount)
     emit filesScaningChange(scannedCount);
 }
 
-void TControlUI::processFile(qlonglong size, QString path, int driveType)
-{
-    sizeGroups[size].append(DuplicateFileFinder::FileMeta{size, path, driveType});
-    allPaths.append(path);
-}
-
 void TControlUI::processFiles(const QList<DuplicateFileFinder::FileMeta>& files)
 {
     allPaths.reserve(allPaths.size() + files.size());

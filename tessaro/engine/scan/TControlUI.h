@@ -92,7 +92,6 @@ public slots:
     void saveComplated(int flag);
     void openProjectProcess(double cur, double total);
     void updateScanning(int scannedCount);
-    void processFile(qlonglong size, QString path, int driveType);
     void processFiles(const QList<DuplicateFileFinder::FileMeta>& files);
     void scanComplated();
     void duplicateProcess(int progressType, double value);
