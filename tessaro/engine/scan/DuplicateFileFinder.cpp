@@ -57,13 +57,14 @@ public:
         : m_fd(LongPath::open(QFile::encodeName(path),
                               O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))
     {
-        struct stat st;
-        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        m_error = m_fd < 0 ? errno : 0;
+        if (m_fd >= 0 && (::fstat(m_fd, &m_stat) != 0 || !S_ISREG(m_stat.st_mode))) {
             ::close(m_fd);
             m_fd = -1;
+            m_error = ELOOP;
         }
         if (m_fd >= 0)
-            m_size = st.st_size;
+            m_size = m_stat.st_size;
     }
     ~ReadFile()
     {
@@ -75,6 +76,9 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     qint64 size() const { return m_size; }
+    FileId id() const { return FileId::of(m_stat); }
+    // Why it is not open: ELOOP when the path is no longer a plain file (a link, a FIFO).
+    int error() const { return m_error; }
     void adviseSequential() const { ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
     // Reads exactly length bytes from offset; false on an error or when the file is shorter.
@@ -95,7 +99,9 @@ public:
 
 private:
     int m_fd;
+    int m_error = 0;
     qint64 m_size = 0;
+    struct stat m_stat = {};
 };
 
 // Hashes the file's bytes up to its size when it was opened; any short read gives no key.
@@ -128,14 +134,58 @@ QByteArray streamHash(const ReadFile& file, const QString& path)
 }
 
 // The key of a file's first block, enough to tell most files of one size apart.
-QByteArray firstBlockKey(const QString& path)
+QByteArray firstBlockKey(const ReadFile& file)
 {
-    const ReadFile file(path);
     char buffer[sampleBlock];
     const qint64 length = std::min(file.size(), sampleBlock);
     if (!file.isOpen() || length < 1 || !file.readAt(buffer, length, 0))
         return {};
     return hexKey(XXH3_64bits(buffer, size_t(length)));
+}
+
+// Three blocks of a file (all of it up to 12 KiB) as one key; empty when a read falls short.
+QByteArray sampledHash(const ReadFile& file, qint64 size)
+{
+    try {
+        if (!file.isOpen() || file.size() < 1)
+            return {};
+        const qint64 n = std::min(file.size(), size);
+        if (n < 1)
+            return {};
+        char buffer[wholeSampleLimit];
+        if (n <= wholeSampleLimit) {
+            if (!file.readAt(buffer, n, 0))
+                return {};
+            return hexKey(XXH3_64bits(buffer, size_t(n)));
+        }
+        // First, middle and last block, hashed as one stream.
+        const qint64 last = n - sampleBlock;
+        const qint64 offsets[3] = {0, std::clamp(n / 2 - sampleBlock / 2, qint64(0), last), last};
+        for (int i = 0; i < 3; ++i) {
+            if (!file.readAt(buffer + i * sampleBlock, sampleBlock, offsets[i]))
+                return {};
+        }
+        return hexKey(XXH3_64bits(buffer, size_t(wholeSampleLimit)));
+    } catch (const std::exception& e) {
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Exception in calculateFileHash: [%1].")
+                    .arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Unknown exception in calculateFileHash."));
+    }
+    return {};
+}
+
+// One log line for a file that takes no part because it cannot be read; error is the errno
+// value (ELOOP: it is no longer a plain file), or 0 when a read fell short.
+void logUnreadable(const QString& path, int error)
+{
+    if (error == ELOOP)
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: No longer a plain file: [%1].").arg(path));
+    else if (error != 0)
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Cannot read the file: [%1]. %2")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    else
+        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Cannot read the file: [%1].").arg(path));
 }
 
 // Number of entries directly inside a folder, hidden ones, links and sub-folders included.
@@ -198,34 +248,8 @@ void DuplicateFileFinder::setData(const QHash<qint64, QList<FileMeta>>& groups,
 
 QByteArray DuplicateFileFinder::calculateFileHash(const QString& path, qint64 size, int)
 {
-    try {
-        const ReadFile file(path);
-        if (!file.isOpen() || file.size() < 1)
-            return {};
-        const qint64 n = std::min(file.size(), size);
-        if (n < 1)
-            return {};
-        char buffer[wholeSampleLimit];
-        if (n <= wholeSampleLimit) {
-            if (!file.readAt(buffer, n, 0))
-                return {};
-            return hexKey(XXH3_64bits(buffer, size_t(n)));
-        }
-        // First, middle and last block, hashed as one stream.
-        const qint64 last = n - sampleBlock;
-        const qint64 offsets[3] = {0, std::clamp(n / 2 - sampleBlock / 2, qint64(0), last), last};
-        for (int i = 0; i < 3; ++i) {
-            if (!file.readAt(buffer + i * sampleBlock, sampleBlock, offsets[i]))
-                return {};
-        }
-        return hexKey(XXH3_64bits(buffer, size_t(wholeSampleLimit)));
-    } catch (const std::exception& e) {
-        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Exception in calculateFileHash: [%1].")
-                    .arg(QString::fromLocal8Bit(e.what())));
-    } catch (...) {
-        splog_d(QStringLiteral("[TDuplicateFinleFinder]: Unknown exception in calculateFileHash."));
-    }
-    return {};
+    const ReadFile file(path);
+    return sampledHash(file, size);
 }
 
 QByteArray DuplicateFileFinder::fullFileHash(const QString& path, int)
@@ -237,18 +261,6 @@ QByteArray DuplicateFileFinder::fullFileHash(const QString& path, int)
 QByteArray DuplicateFileFinder::fileNameKey(const QString& path)
 {
     return md5HexUpper(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)).toUtf8();
-}
-
-QByteArray DuplicateFileFinder::contentKey(const FileMeta& file) const
-{
-    switch (active.scanMethod) {
-    case 1:
-        return fileNameKey(file.filePath);
-    case 2:
-        return fullFileHash(file.filePath, file.driveType);
-    default:
-        return calculateFileHash(file.filePath, file.size, file.driveType);
-    }
 }
 
 void DuplicateFileFinder::run()
@@ -332,64 +344,79 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
     if (stop)
         return;
 
-    // The files to compare, in order; a file reached by two paths (hard links, one folder
-    // reached twice) takes part once, under its first path.
+    // The files to compare, in order, each opened once; a file reached by two paths (hard
+    // links, one folder reached twice) takes part once, under its first path. Whole contents
+    // are read only for files that share their first block with another file of the group:
+    // one alone by its first block is alone by its content, and keeps that key.
+    const bool firstBlockFirst = active.scanMethod == 2 && size > sampleBlock && files.size() > 1;
     QSet<FileId> seen;
     QList<const FileMeta*> readable;
+    QList<QByteArray> keys;
+    QHash<QByteArray, int> sharing;
     for (const FileMeta& file : files) {
         if (stop)
             return;
-        struct stat st;
-        if (LongPath::lstat(QFile::encodeName(file.filePath), &st) != 0) {
-            splog_d(QStringLiteral("[TDuplicateFinleFinder]: Cannot read the file: [%1]. %2")
-                        .arg(file.filePath, QString::fromLocal8Bit(std::strerror(errno))));
-            continue;
+        QByteArray key;
+        if (active.scanMethod == 1) {
+            struct stat st;
+            if (LongPath::lstat(QFile::encodeName(file.filePath), &st) != 0) {
+                logUnreadable(file.filePath, errno);
+                continue;
+            }
+            if (!S_ISREG(st.st_mode)) {
+                logUnreadable(file.filePath, ELOOP);
+                continue;
+            }
+            if (seen.contains(FileId::of(st)))
+                continue;
+            seen.insert(FileId::of(st));
+            key = fileNameKey(file.filePath);
+        } else {
+            const ReadFile opened(file.filePath);
+            if (!opened.isOpen()) {
+                logUnreadable(file.filePath, opened.error());
+                continue;
+            }
+            if (seen.contains(opened.id()))
+                continue;
+            seen.insert(opened.id());
+            if (opened.size() == 0)
+                continue; // an empty file has no content to compare
+            if (firstBlockFirst)
+                key = firstBlockKey(opened);
+            else if (active.scanMethod == 2)
+                key = streamHash(opened, file.filePath);
+            else
+                key = sampledHash(opened, file.size);
+            if (key.isEmpty()) {
+                logUnreadable(file.filePath, 0);
+                continue;
+            }
+            if (firstBlockFirst)
+                ++sharing[key];
         }
-        if (!S_ISREG(st.st_mode)) {
-            splog_d(QStringLiteral("[TDuplicateFinleFinder]: No longer a plain file: [%1].")
-                        .arg(file.filePath));
-            continue;
-        }
-        const FileId id = FileId::of(st);
-        if (seen.contains(id))
-            continue;
-        seen.insert(id);
-        // An empty file has no content to compare.
-        if (st.st_size > 0 || active.scanMethod == 1)
-            readable.append(&file);
+        readable.append(&file);
+        keys.append(key);
     }
-
-    // Whole contents are read only for files that share their first block with another file
-    // of the group: one alone by its first block is alone by its content, and keeps that key.
-    QList<QByteArray> keys(readable.size());
-    QList<bool> needsKey(readable.size(), true);
-    if (active.scanMethod == 2 && size > sampleBlock && readable.size() > 1) {
-        QHash<QByteArray, int> sharing;
+    if (firstBlockFirst) {
         for (qsizetype i = 0; i < readable.size(); ++i) {
             if (stop)
                 return;
-            keys[i] = firstBlockKey(readable[i]->filePath);
-            if (!keys[i].isEmpty())
-                ++sharing[keys[i]];
-        }
-        for (qsizetype i = 0; i < readable.size(); ++i)
-            if (!keys[i].isEmpty() && sharing.value(keys[i]) == 1) {
+            if (sharing.value(keys[i]) == 1)
                 keys[i].prepend("first:");
-                needsKey[i] = false;
-            }
+            else
+                keys[i] = fullFileHash(readable[i]->filePath, readable[i]->driveType);
+        }
     }
 
     // Keys in the order of the files.
     QList<std::pair<QByteArray, QStringList>> keyed;
     QHash<QByteArray, qsizetype> index;
     for (qsizetype i = 0; i < readable.size(); ++i) {
-        if (stop)
-            return;
         const FileMeta& file = *readable[i];
-        const QByteArray key = needsKey[i] ? contentKey(file) : keys[i];
+        const QByteArray& key = keys[i];
         if (key.isEmpty()) {
-            splog_d(QStringLiteral("[TDuplicateFinleFinder]: Cannot read the file: [%1].")
-                        .arg(file.filePath));
+            logUnreadable(file.filePath, 0);
             continue;
         }
         const auto it = index.constFind(key);

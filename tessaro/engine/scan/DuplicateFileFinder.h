@@ -87,7 +87,6 @@ private:
 
     void processDuplicates();
     void processGroup(qint64 size, const QList<FileMeta>& files);
-    QByteArray contentKey(const FileMeta& file) const;
     void processDirectories();
     static void dropFolderFiles(const QString& folder, const QStringList& groupKeys);
 

@@ -289,7 +289,6 @@ void TControlUI::updateScanning(int scannedCount)
 
 void TControlUI::processFiles(const QList<DuplicateFileFinder::FileMeta>& files)
 {
-    allPaths.reserve(allPaths.size() + files.size());
     for (const DuplicateFileFinder::FileMeta& file : files) {
         sizeGroups[file.size].append(file);
         allPaths.append(file.filePath);

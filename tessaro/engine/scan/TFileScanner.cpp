@@ -420,8 +420,10 @@ void TFileScanner::processDir(const Folder& folder, Walk& walk, Batch& batch)
                 if (ignoreFileTypes.contains(suffix))
                     continue;
             }
-            if (batch.files.isEmpty())
+            if (batch.files.isEmpty()) {
+                batch.files.reserve(batchFiles);
                 batch.startedMs = walk.clock.elapsed();
+            }
             batch.files.append({size, path, folder.driveType});
             if (batch.files.size() >= batchFiles ||
                 walk.clock.elapsed() - batch.startedMs >= batchMs)
