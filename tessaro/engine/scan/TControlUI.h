@@ -92,6 +92,7 @@ public slots:
     void saveComplated(int flag);
     void openProjectProcess(double cur, double total);
     void updateScanning(int scannedCount);
+    // A batch of found files from the scanner: into sizeGroups and allPaths.
     void processFiles(const QList<DuplicateFileFinder::FileMeta>& files);
     void scanComplated();
     void duplicateProcess(int progressType, double value);
