@@ -69,6 +69,10 @@ private slots:
         image("A", "equal/a.png", 10, 1000, 1262304000);
         image("B", "equal/b.png", 10, 1000, 1262304000);
         image("C", "equal/c.png", 10, 1000, 1262304000);
+        // A pipe under a picture's name: reading its size must not wait for a writer.
+        const QString pipe = tree.fifo("distinct/f.png");
+        pathOf.insert("f", pipe);
+        aliasOf.insert(pipe, "f");
         for (const char* gone : {"g", "h"}) {
             const QString path = tree.path(QStringLiteral("distinct/%1.png").arg(gone));
             pathOf.insert(gone, path);
@@ -116,6 +120,8 @@ private slots:
         row("a g b", 6, "g b");
         row("a g b", 7, "a g");
         row("a g b", 8, "a g b");
+        row("a f b", 4, "a f");
+        row("a f b", 5, "f b");
         row("g h", 0, "g");
         row("g h", 6, "g");
 

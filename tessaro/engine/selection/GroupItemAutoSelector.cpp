@@ -2,6 +2,8 @@
 
 #include "PoolTasks.h"
 
+#include "ImageFile.h"
+
 #include "LKPreferences.h"
 #include "Nubilo.h"
 #include "TFileData.h"
@@ -294,10 +296,14 @@ QStringList GroupItemAutoSelector::selectByResolution(const QStringList& files, 
             width = cloud->getCFP(id, u"width"_qs).toInt();
             height = cloud->getCFP(id, u"height"_qs).toInt();
         } else {
-            // The header only: no decoding. An unknown size is -1 x -1.
-            const QSize size = QImageReader(file).size();
-            width = size.width();
-            height = size.height();
+            // The header only: no decoding. An unknown size is -1 x -1. Opened as a regular file
+            // first, so a pipe under a picture's name cannot block the rule.
+            ImageFile image(file);
+            if (image.isOpen()) {
+                const QSize size = QImageReader(&image.device()).size();
+                width = size.width();
+                height = size.height();
+            }
         }
         return ReadKey<qint64>{width * height, width > 0 && height > 0};
     });
