@@ -122,6 +122,44 @@ private slots:
         QCOMPARE(groups(form)->rowCount(), 2);
     }
 
+    // Stale results: a copy whose twin changed, or a file already gone, is never taken as done.
+    void staleCopiesStay_data()
+    {
+        QTest::addColumn<bool>("groupDeletion");
+        QTest::addColumn<bool>("vanished"); // else the copy that stays was edited
+        QTest::newRow("single, twin edited") << false << false;
+        QTest::newRow("single, already gone") << false << true;
+        QTest::newRow("group, twin edited") << true << false;
+        QTest::newRow("group, already gone") << true << true;
+    }
+    void staleCopiesStay()
+    {
+        QFETCH(bool, groupDeletion);
+        QFETCH(bool, vanished);
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, b1);
+        const QModelIndex copy = rowOf(form, b2);
+        QVERIFY(copy.isValid());
+        if (vanished)
+            QVERIFY(QFile::remove(b2));
+        else
+            tree->fileOfSize("x/b.pdf", 200, 'e');
+        DialogScript script;
+        if (groupDeletion)
+            emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
+        else
+            emit w<TImageListView>(form, "iconView")->deletedClicked(copy);
+        QTRY_COMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().title, QString("Delete Failed"));
+        QCOMPARE(QFile::exists(b2), !vanished);
+        QVERIFY(QFile::exists(b1));
+        QVERIFY(!QFile::exists(bin + "/b.pdf"));
+        TFileData* store = TFileData::instance();
+        QCOMPARE(store->groupFiles(md5HexUpper(b1)), (QStringList{b1, b2}));
+        QCOMPARE(store->selectedFiles(md5HexUpper(b1)), QStringList{b2});
+    }
+
     void permanentSingleDeletionAsksOnce()
     {
         prefs->RemovealMethod = LKIgnoreListPreferences::removePermanently;

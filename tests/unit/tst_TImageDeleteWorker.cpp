@@ -128,7 +128,8 @@ private slots:
         row("copy that stays is gone", "vanished a2", "a2", "", "a2");
         row("one file under two names", "a1 hard", "hard", "", "hard");
         row("link to the copy that stays", "a1 soft", "soft", "", "soft");
-        row("every member selected", "a1 a2", "a1 a2", "", "a1 a2");
+        // The user chose every copy of the group (and was asked about it).
+        row("every copy chosen in the group", "a1 a2", "a1 a2", "a1 a2", "");
         row("another copy still matches", "edited a1 a2", "a2", "a2", "");
         row("file named like an entry", "t/a/r_simlar_1 t/b/r_simlar_1", "t/b/r_simlar_1",
             "t/b/r_simlar_1", "");

@@ -1,15 +1,12 @@
 #include "TImageDeleteWorker.h"
 
-#include "FileOps.h"
+#include "DeletionCheck.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TLogger.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
-
-#include <sys/stat.h>
 
 TImageDeleteWorker::TImageDeleteWorker(QObject* parent) : QObject(parent) {}
 
@@ -39,25 +36,6 @@ void TImageDeleteWorker::skip(const QString& path, const QString& reason)
     emit deletionSkipped(path, reason);
 }
 
-// A copy may go only while another file of the group that stays (selected nowhere) holds the
-// same bytes at this moment; the project or scan it came from may be stale.
-bool TImageDeleteWorker::hasIdenticalKeeper(const QString& key, const QString& path,
-                                            const QStringList& members, const QSet<QString>& chosen,
-                                            QString* reason)
-{
-    TFileData* store = TFileData::instance();
-    *reason = QStringLiteral("no copy that stays in the group");
-    for (const QString& member : members) {
-        if (store->isSimilarEntry(key, member) || chosen.contains(member) || member == path)
-            continue;
-        QString why;
-        if (FileOps::sameContents(path, member, &cancelled, &why))
-            return true;
-        *reason = QStringLiteral("%1 is no longer an identical copy (%2)").arg(member, why);
-    }
-    return false;
-}
-
 void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, bool fileGroups)
 {
     TFileData* store = TFileData::instance();
@@ -78,6 +56,9 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
             continue;
         QStringList& members = *group;
         const QStringList chosen = selected.value(key);
+        QSet<QString> chosenHere;
+        for (const QString& member : chosen)
+            chosenHere.insert(fileGroups ? store->entryPath(key, member) : member);
         QSet<QString> deleted;
 
         for (const QString& member : chosen) {
@@ -96,17 +77,14 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
                         entries.append(other);
                 }
             }
-            const bool exactCopy =
-                fileGroups && !entries.isEmpty() && !store->isSimilarEntry(key, entries.first());
-            QString reason;
-            struct stat st;
             if (entries.isEmpty()) {
                 skip(member, QStringLiteral("not a member of its group"));
-            } else if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-                // Nothing would be removed: such a path is never counted as deleted.
-                skip(path, QStringLiteral("the file is gone"));
-            } else if (exactCopy && !hasIdenticalKeeper(key, path, members, chosenPaths, &reason)) {
-                skip(path, reason);
+            } else if (const QString why =
+                           fileGroups ? DeletionCheck::reasonToKeep(key, path, members, chosenPaths,
+                                                                    chosenHere, &cancelled)
+                                      : DeletionCheck::reasonToKeep(key, path, {}, {}, {});
+                       !why.isEmpty()) {
+                skip(path, why);
             } else if (TFileDeleter::deleteEntry(path, deleteMode, targetFolder).ok) {
                 for (const QString& entry : std::as_const(entries))
                     members.removeAll(entry);

@@ -8,9 +8,8 @@
 #include <atomic>
 
 // Deletes every selected member of every group in a thread of its own and hands back what is
-// left of the tables. Failed and skipped paths stay in their group and in the selection. A copy
-// in a duplicate group goes only while a member that stays still holds the same bytes; which
-// members are similar-image entries the result store says.
+// left of the tables. Failed and skipped paths stay in their group and in the selection. What
+// may go the deletion check decides; which members are similar-image entries the store says.
 class TImageDeleteWorker : public QObject
 {
     Q_OBJECT
@@ -37,8 +36,6 @@ public slots:
 
 private:
     void deleteSelected(QHash<QString, QStringList>& groups, bool fileGroups);
-    bool hasIdenticalKeeper(const QString& key, const QString& path, const QStringList& members,
-                            const QSet<QString>& chosen, QString* reason);
     void skip(const QString& path, const QString& reason);
 
     int progress = 0;

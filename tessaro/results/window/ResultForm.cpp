@@ -4,6 +4,7 @@
 #include "AppGlobals.h"
 #include "CategoryDonut.h"
 #include "CustomProgressDialog.h"
+#include "DeletionCheck.h"
 #include "FlatUI.h"
 #include "GroupItemAutoSelector.h"
 #include "GroupLoader.h"
@@ -970,6 +971,16 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
     if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
         return;
     const QPersistentModelIndex row(index);
+    const QString key = index.data(TImageModel::KeyRole).toString();
+    const QString why = DeletionCheck::reasonToKeep(
+        key, path, TFileData::instance()->groupFiles(key), {path}, {path});
+    if (!why.isEmpty()) {
+        log(QStringLiteral("Kept %1: %2").arg(path, why));
+        TDialogs::warning(
+            this, tr("Delete Failed"),
+            plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') + why));
+        return;
+    }
     const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
     if (!result.ok) {
         TDialogs::warning(this, tr("Delete Failed"),
@@ -1045,6 +1056,8 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     setDeletionMarker(1);
 
     // Only rows of this group that the store holds as selected, found again by key and path.
+    const QStringList members = store->groupFiles(key);
+    const QSet<QString> chosen(selected.cbegin(), selected.cend());
     QStringList deleted;
     int failed = 0;
     for (int r = imageModel->rowCount() - 1; r >= 0; --r) {
@@ -1054,6 +1067,16 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
         const QString path = index.data(TImageModel::PathRole).toString();
         if (!selected.contains(path))
             continue;
+        if (deleted.contains(path)) { // the same file on another row of the group
+            imageModel->removeRows(r, 1);
+            continue;
+        }
+        if (const QString why = DeletionCheck::reasonToKeep(key, path, members, chosen, chosen);
+            !why.isEmpty()) {
+            log(QStringLiteral("Kept %1: %2").arg(path, why));
+            ++failed;
+            continue;
+        }
         const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
         if (!result.ok) {
             ++failed;
