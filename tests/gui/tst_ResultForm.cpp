@@ -405,6 +405,39 @@ private slots:
         QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("4"));
     }
 
+    // Each entry of the Select menu applies its own rule. The three photo copies differ only in
+    // age (p1 oldest, p3 newest); with equal keys a rule keeps the first or the last copy.
+    void selectMenuEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("selected"); // folders of the chosen copies
+        QTest::newRow("newest") << "Select Newest" << QStringList{"p2", "p3"};
+        QTest::newRow("oldest") << "Select Oldest" << QStringList{"p1", "p2"};
+        QTest::newRow("file name") << "Select by Filename" << QStringList{"p2", "p3"};
+        QTest::newRow("high resolution") << "Select high-resolution" << QStringList{"p1", "p2"};
+        QTest::newRow("low resolution") << "Select low-resolution" << QStringList{"p2", "p3"};
+        QTest::newRow("high quality") << "Select high-quality" << QStringList{"p1", "p2"};
+        QTest::newRow("low quality") << "Select low-quality" << QStringList{"p2", "p3"};
+        QTest::newRow("all") << "Select All" << QStringList{"p1", "p2", "p3"};
+        QTest::newRow("none") << "Deselect" << QStringList{};
+    }
+    void selectMenuEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, selected);
+        tree.setModified("p1/sunset.png", 946684800);
+        tree.setModified("p2/sunset.png", 1104537600);
+        tree.setModified("p3/sunset.png", 1262304000);
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        menuEntry(w<QPushButton>(form, "btnMenu")->menu(), entry)->trigger();
+        QStringList folders;
+        for (const QString& path : TFileData::instance()->selectedFiles(md5HexUpper(photoA)))
+            folders << QFileInfo(path).dir().dirName();
+        folders.sort();
+        QCOMPARE(folders, selected);
+    }
+
     void filterMenuAndSimilaritySlider()
     {
         LKPreferences::instance()->general->setSimilarityPercent(55);

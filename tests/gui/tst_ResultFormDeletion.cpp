@@ -160,6 +160,62 @@ private slots:
         QCOMPARE(store->selectedFiles(md5HexUpper(b1)), QStringList{b2});
     }
 
+    // Every deletion road by every removal method: the selected copy b2 leaves its place for
+    // where the method sends it, its twin stays, and the group of one leaves store and list.
+    void deletionKindsAndMethods_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("method");
+        for (const char* kind : {"single", "group", "bulk"}) {
+            QTest::addRow("%s, trash", kind) << kind << int(LKIgnoreListPreferences::moveToTrash);
+            QTest::addRow("%s, permanent", kind)
+                << kind << int(LKIgnoreListPreferences::removePermanently);
+            QTest::addRow("%s, move", kind) << kind << int(LKIgnoreListPreferences::moveToFolder);
+        }
+    }
+    void deletionKindsAndMethods()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, method);
+        prefs->RemovealMethod = LKIgnoreListPreferences::LKRemovalMethod(method);
+        const QString trash = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Trash";
+        QDir(trash).removeRecursively();
+        QVERIFY(QDir().mkpath(trash + "/files") && QDir().mkpath(trash + "/info"));
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, b1);
+        DialogScript script;
+        script.buttons << QMessageBox::Yes << QMessageBox::Yes << QMessageBox::Yes;
+        if (kind == "single")
+            emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, b2));
+        else if (kind == "group")
+            emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
+        else
+            w<QPushButton>(form, "btn_delete")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(b2), 10000);
+        QTRY_COMPARE(prefs->deleteException, 0);
+        QVERIFY(QFile::exists(b1));
+        QCOMPARE(QFile::exists(trash + "/files/b.pdf"),
+                 method == LKIgnoreListPreferences::moveToTrash);
+        QCOMPARE(QFile::exists(trash + "/info/b.pdf.trashinfo"),
+                 method == LKIgnoreListPreferences::moveToTrash);
+        QCOMPARE(QFile::exists(bin + "/b.pdf"), method == LKIgnoreListPreferences::moveToFolder);
+        TFileData* store = TFileData::instance();
+        QTRY_VERIFY(store->groupFiles(md5HexUpper(b1)).isEmpty());
+        QVERIFY(store->selectedFiles(md5HexUpper(b1)).isEmpty());
+        const auto listsB = [&form] {
+            TImageModel* list = groups(form);
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (list->index(row, 0).data(TImageModel::NameRole).toString() == "b.pdf")
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(!listsB());
+        QVERIFY(script.boxes().size() <= 2); // a question at most, never a failure report
+        for (const auto& box : script.boxes())
+            QVERIFY2(box.title != "Delete Failed", qPrintable(box.text));
+    }
+
     void permanentSingleDeletionAsksOnce()
     {
         prefs->RemovealMethod = LKIgnoreListPreferences::removePermanently;
