@@ -69,14 +69,8 @@ bool listedAsMountPoint(const QByteArray& path)
 // A folder below the one being emptied that is not plain content of it.
 bool isMountedAt(int folderFd, const char* name, const QByteArray& path)
 {
-    switch (mountRootAt(folderFd, name)) {
-    case MountRoot::Yes:
-        return true;
-    case MountRoot::No:
-        return false;
-    case MountRoot::Unknown:
-        break;
-    }
+    if (const MountRoot known = mountRootAt(folderFd, name); known != MountRoot::Unknown)
+        return known == MountRoot::Yes;
     return listedAsMountPoint(path);
 }
 
@@ -331,14 +325,9 @@ bool isMountPoint(const QString& folder)
     struct stat parent;
     if (!lstatPath(path, self) || !S_ISDIR(self.st_mode))
         return false;
-    switch (mountRootAt(AT_FDCWD, path.constData())) {
-    case MountRoot::Yes:
-        return true;
-    case MountRoot::No:
-        return false;
-    case MountRoot::Unknown:
-        break;
-    }
+    if (const MountRoot known = mountRootAt(AT_FDCWD, path.constData());
+        known != MountRoot::Unknown)
+        return known == MountRoot::Yes;
     if (!lstatPath(path + "/..", parent))
         return true;
     return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino || listedAsMountPoint(path);
