@@ -394,6 +394,8 @@ private slots:
         // An edited or damaged settings file: the check is due, never stopped for good.
         QTest::newRow("date as text") << true << 1 << QVariant(QString("yesterday")) << true;
         QTest::newRow("date beyond 64 bits") << true << 1 << QVariant(1e30) << true;
+        QTest::newRow("date beyond 64 bits, long period")
+            << true << 100000 << QVariant(1e30) << true;
         QTest::newRow("smallest 64-bit date") << true << 1 << QVariant(QString("min")) << true;
         QTest::newRow("largest 64-bit date") << true << 1 << QVariant(QString("max")) << true;
     }
