@@ -128,6 +128,19 @@ bool isAlwaysThere(HKEY root, const QStringList& parts)
            parts.first().compare(QStringLiteral("Software"), Qt::CaseInsensitive) == 0;
 }
 
+// The values of one key as they stand in the file now.
+QJsonObject valuesOf(HKEY root, const std::string& subKey)
+{
+    std::lock_guard<std::mutex> guard(registryMutex());
+    const QString file = registryFile();
+    FileLock lock(file, LOCK_SH);
+    return load(file)
+        .value(keyPath(root, subKey).toLower())
+        .toObject()
+        .value(QStringLiteral("values"))
+        .toObject();
+}
+
 // Reads the file, lets `change` edit the values of one key and writes the file back when it
 // reports a change; all under both locks, so no other writer's change is lost.
 std::shared_ptr<const IKXError> changeValues(HKEY root, const std::string& subKey,
@@ -186,14 +199,7 @@ bool KXRegistry::KeyExists(HKEY root, const std::string& subKey)
 std::optional<KXRegistry::Value> KXRegistry::ReadValue(HKEY root, const std::string& subKey,
                                                        const std::string& name)
 {
-    std::lock_guard<std::mutex> guard(registryMutex());
-    const QString file = registryFile();
-    FileLock lock(file, LOCK_SH);
-    const QJsonObject values = load(file)
-                                   .value(keyPath(root, subKey).toLower())
-                                   .toObject()
-                                   .value(QStringLiteral("values"))
-                                   .toObject();
+    const QJsonObject values = valuesOf(root, subKey);
     const QString stored = findValueName(values, QString::fromStdString(name));
     if (stored.isNull())
         return std::nullopt;
@@ -255,6 +261,15 @@ std::vector<std::string> KXRegistry::ChildKeys(HKEY root, const std::string& sub
             children.push_back(child.toStdString());
     }
     return children;
+}
+
+std::vector<std::string> KXRegistry::ValueNames(HKEY root, const std::string& subKey)
+{
+    const QJsonObject values = valuesOf(root, subKey);
+    std::vector<std::string> names;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        names.push_back(it.key().toStdString());
+    return names;
 }
 
 bool KXRegistry::IsWritable()

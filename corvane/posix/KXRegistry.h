@@ -40,6 +40,8 @@ public:
                                                        const std::string& name);
     // The names of the keys directly below, in the case they were written.
     static std::vector<std::string> ChildKeys(HKEY root, const std::string& subKey);
+    // The names of the key's values, in the case they were written.
+    static std::vector<std::string> ValueNames(HKEY root, const std::string& subKey);
     // Whether a change could be written now.
     static bool IsWritable();
 };
