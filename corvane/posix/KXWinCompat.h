@@ -13,4 +13,13 @@ struct FILETIME
     uint32_t dwHighDateTime = 0;
 };
 
+// The root of a registry path. The registry behind it is a file of our own (KXRegistry).
+enum KXRegistryRoot : int {
+    KXRegistryCurrentUser = 1,
+    KXRegistryClassesRoot = 2,
+};
+using HKEY = KXRegistryRoot;
+inline constexpr HKEY HKEY_CURRENT_USER = KXRegistryCurrentUser;
+inline constexpr HKEY HKEY_CLASSES_ROOT = KXRegistryClassesRoot;
+
 } // namespace Kolvex

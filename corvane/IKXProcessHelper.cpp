@@ -1,0 +1,108 @@
+#include "IKXProcessHelper.h"
+
+#include "IKXFileProvider.h"
+#include "IKXLogConfig.h"
+#include "KXError.h"
+#include "KXProcessTable.h"
+
+#include <signal.h>
+
+#include <cerrno>
+
+namespace Kolvex {
+
+const unsigned int IKXProcessHelper::ProcessIDNone = 0xFFFFFFFF;
+
+namespace {
+
+bool matches(const std::string& processName, const std::string& name, bool exact)
+{
+    return exact ? processName == name : processName.find(name) != std::string::npos;
+}
+
+} // namespace
+
+unsigned int IKXProcessHelper::GetProcessID(const std::string& name, bool exact)
+{
+    if (name.empty())
+        return ProcessIDNone;
+    for (const auto& entry : KXProcessTable::Snapshot()) {
+        if (matches(entry.name, name, exact))
+            return entry.pid;
+    }
+    return ProcessIDNone;
+}
+
+bool IKXProcessHelper::ExistProcess(const std::string& name, bool exact)
+{
+    return GetProcessID(name, exact) != ProcessIDNone;
+}
+
+std::string IKXProcessHelper::GetProcessPathFileName(unsigned int processId)
+{
+    const std::string path = KXProcessTable::ExecutablePath(processId);
+    if (path.empty()) {
+        IKXLogConfig::Info(std::shared_ptr<const IKXError>(
+            IKXError::MallocWinError(KXProcessTable::IsProcessId(processId) ? ESRCH : EINVAL,
+                                     __FILE__, __LINE__, "GetProcessPathFileName")));
+    }
+    return path;
+}
+
+std::string IKXProcessHelper::GetProcessName(unsigned int processId)
+{
+    return IKXFileProvider::LastPathComponent(GetProcessPathFileName(processId));
+}
+
+std::shared_ptr<const IKXError> IKXProcessHelper::KillProcess(unsigned int processId,
+                                                              bool withChildren)
+{
+    if (withChildren) {
+        auto error = KillProcessChildren(processId);
+        if (error->GetCode() != 0)
+            return error;
+    }
+    // Ids that kill() reads as a group or as every process are no process here.
+    if (!KXProcessTable::IsProcessId(processId))
+        return IKXError::MallocWinError(ESRCH, __FILE__, __LINE__, "KillProcess");
+    if (::kill(static_cast<pid_t>(processId), SIGKILL) != 0)
+        return IKXError::MallocWinError(errno, __FILE__, __LINE__, "KillProcess");
+    return KX_SUCCEED();
+}
+
+std::shared_ptr<const IKXError> IKXProcessHelper::KillProcessChildren(unsigned int processId)
+{
+    for (const auto& entry : KXProcessTable::Snapshot()) {
+        if (entry.parentPid != processId)
+            continue;
+        auto error = KillProcess(entry.pid, false);
+        if (error->GetCode() != 0)
+            return error;
+    }
+    return KX_SUCCEED();
+}
+
+std::shared_ptr<const IKXError> IKXProcessHelper::KillProcess(const std::string& name, bool exact)
+{
+    if (name.empty())
+        return KX_FAILED("An empty process name names no process");
+    for (const auto& entry : KXProcessTable::Snapshot()) {
+        if (!matches(entry.name, name, exact))
+            continue;
+        auto error = KillProcess(entry.pid, false);
+        if (error->GetCode() != 0)
+            return error;
+    }
+    return KX_SUCCEED();
+}
+
+std::shared_ptr<const IKXError> IKXProcessHelper::ExitProcessGracefully(unsigned int processId)
+{
+    if (!KXProcessTable::IsProcessId(processId))
+        return IKXError::MallocWinError(ESRCH, __FILE__, __LINE__, "ExitProcessGracefully");
+    if (::kill(-static_cast<pid_t>(processId), SIGINT) != 0)
+        return IKXError::MallocWinError(errno, __FILE__, __LINE__, "ExitProcessGracefully");
+    return KX_SUCCEED();
+}
+
+} // namespace Kolvex

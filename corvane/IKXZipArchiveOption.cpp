@@ -1,0 +1,10 @@
+#include "IKXZipArchiveOption.h"
+
+namespace Kolvex {
+
+std::shared_ptr<IKXZipArchiveOption> IKXZipArchiveOption::MallocZipArchiveOption()
+{
+    return nullptr;
+}
+
+} // namespace Kolvex

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+
+namespace Kolvex {
+
+class IKXError;
+
+// zlib streams between standard streams, through a 16 KiB input block and a 16 KiB output
+// block, so memory stays the same whatever the length.
+class KXZipStream
+{
+public:
+    using Progress = std::function<void(float)>;
+
+    static std::shared_ptr<const IKXError> CompressStream(std::istream& in, std::ostream& out,
+                                                          int level, const Progress& progress);
+    static std::shared_ptr<const IKXError> UnCompressStream(std::istream& in, std::ostream& out,
+                                                            const Progress& progress);
+};
+
+} // namespace Kolvex

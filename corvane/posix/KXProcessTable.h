@@ -1,0 +1,31 @@
+#pragma once
+
+#include "CorvaneExport.h"
+
+#include <string>
+#include <vector>
+
+namespace Kolvex {
+
+// The processes of the machine as /proc lists them.
+class CORVANE_EXPORT KXProcessTable
+{
+public:
+    struct Entry
+    {
+        unsigned int pid;
+        unsigned int parentPid;
+        // The executable's file name; the kernel's short name where the executable cannot be
+        // read (another user's process).
+        std::string name;
+    };
+
+    // Every user-space process at this moment, by ascending id. Kernel threads are left out.
+    static std::vector<Entry> Snapshot();
+    // The full path of the process's executable; "" when it cannot be had.
+    static std::string ExecutablePath(unsigned int pid);
+    // True for an id that names one process (never 0, never a group or "every process").
+    static bool IsProcessId(unsigned int pid);
+};
+
+} // namespace Kolvex
