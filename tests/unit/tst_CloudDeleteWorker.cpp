@@ -15,21 +15,6 @@ namespace {
 
 using Groups = QHash<QString, QStringList>;
 
-void writeToken(const QString& dir, const QString& account, int type)
-{
-    QDir().mkpath(dir);
-    QFile file(QString("%1/%2_%3").arg(dir, account).arg(type));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(
-                   QJsonObject{{"cloud_id", type},
-                               {"access_token", "AT"},
-                               {"refresh_token", "RT"},
-                               {"expiration", 3600},
-                               {"created_at", QDateTime::currentDateTime().toString(Qt::ISODate)},
-                               {"account", account}})
-                   .toJson());
-}
-
 FakeHttpServer::Response status(int code, int delayMs = 0)
 {
     FakeHttpServer::Response response{code, {}, {}, delayMs};
@@ -81,8 +66,8 @@ private slots:
         QString dataDir = TestEnvironment::dataFolder() + "/";
         cloud->initialization(dataDir);
         server.install();
-        writeToken(dataDir + "account", "one@b.c", OneDriver::type);
-        writeToken(dataDir + "account", "box@b.c", DropboxCloud::type);
+        FakeCloudServer::writeToken(dataDir + "account", "one@b.c", OneDriver::type);
+        FakeCloudServer::writeToken(dataDir + "account", "box@b.c", DropboxCloud::type);
         QVERIFY(cloud->start_authorization("one@b.c", OneDriver::type, 1));
         QVERIFY(cloud->start_authorization("box@b.c", DropboxCloud::type, 1));
         QVERIFY(oneDrive.readTokenJson(R"({"access_token":"AT"})", false));

@@ -32,21 +32,6 @@ CloudFileInfo picture(const QString& id, const QString& thumbnail)
     return info;
 }
 
-void writeToken(const QString& dir, const QString& account, int type)
-{
-    QDir().mkpath(dir);
-    QFile file(QString("%1/%2_%3").arg(dir, account).arg(type));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(
-                   QJsonObject{{"cloud_id", type},
-                               {"access_token", "AT"},
-                               {"refresh_token", "RT"},
-                               {"expiration", 3600},
-                               {"created_at", QDateTime::currentDateTime().toString(Qt::ISODate)},
-                               {"account", account}})
-                   .toJson());
-}
-
 QJsonObject dropboxPicture(const QString& name, const QString& hash)
 {
     return FakeCloudServer::dropboxFile("id:" + name, name + ".jpg", 100, hash,
@@ -113,7 +98,7 @@ private slots:
         cloud->initialization(dataDir);
         folder = cloud->get_download_dir();
         server.install();
-        writeToken(dataDir + "account", "box@b.c", DropboxCloud::type);
+        FakeCloudServer::writeToken(dataDir + "account", "box@b.c", DropboxCloud::type);
         QVERIFY(cloud->start_authorization("box@b.c", DropboxCloud::type, 1));
         TCloudThumbnailDownloader::setTimings({100, 50, 500});
     }
