@@ -98,13 +98,7 @@ Nubilo::~Nubilo()
     end_traversal_folders();
     if (fetchAbort)
         fetchAbort->store(true);
-    if (downloadThread) {
-        // The downloader is deleted in its thread as the thread ends.
-        QMetaObject::invokeMethod(downloader, "cancel", Qt::QueuedConnection);
-        downloadThread->quit();
-        downloadThread->wait();
-        delete downloadThread;
-    }
+    delete endDownloadThread();
     delete timer;
     // Deleted with the application object: the stored pointer must not dangle.
     Nubilo* self = this;
@@ -669,6 +663,8 @@ void Nubilo::start_download_thumbnails(const QList<CloudFileInfo>& files)
     cloudLog(QStringLiteral("start_download_thumbnails. files count=%1").arg(files.size()));
     stage = 2;
     imageFiles = files;
+    // An earlier run still downloading ends first; its answers are no longer awaited.
+    endDownloadThread();
     auto* worker = new TCloudThumbnailDownloader;
     auto* thread = new QThread;
     worker->moveToThread(thread);
@@ -758,12 +754,21 @@ void Nubilo::onCancelDownload()
     endThumbnailStage(true);
 }
 
-void Nubilo::endThumbnailStage(bool cancelled)
+QThread* Nubilo::endDownloadThread()
 {
     QThread* thread = std::exchange(downloadThread, nullptr);
     downloader = nullptr;
-    thread->quit();
-    thread->wait();
+    if (thread) {
+        // The downloader is deleted in its thread as the thread ends.
+        thread->quit();
+        thread->wait();
+    }
+    return thread;
+}
+
+void Nubilo::endThumbnailStage(bool cancelled)
+{
+    endDownloadThread();
     // The next stage, when similar images are wanted, starts here from the downloaded files.
     build_all_duplicate_groups();
     call_all_complate(cancelled);

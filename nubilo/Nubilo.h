@@ -161,6 +161,9 @@ private:
     void onDelAllFilesFinish(const QHash<QString, QStringList>& success,
                              QHash<QString, QStringList> allFiles,
                              QHash<QString, QStringList> selectedItems);
+    // Stops the download thread, if any, and forgets its downloader; the stopped thread, which
+    // deletes itself later unless the facade is going away.
+    QThread* endDownloadThread();
     // Ends the thumbnail stage: the next stage starts from here, or the scan ends.
     void endThumbnailStage(bool cancelled);
     // True while the similar-image stage takes the downloads over (progress and the end).
