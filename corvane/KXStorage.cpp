@@ -52,11 +52,11 @@ bool KXStorage::IsGood()
     return m_stream.good();
 }
 
-bool KXStorage::AllowRead(std::shared_ptr<const IKXError>* error)
+bool KXStorage::Allow(bool refused, const char* refusal, std::shared_ptr<const IKXError>* error)
 {
     std::shared_ptr<const IKXError> result;
-    if (m_mode == KXStorageModeWrite)
-        result = KX_FAILED("The storage is unreadable.");
+    if (refused)
+        result = KX_FAILED("%s", refusal);
     else if (!IsOpen())
         result = KX_FAILED("The storage doesn't opened.");
     else
@@ -64,34 +64,21 @@ bool KXStorage::AllowRead(std::shared_ptr<const IKXError>* error)
     if (error)
         *error = result;
     return result->Succeed();
+}
+
+bool KXStorage::AllowRead(std::shared_ptr<const IKXError>* error)
+{
+    return Allow(m_mode == KXStorageModeWrite, "The storage is unreadable.", error);
 }
 
 bool KXStorage::AllowWrite(std::shared_ptr<const IKXError>* error)
 {
-    std::shared_ptr<const IKXError> result;
-    if (m_mode == KXStorageModeRead)
-        result = KX_FAILED("The storage is unwritable.");
-    else if (!IsOpen())
-        result = KX_FAILED("The storage doesn't opened.");
-    else
-        result = KX_SUCCEED();
-    if (error)
-        *error = result;
-    return result->Succeed();
+    return Allow(m_mode == KXStorageModeRead, "The storage is unwritable.", error);
 }
 
 bool KXStorage::AllowTrunc(std::shared_ptr<const IKXError>* error)
 {
-    std::shared_ptr<const IKXError> result;
-    if (m_mode != KXStorageModeReadWrite)
-        result = KX_FAILED("The storage is untrunced.");
-    else if (!IsOpen())
-        result = KX_FAILED("The storage doesn't opened.");
-    else
-        result = KX_SUCCEED();
-    if (error)
-        *error = result;
-    return result->Succeed();
+    return Allow(m_mode != KXStorageModeReadWrite, "The storage is untrunced.", error);
 }
 
 std::shared_ptr<const IKXData> KXStorage::ReadData(unsigned int count,

@@ -30,6 +30,7 @@ public:
     int64_t Tell() override;
 
 private:
+    bool Allow(bool refused, const char* refusal, std::shared_ptr<const IKXError>* error);
     bool AllowRead(std::shared_ptr<const IKXError>* error);
     bool AllowWrite(std::shared_ptr<const IKXError>* error);
     bool AllowTrunc(std::shared_ptr<const IKXError>* error);
