@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -87,19 +88,23 @@ int buffers()
             std::shared_ptr<IKXData> packed;
             const double ours =
                 best(3, [&] { packed = IKXZipCompression::CompressData(data, level, nullptr); });
-            std::vector<uint8_t> direct(compressBound(uLong(size)));
+            // zlib called directly gets its output block inside the timing too, as any caller
+            // that wants a new result must.
+            std::unique_ptr<uint8_t[]> direct;
             uLongf directLength = 0;
             const double straight = best(3, [&] {
-                directLength = uLongf(direct.size());
-                compress2(direct.data(), &directLength, input.data(), uLong(size), level);
+                direct.reset(new uint8_t[compressBound(uLong(size))]);
+                directLength = compressBound(uLong(size));
+                compress2(direct.get(), &directLength, input.data(), uLong(size), level);
             });
             std::shared_ptr<IKXData> back;
             const double oursBack =
                 best(3, [&] { back = IKXZipCompression::UncompressData(packed, nullptr); });
-            std::vector<uint8_t> unpacked(size);
+            std::unique_ptr<uint8_t[]> unpacked;
             const double straightBack = best(3, [&] {
+                unpacked.reset(new uint8_t[size]);
                 uLongf length = uLongf(size);
-                uncompress(unpacked.data(), &length, direct.data(), directLength);
+                uncompress(unpacked.get(), &length, direct.get(), directLength);
             });
             const bool same = back && back->GetLength() == size &&
                               std::memcmp(back->GetBytes(), input.data(), size) == 0;
