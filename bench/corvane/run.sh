@@ -6,6 +6,8 @@ set -euo pipefail
 status=0
 "$BENCH_BUILD_DIR/bin/corvane_bench" || status=1
 "$BENCH_BUILD_DIR/bin/corvane_zip_bench" || status=1
+echo "(again, the allocator keeping freed memory for both sides)"
+"$BENCH_BUILD_DIR/bin/corvane_zip_bench" steady || status=1
 echo "CompressLargeFile, memory against file size (target: flat)"
 low=$("$BENCH_BUILD_DIR/bin/corvane_zip_bench" large 32) || status=1
 high=$("$BENCH_BUILD_DIR/bin/corvane_zip_bench" large 256) || status=1

@@ -1,6 +1,8 @@
 // Compression through the foundation library beside zlib called directly, and the memory a
 // large file takes to compress.
 //   corvane_zip_bench            buffers of 16 MiB
+//   corvane_zip_bench steady     the same with the allocator keeping freed memory, so neither
+//                                side pays for first touches of fresh pages
 //   corvane_zip_bench large N    compresses an N MiB file and prints the peak memory
 #include "IKXData.h"
 #include "IKXError.h"
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -167,6 +170,10 @@ int largeFile(int mebibytes)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 2 && std::strcmp(argv[1], "steady") == 0) {
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
     if (argc == 3 && std::strcmp(argv[1], "large") == 0)
         return largeFile(std::atoi(argv[2]));
     return buffers();
