@@ -2,6 +2,7 @@
 
 #include "IKXError.h"
 #include "KXDebugOutput.h"
+#include "KXLogger.h"
 
 #include <cstdio>
 
@@ -41,24 +42,44 @@ int debugOutputFormat(const char* format, ...)
     return result;
 }
 
-int logFormatted(const char* format, va_list args)
+std::string formatted(const char* format, va_list args)
+{
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length) + 10, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+int logFormatted(int level, const char* format, va_list args)
 {
     if (!format || !*format)
         return 0;
+    if (KXLogger* logger = KXLogger::Shared())
+        return logger->WriteLine(level, formatted(format, args));
     KXDebugOutput::Write(notInitialised);
     return debugOutput(format, args);
 }
 
-int logString(const std::string& message)
+int logString(int level, const std::string& message)
 {
+    if (KXLogger* logger = KXLogger::Shared())
+        return logger->WriteLine(level, message + "\n");
     KXDebugOutput::Write(notInitialised);
     return debugOutputFormat("%s", message.c_str());
 }
 
-int logError(const std::shared_ptr<const IKXError>& error)
+int logError(int level, const std::shared_ptr<const IKXError>& error)
 {
     if (!error)
         return 0;
+    if (KXLogger* logger = KXLogger::Shared())
+        return logger->WriteLine(level, error->GetFormatText() + "\n");
     KXDebugOutput::Write(notInitialised);
     return debugOutputFormat("%s\n", error->GetFormatText().c_str());
 }
@@ -136,19 +157,19 @@ int IKXLogConfig::Printf(LogLevel level, const char* format, ...)
     KX_LOG_VARIADIC(level)
 }
 
-int IKXLogConfig::Printf(LogLevel, const std::string& message)
+int IKXLogConfig::Printf(LogLevel level, const std::string& message)
 {
-    return logString(message);
+    return logString(level, message);
 }
 
-int IKXLogConfig::Printf(LogLevel, const std::shared_ptr<const IKXError>& error)
+int IKXLogConfig::Printf(LogLevel level, const std::shared_ptr<const IKXError>& error)
 {
-    return logError(error);
+    return logError(level, error);
 }
 
-int IKXLogConfig::VPrintf(LogLevel, const char* format, va_list args)
+int IKXLogConfig::VPrintf(LogLevel level, const char* format, va_list args)
 {
-    return logFormatted(format, args);
+    return logFormatted(level, format, args);
 }
 
 int IKXLogConfig::DebugPrintf(const char* format, ...)
@@ -180,13 +201,27 @@ int IKXLogConfig::VDebugPrintf(const char* format, va_list args)
     return debugOutput(format, args);
 }
 
+bool IKXLogConfig::InitializeLogConfig(const std::string& folder, bool installCrashHandler)
+{
+    return KXLogger::Initialize(folder, installCrashHandler);
+}
+
+bool IKXLogConfig::InitializeLogConfig(const std::string& folder)
+{
+    return InitializeLogConfig(folder, true);
+}
+
+// Lines are written and closed at once: there is nothing to flush.
 void IKXLogConfig::FlushBuffer()
 {
-    KXDebugOutput::Write(notInitialised);
+    if (!KXLogger::Shared())
+        KXDebugOutput::Write(notInitialised);
 }
 
 std::string IKXLogConfig::GetLogPathFile()
 {
+    if (KXLogger* logger = KXLogger::Shared())
+        return logger->Path();
     KXDebugOutput::Write(notInitialised);
     return std::string();
 }

@@ -11,9 +11,9 @@ namespace Kolvex {
 
 class IKXError;
 
-// The library's logging. No log file is ever set up in this system, so every message goes to
-// the debugger output (see KXDebugOutput), preceded by a notice saying so. Messages handed in as
-// strings or errors are never used as a format.
+// The library's logging. Until a program sets up a log file, every message goes to the debugger
+// output (see KXDebugOutput), preceded by a notice saying so; afterwards each message is one line
+// of that file. Messages handed in as strings or errors are never used as a format.
 class CORVANE_EXPORT IKXLogConfig
 {
 public:
@@ -78,6 +78,12 @@ public:
     }
     static int DebugPrintf(const std::string& message);
     static int DebugPrintf(const std::shared_ptr<const IKXError>& error);
+
+    // Sets up the log file "<local %m_%d_%Y %H-%M-%S>.log" (made unique) in an existing folder,
+    // and a crash report in the same folder unless told not to. Only the first call does
+    // anything; later ones return false.
+    static bool InitializeLogConfig(const std::string& folder, bool installCrashHandler);
+    static bool InitializeLogConfig(const std::string& folder);
 
     static void FlushBuffer();
     // The log file's path; "" while no log file is set up.

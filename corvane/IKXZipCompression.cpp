@@ -3,10 +3,10 @@
 #include "IKXData.h"
 #include "IKXError.h"
 #include "IKXStringHelper.h"
+#include "KXBufferStreamBuf.h"
 #include "KXData.h"
 #include "KXError.h"
 #include "KXSpanStreamBuf.h"
-#include "KXStringStreamBuf.h"
 #include "KXZipArchive.h"
 #include "KXZipStream.h"
 
@@ -20,8 +20,9 @@ namespace {
 using StreamOperation =
     std::function<std::shared_ptr<const IKXError>(std::istream&, std::ostream&)>;
 
+// `expected` is a first guess at the output's size, so it seldom has to grow.
 std::shared_ptr<IKXData> inMemory(const std::shared_ptr<const IKXData>& data,
-                                  std::shared_ptr<const IKXError>* error,
+                                  std::shared_ptr<const IKXError>* error, size_t expected,
                                   const StreamOperation& operation)
 {
     std::shared_ptr<const IKXError> result;
@@ -29,14 +30,19 @@ std::shared_ptr<IKXData> inMemory(const std::shared_ptr<const IKXData>& data,
         result = KX_ERROR(-1, "Invalid parameter", "The data is empty.");
     } else {
         KXSpanStreamBuf input(reinterpret_cast<const char*>(data->GetBytes()), data->GetLength());
-        KXStringStreamBuf output;
+        KXBufferStreamBuf output;
+        output.Reserve(expected);
         std::istream in(&input);
         std::ostream out(&output);
         result = operation(in, out);
-        if (result->Succeed() && output.Text().size() > IKXData::KXMaxDataSize)
-            result = KX_FAILED("The data is too big(%zu bytes).", output.Text().size());
-        if (result->Succeed())
-            return KXData::FromBytes(output.Text().data(), output.Text().size());
+        if (result->Succeed() && output.Size() > IKXData::KXMaxDataSize)
+            result = KX_FAILED("The data is too big(%zu bytes).", output.Size());
+        if (result->Succeed()) {
+            const size_t size = output.Size();
+            if (uint8_t* bytes = output.Release())
+                return KXData::Adopt(bytes, unsigned(size));
+            result = KX_FAILED("Write output stream error.");
+        }
     }
     if (error)
         *error = result;
@@ -72,7 +78,8 @@ std::shared_ptr<IKXData> IKXZipCompression::CompressData(std::shared_ptr<const I
                                                          int level,
                                                          std::shared_ptr<const IKXError>* error)
 {
-    return inMemory(data, error, [level](std::istream& in, std::ostream& out) {
+    const size_t length = data ? data->GetLength() : 0;
+    return inMemory(data, error, length / 2 + 64, [level](std::istream& in, std::ostream& out) {
         return KXZipStream::CompressStream(in, out, level, nullptr);
     });
 }
@@ -80,7 +87,8 @@ std::shared_ptr<IKXData> IKXZipCompression::CompressData(std::shared_ptr<const I
 std::shared_ptr<IKXData> IKXZipCompression::UncompressData(std::shared_ptr<const IKXData> data,
                                                            std::shared_ptr<const IKXError>* error)
 {
-    return inMemory(data, error, [](std::istream& in, std::ostream& out) {
+    const size_t length = data ? data->GetLength() : 0;
+    return inMemory(data, error, length * 2 + 64, [](std::istream& in, std::ostream& out) {
         return KXZipStream::UnCompressStream(in, out, nullptr);
     });
 }

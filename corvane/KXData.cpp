@@ -26,6 +26,15 @@ KXData::KXData(unsigned int length, const char* allocationMessage)
     m_length = length;
 }
 
+std::shared_ptr<KXData> KXData::Adopt(uint8_t* bytes, unsigned int length)
+{
+    auto data = std::make_shared<KXData>(0, mallocMessage2);
+    std::free(data->m_bytes);
+    data->m_bytes = bytes;
+    data->m_length = length;
+    return data;
+}
+
 KXData::~KXData()
 {
     std::free(m_bytes);

@@ -28,6 +28,8 @@ public:
 
     // A buffer holding a copy of the bytes, made as the two-argument factory makes it.
     static std::shared_ptr<KXData> FromBytes(const void* bytes, size_t length);
+    // Takes over a block from malloc or realloc (at least one byte), with no copy.
+    static std::shared_ptr<KXData> Adopt(uint8_t* bytes, unsigned int length);
 
 private:
     uint8_t* m_bytes = nullptr;
