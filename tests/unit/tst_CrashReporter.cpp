@@ -1,6 +1,6 @@
-#include "CrashHandler.h"
 #include "CrashReporter.h"
 #include "FakeHttpServer.h"
+#include "KXCrashHandler.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -123,7 +123,8 @@ private slots:
         QVERIFY2(WIFSIGNALED(status), qPrintable(QString("child status %1").arg(status)));
         QCOMPARE(WTERMSIG(status), signal);
 
-        const QStringList reports = filesIn(folder(), CrashHandler::reportPattern());
+        const QStringList reports =
+            filesIn(folder(), QString::fromStdString(Kolvex::KXCrashHandler::ReportPattern()));
         QCOMPARE(reports.size(), 1);
         const QString path = folder() + '/' + reports.first();
         QFile report(path);
@@ -145,12 +146,12 @@ private slots:
         CrashReporter::Options o = options();
         o.installCrashHandler = true;
         QVERIFY(reporter.start(o));
-        QVERIFY(CrashHandler::isInstalled());
+        QVERIFY(Kolvex::KXCrashHandler::IsInstalled());
         struct sigaction during;
         ::sigaction(SIGSEGV, nullptr, &during);
         QVERIFY(during.sa_flags & SA_SIGINFO);
         reporter.close();
-        QVERIFY(!CrashHandler::isInstalled());
+        QVERIFY(!Kolvex::KXCrashHandler::IsInstalled());
         struct sigaction after;
         ::sigaction(SIGSEGV, nullptr, &after);
         QCOMPARE(reinterpret_cast<void*>(after.sa_handler),

@@ -1,6 +1,6 @@
 #include "CrashReporter.h"
 
-#include "CrashHandler.h"
+#include "KXCrashHandler.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -77,16 +77,18 @@ bool CrashReporter::start(const Options& options)
     }
     adoptCrashReports(options.databasePath);
     if (options.installCrashHandler) {
-        QString error;
-        if (!CrashHandler::install(options.databasePath, options.release, &error))
-            log(error);
+        std::string error;
+        if (!Kolvex::KXCrashHandler::Install(QFile::encodeName(options.databasePath).toStdString(),
+                                             options.release.toStdString(),
+                                             Kolvex::KXCrashHandler::ReportName::Stamped, &error))
+            log(QString::fromStdString(error));
     }
     return true;
 }
 
 void CrashReporter::close()
 {
-    CrashHandler::uninstall();
+    Kolvex::KXCrashHandler::Uninstall();
     QMutexLocker lock(&m_mutex);
     m_running = false;
 }
@@ -152,7 +154,8 @@ void CrashReporter::adoptCrashReports(const QString& folder)
 {
     const QDir dir(folder);
     const QStringList reports =
-        dir.entryList({CrashHandler::reportPattern()}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+        dir.entryList({QString::fromStdString(Kolvex::KXCrashHandler::ReportPattern())},
+                      QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QString& name : reports) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
