@@ -5,7 +5,8 @@
 namespace Kolvex {
 
 namespace {
-QString tr(const char* text)
+// Texts are marked where they stand, so that the translation tools see their context.
+QString translated(const char* text)
 {
     return QCoreApplication::translate("KXUpdateInfoWndCtrWin", text);
 }
@@ -19,15 +20,24 @@ KXUpdateInfoTexts KXUpdateInfoTexts::Make(const QString& name, const QString& cu
     // The Japanese "is available!" carries the whole phrase.
     texts.heading =
         japanese
-            ? QStringLiteral("%1 %2").arg(name, tr("is available!"))
-            : QStringLiteral("%1 %2 %3").arg(tr("A new version of"), name, tr("is available!"));
-    texts.comparison = QStringLiteral("%1 %2 %3 %4%5")
-                           .arg(name, newVersion, tr("is now available---you have"), currentVersion,
-                                tr(". Would you like to download it now?"));
-    texts.notesLabel = tr("Release notes:");
-    texts.skip = tr("Skip This Version");
-    texts.remind = tr("Remind Me Later");
-    texts.install = tr("Install Update");
+            ? QStringLiteral("%1 %2").arg(
+                  name, translated(QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin", "is available!")))
+            : QStringLiteral("%1 %2 %3")
+                  .arg(translated(QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin", "A new version of")),
+                       name,
+                       translated(QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin", "is available!")));
+    texts.comparison =
+        QStringLiteral("%1 %2 %3 %4%5")
+            .arg(name, newVersion,
+                 translated(
+                     QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin", "is now available---you have")),
+                 currentVersion,
+                 translated(QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin",
+                                              ". Would you like to download it now?")));
+    texts.notesLabel = translated(QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin", "Release notes:"));
+    texts.skip = translated(QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin", "Skip This Version"));
+    texts.remind = translated(QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin", "Remind Me Later"));
+    texts.install = translated(QT_TRANSLATE_NOOP("KXUpdateInfoWndCtrWin", "Install Update"));
     return texts;
 }
 

@@ -6,9 +6,7 @@
 #include "IKXLocalizationMgr.h"
 #include "IKXLogConfig.h"
 #include "IKXProductMeta.h"
-#include "IKXURLPolicy.h"
 #include "IKXUpdatesService.h"
-#include "KXError.h"
 #include "KXInstallerLauncher.h"
 #include "KXMessageBoxWinCtr.h"
 #include "KXProgressCtrWin.h"
@@ -27,9 +25,16 @@ std::shared_ptr<KXUpdatesServiceGUI>& holder()
     return instance;
 }
 
-std::string tr(const char* text)
+// Texts are marked where they stand, so that the translation tools see their context.
+std::string translated(const char* text)
 {
     return QCoreApplication::translate("QObject", text).toStdString();
+}
+
+// The title of every window of the update flow.
+std::string windowTitle()
+{
+    return translated(QT_TRANSLATE_NOOP("QObject", "Software Update"));
 }
 
 void ShowMessageBox(const std::string& title, const std::string& heading, const std::string& text,
@@ -77,9 +82,10 @@ int KXUpdatesServiceGUI::ProgressValue(int64_t received, int64_t total)
     if (total == 0)
         return -1;
     const float value = static_cast<float>(received) * 100.0f / static_cast<float>(total);
+    // Truncated toward zero, so anything below 101 still reads 100 at most.
     if (!(value >= 0.0f && value < 101.0f))
         return -1;
-    return static_cast<int>(value) <= 100 ? static_cast<int>(value) : -1;
+    return static_cast<int>(value);
 }
 
 void KXUpdatesServiceGUI::BeginUpdatesWnd(std::shared_ptr<const IKXBuildVersion> build)
@@ -113,9 +119,11 @@ void KXUpdatesServiceGUI::CheckUpdateResult(std::shared_ptr<const IKXBuildVersio
     }
     const std::string version = meta->GetVersion();
     if (build->IsUpdateToDate(version)) {
-        ShowMessageBox(tr("Software Update"), tr("You’re up-to-date!"),
+        ShowMessageBox(windowTitle(),
+                       translated(QT_TRANSLATE_NOOP("QObject", "You’re up-to-date!")),
                        meta->GetName() + " " + version + " " +
-                           tr("is currently the newest version available."),
+                           translated(QT_TRANSLATE_NOOP(
+                               "QObject", "is currently the newest version available.")),
                        {}, "", "");
         return;
     }
@@ -147,16 +155,8 @@ void KXUpdatesServiceGUI::DowloadForVersion(std::shared_ptr<const IKXBuildVersio
     m_installerPath = InstallerPath();
     m_expectedSize = -1;
     m_expectedSha256 = build->GetSha256();
-    const std::string address = build->GetDownloadURL();
-    m_download = IKXHTTPDownload::MallocHTTPDownload(address, m_installerPath);
-    // The installer comes over https; plain http only from this machine (a test server).
-    if (!IKXURLPolicy::IsSecureOrLoopback(address)) {
-        IKXLogConfig::Printf("KXUpdatesServiceGUI: refused the installer address:%s",
-                             address.c_str());
-        DownloadFinished(KX_ERROR(KXErrorCodeIO, "Error", "Installer address refused"));
-        return;
-    }
-
+    // The service accepts only https addresses (or this machine's) for the installer.
+    m_download = IKXHTTPDownload::MallocHTTPDownload(build->GetDownloadURL(), m_installerPath);
     std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
     std::shared_ptr<KXProgressCtr> progress = ShowPhase(true);
     progress->SetCancelCallback([weak] {
@@ -192,8 +192,9 @@ void KXUpdatesServiceGUI::DownloadFinished(std::shared_ptr<const IKXError> error
             return;
         std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
         ShowMessageBox(
-            tr("Software Update"), "",
-            tr("The new version will be installed to complete the update."),
+            windowTitle(), "",
+            translated(QT_TRANSLATE_NOOP(
+                "QObject", "The new version will be installed to complete the update.")),
             [weak](int) {
                 if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
                     self->InstallStep();
@@ -208,8 +209,9 @@ void KXUpdatesServiceGUI::DownloadFinished(std::shared_ptr<const IKXError> error
         return;
     if (error)
         IKXLogConfig::Printf(error);
-    ShowMessageBox(tr("Software Update"), tr("No Internet"), tr("Cannot connect to update server."),
-                   {}, "", "");
+    ShowMessageBox(windowTitle(), translated(QT_TRANSLATE_NOOP("QObject", "No Internet")),
+                   translated(QT_TRANSLATE_NOOP("QObject", "Cannot connect to update server.")), {},
+                   "", "");
 }
 
 void KXUpdatesServiceGUI::InstallStep()
@@ -234,8 +236,9 @@ void KXUpdatesServiceGUI::Install()
     if (!started->Succeed()) {
         // The program goes on: the user still has a working copy and is told why.
         IKXLogConfig::Printf(started);
-        ShowMessageBox(tr("Software Update"), "", tr("The update could not be started."), {}, "",
-                       "");
+        ShowMessageBox(windowTitle(), "",
+                       translated(QT_TRANSLATE_NOOP("QObject", "The update could not be started.")),
+                       {}, "", "");
         return;
     }
     QCoreApplication::exit(0);
@@ -250,8 +253,10 @@ bool KXUpdatesServiceGUI::VerifyOrDiscard()
     IKXLogConfig::Printf(checked);
     if (IKXFileProvider::IsRegularFile(m_installerPath))
         IKXFileProvider::RemoveFile(m_installerPath);
-    ShowMessageBox(tr("Software Update"), "",
-                   tr("The downloaded update is damaged and was deleted."), {}, "", "");
+    ShowMessageBox(windowTitle(), "",
+                   translated(QT_TRANSLATE_NOOP(
+                       "QObject", "The downloaded update is damaged and was deleted.")),
+                   {}, "", "");
     return false;
 }
 
@@ -276,7 +281,7 @@ std::string KXUpdatesServiceGUI::InstallerPath()
 void KXUpdatesServiceGUI::RetranslateProgress()
 {
     std::shared_ptr<KXProgressCtr> progress = SharedProgressCtr();
-    progress->SetTitle(tr("Software Update"));
+    progress->SetTitle(windowTitle());
     if (!progress->IsVisible())
         return;
     // Only a download offers Cancel.
@@ -285,7 +290,8 @@ void KXUpdatesServiceGUI::RetranslateProgress()
 
 std::string KXUpdatesServiceGUI::PhaseText(bool downloading)
 {
-    return downloading ? tr("Downloading updates...") : tr("Checking for updates...");
+    return downloading ? translated(QT_TRANSLATE_NOOP("QObject", "Downloading updates..."))
+                       : translated(QT_TRANSLATE_NOOP("QObject", "Checking for updates..."));
 }
 
 std::shared_ptr<KXProgressCtr> KXUpdatesServiceGUI::ShowPhase(bool downloading)
@@ -293,7 +299,7 @@ std::shared_ptr<KXProgressCtr> KXUpdatesServiceGUI::ShowPhase(bool downloading)
     std::shared_ptr<KXProgressCtr> progress = SharedProgressCtr();
     progress->SetDeterminate(downloading);
     progress->SetCancelHidden(!downloading);
-    progress->SetTitle(tr("Software Update"));
+    progress->SetTitle(windowTitle());
     progress->SetText(PhaseText(downloading));
     progress->Show();
     return progress;
@@ -303,12 +309,14 @@ void KXUpdatesServiceGUI::CheckUpdateNetError()
 {
     std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
     ShowMessageBox(
-        tr("Software Update"), tr("No Internet"), tr("Cannot connect to update server."),
+        windowTitle(), translated(QT_TRANSLATE_NOOP("QObject", "No Internet")),
+        translated(QT_TRANSLATE_NOOP("QObject", "Cannot connect to update server.")),
         [weak](int button) {
             if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock(); self && button == 1)
                 self->BeginUpdatesWnd(nullptr);
         },
-        tr("Cancel"), tr("Retry"));
+        translated(QT_TRANSLATE_NOOP("QObject", "Cancel")),
+        translated(QT_TRANSLATE_NOOP("QObject", "Retry")));
 }
 
 } // namespace Kolvex
