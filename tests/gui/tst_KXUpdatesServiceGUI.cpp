@@ -303,6 +303,26 @@ private slots:
         QCOMPARE(labelText(box(), "labelContent"), QString("The update could not be started."));
     }
 
+    // An install hook decides: false starts nothing, true goes on to the verified start.
+    void installHookDecides()
+    {
+        offer(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+        m_server.setResponse("GET", "/setup", reply(200, installer));
+        std::function<void(bool)> resume;
+        IKXUpdatesService::Shared()->SetInstallHook(
+            [&resume](std::function<void(bool)> go) { resume = std::move(go); });
+        QVERIFY(install());
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        findWidget<QPushButton>(box(), "btn1")->click();
+        IKXUpdatesService::Shared()->SetInstallHook({});
+        QVERIFY(resume);
+        resume(false);
+        QVERIFY(m_launched.isEmpty());
+        m_startWorks = false; // a start would report itself in a box, not end the loop
+        resume(true);
+        QCOMPARE(m_launched, QStringList{installerFile()});
+    }
+
     void installerTakesTheNextFreeName()
     {
         const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
