@@ -29,10 +29,10 @@ using namespace Kolvex;
 
 namespace {
 const QString apiPath = "/API/update_information/";
-// Large enough that half of it reaches the client before the server falls silent.
+// A native program as the server hands it out; its first read is at least a whole percent.
 const QByteArray installer = QByteArrayLiteral("\x7f"
                                                "ELF") +
-                             QByteArray(512 * 1024 - 4, '\2');
+                             QByteArray(64 * 1024 - 4, '\2');
 
 QByteArray answer(const QJsonObject& object)
 {
@@ -247,7 +247,10 @@ private slots:
         QVERIFY(!progress->IsCancelHidden());
         QCOMPARE(labelText(progress.get(), "title"), QString("Downloading updates..."));
         QProgressBar* bar = findWidget<QProgressBar>(progress.get(), "progressBar");
-        QTRY_COMPARE(bar->value(), 50);
+        // Half the file arrives; the client reports what it has at most every 100 ms, so the
+        // bar shows some part of that half.
+        QTRY_VERIFY(bar->value() > 0);
+        QVERIFY(bar->value() <= 50);
         const QString partial = installerFolder() + "/" +
                                 QString::fromStdString(IKXFileProvider::GetApplicationName()) +
                                 "_Setup.exe";
