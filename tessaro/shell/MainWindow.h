@@ -3,6 +3,7 @@
 #include "LKPreferencesDialog.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QModelIndexList>
 #include <QPoint>
 #include <QStringList>
@@ -56,6 +57,9 @@ public:
     bool isPathCovered(const QString& path) const;
     void updatePathCount();
     bool newScan();
+    bool saveProject();
+    bool openProject();
+    bool askSaveResults();
 
     int scanState() const { return m_scanState; }
     int resultsButtonMode() const { return m_resultsButtonMode; }
@@ -90,6 +94,10 @@ public slots:
     void deleteSelectPath(const QModelIndex& index);
     void setPushButtonEnable();
     void retranslate();
+    void onOpenProjectProcess(double cur, double total);
+    void onProjectOpenComplated(int flag, int files, qlonglong size, qlonglong scanFiles,
+                                QString scanTime);
+    void onSaveProjectComplated(int flag);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -105,6 +113,10 @@ private:
     void initListView();
     void initAddMenu();
     void setCurrentRow(int row);
+    void beginOpening(const QString& path);
+    void projectOpenFailed();
+    void clearForNewScan();
+    QMessageBox::StandardButton askUnsavedQuestion();
 
     std::unique_ptr<Ui::MainWindow> ui;
     bool dragging = false;
