@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AbnormalExitNotice.h"
 #include "AppGlobals.h"
 #include "CListViewDelegate.h"
 #include "CloseDecision.h"
@@ -19,6 +20,7 @@
 #include "TLogger.h"
 #include "TPieChart.h"
 #include "TUtils.h"
+#include "UsageAnalytics.h"
 #include "WindowPlacement.h"
 #include "ui_MainWindow.h"
 
@@ -123,6 +125,18 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
         autoShowResults = true;
         beginOpening(arguments.at(1));
     }
+    QTimer::singleShot(0, this, &MainWindow::checkAbnormalExit);
+}
+
+void MainWindow::send_ga4_run_log()
+{
+    (new UsageAnalytics(ServiceSettings::current(), this))->send();
+}
+
+void MainWindow::checkAbnormalExit()
+{
+    send_ga4_run_log();
+    AbnormalExitNotice::showIfMarked(this);
 }
 
 MainWindow::~MainWindow()

@@ -60,6 +60,8 @@ public:
     bool saveProject();
     bool openProject();
     bool askSaveResults();
+    void send_ga4_run_log();
+    void checkAbnormalExit();
 
     int scanState() const { return m_scanState; }
     int resultsButtonMode() const { return m_resultsButtonMode; }

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "AppGlobals.h"
+#include "ServiceSettings.h"
 #include "TLogger.h"
 
 #include <QDate>
@@ -11,7 +12,7 @@
 
 namespace {
 const char* const folderVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                       "XDG_RUNTIME_DIR", "TMPDIR", "HOME"};
+                                       "XDG_RUNTIME_DIR", "TMPDIR",        "HOME"};
 }
 
 QString TestEnvironment::root()
@@ -37,6 +38,13 @@ void TestEnvironment::prepare()
     }
     QFile::setPermissions(QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // No test reaches the internet: every service points at a closed port of this computer.
+    ServiceSettings services = ServiceSettings::defaults();
+    services.webHost = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    services.analyticsUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    services.crashReportDsn =
+        QStringLiteral("http://3fa91c07be5d4820a6c4e19d72b8f053@127.0.0.1:9/4508217306593281");
+    ServiceSettings::setCurrent(services);
 }
 
 QString TestEnvironment::dataFolder()
