@@ -1,7 +1,7 @@
 #include "TLogger.h"
 
 #include "AppGlobals.h"
-#include "CrashReporter.h"
+#include "KXCrashReporter.h"
 
 #include <QDebug>
 #include <QDir>
@@ -67,8 +67,8 @@ void reportFeatureUsage(const QString& feature, const QString& message)
         return;
     }
     const QString text = QStringLiteral("User used feature: %1. msg: %2").arg(feature, message);
-    CrashReporter::instance().captureMessage(CrashReporter::Level::Info, feature, text,
-                                             {{QStringLiteral("feature"), feature}},
-                                             {{QStringLiteral("message"), message}});
+    Kolvex::KXCrashReporter::instance().captureMessage(
+        Kolvex::KXCrashReporter::Level::Info, feature, text, {{QStringLiteral("feature"), feature}},
+        {{QStringLiteral("message"), message}});
     settings->setValue(key, count + 1);
 }

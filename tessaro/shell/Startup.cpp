@@ -21,9 +21,9 @@ void Startup::prepareDataFolder(const QString& dataFolder)
     }
 }
 
-CrashReporter::Options Startup::crashReporterOptions(const QString& dataFolder)
+Kolvex::KXCrashReporter::Options Startup::crashReporterOptions(const QString& dataFolder)
 {
-    CrashReporter::Options options;
+    Kolvex::KXCrashReporter::Options options;
     options.databasePath = dataFolder + QStringLiteral("/sentrydb");
     options.release = appVersion;
     options.installCrashHandler = true;
@@ -47,7 +47,8 @@ void Startup::sentryLogCallback(const QString& message)
 
 bool Startup::startCrashReporting(const QString& dataFolder)
 {
-    const bool started = CrashReporter::instance().start(crashReporterOptions(dataFolder));
+    const bool started =
+        Kolvex::KXCrashReporter::instance().start(crashReporterOptions(dataFolder));
     splog_d(started ? QStringLiteral("[Main]: sentry SDK initialized successfully")
                     : QStringLiteral("[Main]: sentry_init failed!"));
     return started;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CrashReporter.h"
+#include "KXCrashReporter.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ public:
     static void prepareDataFolder(const QString& dataFolder);
 
     // Crash reporting for this run: stored in "sentrydb", today's log attached.
-    static CrashReporter::Options crashReporterOptions(const QString& dataFolder);
+    static Kolvex::KXCrashReporter::Options crashReporterOptions(const QString& dataFolder);
 
     // The crash reporter's own messages, cut to 1023 bytes, into the program log.
     static void sentryLogCallback(const QString& message);

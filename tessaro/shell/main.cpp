@@ -1,6 +1,6 @@
 #include "AppGlobals.h"
-#include "CrashReporter.h"
 #include "ImagingLog.h"
+#include "KXCrashReporter.h"
 #include "MainWindow.h"
 #include "Startup.h"
 #include "TLogger.h"
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
         MainWindow window(QCoreApplication::arguments());
         Startup::placeMainWindow(window);
         exitCode = app.exec();
-        CrashReporter::instance().close();
+        Kolvex::KXCrashReporter::instance().close();
     }
     return exitCode;
 }

@@ -189,6 +189,13 @@ void FakeHttpServer::accept()
                                                socket->abort();
                                                return;
                                            }
+                                           if (response.partial) {
+                                               const QByteArray all =
+                                                   serialise(response, withBody, keepAlive);
+                                               socket->write(all.chopped(response.body.size() / 2));
+                                               socket->disconnectFromHost();
+                                               return;
+                                           }
                                            socket->write(serialise(response, withBody, keepAlive));
                                            connection->answering = false;
                                            if (!keepAlive) {

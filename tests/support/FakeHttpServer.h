@@ -37,6 +37,7 @@ public:
         int delayMs = 0;   // wait this long before answering
         bool hang = false; // never answer; with partial, stop after half the body
         bool drop = false; // close the connection instead of answering (after delayMs)
+        // Send the head and half the body only; without hang, then close the connection.
         bool partial = false;
         // No Content-Length: the body ends when the server closes the connection.
         bool withoutLength = false;

@@ -45,7 +45,7 @@ private slots:
     {
         LogCapture log;
         const QString data = TestEnvironment::dataFolder();
-        const CrashReporter::Options options = Startup::crashReporterOptions(data);
+        const Kolvex::KXCrashReporter::Options options = Startup::crashReporterOptions(data);
         QCOMPARE(options.databasePath, data + "/sentrydb");
         QCOMPARE(options.release, appVersion);
         QCOMPARE(options.attachments, QStringList{TestEnvironment::logFile()});
@@ -55,7 +55,7 @@ private slots:
 
         QVERIFY(Startup::startCrashReporting(data));
         QVERIFY(log.messages().contains("[Main]: sentry SDK initialized successfully"));
-        CrashReporter::instance().close();
+        Kolvex::KXCrashReporter::instance().close();
     }
 
     void styleSheetIsBundled()

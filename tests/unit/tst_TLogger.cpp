@@ -1,5 +1,5 @@
 #include "AppGlobals.h"
-#include "CrashReporter.h"
+#include "KXCrashReporter.h"
 #include "TConstants.h"
 #include "TLogger.h"
 #include "TempTree.h"
@@ -58,11 +58,11 @@ private slots:
         QVERIFY(getLogger());
 
         sentryDb = TestEnvironment::dataFolder() + "/sentrydb";
-        CrashReporter::Options options;
+        Kolvex::KXCrashReporter::Options options;
         options.databasePath = sentryDb;
         options.release = appVersion;
         options.installCrashHandler = false;
-        QVERIFY(CrashReporter::instance().start(options));
+        QVERIFY(Kolvex::KXCrashReporter::instance().start(options));
     }
 
     void dailyFileName()
@@ -200,13 +200,13 @@ private slots:
         }
         QDir(sentryDb).removeRecursively();
         QDir().mkpath(sentryDb);
-        CrashReporter::Options options;
+        Kolvex::KXCrashReporter::Options options;
         options.databasePath = sentryDb;
         options.installCrashHandler = false;
         if (running)
-            QVERIFY(CrashReporter::instance().start(options));
+            QVERIFY(Kolvex::KXCrashReporter::instance().start(options));
         else
-            CrashReporter::instance().close();
+            Kolvex::KXCrashReporter::instance().close();
         if (!sent && running)
             QTest::ignoreMessage(
                 QtDebugMsg,
@@ -229,7 +229,7 @@ private slots:
             QCOMPARE(event.value("extra").toObject().value("message").toString(), message);
         }
         if (!running)
-            QVERIFY(CrashReporter::instance().start(options));
+            QVERIFY(Kolvex::KXCrashReporter::instance().start(options));
     }
 };
 

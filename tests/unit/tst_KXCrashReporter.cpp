@@ -1,6 +1,6 @@
-#include "CrashHandler.h"
-#include "CrashReporter.h"
 #include "FakeHttpServer.h"
+#include "KXCrashHandler.h"
+#include "KXCrashReporter.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -37,18 +37,18 @@ QJsonObject readEvent(const QString& path)
 
 } // namespace
 
-class TestCrashReporter : public QObject
+class TestKXCrashReporter : public QObject
 {
     Q_OBJECT
 private:
-    CrashReporter& reporter = CrashReporter::instance();
+    Kolvex::KXCrashReporter& reporter = Kolvex::KXCrashReporter::instance();
     std::unique_ptr<QTemporaryDir> db;
     QMutex logMutex;
     QStringList logLines;
 
-    CrashReporter::Options options(const QString& ingestUrl = {})
+    Kolvex::KXCrashReporter::Options options(const QString& ingestUrl = {})
     {
-        CrashReporter::Options o;
+        Kolvex::KXCrashReporter::Options o;
         o.databasePath = db->path() + "/sentrydb";
         o.release = "9.9.9";
         o.ingestUrl = ingestUrl;
@@ -103,7 +103,7 @@ private slots:
         if (child == 0) {
             const struct rlimit noCore = {0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
-            CrashReporter::Options o = options();
+            Kolvex::KXCrashReporter::Options o = options();
             o.logger = nullptr;
             o.installCrashHandler = true;
             if (!reporter.start(o))
@@ -123,7 +123,8 @@ private slots:
         QVERIFY2(WIFSIGNALED(status), qPrintable(QString("child status %1").arg(status)));
         QCOMPARE(WTERMSIG(status), signal);
 
-        const QStringList reports = filesIn(folder(), CrashHandler::reportPattern());
+        const QStringList reports =
+            filesIn(folder(), QString::fromStdString(Kolvex::KXCrashHandler::ReportPattern()));
         QCOMPARE(reports.size(), 1);
         const QString path = folder() + '/' + reports.first();
         QFile report(path);
@@ -142,15 +143,15 @@ private slots:
     {
         struct sigaction before;
         ::sigaction(SIGSEGV, nullptr, &before);
-        CrashReporter::Options o = options();
+        Kolvex::KXCrashReporter::Options o = options();
         o.installCrashHandler = true;
         QVERIFY(reporter.start(o));
-        QVERIFY(CrashHandler::isInstalled());
+        QVERIFY(Kolvex::KXCrashHandler::IsInstalled());
         struct sigaction during;
         ::sigaction(SIGSEGV, nullptr, &during);
         QVERIFY(during.sa_flags & SA_SIGINFO);
         reporter.close();
-        QVERIFY(!CrashHandler::isInstalled());
+        QVERIFY(!Kolvex::KXCrashHandler::IsInstalled());
         struct sigaction after;
         ::sigaction(SIGSEGV, nullptr, &after);
         QCOMPARE(reinterpret_cast<void*>(after.sa_handler),
@@ -169,20 +170,20 @@ private slots:
         const QStringList events = filesIn(folder(), "*.json");
         QCOMPARE(events.size(), 1);
         const QJsonObject event = readEvent(folder() + '/' + events.first());
-        QCOMPARE(event.value("level").toInt(), int(CrashReporter::Level::Fatal));
+        QCOMPARE(event.value("level").toInt(), int(Kolvex::KXCrashReporter::Level::Fatal));
         QCOMPARE(event.value("message").toString(), "Crash: signal: 11 (SIGSEGV)");
         QVERIFY(event.value("extra").toObject().value("report").toString().contains("+0x1234"));
     }
 
     void eventsAreStored()
     {
-        QVERIFY(
-            reporter.captureMessage(CrashReporter::Level::Info, "k", "m").isEmpty()); // not running
+        QVERIFY(reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "k", "m")
+                    .isEmpty()); // not running
         QVERIFY(reporter.start(options("https://ingest.invalid/api")));
         reporter.setTag("os", "linux");
         reporter.setUser({{"id", "u1"}});
         const QString path = reporter.captureMessage(
-            CrashReporter::Level::Warning, "Deleted_Except",
+            Kolvex::KXCrashReporter::Level::Warning, "Deleted_Except",
             "User used feature: x. msg: ", {{"feature", "Deleted_Except"}}, {{"message", "ü"}});
         QVERIFY(!path.isEmpty());
         QCOMPARE(QFileInfo(path).path(), folder());
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(event.value("user").toObject().value("id").toString(), "u1");
 
         reporter.close();
-        QVERIFY(reporter.captureMessage(CrashReporter::Level::Info, "k", "m").isEmpty());
+        QVERIFY(reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "k", "m").isEmpty());
     }
 
     void sendPending_data()
@@ -228,8 +229,10 @@ private slots:
         }
         server.setResponse("POST", "/elsewhere", {200, {}, {}, 0});
         QVERIFY(reporter.start(options(server.url("/api/store").toString())));
-        const QString first = reporter.captureMessage(CrashReporter::Level::Info, "a", "one");
-        const QString second = reporter.captureMessage(CrashReporter::Level::Error, "b", "two");
+        const QString first =
+            reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "a", "one");
+        const QString second =
+            reporter.captureMessage(Kolvex::KXCrashReporter::Level::Error, "b", "two");
         QFile file(first);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray firstBody = file.readAll();
@@ -260,14 +263,16 @@ private slots:
         FakeHttpServer server;
         server.setResponse("POST", "/in", {200, {}, {}, 400});
         QVERIFY(reporter.start(options(server.url("/in").toString())));
-        const QString sent = reporter.captureMessage(CrashReporter::Level::Info, "a", "before");
+        const QString sent =
+            reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "a", "before");
         reporter.sendPending();
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(reporter.pendingSends(), 1);
 
         QString during;
-        std::thread other(
-            [&] { during = reporter.captureMessage(CrashReporter::Level::Info, "b", "during"); });
+        std::thread other([&] {
+            during = reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "b", "during");
+        });
         other.join();
         QVERIFY(!during.isEmpty());
         reporter.sendPending(); // the file under way is not sent twice
@@ -302,13 +307,14 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(bool, accepted);
-        QCOMPARE(CrashReporter::isAcceptableIngestUrl(QUrl(url)), accepted);
+        QCOMPARE(Kolvex::KXCrashReporter::isAcceptableIngestUrl(QUrl(url)), accepted);
     }
 
     void refusedAddressSendsNothing()
     {
         QVERIFY(reporter.start(options("http://agent:pa55@192.0.2.10/in?token=t0ken")));
-        const QString event = reporter.captureMessage(CrashReporter::Level::Info, "a", "kept");
+        const QString event =
+            reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "a", "kept");
         reporter.sendPending();
         QCOMPARE(reporter.pendingSends(), 0);
         QVERIFY(QFileInfo::exists(event));
@@ -320,5 +326,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestCrashReporter)
-#include "tst_CrashReporter.moc"
+TESSARO_TEST_MAIN(TestKXCrashReporter)
+#include "tst_KXCrashReporter.moc"

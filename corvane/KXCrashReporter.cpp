@@ -1,12 +1,12 @@
-#include "CrashReporter.h"
+#include "KXCrashReporter.h"
 
-#include "CrashHandler.h"
+#include "IKXURLPolicy.h"
+#include "KXCrashHandler.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +17,8 @@
 #include <QUuid>
 
 #include <memory>
+
+namespace Kolvex {
 
 namespace {
 
@@ -36,29 +38,18 @@ QString safeAddress(const QUrl& url)
 
 } // namespace
 
-CrashReporter& CrashReporter::instance()
+KXCrashReporter& KXCrashReporter::instance()
 {
-    static CrashReporter reporter;
+    static KXCrashReporter reporter;
     return reporter;
 }
 
-bool CrashReporter::isAcceptableIngestUrl(const QUrl& url)
+bool KXCrashReporter::isAcceptableIngestUrl(const QUrl& url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return url.isValid() && IKXURLPolicy::IsSecureOrLoopback(url.toString().toStdString());
 }
 
-bool CrashReporter::start(const Options& options)
+bool KXCrashReporter::start(const Options& options)
 {
     QMutexLocker lock(&m_mutex);
     m_options = options;
@@ -77,28 +68,30 @@ bool CrashReporter::start(const Options& options)
     }
     adoptCrashReports(options.databasePath);
     if (options.installCrashHandler) {
-        QString error;
-        if (!CrashHandler::install(options.databasePath, options.release, &error))
-            log(error);
+        std::string error;
+        if (!KXCrashHandler::Install(QFile::encodeName(options.databasePath).toStdString(),
+                                     options.release.toStdString(),
+                                     KXCrashHandler::ReportName::Stamped, &error))
+            log(QString::fromStdString(error));
     }
     return true;
 }
 
-void CrashReporter::close()
+void KXCrashReporter::close()
 {
-    CrashHandler::uninstall();
+    KXCrashHandler::Uninstall();
     QMutexLocker lock(&m_mutex);
     m_running = false;
 }
 
-bool CrashReporter::isRunning() const
+bool KXCrashReporter::isRunning() const
 {
     QMutexLocker lock(&m_mutex);
     return m_running;
 }
 
-QString CrashReporter::captureMessage(Level level, const QString& logger, const QString& message,
-                                      const QVariantMap& tags, const QVariantMap& extras)
+QString KXCrashReporter::captureMessage(Level level, const QString& logger, const QString& message,
+                                        const QVariantMap& tags, const QVariantMap& extras)
 {
     QMutexLocker lock(&m_mutex);
     if (!m_running)
@@ -129,30 +122,31 @@ QString CrashReporter::captureMessage(Level level, const QString& logger, const 
     return path;
 }
 
-void CrashReporter::setUser(const QVariantMap& user)
+void KXCrashReporter::setUser(const QVariantMap& user)
 {
     QMutexLocker lock(&m_mutex);
     m_user = user;
 }
 
-void CrashReporter::setTag(const QString& key, const QString& value)
+void KXCrashReporter::setTag(const QString& key, const QString& value)
 {
     QMutexLocker lock(&m_mutex);
     m_tags.insert(key, value);
 }
 
-void CrashReporter::addAttachment(const QString& path)
+void KXCrashReporter::addAttachment(const QString& path)
 {
     QMutexLocker lock(&m_mutex);
     m_options.attachments.append(path);
 }
 
 // A report left by a crash becomes an ordinary event, so it travels like every other one.
-void CrashReporter::adoptCrashReports(const QString& folder)
+void KXCrashReporter::adoptCrashReports(const QString& folder)
 {
     const QDir dir(folder);
     const QStringList reports =
-        dir.entryList({CrashHandler::reportPattern()}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+        dir.entryList({QString::fromStdString(KXCrashHandler::ReportPattern())},
+                      QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QString& name : reports) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -170,7 +164,7 @@ void CrashReporter::adoptCrashReports(const QString& folder)
     }
 }
 
-void CrashReporter::sendPending()
+void KXCrashReporter::sendPending()
 {
     QMutexLocker lock(&m_mutex);
     if (!m_running || m_options.ingestUrl.isEmpty())
@@ -235,7 +229,7 @@ void CrashReporter::sendPending()
     }
 }
 
-void CrashReporter::sendFinished(const QString& path, int status, bool accepted)
+void KXCrashReporter::sendFinished(const QString& path, int status, bool accepted)
 {
     if (accepted) {
         if (!QFile::remove(path))
@@ -252,13 +246,13 @@ void CrashReporter::sendFinished(const QString& path, int status, bool accepted)
     m_inFlight.remove(path);
 }
 
-int CrashReporter::pendingSends() const
+int KXCrashReporter::pendingSends() const
 {
     QMutexLocker lock(&m_mutex);
     return int(m_inFlight.size());
 }
 
-void CrashReporter::log(const QString& text) const
+void KXCrashReporter::log(const QString& text) const
 {
     std::function<void(const QString&)> logger;
     {
@@ -268,3 +262,5 @@ void CrashReporter::log(const QString& text) const
     if (logger)
         logger(text);
 }
+
+} // namespace Kolvex

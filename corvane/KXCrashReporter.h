@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvaneExport.h"
+
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -8,10 +10,13 @@
 #include <QVariantMap>
 #include <functional>
 
-// The program's crash-reporting client: message events are stored as JSON files in the database
-// folder and sent to the ingestion address when one is configured; a crash handler writes a short
-// report (signal, address, backtrace) beside them, which the next start turns into an event.
-class CrashReporter
+namespace Kolvex {
+
+// The crash-reporting client of the program and the libraries, one per process: message events are
+// stored as JSON files in the database folder and sent to the ingestion address when one is
+// configured; a crash handler writes a short report (signal, address, backtrace) beside them, which
+// the next start turns into an event.
+class CORVANE_EXPORT KXCrashReporter
 {
 public:
     // The levels of the ingestion protocol.
@@ -28,7 +33,7 @@ public:
         std::function<void(const QString&)> logger; // the client's own messages
     };
 
-    static CrashReporter& instance();
+    static KXCrashReporter& instance();
 
     // Never blocks: a failure is reported through the logger and the program goes on.
     bool start(const Options& options);
@@ -57,7 +62,7 @@ public:
     static bool isAcceptableIngestUrl(const QUrl& url);
 
 private:
-    CrashReporter() = default;
+    KXCrashReporter() = default;
     void log(const QString& text) const;
     void adoptCrashReports(const QString& folder);
     void sendFinished(const QString& path, int status, bool accepted);
@@ -69,3 +74,5 @@ private:
     QSet<QString> m_inFlight;
     bool m_running = false;
 };
+
+} // namespace Kolvex

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "IKXHTTPFetch.h"
+#include "IKXUpdatesService.h"
+#include "StellixExport.h"
+
+#include <string>
+
+namespace Kolvex {
+
+class IKXData;
+
+class KXUpdatesService final : public IKXUpdatesService
+{
+public:
+    using FetchFactory = std::function<std::shared_ptr<IKXHTTPFetch>(const std::string& url)>;
+
+    static std::shared_ptr<KXUpdatesService> SharedService();
+
+    void SetProductMeta(std::shared_ptr<IKXProductMeta> meta, bool checkNow) override;
+    std::shared_ptr<IKXProductMeta> GetProductMeta() const override { return m_productMeta; }
+    std::shared_ptr<const IKXError> GetLatestVersion(VersionCallback callback) override;
+    bool IsAutoUpdateEnable() const override;
+    void SetAutoUpdateEnable(bool enable) override;
+    int GetAutoUpdatePeriod() const override;
+    void SetAutoUpdatePeriod(int days) override;
+    void BeginUpdatesWnd(std::shared_ptr<const IKXBuildVersion> build) override;
+    void SetInstallHook(InstallHook hook) override { m_installHook = std::move(hook); }
+
+    // For the update windows, which run the hook before an installer starts.
+    InstallHook GetInstallHook() const { return m_installHook; }
+
+    // The service's address for a company: the setting of that company's service (https, or
+    // http to this computer) or its built-in default; "" for another company or a setting
+    // that is not such an address.
+    static std::string ServiceAddress(const std::string& companyName);
+
+    // Where the request jobs come from; an empty factory restores the ordinary jobs. Lets tests
+    // stand in for the network layer.
+    STELLIX_EXPORT static void SetFetchFactory(FetchFactory factory);
+
+    static const std::string AutoUpdateEnableKey;
+    static const std::string AutoUpdatePeriodKey;
+    static const std::string LastCheckUpdateDateKey;
+    static const std::string ServiceURLKey;
+    static const std::string SecondServiceURLKey;
+
+private:
+    void CheckUpdateIfNeed();
+    bool IsCheckDue() const;
+    void MakeUpdateRequest();
+    std::shared_ptr<const IKXBuildVersion>
+    ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
+                      std::shared_ptr<const IKXError> error) const;
+    void AutoCheckFinished(std::shared_ptr<const IKXBuildVersion> build);
+    void SaveCheckDate();
+
+    std::shared_ptr<IKXProductMeta> m_productMeta;
+    InstallHook m_installHook;
+    std::shared_ptr<IKXHTTPFetch> m_fetch;
+};
+
+} // namespace Kolvex
