@@ -1,7 +1,7 @@
 #include "ServiceSettings.h"
 
 #include "AppGlobals.h"
-#include "CrashReporter.h"
+#include "KXCrashReporter.h"
 #include "TLogger.h"
 
 #include <QFileInfo>
@@ -20,7 +20,7 @@ QUrl address(QSettings& settings, const char* key, const QUrl& fallback)
     if (text.isEmpty())
         return fallback;
     const QUrl url(text);
-    if (!CrashReporter::isAcceptableIngestUrl(url)) {
+    if (!Kolvex::KXCrashReporter::isAcceptableIngestUrl(url)) {
         splog_d(QStringLiteral("[Main]: Service address refused for %1: only https, or http to "
                                "this computer")
                     .arg(QLatin1String(key)));
@@ -56,7 +56,7 @@ ServiceSettings ServiceSettings::fromSettings(QSettings& settings)
         settings.value(QStringLiteral("analyticsApiSecret"), s.analyticsApiSecret).toString();
     const QString dsn = settings.value(QStringLiteral("crashReportDsn")).toString();
     if (!dsn.isEmpty()) {
-        if (CrashReporter::isAcceptableIngestUrl(QUrl(dsn)))
+        if (Kolvex::KXCrashReporter::isAcceptableIngestUrl(QUrl(dsn)))
             s.crashReportDsn = dsn;
         else
             splog_d(QStringLiteral("[Main]: Service address refused for crashReportDsn: only "
