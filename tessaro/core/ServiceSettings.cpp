@@ -40,6 +40,7 @@ ServiceSettings ServiceSettings::defaults()
     s.analyticsApiSecret = QStringLiteral("pL5vRk2TnQw8HsYd3MjXcA");
     s.crashReportDsn = QStringLiteral(
         "https://3fa91c07be5d4820a6c4e19d72b8f053@crash.wexlor.com/4508217306593281");
+    s.copyrightHolder = QStringLiteral("Wexlor Software Ltd.");
     return s;
 }
 
@@ -62,6 +63,8 @@ ServiceSettings ServiceSettings::fromSettings(QSettings& settings)
             splog_d(QStringLiteral("[Main]: Service address refused for crashReportDsn: only "
                                    "https, or http to this computer"));
     }
+    s.copyrightHolder =
+        settings.value(QStringLiteral("copyrightHolder"), s.copyrightHolder).toString();
     settings.endGroup();
     return s;
 }

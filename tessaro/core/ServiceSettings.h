@@ -8,8 +8,8 @@ class QSettings;
 // The program's outside services and the values it identifies itself with to them. Read once
 // from "services.ini" in the data folder, group [Services]; every key that is missing keeps its
 // built-in value. Keys: webHost, analyticsUrl, analyticsMeasurementId, analyticsApiSecret,
-// crashReportDsn. Addresses must be https, or http to this computer; others are refused
-// (and logged) in favour of the built-in value. Secrets are never logged.
+// crashReportDsn, copyrightHolder. Addresses must be https, or http to this computer; others are
+// refused (and logged) in favour of the built-in value. Secrets are never logged.
 class ServiceSettings
 {
 public:
@@ -17,7 +17,8 @@ public:
     QUrl analyticsUrl; // the analytics collection host
     QString analyticsMeasurementId;
     QString analyticsApiSecret;
-    QString crashReportDsn; // "https://" key "@" host "/" project
+    QString crashReportDsn;  // "https://" key "@" host "/" project
+    QString copyrightHolder; // named in the About dialog
 
     static ServiceSettings defaults();
     static ServiceSettings fromSettings(QSettings& settings);

@@ -6,13 +6,16 @@
 #include "CloseDecision.h"
 #include "CpuInfo.h"
 #include "LKPreferences.h"
+#include "LanguageTable.h"
 #include "MenuItemHeightStyle.h"
 #include "Nubilo.h"
 #include "ProjectFiles.h"
+#include "QAbout.h"
 #include "ResultForm.h"
 #include "RwLocker.h"
 #include "SourceFolders.h"
 #include "SystemMemory.h"
+#include "SystemMenu.h"
 #include "TAddButton.h"
 #include "TControlUI.h"
 #include "TDialogs.h"
@@ -26,6 +29,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -118,6 +122,8 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     progressTimer.setInterval(200);
     connect(&progressTimer, &QTimer::timeout, this, &MainWindow::showProgress);
 
+    initSystemMenu();
+    initServices();
     initAddMenu();
 
     if (arguments.size() >= 2 && QFileInfo::exists(arguments.at(1))) {
@@ -219,9 +225,63 @@ void MainWindow::initAddMenu()
     ui->btnAdd->setPopupMenu(addMenu);
 }
 
+void MainWindow::initSystemMenu()
+{
+    systemMenu = new SystemMenu(this);
+    connect(systemMenu, &SystemMenu::commandTriggered, this, &MainWindow::onSystemMenuEvent);
+    connect(systemMenu, &SystemMenu::languageChosen, this, &MainWindow::languageSwitch);
+    ui->btn_menu->setMenu(systemMenu->menu());
+}
+
+void MainWindow::initServices()
+{
+    services.start();
+}
+
+void MainWindow::onSystemMenuEvent(int id)
+{
+    switch (id) {
+    case SystemMenu::About: {
+        auto* about = new QAbout(this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->exec();
+        break;
+    }
+    case SystemMenu::CheckForUpdates:
+        services.checkForUpdates();
+        break;
+    case SystemMenu::OpenProject:
+        openProject();
+        break;
+    case SystemMenu::SaveProject:
+        saveProject();
+        break;
+    case SystemMenu::NewProject:
+        newScan();
+        break;
+    default:
+        if (const QUrl address = SystemMenu::address(id); !address.isEmpty())
+            TDialogs::openUrl(address);
+        break;
+    }
+}
+
+void MainWindow::languageSwitch(QAction* entry)
+{
+    systemMenu->setLanguageChecked(entry);
+    qDebug() << entry->text();
+    const LanguageTable::Entry language = LanguageTable::forDisplayName(entry->text());
+    loadTranslations(language.language);
+    makeUserSettings()->setValue(QStringLiteral("Language"), language.language);
+    retranslate();
+    services.setLanguage(language.managerCode);
+}
+
 void MainWindow::setPageState(int state)
 {
     m_scanState = state;
+    if (systemMenu)
+        systemMenu->applyPageState(state);
     switch (state) {
     case StateIdle:
         ui->btnAdd->setButtonState(TAddButton::AddState);
@@ -796,6 +856,7 @@ void MainWindow::retranslate()
         updatePathCount();
     if (const auto actions = addMenu->actions(); !actions.isEmpty())
         actions.first()->setText(tr("Local Computer"));
+    systemMenu->retranslate();
     emit retranslateSignal();
 }
 

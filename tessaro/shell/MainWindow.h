@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LKPreferencesDialog.h"
+#include "ShellServices.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -18,6 +19,7 @@ class CListViewDelegate;
 class QMenu;
 class QScreen;
 class QStandardItemModel;
+class SystemMenu;
 
 // The program's main window: the source list, the scan with its progress, and the way to the
 // result window.
@@ -100,6 +102,8 @@ public slots:
     void onProjectOpenComplated(int flag, int files, qlonglong size, qlonglong scanFiles,
                                 QString scanTime);
     void onSaveProjectComplated(int flag);
+    void onSystemMenuEvent(int id);
+    void languageSwitch(QAction* entry);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -114,6 +118,8 @@ private:
     void logSystemInformation();
     void initListView();
     void initAddMenu();
+    void initSystemMenu();
+    void initServices();
     void setCurrentRow(int row);
     void beginOpening(const QString& path);
     void projectOpenFailed();
@@ -129,6 +135,8 @@ private:
     QStandardItemModel* model = nullptr;
     CListViewDelegate* delegate = nullptr;
     QMenu* addMenu = nullptr;
+    SystemMenu* systemMenu = nullptr;
+    ShellServices services;
     int m_resultsButtonMode = ModeScan;
     int m_scanState = StateIdle;
     bool autoShowResults = true;

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "AppGlobals.h"
+#include "IKXAppSettings.h"
 #include "ServiceSettings.h"
 #include "TLogger.h"
 
@@ -64,4 +65,13 @@ QString TestEnvironment::logFile()
 {
     return dataFolder() + QStringLiteral("/Log/log_%1.log")
                               .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TestEnvironment::keepUpdatesLocal()
+{
+    const std::string closed = "http://127.0.0.1:9/API/update_information/";
+    auto settings = Kolvex::IKXAppSettings::Shared();
+    for (const char* key : {"KXUpdateServiceURLKey", "KXUpdateServiceSecondURLKey"})
+        if (!settings->HasKey(key))
+            settings->SetValueString(closed, key);
 }
