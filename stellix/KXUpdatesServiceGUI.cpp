@@ -1,22 +1,314 @@
 #include "KXUpdatesServiceGUI.h"
-
 #include "IKXBuildVersion.h"
+#include "IKXError.h"
+#include "IKXFileProvider.h"
+#include "IKXHTTPDownload.h"
+#include "IKXLocalizationMgr.h"
 #include "IKXLogConfig.h"
+#include "IKXProductMeta.h"
+#include "IKXURLPolicy.h"
+#include "IKXUpdatesService.h"
+#include "KXError.h"
+#include "KXInstallerLauncher.h"
+#include "KXMessageBoxWinCtr.h"
+#include "KXProgressCtrWin.h"
+#include "KXStellixTranslations.h"
+#include "KXUpdateInfoWndCtrWin.h"
+#include "KXUpdatesService.h"
+
+#include <QCoreApplication>
 
 namespace Kolvex {
 
-std::shared_ptr<KXUpdatesServiceGUI> KXUpdatesServiceGUI::Shared()
+namespace {
+std::shared_ptr<KXUpdatesServiceGUI>& holder()
 {
-    static const std::shared_ptr<KXUpdatesServiceGUI> shared =
-        std::make_shared<KXUpdatesServiceGUI>();
-    return shared;
+    static std::shared_ptr<KXUpdatesServiceGUI> instance;
+    return instance;
 }
 
-// The windows come with the update flow; until then a request is only noted.
+std::string tr(const char* text)
+{
+    return QCoreApplication::translate("QObject", text).toStdString();
+}
+
+void ShowMessageBox(const std::string& title, const std::string& heading, const std::string& text,
+                    std::function<void(int)> callback, const std::string& firstButton,
+                    const std::string& secondButton)
+{
+    ShowMessageBoxWin(title, heading, text, std::move(callback), firstButton, secondButton);
+}
+
+} // namespace
+
+KXUpdatesServiceGUI::KXUpdatesServiceGUI() = default;
+
+KXUpdatesServiceGUI::~KXUpdatesServiceGUI()
+{
+    IKXLocalizationMgr::SharedLocalizationMgr()->RemoveObserver(this);
+}
+
+std::shared_ptr<KXUpdatesServiceGUI> KXUpdatesServiceGUI::Shared()
+{
+    std::shared_ptr<KXUpdatesServiceGUI>& instance = holder();
+    if (instance)
+        return instance;
+    KXStellixTranslations::Load();
+    // Static destruction comes after the application and the language manager may be gone;
+    // the flow is then left alone.
+    instance = std::shared_ptr<KXUpdatesServiceGUI>(new KXUpdatesServiceGUI, [](auto* gui) {
+        if (QCoreApplication::instance())
+            delete gui;
+    });
+    KXUpdatesServiceGUI* gui = instance.get();
+    IKXLocalizationMgr::SharedLocalizationMgr()->AddObserver(
+        [gui](KXLanguageCode, void*) { gui->RetranslateProgress(); }, gui);
+    // Let go while the application can still tear windows down, not in static destruction.
+    static bool watching = false;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && !watching) {
+        watching = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { holder().reset(); });
+    }
+    return instance;
+}
+
+int KXUpdatesServiceGUI::ProgressValue(int64_t received, int64_t total)
+{
+    if (total == 0)
+        return -1;
+    const float value = static_cast<float>(received) * 100.0f / static_cast<float>(total);
+    if (!(value >= 0.0f && value < 101.0f))
+        return -1;
+    return static_cast<int>(value) <= 100 ? static_cast<int>(value) : -1;
+}
+
 void KXUpdatesServiceGUI::BeginUpdatesWnd(std::shared_ptr<const IKXBuildVersion> build)
 {
-    IKXLogConfig::Printf("KXUpdatesServiceGUI: update window requested for %s",
-                         build ? build->GetVersion().c_str() : "a check by hand");
+    if (build) {
+        UpdateForVersion(build);
+        return;
+    }
+    ShowPhase(false);
+
+    std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
+    std::shared_ptr<const IKXError> started = IKXUpdatesService::Shared()->GetLatestVersion(
+        [weak](std::shared_ptr<const IKXBuildVersion> result) {
+            if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
+                self->CheckUpdateResult(result);
+        });
+    if (!started || !started->Succeed()) {
+        SharedProgressCtr()->Close();
+        CheckUpdateNetError();
+    }
+}
+
+void KXUpdatesServiceGUI::CheckUpdateResult(std::shared_ptr<const IKXBuildVersion> build)
+{
+    SharedProgressCtr()->Close();
+    std::shared_ptr<IKXProductMeta> meta = IKXUpdatesService::Shared()->GetProductMeta();
+    // Without a record there is nothing to compare with: as good as no answer.
+    if (!build || !meta) {
+        CheckUpdateNetError();
+        return;
+    }
+    const std::string version = meta->GetVersion();
+    if (build->IsUpdateToDate(version)) {
+        ShowMessageBox(tr("Software Update"), tr("You’re up-to-date!"),
+                       meta->GetName() + " " + version + " " +
+                           tr("is currently the newest version available."),
+                       {}, "", "");
+        return;
+    }
+    UpdateForVersion(build);
+}
+
+void KXUpdatesServiceGUI::UpdateForVersion(std::shared_ptr<const IKXBuildVersion> build)
+{
+    std::shared_ptr<KXUpdateInfoWndCtrWin> window = KXUpdateInfoWndCtrWin::SharedOrMake();
+    std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
+    qobject_cast<KXUpdateInfoWndCtr*>(window.get())
+        ->Show(build, [weak, build](KXInfoWindowCompleteCode code) {
+            switch (code) {
+            case KXInfoWindowCompleteCodeSkip:
+                build->Skip();
+                break;
+            case KXInfoWindowCompleteCodeInstall:
+                if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
+                    self->DowloadForVersion(build);
+                break;
+            case KXInfoWindowCompleteCodeRemind:
+                break;
+            }
+        });
+}
+
+void KXUpdatesServiceGUI::DowloadForVersion(std::shared_ptr<const IKXBuildVersion> build)
+{
+    m_installerPath = InstallerPath();
+    m_expectedSize = -1;
+    m_expectedSha256 = build->GetSha256();
+    const std::string address = build->GetDownloadURL();
+    m_download = IKXHTTPDownload::MallocHTTPDownload(address, m_installerPath);
+    // The installer comes over https; plain http only from this machine (a test server).
+    if (!IKXURLPolicy::IsSecureOrLoopback(address)) {
+        IKXLogConfig::Printf("KXUpdatesServiceGUI: refused the installer address:%s",
+                             address.c_str());
+        DownloadFinished(KX_ERROR(KXErrorCodeIO, "Error", "Installer address refused"));
+        return;
+    }
+
+    std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
+    std::shared_ptr<KXProgressCtr> progress = ShowPhase(true);
+    progress->SetCancelCallback([weak] {
+        if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock(); self && self->m_download)
+            self->m_download->Cancel();
+        SharedProgressCtr()->Close();
+    });
+
+    m_download->SetProgressCallback([weak](int64_t received, int64_t total, int64_t) {
+        std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock();
+        if (!self)
+            return;
+        if (total > 0)
+            self->m_expectedSize = total;
+        const int value = ProgressValue(received, total);
+        if (std::shared_ptr<KXProgressCtrWin> window = KXProgressCtrWin::Shared();
+            window && value >= 0)
+            window->SetValue(value);
+    });
+    m_download->Start(
+        [weak](std::shared_ptr<const IKXError> error) {
+            if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
+                self->DownloadFinished(error);
+        },
+        60);
+}
+
+void KXUpdatesServiceGUI::DownloadFinished(std::shared_ptr<const IKXError> error)
+{
+    SharedProgressCtr()->Close();
+    if (error && error->Succeed()) {
+        if (!VerifyOrDiscard())
+            return;
+        std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
+        ShowMessageBox(
+            tr("Software Update"), "",
+            tr("The new version will be installed to complete the update."),
+            [weak](int) {
+                if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
+                    self->InstallStep();
+            },
+            "", "");
+        return;
+    }
+    // What a broken or cancelled download left behind is no installer.
+    if (IKXFileProvider::IsRegularFile(m_installerPath))
+        IKXFileProvider::RemoveFile(m_installerPath);
+    if (error && error->GetCode() == KXErrorCodeCancelled)
+        return;
+    if (error)
+        IKXLogConfig::Printf(error);
+    ShowMessageBox(tr("Software Update"), tr("No Internet"), tr("Cannot connect to update server."),
+                   {}, "", "");
+}
+
+void KXUpdatesServiceGUI::InstallStep()
+{
+    std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
+    const IKXUpdatesService::InstallHook hook = KXUpdatesService::SharedService()->GetInstallHook();
+    if (!hook) {
+        Install();
+        return;
+    }
+    hook([weak](bool go) {
+        if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock(); self && go)
+            self->Install();
+    });
+}
+
+void KXUpdatesServiceGUI::Install()
+{
+    if (!VerifyOrDiscard())
+        return;
+    std::shared_ptr<const IKXError> started = KXInstallerLauncher::Launch(m_installerPath);
+    if (!started->Succeed()) {
+        // The program goes on: the user still has a working copy and is told why.
+        IKXLogConfig::Printf(started);
+        ShowMessageBox(tr("Software Update"), "", tr("The update could not be started."), {}, "",
+                       "");
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+bool KXUpdatesServiceGUI::VerifyOrDiscard()
+{
+    std::shared_ptr<const IKXError> checked =
+        KXInstallerLauncher::Verify(m_installerPath, m_expectedSize, m_expectedSha256);
+    if (checked->Succeed())
+        return true;
+    IKXLogConfig::Printf(checked);
+    if (IKXFileProvider::IsRegularFile(m_installerPath))
+        IKXFileProvider::RemoveFile(m_installerPath);
+    ShowMessageBox(tr("Software Update"), "",
+                   tr("The downloaded update is damaged and was deleted."), {}, "", "");
+    return false;
+}
+
+std::string KXUpdatesServiceGUI::InstallerPath()
+{
+    const std::string folder =
+        IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameApplicationSupport);
+    if (!IKXFileProvider::PathFileExist(folder))
+        IKXFileProvider::CreateDir(folder);
+    std::shared_ptr<IKXProductMeta> meta = IKXUpdatesService::Shared()->GetProductMeta();
+    const std::string name = meta ? meta->GetName() : std::string();
+    const auto usable = [](const std::string& candidate) {
+        return !IKXFileProvider::PathFileExist(candidate) ||
+               IKXFileProvider::RemoveFile(candidate)->Succeed();
+    };
+    std::string candidate = IKXFileProvider::AppendPathComponent(folder, name + "_Setup.exe");
+    for (int n = 2; !usable(candidate); ++n)
+        candidate = IKXFileProvider::AppendPathComponent(folder, name + std::to_string(n) + ".exe");
+    return candidate;
+}
+
+void KXUpdatesServiceGUI::RetranslateProgress()
+{
+    std::shared_ptr<KXProgressCtr> progress = SharedProgressCtr();
+    progress->SetTitle(tr("Software Update"));
+    if (!progress->IsVisible())
+        return;
+    // Only a download offers Cancel.
+    progress->SetText(PhaseText(!progress->IsCancelHidden()));
+}
+
+std::string KXUpdatesServiceGUI::PhaseText(bool downloading)
+{
+    return downloading ? tr("Downloading updates...") : tr("Checking for updates...");
+}
+
+std::shared_ptr<KXProgressCtr> KXUpdatesServiceGUI::ShowPhase(bool downloading)
+{
+    std::shared_ptr<KXProgressCtr> progress = SharedProgressCtr();
+    progress->SetDeterminate(downloading);
+    progress->SetCancelHidden(!downloading);
+    progress->SetTitle(tr("Software Update"));
+    progress->SetText(PhaseText(downloading));
+    progress->Show();
+    return progress;
+}
+
+void KXUpdatesServiceGUI::CheckUpdateNetError()
+{
+    std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
+    ShowMessageBox(
+        tr("Software Update"), tr("No Internet"), tr("Cannot connect to update server."),
+        [weak](int button) {
+            if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock(); self && button == 1)
+                self->BeginUpdatesWnd(nullptr);
+        },
+        tr("Cancel"), tr("Retry"));
 }
 
 } // namespace Kolvex

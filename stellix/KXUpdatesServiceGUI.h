@@ -1,19 +1,56 @@
 #pragma once
 
+#include "StellixExport.h"
+
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Kolvex {
 
 class IKXBuildVersion;
+class IKXError;
+class IKXHTTPDownload;
+class KXProgressCtr;
 
-// The update windows' side of the update service: every request to show them arrives here.
-class KXUpdatesServiceGUI
+// The user's side of updating: the check by hand with its busy window, the answers "up to
+// date" and "no connection", the update-information window and its three choices, the
+// download of the installer with progress and Cancel, and the installer's start.
+class STELLIX_EXPORT KXUpdatesServiceGUI : public std::enable_shared_from_this<KXUpdatesServiceGUI>
 {
 public:
+    KXUpdatesServiceGUI();
+    virtual ~KXUpdatesServiceGUI();
+
     static std::shared_ptr<KXUpdatesServiceGUI> Shared();
 
-    // With a build version: offers it. With none: a check by hand.
+    // With a build: offers it. Without: checks by hand.
     virtual void BeginUpdatesWnd(std::shared_ptr<const IKXBuildVersion> build);
+
+    // The bar's value for a download state; -1 leaves the bar as it is.
+    static int ProgressValue(int64_t received, int64_t total);
+
+private:
+    void CheckUpdateResult(std::shared_ptr<const IKXBuildVersion> build);
+    void UpdateForVersion(std::shared_ptr<const IKXBuildVersion> build);
+    void DowloadForVersion(std::shared_ptr<const IKXBuildVersion> build);
+    void DownloadFinished(std::shared_ptr<const IKXError> error);
+    std::string InstallerPath();
+    void RetranslateProgress();
+    // The shared progress window for a check (busy, no Cancel) or a download (0 to 100, Cancel).
+    static std::shared_ptr<KXProgressCtr> ShowPhase(bool downloading);
+    static std::string PhaseText(bool downloading);
+    void CheckUpdateNetError();
+    void InstallStep();
+    void Install();
+    bool VerifyOrDiscard();
+
+    std::string m_installerPath;
+    std::shared_ptr<IKXHTTPDownload> m_download;
+    // What the installer must look like: the size the server announced for the download
+    // (-1 when it gave none) and the update service's SHA-256, when it gave one.
+    int64_t m_expectedSize = -1;
+    std::string m_expectedSha256;
 };
 
 } // namespace Kolvex

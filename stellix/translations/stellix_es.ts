@@ -1,0 +1,105 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>KXProgressCtrWinClass</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Comprobando las actualizaciones...</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWin</name>
+    <message>
+        <source>A new version of</source>
+        <translation>Una nueva versión de</translation>
+    </message>
+    <message>
+        <source>is available!</source>
+        <translation>está disponible!</translation>
+    </message>
+    <message>
+        <source>is now available---you have</source>
+        <translation>ya está disponible---tienes</translation>
+    </message>
+    <message>
+        <source>. Would you like to download it now?</source>
+        <translation>. ¿Te gustaría descargarlo ahora?</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>Notas de lanzamiento:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Omitir esta versión</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Recordármelo más tarde</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Instalar actualización</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Software Update</source>
+        <translation>Actualización del Software</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Comprobando las actualizaciones...</translation>
+    </message>
+    <message>
+        <source>Downloading updates...</source>
+        <translation>Descargando las actualizaciones...</translation>
+    </message>
+    <message>
+        <source>You’re up-to-date!</source>
+        <translation>¡Estás al día!</translation>
+    </message>
+    <message>
+        <source>is currently the newest version available.</source>
+        <translation>es la última versión disponible.</translation>
+    </message>
+    <message>
+        <source>No Internet</source>
+        <translation>No hay Internet</translation>
+    </message>
+    <message>
+        <source>Cannot connect to update server.</source>
+        <translation>No se puede conectar con el servidor de actualizaciones.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Vuelve a intentar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The new version will be installed to complete the update.</source>
+        <translation>La nueva versión se instalará para completar la actualización.</translation>
+    </message>
+    <message>
+        <source>The downloaded update is damaged and was deleted.</source>
+        <translation>La actualización descargada está dañada y se ha eliminado.</translation>
+    </message>
+    <message>
+        <source>The update could not be started.</source>
+        <translation>No se pudo iniciar la actualización.</translation>
+    </message>
+</context>
+</TS>

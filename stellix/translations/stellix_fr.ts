@@ -1,0 +1,105 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>KXProgressCtrWinClass</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Recherche de mises à jour...</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWin</name>
+    <message>
+        <source>A new version of</source>
+        <translation>Une nouvelle version de</translation>
+    </message>
+    <message>
+        <source>is available!</source>
+        <translation>est disponible !</translation>
+    </message>
+    <message>
+        <source>is now available---you have</source>
+        <translation>est maintenant disponible --- vous avez</translation>
+    </message>
+    <message>
+        <source>. Would you like to download it now?</source>
+        <translation>. Voulez-vous la télécharger maintenant ?</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>Note de mise à jour:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Ignorer cette version</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Rappelez-moi plus tard</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Installer la mise à jour</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Software Update</source>
+        <translation>Mise à jour du logiciel</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Recherche de mises à jour...</translation>
+    </message>
+    <message>
+        <source>Downloading updates...</source>
+        <translation>Téléchargement des mises à jour...</translation>
+    </message>
+    <message>
+        <source>You’re up-to-date!</source>
+        <translation>Vous êtes à jour !</translation>
+    </message>
+    <message>
+        <source>is currently the newest version available.</source>
+        <translation>est actuellement la plus récente version disponible.</translation>
+    </message>
+    <message>
+        <source>No Internet</source>
+        <translation>Pas d'Internet</translation>
+    </message>
+    <message>
+        <source>Cannot connect to update server.</source>
+        <translation>Impossible de se connecter au serveur de mise à jour.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The new version will be installed to complete the update.</source>
+        <translation>La nouvelle version sera installée pour finaliser la mise à jour.</translation>
+    </message>
+    <message>
+        <source>The downloaded update is damaged and was deleted.</source>
+        <translation>La mise à jour téléchargée est endommagée et a été supprimée.</translation>
+    </message>
+    <message>
+        <source>The update could not be started.</source>
+        <translation>Impossible de lancer la mise à jour.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,105 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it">
+<context>
+    <name>KXProgressCtrWinClass</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Verifica aggiornamenti...</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWin</name>
+    <message>
+        <source>A new version of</source>
+        <translation>Una nuova versione di</translation>
+    </message>
+    <message>
+        <source>is available!</source>
+        <translation>è disponibile!</translation>
+    </message>
+    <message>
+        <source>is now available---you have</source>
+        <translation>è ora disponibile---hai</translation>
+    </message>
+    <message>
+        <source>. Would you like to download it now?</source>
+        <translation>. Vuoi scaricarla ora?</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>Nota di rilascio:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Salta Questa Versione</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Ricordamelo Più Tardi</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Installa Aggiornamento</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Software Update</source>
+        <translation>Aggiornamento Software</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Verifica aggiornamenti...</translation>
+    </message>
+    <message>
+        <source>Downloading updates...</source>
+        <translation>Scaricamento degli aggiornamenti…</translation>
+    </message>
+    <message>
+        <source>You’re up-to-date!</source>
+        <translation>Sei aggiornato!</translation>
+    </message>
+    <message>
+        <source>is currently the newest version available.</source>
+        <translation>è al momento la versione più recente disponibile.</translation>
+    </message>
+    <message>
+        <source>No Internet</source>
+        <translation>Niente Internet</translation>
+    </message>
+    <message>
+        <source>Cannot connect to update server.</source>
+        <translation>Impossibile connettersi al server di aggiornamento.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Riprova</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The new version will be installed to complete the update.</source>
+        <translation>La nuova versione verrà installata per completare l'aggiornamento.</translation>
+    </message>
+    <message>
+        <source>The downloaded update is damaged and was deleted.</source>
+        <translation>L'aggiornamento scaricato è danneggiato ed è stato eliminato.</translation>
+    </message>
+    <message>
+        <source>The update could not be started.</source>
+        <translation>Impossibile avviare l'aggiornamento.</translation>
+    </message>
+</context>
+</TS>

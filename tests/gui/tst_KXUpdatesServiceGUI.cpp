@@ -1,0 +1,349 @@
+#include "FakeHttpServer.h"
+#include "FindWidget.h"
+#include "IKXAppSettings.h"
+#include "IKXFileProvider.h"
+#include "IKXLocalizationMgr.h"
+#include "IKXProductMeta.h"
+#include "IKXUpdatesService.h"
+#include "KXInstallerLauncher.h"
+#include "KXMessageBoxWinCtr.h"
+#include "KXProgressCtrWin.h"
+#include "KXUpdateInfoWndCtrWin.h"
+#include "KXUpdatesServiceGUI.h"
+#include "TestMain.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+
+using namespace Kolvex;
+
+namespace {
+const QString apiPath = "/API/update_information/";
+// Large enough that half of it reaches the client before the server falls silent.
+const QByteArray installer = QByteArrayLiteral("\x7f"
+                                               "ELF") +
+                             QByteArray(512 * 1024 - 4, '\2');
+
+QByteArray answer(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QString installerFolder()
+{
+    return QString::fromStdString(
+        IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameApplicationSupport));
+}
+
+QString installerFile()
+{
+    return installerFolder() + "/" + QString::fromStdString(IKXFileProvider::GetApplicationName()) +
+           "_Setup.exe";
+}
+
+QString labelText(QWidget* window, const char* name)
+{
+    return findWidget<QLabel>(window, name)->text();
+}
+} // namespace
+
+class TestUpdateFlow : public QObject
+{
+    Q_OBJECT
+private:
+    FakeHttpServer m_server;
+    QStringList m_launched;
+    bool m_startWorks = true;
+
+    void offer(const QByteArray& sha256 = {}, const QString& download = "/setup")
+    {
+        QJsonObject object{{"code", 400},
+                           {"version", "4.6.0"},
+                           {"publish_time", "2026-12-01 10:00:00"},
+                           {"update_content", "<b>Faster</b> scans"},
+                           {"download_url", m_server.url(download).toString()}};
+        if (!sha256.isEmpty())
+            object["sha256"] = QString::fromLatin1(sha256);
+        m_server.setResponse("GET", apiPath, reply(200, answer(object)));
+    }
+
+    static KXMessageBoxWinCtr* box() { return SharedMessageBoxWin().get(); }
+
+    // Runs the flow's check by hand until the update-information window shows.
+    static KXUpdateInfoWndCtrWin* checkUntilOffered()
+    {
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        (void)QTest::qWaitFor(
+            [] {
+                auto window = KXUpdateInfoWndCtrWin::Shared();
+                return window && window->isVisible();
+            },
+            5000);
+        return KXUpdateInfoWndCtrWin::Shared().get();
+    }
+
+    // Offers the update and answers "Install Update".
+    static bool install()
+    {
+        KXUpdateInfoWndCtrWin* window = checkUntilOffered();
+        if (!window)
+            return false;
+        findWidget<QPushButton>(window, "pushButtonInstall")->click();
+        return true;
+    }
+
+    static FakeHttpServer::Response reply(int status, const QByteArray& body)
+    {
+        FakeHttpServer::Response response;
+        response.status = status;
+        response.body = body;
+        return response;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.isListening());
+        IKXAppSettings::Shared()->SetValueString(m_server.url(apiPath).toString().toStdString(),
+                                                 "KXUpdateServiceURLKey");
+        std::shared_ptr<IKXProductMeta> meta = IKXProductMeta::MallocProductMeta("72");
+        meta->SetVersion("4.5.0");
+        meta->SetCompanyName("Wexlor");
+        IKXUpdatesService::Shared()->SetProductMeta(meta, false);
+        KXInstallerLauncher::SetStarter(
+            [this](const std::string& program, const std::vector<std::string>&) {
+                m_launched << QString::fromStdString(program);
+                return m_startWorks;
+            });
+    }
+
+    void cleanup()
+    {
+        if (auto window = KXUpdateInfoWndCtrWin::Shared())
+            window->close();
+        // Refilled first, so that the box's own answer (an install, say) does not run.
+        if (SharedMessageBoxWin()) {
+            ShowMessageBoxWin("", "", "", {}, "", "");
+            findWidget<QPushButton>(box(), "btn1")->click();
+        }
+        if (auto progress = KXProgressCtrWin::Shared())
+            progress->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_launched.clear();
+        m_startWorks = true;
+        m_server.clearRequests();
+        const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
+        QDir(installerFile()).removeRecursively();
+        QFile::remove(installerFile());
+        QFile::remove(installerFolder() + "/" + name + "2.exe");
+        IKXLocalizationMgr::SharedLocalizationMgr()->SetLanguageCode(KXLanguageCodeEnglish);
+    }
+
+    void progressValue_data()
+    {
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("value");
+        QTest::newRow("total unknown") << qint64(10) << qint64(0) << -1;
+        QTest::newRow("half") << qint64(50) << qint64(100) << 50;
+        QTest::newRow("truncated") << qint64(2) << qint64(3) << 66;
+        QTest::newRow("all") << qint64(4096) << qint64(4096) << 100;
+        QTest::newRow("more than announced") << qint64(300) << qint64(100) << -1;
+        QTest::newRow("large file") << qint64(3) << qint64(6) * 1000000000 << 0;
+    }
+    void progressValue()
+    {
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        QFETCH(int, value);
+        QCOMPARE(KXUpdatesServiceGUI::ProgressValue(received, total), value);
+    }
+
+    void noUpdate()
+    {
+        m_server.setResponse("GET", apiPath, reply(200, R"({"code":201})"));
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        std::shared_ptr<KXProgressCtrWin> busy = KXProgressCtrWin::Shared();
+        QVERIFY(busy && busy->isVisible());
+        QCOMPARE(findWidget<QProgressBar>(busy.get(), "progressBar")->maximum(), 0);
+        QVERIFY(busy->IsCancelHidden());
+        QCOMPARE(busy->windowTitle(), QString("Software Update"));
+        busy.reset();
+
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QVERIFY(!KXProgressCtrWin::Shared());
+        const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
+        QCOMPARE(labelText(box(), "labelTitle"), QString("You’re up-to-date!"));
+        QCOMPARE(labelText(box(), "labelContent"),
+                 name + " 4.5.0 is currently the newest version available.");
+        QCOMPARE(box()->size(), QSize(470, 135));
+        QCOMPARE(findWidget<QPushButton>(box(), "btn1")->text(), QString("OK"));
+        QVERIFY(!findWidget<QPushButton>(box(), "btn2")->isVisible());
+        QCOMPARE(m_server.requestCount(), 1);
+        QVERIFY(m_server.requests().first().query.contains("product_id=72"));
+    }
+
+    void serverDownOffersRetry()
+    {
+        m_server.setResponse("GET", apiPath, reply(500, "oops"));
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QCOMPARE(labelText(box(), "labelTitle"), QString("No Internet"));
+        QCOMPARE(findWidget<QPushButton>(box(), "btn1")->text(), QString("Cancel"));
+        QCOMPARE(findWidget<QPushButton>(box(), "btn2")->text(), QString("Retry"));
+        findWidget<QPushButton>(box(), "btn2")->click();
+        QVERIFY(KXProgressCtrWin::Shared() && KXProgressCtrWin::Shared()->isVisible());
+        QVERIFY(m_server.waitForRequests(2));
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+    }
+
+    // A version the user skipped is still offered when asked by hand; Skip stores it.
+    void updateShownThenSkipped()
+    {
+        offer();
+        IKXAppSettings::Shared()->SetValueString("4.6.0", "KXSkipVersionKey");
+        KXUpdateInfoWndCtrWin* window = checkUntilOffered();
+        QVERIFY(window);
+        IKXAppSettings::Shared()->SetValueString("", "KXSkipVersionKey");
+        QCOMPARE(labelText(window, "labelTitle2"),
+                 QString::fromStdString(IKXFileProvider::GetApplicationName()) +
+                     " 4.6.0 is now available---you have 4.5.0. Would you like to download it "
+                     "now?");
+        QVERIFY(findWidget<QTextEdit>(window, "textEditContent")->toPlainText() == "Faster scans");
+        findWidget<QPushButton>(window, "pushButtonSkip")->click();
+        QVERIFY(!KXUpdateInfoWndCtrWin::Shared());
+        QCOMPARE(IKXAppSettings::Shared()->GetValueString("KXSkipVersionKey"),
+                 std::string("4.6.0"));
+        QVERIFY(!SharedMessageBoxWin());
+        QVERIFY(m_launched.isEmpty());
+    }
+
+    void downloadWithProgressThenCancel()
+    {
+        offer({}, "/slow");
+        FakeHttpServer::Response slow = reply(200, installer);
+        slow.hang = true;
+        slow.partial = true; // half the body, then silence
+        // The client reports progress at most every 100 ms from the request's start, so the
+        // half comes a little later.
+        m_server.setHandler("GET", "/slow", [slow](const FakeHttpServer::Request&) {
+            QThread::msleep(200);
+            return slow;
+        });
+        QVERIFY(install());
+
+        std::shared_ptr<KXProgressCtrWin> progress = KXProgressCtrWin::Shared();
+        QVERIFY(progress && progress->isVisible());
+        QVERIFY(!progress->IsCancelHidden());
+        QCOMPARE(labelText(progress.get(), "title"), QString("Downloading updates..."));
+        QProgressBar* bar = findWidget<QProgressBar>(progress.get(), "progressBar");
+        QTRY_COMPARE(bar->value(), 50);
+        const QString partial = installerFolder() + "/" +
+                                QString::fromStdString(IKXFileProvider::GetApplicationName()) +
+                                "_Setup.exe";
+        QVERIFY(QFile::exists(partial));
+
+        findWidget<QPushButton>(progress.get(), "cancelBtn")->click();
+        QVERIFY(!progress->isVisible());
+        progress.reset();
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(partial));
+        QVERIFY(!SharedMessageBoxWin());
+        QVERIFY(m_launched.isEmpty());
+    }
+
+    void failedDownloadSaysNoInternet()
+    {
+        offer();
+        m_server.setResponse("GET", "/setup", reply(404, "gone"));
+        QVERIFY(install());
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QCOMPARE(labelText(box(), "labelTitle"), QString("No Internet"));
+        QVERIFY(!findWidget<QPushButton>(box(), "btn2")->isVisible());
+        QVERIFY(!QFile::exists(installerFile()));
+    }
+
+    void checksumMismatchDeletesAndReports()
+    {
+        offer(QCryptographicHash::hash("something else", QCryptographicHash::Sha256).toHex());
+        m_server.setResponse("GET", "/setup", reply(200, installer));
+        QVERIFY(install());
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QCOMPARE(labelText(box(), "labelContent"),
+                 QString("The downloaded update is damaged and was deleted."));
+        QVERIFY(!QFile::exists(installerFile()));
+        findWidget<QPushButton>(box(), "btn1")->click();
+        QVERIFY(m_launched.isEmpty());
+    }
+
+    // The start fails: the user is told, and the program keeps running.
+    void failedStartIsReportedAndTheProgramGoesOn()
+    {
+        m_startWorks = false;
+        offer();
+        m_server.setResponse("GET", "/setup", reply(200, installer));
+        QVERIFY(install());
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QTimer::singleShot(0, [] { findWidget<QPushButton>(box(), "btn1")->click(); });
+        QEventLoop loop;
+        QTimer::singleShot(500, &loop, [&loop] { loop.exit(7); });
+        QCOMPARE(loop.exec(), 7);
+        QCOMPARE(m_launched.size(), 1);
+        QVERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QCOMPARE(labelText(box(), "labelContent"), QString("The update could not be started."));
+    }
+
+    void installerTakesTheNextFreeName()
+    {
+        const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
+        QVERIFY(QDir().mkpath(installerFolder() + "/" + name + "_Setup.exe/inside"));
+        offer(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+        m_server.setResponse("GET", "/setup", reply(200, installer));
+        QVERIFY(install());
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QVERIFY(QFile::exists(installerFolder() + "/" + name + "2.exe"));
+    }
+
+    void languageChangeWhileBusy()
+    {
+        FakeHttpServer::Response never;
+        never.hang = true;
+        m_server.setResponse("GET", apiPath, never);
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        IKXLocalizationMgr::SharedLocalizationMgr()->SetLanguageCode(KXLanguageCodeGerman);
+        std::shared_ptr<KXProgressCtrWin> busy = KXProgressCtrWin::Shared();
+        QCOMPARE(busy->windowTitle(), QString("Software-Aktualisierung"));
+        QCOMPARE(labelText(busy.get(), "title"), QString("Suche nach Aktualisierungen..."));
+    }
+
+    // Runs last: the flow ends the event loops of this thread.
+    void successfulLaunchEndsTheEventLoop()
+    {
+        offer(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+        m_server.setResponse("GET", "/setup", reply(200, installer));
+        QVERIFY(install());
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QCOMPARE(labelText(box(), "labelContent"),
+                 QString("The new version will be installed to complete the update."));
+        const QString expected = installerFolder() + "/" +
+                                 QString::fromStdString(IKXFileProvider::GetApplicationName()) +
+                                 "_Setup.exe";
+        QTimer::singleShot(0, [] { findWidget<QPushButton>(box(), "btn1")->click(); });
+        QEventLoop loop;
+        QCOMPARE(loop.exec(), 0);
+        QCOMPARE(m_launched, QStringList{expected});
+    }
+};
+
+TESSARO_TEST_MAIN(TestUpdateFlow)
+#include "tst_KXUpdatesServiceGUI.moc"

@@ -1,0 +1,136 @@
+#include "FakeBuildVersion.h"
+#include "FindWidget.h"
+#include "IKXLocalizationMgr.h"
+#include "KXMessageBoxWinCtr.h"
+#include "KXProgressCtrWin.h"
+#include "KXUpdateInfoWndCtrWin.h"
+#include "TestMain.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Kolvex;
+
+namespace {
+QString qobjectText(const char* text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+// Every visible text of the window that does not fit the room its control has.
+QStringList cutOff(QWidget* window)
+{
+    window->show();
+    QTest::qWait(0);
+    QStringList found;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QSize needed = label->wordWrap()
+                                 ? QSize(label->width(), label->heightForWidth(label->width()))
+                                 : label->sizeHint();
+        if (needed.width() > label->width() || needed.height() > label->height())
+            found << label->objectName() + ": " + label->text();
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->sizeHint().width() > button->width())
+            found << button->objectName() + ": " + button->text();
+    }
+    return found;
+}
+} // namespace
+
+class TestStellixTranslations : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyWindowInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("install");
+        QTest::newRow("English") << int(KXLanguageCodeEnglish) << "Software Update"
+                                 << "Install Update";
+        QTest::newRow("Japanese") << int(KXLanguageCodeJapanese) << "ソフトウェア更新"
+                                  << "最新バージョンをインストール";
+        QTest::newRow("French") << int(KXLanguageCodeFrench) << "Mise à jour du logiciel"
+                                << "Installer la mise à jour";
+        QTest::newRow("German") << int(KXLanguageCodeGerman) << "Software-Aktualisierung"
+                                << "Aktualisierung installieren";
+        QTest::newRow("Italian") << int(KXLanguageCodeItalian) << "Aggiornamento Software"
+                                 << "Installa Aggiornamento";
+        QTest::newRow("Spanish") << int(KXLanguageCodeSpanish) << "Actualización del Software"
+                                 << "Instalar actualización";
+        QTest::newRow("Portuguese") << int(KXLanguageCodePortuguese) << "Atualização de Software"
+                                    << "Instalar Actualização";
+    }
+    void everyWindowInEveryLanguage()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, title);
+        QFETCH(QString, install);
+        IKXLocalizationMgr::SharedLocalizationMgr()->SetLanguageCode(KXLanguageCode(code));
+        QCOMPARE(qobjectText("Software Update"), title);
+        const std::string software = title.toStdString();
+
+        // The progress window, busy and downloading.
+        std::shared_ptr<KXProgressCtr> progress = SharedProgressCtr();
+        KXProgressCtrWin* progressWindow = KXProgressCtrWin::Shared().get();
+        progress->SetTitle(software);
+        progress->SetText(qobjectText("Checking for updates...").toStdString());
+        progress->SetDeterminate(false);
+        progress->Show();
+        QCOMPARE(cutOff(progressWindow), QStringList());
+        progress->SetText(qobjectText("Downloading updates...").toStdString());
+        progress->SetDeterminate(true);
+        progress->SetValue(100);
+        QCOMPARE(cutOff(progressWindow), QStringList());
+        QVERIFY(!findWidget<QPushButton>(progressWindow, "cancelBtn")->text().isEmpty());
+        progress->Close();
+        progress.reset();
+
+        // Every message box the update flow shows.
+        const struct
+        {
+            const char* heading;
+            std::string text;
+            const char* first;
+            const char* second;
+        } boxes[] = {
+            {"You’re up-to-date!",
+             "Tessaro 4.5.0 " +
+                 qobjectText("is currently the newest version available.").toStdString(),
+             "", ""},
+            {"No Internet", qobjectText("Cannot connect to update server.").toStdString(), "Cancel",
+             "Retry"},
+            {"",
+             qobjectText("The new version will be installed to complete the update.").toStdString(),
+             "", ""},
+            {"", qobjectText("The downloaded update is damaged and was deleted.").toStdString(), "",
+             ""},
+            {"", qobjectText("The update could not be started.").toStdString(), "", ""},
+        };
+        for (const auto& box : boxes) {
+            const auto translated = [](const char* text) {
+                return *text ? qobjectText(text).toStdString() : std::string();
+            };
+            ShowMessageBoxWin(software, translated(box.heading), box.text, {},
+                              translated(box.first), translated(box.second));
+            QCOMPARE(cutOff(SharedMessageBoxWin().get()), QStringList());
+        }
+        findWidget<QPushButton>(SharedMessageBoxWin().get(), "btn1")->click();
+
+        // The update-information window.
+        std::shared_ptr<KXUpdateInfoWndCtrWin> info = KXUpdateInfoWndCtrWin::SharedOrMake();
+        info->Show(FakeBuildVersion::Make("4.6.0", "<p>Faster scans</p>"), {});
+        QCOMPARE(info->windowTitle(), title);
+        QCOMPARE(findWidget<QPushButton>(info.get(), "pushButtonInstall")->text(), install);
+        QCOMPARE(cutOff(info.get()), QStringList());
+        info->close();
+        info.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TESSARO_TEST_MAIN(TestStellixTranslations)
+#include "tst_StellixTranslations.moc"
