@@ -1,6 +1,8 @@
 #include "AppGlobals.h"
 #include "DialogScript.h"
+#include "FakeHttpServer.h"
 #include "FindWidget.h"
+#include "IKXAppSettings.h"
 #include "IKXLocalizationMgr.h"
 #include "IKXProductMeta.h"
 #include "IKXUpdatesService.h"
@@ -15,11 +17,14 @@
 #include "TestMain.h"
 
 #include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUrlQuery>
 
 class TestMainWindowSystemMenu : public QObject
 {
@@ -316,6 +321,38 @@ private slots:
         TControlUI::instance()->projectPath = "saved";
         QVERIFY(window->newScan());
         TControlUI::instance()->projectPath.clear();
+    }
+
+    // The menu's check runs the update flow against the configured service: a newer version
+    // there is offered in the update-information window.
+    void checkForUpdates()
+    {
+        FakeHttpServer server;
+        const QString api = "/API/update_information/";
+        FakeHttpServer::Response offer;
+        offer.body = QJsonDocument(QJsonObject{{"code", 400},
+                                               {"version", "4.6.0"},
+                                               {"publish_time", "2026-12-01 10:00:00"},
+                                               {"update_content", "Faster scans"},
+                                               {"download_url", server.url("/setup").toString()}})
+                         .toJson();
+        server.setResponse("GET", api, offer);
+        Kolvex::IKXAppSettings::Shared()->SetValueString(server.url(api).toString().toStdString(),
+                                                         "KXUpdateServiceURLKey");
+        entry(SystemMenu::CheckForUpdates)->trigger();
+        QVERIFY(server.waitForRequests(1));
+        const QUrlQuery query(server.requests().first().query);
+        QCOMPARE(query.queryItemValue("product_id"), QString("72"));
+        QCOMPARE(query.queryItemValue("version"), QString("4.5.0"));
+        QWidget* offered = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && QString::fromLatin1(top->metaObject()->className())
+                                            .endsWith(QLatin1String("KXUpdateInfoWndCtrWin")))
+                    offered = top;
+            return offered != nullptr;
+        }());
+        offered->close();
     }
 
     // A stored value outside the table: nothing is checked and the manager gets English.
