@@ -584,10 +584,11 @@ void MainWindow::beginOpening(const QString& path)
 
 void MainWindow::projectOpenFailed()
 {
-    TDialogs::warning(this, tr("Note"), tr("The project file could not be opened."));
+    // The page is emptied first, so that nothing of an earlier project shows behind the note.
     TControlUI::instance()->stopScan();
     TFileData::instance()->clear();
     clearForNewScan();
+    TDialogs::warning(this, tr("Note"), tr("The project file could not be opened."));
 }
 
 void MainWindow::onOpenProjectProcess(double cur, double total)

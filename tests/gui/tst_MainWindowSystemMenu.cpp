@@ -9,6 +9,7 @@
 #include "LanguageTable.h"
 #include "MainWindow.h"
 #include "QAbout.h"
+#include "Startup.h"
 #include "SystemMenu.h"
 #include "TControlUI.h"
 #include "TFileData.h"
@@ -182,6 +183,27 @@ private slots:
         QCOMPARE(languages, (QStringList{"Deutsch:5", "English:1", "Español:6", "Français:2",
                                          "Italiano:4", "Português:3", "日本語:7"}));
         QCOMPARE(checkedLanguages(), QStringList{"English"});
+    }
+
+    // With the program's style sheet, the entry under the mouse still shows its text.
+    void highlightedEntryIsReadable()
+    {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        QVERIFY(Startup::applyStyleSheet(*app));
+        QMenu* menu = sysMenu();
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* about = entry(SystemMenu::About);
+        menu->setActiveAction(about);
+        const QImage image = menu->grab(menu->actionGeometry(about)).toImage();
+        menu->hide();
+        app->setStyleSheet(QString());
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    ++dark;
+        QVERIFY2(dark > 10, "the highlighted entry's text is not drawn");
     }
 
     void projectEntriesFollowThePageState_data()

@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>More Info</source>
-        <translation>En savoir plus</translation>
+        <translation>Plus d&apos;infos</translation>
     </message>
     <message>
         <source>Version %1</source>

@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>More Info</source>
-        <translation>Mais informações</translation>
+        <translation>Saiba mais</translation>
     </message>
     <message>
         <source>Version %1</source>
