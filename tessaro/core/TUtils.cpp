@@ -1,6 +1,7 @@
 #include "TUtils.h"
 
 #include "AppGlobals.h"
+#include "LanguageTable.h"
 #include "TConstants.h"
 
 #include <QCryptographicHash>
@@ -96,29 +97,20 @@ void folderAndParents(const QString& path, QStringList& list)
 
 void loadTranslations(int language)
 {
-    static const QHash<int, QString> suffixes = {{2, "fr"}, {3, "pt"}, {4, "it"},
-                                                 {5, "de"}, {6, "es"}, {7, "ja"}};
+    const LanguageTable::Entry entry = LanguageTable::forLanguage(language);
     const QString folder = QStringLiteral(":/translations/language/");
-    const QString code = suffixes.value(language);
-    if (code.isEmpty()) {
-        (void)appTranslator.load(folder + QStringLiteral("tessaro_en.qm"));
-        (void)qtTranslator.load(folder + QStringLiteral("qt_en.qm"));
-    } else {
-        (void)appTranslator.load(folder + QStringLiteral("tessaro-win_%1.qm").arg(code));
-        (void)qtTranslator.load(folder + QStringLiteral("qt_%1.qm").arg(code));
-    }
-    const QString pictureSuffix = code.isEmpty() ? QString() : QLatin1Char('_') + code;
-    noSelectionLiteBgImage = QStringLiteral("noSelection_LiteBG%1.png").arg(pictureSuffix);
-    noSelectionBgImage = QStringLiteral("noSelection_bg%1.png").arg(pictureSuffix);
-    noDuplicatesBgImage = QStringLiteral("noduplicatesfound_bg%1.png").arg(pictureSuffix);
+    (void)appTranslator.load(folder + entry.programFile);
+    (void)qtTranslator.load(folder + entry.qtFile);
+    noSelectionLiteBgImage = QStringLiteral("noSelection_LiteBG%1.png").arg(entry.pictureSuffix);
+    noSelectionBgImage = QStringLiteral("noSelection_bg%1.png").arg(entry.pictureSuffix);
+    noDuplicatesBgImage = QStringLiteral("noduplicatesfound_bg%1.png").arg(entry.pictureSuffix);
 }
 
 QString localizedUrl(const QString& url)
 {
-    static const QHash<int, QString> folders = {{2, "fr/"}, {3, "pt/"}, {4, "it/"},
-                                                {5, "de/"}, {6, "es/"}, {7, "jp/"}};
     const QString folder =
-        folders.value(makeUserSettings()->value(QStringLiteral("Language"), 0).toInt());
+        LanguageTable::forLanguage(makeUserSettings()->value(QStringLiteral("Language"), 1).toInt())
+            .urlFolder;
     if (folder.isEmpty())
         return url;
     // After the "/" that ends the host part: scheme "://" host "/".

@@ -1,15 +1,21 @@
 #include "MainWindow.h"
 
+#include "AbnormalExitNotice.h"
 #include "AppGlobals.h"
 #include "CListViewDelegate.h"
+#include "CloseDecision.h"
 #include "CpuInfo.h"
 #include "LKPreferences.h"
+#include "LanguageTable.h"
 #include "MenuItemHeightStyle.h"
 #include "Nubilo.h"
+#include "ProjectFiles.h"
+#include "QAbout.h"
 #include "ResultForm.h"
 #include "RwLocker.h"
 #include "SourceFolders.h"
 #include "SystemMemory.h"
+#include "SystemMenu.h"
 #include "TAddButton.h"
 #include "TControlUI.h"
 #include "TDialogs.h"
@@ -17,11 +23,13 @@
 #include "TLogger.h"
 #include "TPieChart.h"
 #include "TUtils.h"
+#include "UsageAnalytics.h"
 #include "WindowPlacement.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -86,6 +94,11 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     connect(controller, &TControlUI::onAllComplate, this, &MainWindow::allThreadComplate);
     connect(controller, &TControlUI::onDuplicateItemFound, this, &MainWindow::onItemFound);
     connect(controller, &TControlUI::onUpdateTimer, this, &MainWindow::onUpdateTimer);
+    connect(controller, &TControlUI::onOpenProjectComplated, this,
+            &MainWindow::onProjectOpenComplated);
+    connect(controller, &TControlUI::onOpenProjectProcess, this, &MainWindow::onOpenProjectProcess);
+    connect(controller, &TControlUI::onSaveProjectComplated, this,
+            &MainWindow::onSaveProjectComplated);
 
     connect(ui->btn_close, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btn_minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
@@ -109,7 +122,27 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     progressTimer.setInterval(200);
     connect(&progressTimer, &QTimer::timeout, this, &MainWindow::showProgress);
 
+    initSystemMenu();
+    initServices();
     initAddMenu();
+
+    if (arguments.size() >= 2 && QFileInfo::exists(arguments.at(1))) {
+        ProjectFiles::rememberPath(arguments.at(1));
+        autoShowResults = true;
+        beginOpening(arguments.at(1));
+    }
+    QTimer::singleShot(0, this, &MainWindow::checkAbnormalExit);
+}
+
+void MainWindow::send_ga4_run_log()
+{
+    (new UsageAnalytics(ServiceSettings::current(), this))->send();
+}
+
+void MainWindow::checkAbnormalExit()
+{
+    send_ga4_run_log();
+    AbnormalExitNotice::showIfMarked(this);
 }
 
 MainWindow::~MainWindow()
@@ -192,9 +225,63 @@ void MainWindow::initAddMenu()
     ui->btnAdd->setPopupMenu(addMenu);
 }
 
+void MainWindow::initSystemMenu()
+{
+    systemMenu = new SystemMenu(this);
+    connect(systemMenu, &SystemMenu::commandTriggered, this, &MainWindow::onSystemMenuEvent);
+    connect(systemMenu, &SystemMenu::languageChosen, this, &MainWindow::languageSwitch);
+    ui->btn_menu->setMenu(systemMenu->menu());
+}
+
+void MainWindow::initServices()
+{
+    services.start();
+}
+
+void MainWindow::onSystemMenuEvent(int id)
+{
+    switch (id) {
+    case SystemMenu::About: {
+        auto* about = new QAbout(this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->exec();
+        break;
+    }
+    case SystemMenu::CheckForUpdates:
+        services.checkForUpdates();
+        break;
+    case SystemMenu::OpenProject:
+        openProject();
+        break;
+    case SystemMenu::SaveProject:
+        saveProject();
+        break;
+    case SystemMenu::NewProject:
+        newScan();
+        break;
+    default:
+        if (const QUrl address = SystemMenu::address(id); !address.isEmpty())
+            TDialogs::openUrl(address);
+        break;
+    }
+}
+
+void MainWindow::languageSwitch(QAction* entry)
+{
+    systemMenu->setLanguageChecked(entry);
+    qDebug() << entry->text();
+    const LanguageTable::Entry language = LanguageTable::forDisplayName(entry->text());
+    loadTranslations(language.language);
+    makeUserSettings()->setValue(QStringLiteral("Language"), language.language);
+    retranslate();
+    services.setLanguage(language.managerCode);
+}
+
 void MainWindow::setPageState(int state)
 {
     m_scanState = state;
+    if (systemMenu)
+        systemMenu->applyPageState(state);
     switch (state) {
     case StateIdle:
         ui->btnAdd->setButtonState(TAddButton::AddState);
@@ -407,8 +494,15 @@ void MainWindow::on_btnAdd_clicked()
 
 bool MainWindow::newScan()
 {
-    TControlUI::instance()->stopScan();
-    TFileData::instance()->clear();
+    if (!askSaveResults())
+        return false;
+    clearForNewScan();
+    return true;
+}
+
+void MainWindow::clearForNewScan()
+{
+    TControlUI::instance()->projectPath.clear();
     autoShowResults = true;
     ui->stackedWidget->setCurrentIndex(0);
     setPageState(StateIdle);
@@ -416,14 +510,171 @@ bool MainWindow::newScan()
     ui->lab_findTime->setText(QStringLiteral("00:00:00"));
     model->removeRows(0, model->rowCount());
     updatePathCount();
+}
+
+QMessageBox::StandardButton MainWindow::askUnsavedQuestion()
+{
+    return TDialogs::question(
+        nullptr, tr("Note"),
+        tr("The current scan results have not been saved. Do you want to save the file?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+bool MainWindow::askSaveResults()
+{
+    TControlUI* controller = TControlUI::instance();
+    // Cloud results cannot be saved: asking about them would lead nowhere.
+    if (ProjectFiles::resultsUnsaved() && !controller->isCloud) {
+        switch (CloseDecision::afterQuestion(askUnsavedQuestion())) {
+        case CloseDecision::Answer::Stay:
+            return false;
+        case CloseDecision::Answer::SaveThenClose:
+            if (!saveProject())
+                return false;
+            break;
+        case CloseDecision::Answer::Close:
+            break;
+        }
+    }
+    controller->stopScan();
+    TFileData::instance()->clear();
     return true;
 }
 
+bool MainWindow::saveProject()
+{
+    if (TControlUI::instance()->isCloud) {
+        TDialogs::information(this, tr("Note"),
+                              tr("The cloud drive scan results cannot be saved."));
+        return false;
+    }
+    const QString path = TDialogs::saveFileName(nullptr, tr("Save File"), ProjectFiles::lastPath(),
+                                                ProjectFiles::filter());
+    if (path.isEmpty())
+        return false;
+    ProjectFiles::rememberPath(path);
+    if (!ProjectFiles::save(path)) {
+        TDialogs::warning(this, tr("Note"), tr("The project file could not be saved."));
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::openProject()
+{
+    const QString path = TDialogs::openFileName(nullptr, tr("Open File"), ProjectFiles::lastPath(),
+                                                ProjectFiles::filter());
+    if (path.isEmpty())
+        return true;
+    if (!askSaveResults())
+        return false;
+    ProjectFiles::rememberPath(path);
+    autoShowResults = true;
+    beginOpening(path);
+    return true;
+}
+
+void MainWindow::beginOpening(const QString& path)
+{
+    setPageState(StateOpeningProject);
+    // A refused file sends no completion; the note comes once the window is up.
+    if (!TControlUI::instance()->openProject(path))
+        QMetaObject::invokeMethod(this, &MainWindow::projectOpenFailed, Qt::QueuedConnection);
+}
+
+void MainWindow::projectOpenFailed()
+{
+    // The page is emptied first, so that nothing of an earlier project shows behind the note.
+    TControlUI::instance()->stopScan();
+    TFileData::instance()->clear();
+    clearForNewScan();
+    TDialogs::warning(this, tr("Note"), tr("The project file could not be opened."));
+}
+
+void MainWindow::onOpenProjectProcess(double cur, double total)
+{
+    const double percent = ProjectFiles::openingPercent(cur, total);
+    ui->lab_progress->setText(QString::number(percent, 'f', 2) + QLatin1Char('%'));
+    ui->progressBar->setValue(float(percent));
+}
+
+void MainWindow::onProjectOpenComplated(int flag, int files, qlonglong size, qlonglong scanFiles,
+                                        QString scanTime)
+{
+    if (flag == 0) {
+        projectOpenFailed();
+        return;
+    }
+    TControlUI* controller = TControlUI::instance();
+    controller->isCloud = false;
+    ui->stackedWidget->setCurrentIndex(1);
+    m_progress.files = int(scanFiles);
+    m_progress.elapsed = scanTime;
+    onItemFound(files, size);
+    onProcessChange(100.0);
+    showProgress();
+    if (scanFiles < 1)
+        ui->lab_fileNumber->setText(QFileInfo(controller->projectPath).baseName());
+    setPageState(StateFinished);
+    if (TFileData::instance()->hasResults()) {
+        setResultsButtonMode(ModeShowResults);
+        autoShowResults = false;
+        showResults();
+    } else {
+        m_resultsButtonMode = ModeNoResults;
+        ui->stackedWidget->setCurrentIndex(2);
+        ui->btn_scan->setEnabled(false);
+    }
+}
+
+void MainWindow::onSaveProjectComplated(int) {}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    autoShowResults = false;
+    TControlUI* controller = TControlUI::instance();
+    CloseDecision::Situation situation;
+    situation.hasResults = TFileData::instance()->hasResults();
+    situation.saved = !controller->projectPath.isEmpty();
+    situation.cloud = controller->isCloud;
+    situation.scanning = m_scanState == StateScanning;
+    situation.opening = m_scanState == StateOpeningProject;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<ResultForm*>(window); form && form->deletionRunning())
+            situation.deleting = true;
+
+    const CloseDecision::Plan plan = CloseDecision::decide(situation);
+    switch (plan.step) {
+    case CloseDecision::Step::KeepOpen:
+        event->ignore();
+        return;
+    case CloseDecision::Step::AskToSave: {
+        const CloseDecision::Answer answer = CloseDecision::afterQuestion(askUnsavedQuestion());
+        if (answer == CloseDecision::Answer::Stay) {
+            event->ignore();
+            return;
+        }
+        autoShowResults = false;
+        controller->stopScan();
+        if (answer == CloseDecision::Answer::SaveThenClose && !saveProject()) {
+            autoShowResults = true;
+            event->ignore();
+            return;
+        }
+        break;
+    }
+    case CloseDecision::Step::WaitThenClose:
+    case CloseDecision::Step::Close:
+        autoShowResults = false;
+        if (plan.stopCloud)
+            Nubilo::instance()->stop_all_tasks();
+        // Also lets a project that is being opened stop before the window goes.
+        controller->stopScan();
+        // The stopped opening has queued its end; nobody is left to read it.
+        if (plan.step == CloseDecision::Step::WaitThenClose)
+            QCoreApplication::removePostedEvents(controller, QEvent::MetaCall);
+        break;
+    }
     progressTimer.stop();
-    TControlUI::instance()->stopScan();
     event->accept();
 }
 
@@ -606,6 +857,7 @@ void MainWindow::retranslate()
         updatePathCount();
     if (const auto actions = addMenu->actions(); !actions.isEmpty())
         actions.first()->setText(tr("Local Computer"));
+    systemMenu->retranslate();
     emit retranslateSignal();
 }
 

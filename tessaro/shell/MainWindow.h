@@ -1,8 +1,10 @@
 #pragma once
 
 #include "LKPreferencesDialog.h"
+#include "ShellServices.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QModelIndexList>
 #include <QPoint>
 #include <QStringList>
@@ -17,6 +19,7 @@ class CListViewDelegate;
 class QMenu;
 class QScreen;
 class QStandardItemModel;
+class SystemMenu;
 
 // The program's main window: the source list, the scan with its progress, and the way to the
 // result window.
@@ -56,6 +59,11 @@ public:
     bool isPathCovered(const QString& path) const;
     void updatePathCount();
     bool newScan();
+    bool saveProject();
+    bool openProject();
+    bool askSaveResults();
+    void send_ga4_run_log();
+    void checkAbnormalExit();
 
     int scanState() const { return m_scanState; }
     int resultsButtonMode() const { return m_resultsButtonMode; }
@@ -90,6 +98,12 @@ public slots:
     void deleteSelectPath(const QModelIndex& index);
     void setPushButtonEnable();
     void retranslate();
+    void onOpenProjectProcess(double cur, double total);
+    void onProjectOpenComplated(int flag, int files, qlonglong size, qlonglong scanFiles,
+                                QString scanTime);
+    void onSaveProjectComplated(int flag);
+    void onSystemMenuEvent(int id);
+    void languageSwitch(QAction* entry);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -104,7 +118,13 @@ private:
     void logSystemInformation();
     void initListView();
     void initAddMenu();
+    void initSystemMenu();
+    void initServices();
     void setCurrentRow(int row);
+    void beginOpening(const QString& path);
+    void projectOpenFailed();
+    void clearForNewScan();
+    QMessageBox::StandardButton askUnsavedQuestion();
 
     std::unique_ptr<Ui::MainWindow> ui;
     bool dragging = false;
@@ -115,6 +135,8 @@ private:
     QStandardItemModel* model = nullptr;
     CListViewDelegate* delegate = nullptr;
     QMenu* addMenu = nullptr;
+    SystemMenu* systemMenu = nullptr;
+    ShellServices services;
     int m_resultsButtonMode = ModeScan;
     int m_scanState = StateIdle;
     bool autoShowResults = true;

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppGlobals.h"
+#include "ServiceSettings.h"
 #include "TLogger.h"
 #include "WindowPlacement.h"
 
@@ -26,6 +27,9 @@ Kolvex::KXCrashReporter::Options Startup::crashReporterOptions(const QString& da
     options.databasePath = dataFolder + QStringLiteral("/sentrydb");
     options.release = appVersion;
     options.installCrashHandler = true;
+    const ServiceSettings services = ServiceSettings::current();
+    options.ingestUrl = services.crashReportUrl().toString();
+    options.ingestKey = services.crashReportKey();
     options.logger = &Startup::sentryLogCallback;
     options.attachments.append(dataFolder + QStringLiteral("/Log/log_") +
                                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +

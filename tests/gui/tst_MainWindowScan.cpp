@@ -75,6 +75,8 @@ private slots:
                 result->close();
         QTRY_VERIFY(!window->resultWindowOpen());
         resultWindows = 0;
+        // The last test's results are dropped unasked.
+        TFileData::instance()->clear();
         window->newScan();
         QVERIFY(TFileData::instance()->groups.isEmpty());
     }

@@ -1,6 +1,8 @@
 #include "TestEnvironment.h"
 
 #include "AppGlobals.h"
+#include "IKXAppSettings.h"
+#include "ServiceSettings.h"
 #include "TLogger.h"
 
 #include <QDate>
@@ -11,7 +13,7 @@
 
 namespace {
 const char* const folderVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                       "XDG_RUNTIME_DIR", "TMPDIR", "HOME"};
+                                       "XDG_RUNTIME_DIR", "TMPDIR",        "HOME"};
 }
 
 QString TestEnvironment::root()
@@ -37,6 +39,13 @@ void TestEnvironment::prepare()
     }
     QFile::setPermissions(QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // No test reaches the internet: every service points at a closed port of this computer.
+    ServiceSettings services = ServiceSettings::defaults();
+    services.webHost = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    services.analyticsUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    services.crashReportDsn =
+        QStringLiteral("http://3fa91c07be5d4820a6c4e19d72b8f053@127.0.0.1:9/4508217306593281");
+    ServiceSettings::setCurrent(services);
 }
 
 QString TestEnvironment::dataFolder()
@@ -56,4 +65,13 @@ QString TestEnvironment::logFile()
 {
     return dataFolder() + QStringLiteral("/Log/log_%1.log")
                               .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TestEnvironment::keepUpdatesLocal()
+{
+    const std::string closed = "http://127.0.0.1:9/API/update_information/";
+    auto settings = Kolvex::IKXAppSettings::Shared();
+    for (const char* key : {"KXUpdateServiceURLKey", "KXUpdateServiceSecondURLKey"})
+        if (!settings->HasKey(key))
+            settings->SetValueString(closed, key);
 }

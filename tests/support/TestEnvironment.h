@@ -19,6 +19,10 @@ public:
     // Opens the program log in the test's data folder once per process; later calls reuse it.
     static void ensureLogger();
 
+    // Points the update service at a closed port of this computer, so that no test that makes
+    // the main window reaches the internet through its automatic update check.
+    static void keepUpdatesLocal();
+
     // The path of today's log file.
     static QString logFile();
 };

@@ -371,6 +371,11 @@ private slots:
         QTest::newRow("document type")
             << head + "<!DOCTYPE WexlorTessaro [<!ENTITY e \"x\">]><WexlorTessaro/>"
             << "a document type declaration";
+        // Never read: the entity would put another file's text into the project.
+        QTest::newRow("external entity")
+            << head + "<!DOCTYPE WexlorTessaro [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>"
+                      "<WexlorTessaro>&e;</WexlorTessaro>"
+            << "a document type declaration";
     }
 
     void limits()

@@ -119,6 +119,7 @@ bool TOpenSaveThread::saveProject(QString filepath, qlonglong count, QString tim
     savePath = filepath;
     this->count = count;
     this->time = time;
+    saveSucceeded = false;
     start();
     return true;
 }
@@ -221,6 +222,7 @@ bool TOpenSaveThread::saveDocument()
         emit saveComplated(0);
         return false;
     }
+    saveSucceeded = true;
     emit saveComplated(1);
     return true;
 }

@@ -24,6 +24,8 @@ public:
     Q_INVOKABLE bool saveProject(QString filepath, qlonglong count, QString time);
     // Stops a running open; it ends with openProjectComplated(0, 0, 0). Callable from any thread.
     void cancelOpen();
+    // Whether the last save wrote its file; read it once the thread has finished.
+    bool lastSaveSucceeded() const { return saveSucceeded; }
 
     // Limits of what an open reads.
     static constexpr qint64 maxProjectBytes = qint64(1) << 30;
@@ -73,4 +75,5 @@ private:
     void failRun(const QString& reason);
 
     std::atomic<bool> cancelRequested{false};
+    std::atomic<bool> saveSucceeded{false};
 };

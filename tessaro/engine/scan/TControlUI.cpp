@@ -150,28 +150,41 @@ bool TControlUI::stopScan()
     default:
         break;
     }
+    if (openSaveThread.isRunning()) {
+        // A save is let finish; an open gives way.
+        if (openSaveThread.openRequested)
+            openSaveThread.cancelOpen();
+        openSaveThread.wait();
+    }
     return true;
 }
 
-void TControlUI::openProject(const QString& path)
+bool TControlUI::openProject(const QString& path)
 {
     // An open still reading gives way at once; a save is let finish.
     openSaveThread.cancelOpen();
     if (openSaveThread.isRunning())
         openSaveThread.wait();
     incompleteScan = false;
-    if (openSaveThread.openProject(path))
-        threadStatus = Starting;
+    if (!openSaveThread.openProject(path))
+        return false;
+    threadStatus = Starting;
+    return true;
 }
 
-void TControlUI::saveProject(const QString& path)
+bool TControlUI::saveProject(const QString& path)
 {
     if (openSaveThread.isRunning())
         openSaveThread.wait();
     if (keepProjectFigures)
-        openSaveThread.saveProject(path, projectFileCount, projectScanTime);
-    else
-        openSaveThread.saveProject(path, allPaths.size(), elapsedText(elapsedSeconds));
+        return openSaveThread.saveProject(path, projectFileCount, projectScanTime);
+    return openSaveThread.saveProject(path, allPaths.size(), elapsedText(elapsedSeconds));
+}
+
+bool TControlUI::waitForProjectSave()
+{
+    openSaveThread.wait();
+    return openSaveThread.saveRequested && openSaveThread.lastSaveSucceeded();
 }
 
 QMap<int, TControlUI::PhaseWeight>

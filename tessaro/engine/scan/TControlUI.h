@@ -55,9 +55,15 @@ public:
     QMap<int, PhaseWeight> progressWeights;
 
     void startScan(const QStringList& roots);
+    // Also stops a project that is being opened and waits for its thread, so nothing reads into
+    // the store once it returns.
     bool stopScan();
-    void openProject(const QString& path);
-    void saveProject(const QString& path);
+    // False when the file was refused at once: no completion signal follows then.
+    bool openProject(const QString& path);
+    // Starts the save; false when it could not start.
+    bool saveProject(const QString& path);
+    // Waits for a running save to end; true when its file was written.
+    bool waitForProjectSave();
 
     // Progress types 0..4 weighed for a scan of fileCount files with the given phases on.
     static QMap<int, PhaseWeight> makeProgressWeights(qint64 fileCount, bool dupDirectory,

@@ -66,6 +66,74 @@
         <source>New</source>
         <translation>Neu</translation>
     </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>The current scan results have not been saved. Do you want to save the file?</source>
+        <translation>Die aktuellen Scanergebnisse wurden nicht gespeichert. Möchten Sie die Datei speichern?</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved.</source>
+        <translation>Die Scanergebnisse des Cloud-Laufwerks können nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Datei speichern</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>The project file could not be saved.</source>
+        <translation>Die Projektdatei konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The project file could not be opened.</source>
+        <translation>Die Projektdatei konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>Product FAQ</source>
+        <translation>Produkt-FAQ</translation>
+    </message>
+    <message>
+        <source>Feedback and Support</source>
+        <translation>Feedback und Support</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Show Log in Explorer</source>
+        <translation>Protokoll im Explorer anzeigen</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
+        <translation>Das Programm wurde während der letzten Stapellöschung unerwartet beendet,&lt;br&gt;möglicherweise durch eine Antivirensoftware.&lt;br&gt;&lt;br&gt;Deaktivieren Sie Ihr Antivirenprogramm vorübergehend oder fügen Sie diese Anwendung&lt;br&gt;seiner Ausnahmeliste hinzu, um Löschfehler oder Abstürze zu vermeiden.</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -76,6 +144,21 @@
     <message>
         <source>New Scan</source>
         <translation>Neuer Scan</translation>
+    </message>
+</context>
+<context>
+    <name>QAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>More Info</source>
+        <translation>Mehr Infos</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
 </context>
 </TS>

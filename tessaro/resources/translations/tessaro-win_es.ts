@@ -66,6 +66,74 @@
         <source>New</source>
         <translation>Nuevo</translation>
     </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+    <message>
+        <source>The current scan results have not been saved. Do you want to save the file?</source>
+        <translation>Los resultados del análisis actual no se han guardado. ¿Desea guardar el archivo?</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved.</source>
+        <translation>Los resultados del análisis de la unidad en la nube no se pueden guardar.</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Guardar archivo</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Abrir archivo</translation>
+    </message>
+    <message>
+        <source>The project file could not be saved.</source>
+        <translation>No se pudo guardar el archivo de proyecto.</translation>
+    </message>
+    <message>
+        <source>The project file could not be opened.</source>
+        <translation>No se pudo abrir el archivo de proyecto.</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>Guía del usuario</translation>
+    </message>
+    <message>
+        <source>Product FAQ</source>
+        <translation>Preguntas frecuentes</translation>
+    </message>
+    <message>
+        <source>Feedback and Support</source>
+        <translation>Comentarios y soporte</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Abrir proyecto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Guardar proyecto</translation>
+    </message>
+    <message>
+        <source>Show Log in Explorer</source>
+        <translation>Mostrar registro en el explorador</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
+        <translation>El programa se cerró inesperadamente durante la última eliminación por lotes,&lt;br&gt;posiblemente por la interferencia de un antivirus.&lt;br&gt;&lt;br&gt;Desactive temporalmente su antivirus o añada esta aplicación&lt;br&gt;a su lista blanca para evitar errores de eliminación o bloqueos.</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -76,6 +144,21 @@
     <message>
         <source>New Scan</source>
         <translation>Nuevo escaneo</translation>
+    </message>
+</context>
+<context>
+    <name>QAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>More Info</source>
+        <translation>Más info</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
     </message>
 </context>
 </TS>

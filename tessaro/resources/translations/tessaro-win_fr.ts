@@ -66,6 +66,74 @@
         <source>New</source>
         <translation>Nouveau</translation>
     </message>
+    <message>
+        <source>Note</source>
+        <translation>Remarque</translation>
+    </message>
+    <message>
+        <source>The current scan results have not been saved. Do you want to save the file?</source>
+        <translation>Les résultats de l'analyse actuelle n'ont pas été enregistrés. Voulez-vous enregistrer le fichier ?</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved.</source>
+        <translation>Les résultats de l'analyse du stockage en ligne ne peuvent pas être enregistrés.</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Ouvrir un fichier</translation>
+    </message>
+    <message>
+        <source>The project file could not be saved.</source>
+        <translation>Le fichier de projet n'a pas pu être enregistré.</translation>
+    </message>
+    <message>
+        <source>The project file could not be opened.</source>
+        <translation>Le fichier de projet n'a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>Guide de l'utilisateur</translation>
+    </message>
+    <message>
+        <source>Product FAQ</source>
+        <translation>FAQ du produit</translation>
+    </message>
+    <message>
+        <source>Feedback and Support</source>
+        <translation>Commentaires et assistance</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Rechercher des mises à jour</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Ouvrir un projet</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Enregistrer le projet</translation>
+    </message>
+    <message>
+        <source>Show Log in Explorer</source>
+        <translation>Afficher le journal dans l'explorateur</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
+        <translation>Le programme s'est fermé de façon inattendue lors de la dernière suppression groupée,&lt;br&gt;peut-être à cause d'un logiciel antivirus.&lt;br&gt;&lt;br&gt;Veuillez désactiver temporairement votre antivirus ou ajouter cette application&lt;br&gt;à sa liste blanche pour éviter des échecs de suppression ou des plantages.</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -76,6 +144,21 @@
     <message>
         <source>New Scan</source>
         <translation>Nouvelle analyse</translation>
+    </message>
+</context>
+<context>
+    <name>QAbout</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>More Info</source>
+        <translation>Plus d&apos;infos</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
 </context>
 </TS>

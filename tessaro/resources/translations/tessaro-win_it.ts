@@ -66,6 +66,74 @@
         <source>New</source>
         <translation>Nuovo</translation>
     </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+    <message>
+        <source>The current scan results have not been saved. Do you want to save the file?</source>
+        <translation>I risultati della scansione corrente non sono stati salvati. Vuoi salvare il file?</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved.</source>
+        <translation>I risultati della scansione dell'unità cloud non possono essere salvati.</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Salva file</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Apri file</translation>
+    </message>
+    <message>
+        <source>The project file could not be saved.</source>
+        <translation>Impossibile salvare il file di progetto.</translation>
+    </message>
+    <message>
+        <source>The project file could not be opened.</source>
+        <translation>Impossibile aprire il file di progetto.</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>Guida utente</translation>
+    </message>
+    <message>
+        <source>Product FAQ</source>
+        <translation>FAQ del prodotto</translation>
+    </message>
+    <message>
+        <source>Feedback and Support</source>
+        <translation>Feedback e supporto</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Verifica aggiornamenti</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Apri progetto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Salva progetto</translation>
+    </message>
+    <message>
+        <source>Show Log in Explorer</source>
+        <translation>Mostra registro in Esplora file</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
+        <translation>Il programma si è chiuso in modo imprevisto durante l'ultima eliminazione in blocco,&lt;br&gt;forse a causa di un software antivirus.&lt;br&gt;&lt;br&gt;Disattiva temporaneamente l'antivirus o aggiungi questa applicazione&lt;br&gt;alla sua lista consentita per evitare errori di eliminazione o arresti anomali.</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -76,6 +144,21 @@
     <message>
         <source>New Scan</source>
         <translation>Nuova scansione</translation>
+    </message>
+</context>
+<context>
+    <name>QAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>More Info</source>
+        <translation>Altre info</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versione %1</translation>
     </message>
 </context>
 </TS>

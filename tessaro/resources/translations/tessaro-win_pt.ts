@@ -66,6 +66,74 @@
         <source>New</source>
         <translation>Novo</translation>
     </message>
+    <message>
+        <source>Note</source>
+        <translation>Observação</translation>
+    </message>
+    <message>
+        <source>The current scan results have not been saved. Do you want to save the file?</source>
+        <translation>Os resultados da verificação atual não foram salvos. Deseja salvar o arquivo?</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved.</source>
+        <translation>Os resultados da verificação da unidade na nuvem não podem ser salvos.</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Salvar arquivo</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Abrir arquivo</translation>
+    </message>
+    <message>
+        <source>The project file could not be saved.</source>
+        <translation>Não foi possível salvar o arquivo de projeto.</translation>
+    </message>
+    <message>
+        <source>The project file could not be opened.</source>
+        <translation>Não foi possível abrir o arquivo de projeto.</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>Guia do usuário</translation>
+    </message>
+    <message>
+        <source>Product FAQ</source>
+        <translation>Perguntas frequentes</translation>
+    </message>
+    <message>
+        <source>Feedback and Support</source>
+        <translation>Feedback e suporte</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Verificar atualizações</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Abrir projeto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Salvar projeto</translation>
+    </message>
+    <message>
+        <source>Show Log in Explorer</source>
+        <translation>Mostrar log no explorador</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
+        <translation>O programa foi encerrado inesperadamente durante a última exclusão em lote,&lt;br&gt;possivelmente devido à interferência de um antivírus.&lt;br&gt;&lt;br&gt;Desative temporariamente o antivírus ou adicione este aplicativo&lt;br&gt;à lista de permissões para evitar falhas de exclusão ou travamentos.</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -76,6 +144,21 @@
     <message>
         <source>New Scan</source>
         <translation>Nova análise</translation>
+    </message>
+</context>
+<context>
+    <name>QAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>More Info</source>
+        <translation>Saiba mais</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versão %1</translation>
     </message>
 </context>
 </TS>

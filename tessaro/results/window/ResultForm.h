@@ -51,6 +51,9 @@ public:
     ResultForm(const QString& account, int cloudType, QWidget* parent = nullptr);
     ~ResultForm() override;
 
+    // A bulk deletion is under way (its thread or its progress dialog lives).
+    bool deletionRunning() const;
+
     // The image pane's group headers for a list of file rows: one per key, in order of first
     // appearance, each counting its key's rows.
     static QList<GroupHeader> rebuildGroupHeadersFromImageList(const QList<ImageItem>& images);
@@ -134,7 +137,6 @@ private:
     void afterRemovalSelection(int previousRow);
     void refreshAfterChange();
     void setDeletionMarker(int value);
-    bool deletionRunning() const;
     // True when the user agrees to a permanent deletion.
     bool confirmPermanent();
     // Asks before a deletion that leaves some group without any copy; true to go on.

@@ -1,0 +1,110 @@
+#include "ServiceSettings.h"
+
+#include "AppGlobals.h"
+#include "KXCrashReporter.h"
+#include "TLogger.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QSettings>
+#include <optional>
+
+namespace {
+
+QMutex currentMutex;
+std::optional<ServiceSettings> currentSettings;
+
+QUrl address(QSettings& settings, const char* key, const QUrl& fallback)
+{
+    const QString text = settings.value(QLatin1String(key)).toString();
+    if (text.isEmpty())
+        return fallback;
+    const QUrl url(text);
+    if (!Kolvex::KXCrashReporter::isAcceptableIngestUrl(url)) {
+        splog_d(QStringLiteral("[Main]: Service address refused for %1: only https, or http to "
+                               "this computer")
+                    .arg(QLatin1String(key)));
+        return fallback;
+    }
+    return url;
+}
+
+} // namespace
+
+ServiceSettings ServiceSettings::defaults()
+{
+    ServiceSettings s;
+    s.webHost = QUrl(QStringLiteral("https://www.wexlor.com"));
+    s.analyticsUrl = QUrl(QStringLiteral("https://www.google-analytics.com"));
+    s.analyticsMeasurementId = QStringLiteral("G-4QK7TRW2XP");
+    s.analyticsApiSecret = QStringLiteral("pL5vRk2TnQw8HsYd3MjXcA");
+    s.crashReportDsn = QStringLiteral(
+        "https://3fa91c07be5d4820a6c4e19d72b8f053@crash.wexlor.com/4508217306593281");
+    s.copyrightHolder = QStringLiteral("Wexlor Software Ltd.");
+    return s;
+}
+
+ServiceSettings ServiceSettings::fromSettings(QSettings& settings)
+{
+    ServiceSettings s = defaults();
+    settings.beginGroup(QStringLiteral("Services"));
+    s.webHost = address(settings, "webHost", s.webHost);
+    s.analyticsUrl = address(settings, "analyticsUrl", s.analyticsUrl);
+    s.analyticsMeasurementId =
+        settings.value(QStringLiteral("analyticsMeasurementId"), s.analyticsMeasurementId)
+            .toString();
+    s.analyticsApiSecret =
+        settings.value(QStringLiteral("analyticsApiSecret"), s.analyticsApiSecret).toString();
+    const QString dsn = settings.value(QStringLiteral("crashReportDsn")).toString();
+    if (!dsn.isEmpty()) {
+        if (Kolvex::KXCrashReporter::isAcceptableIngestUrl(QUrl(dsn)))
+            s.crashReportDsn = dsn;
+        else
+            splog_d(QStringLiteral("[Main]: Service address refused for crashReportDsn: only "
+                                   "https, or http to this computer"));
+    }
+    s.copyrightHolder =
+        settings.value(QStringLiteral("copyrightHolder"), s.copyrightHolder).toString();
+    settings.endGroup();
+    return s;
+}
+
+ServiceSettings ServiceSettings::fromFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return defaults();
+    QSettings settings(path, QSettings::IniFormat);
+    return fromSettings(settings);
+}
+
+ServiceSettings ServiceSettings::current()
+{
+    QMutexLocker lock(&currentMutex);
+    if (!currentSettings)
+        currentSettings = fromFile(appDataFolder() + QStringLiteral("/services.ini"));
+    return *currentSettings;
+}
+
+void ServiceSettings::setCurrent(const ServiceSettings& settings)
+{
+    QMutexLocker lock(&currentMutex);
+    currentSettings = settings;
+}
+
+QUrl ServiceSettings::webPage(const QString& path) const
+{
+    QString base = webHost.toString(QUrl::StripTrailingSlash);
+    return QUrl(base + QLatin1Char('/') + path, QUrl::TolerantMode);
+}
+
+QUrl ServiceSettings::crashReportUrl() const
+{
+    QUrl url(crashReportDsn);
+    url.setUserInfo(QString());
+    return url;
+}
+
+QString ServiceSettings::crashReportKey() const
+{
+    return QUrl(crashReportDsn).userName();
+}

@@ -1,0 +1,352 @@
+#include "AppGlobals.h"
+#include "CloseDecision.h"
+#include "DialogScript.h"
+#include "FindWidget.h"
+#include "LKPreferences.h"
+#include "MainWindow.h"
+#include "ProjectFiles.h"
+#include "TControlUI.h"
+#include "TFileData.h"
+#include "TUtils.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+const QString question =
+    QStringLiteral("The current scan results have not been saved. Do you want to save the file?");
+const QString saveFailed = QStringLiteral("The project file could not be saved.");
+const QString openFailed = QStringLiteral("The project file could not be opened.");
+const QString cloudNote = QStringLiteral("The cloud drive scan results cannot be saved.");
+
+} // namespace
+
+class TestMainWindowProjects : public QObject
+{
+    Q_OBJECT
+private:
+    TempTree tree;
+    MainWindow* window = nullptr;
+    QList<QWidget*> opened;
+    TControlUI* controller = nullptr;
+    TFileData* store = nullptr;
+
+    template <class T> T* w(const char* name) { return findWidget<T>(window, name); }
+    int page() { return w<QStackedWidget>("stackedWidget")->currentIndex(); }
+    QString label(const char* name) { return w<QLabel>(name)->text(); }
+
+    // Two real copies, so that an opened project keeps the group.
+    void makeResults()
+    {
+        store->addGroup(QStringLiteral("K"), {tree.path("a/x.txt"), tree.path("b/x.txt")});
+        window->setPageState(MainWindow::StateFinished);
+    }
+
+    // Sends a close to the window; true when it was accepted.
+    bool closeWindow()
+    {
+        QCloseEvent event;
+        QApplication::sendEvent(window, &event);
+        return event.isAccepted();
+    }
+
+    void closeResultWindows()
+    {
+        for (QWidget* result : std::as_const(opened))
+            result->close();
+        QTRY_VERIFY(!window->resultWindowOpen());
+        opened.clear();
+    }
+
+    bool waitForOpening()
+    {
+        return QTest::qWaitFor(
+            [this] { return window->scanState() != MainWindow::StateOpeningProject; }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tree.isValid());
+        tree.file("a/x.txt", "same");
+        tree.file("b/x.txt", "same");
+        loadTranslations(1);
+        controller = TControlUI::instance();
+        store = TFileData::instance();
+        window = new MainWindow({QStringLiteral("tessaro")});
+        window->setResultWindowFactory([this](const QString&, int) {
+            auto* result = new QWidget;
+            opened.append(result);
+            return result;
+        });
+        window->show();
+    }
+
+    void init()
+    {
+        controller->isCloud = false;
+        controller->projectPath.clear();
+        store->clear();
+        window->newScan();
+        window->show();
+        opened.clear();
+    }
+
+    void closeDecision_data()
+    {
+        QTest::addColumn<bool>("hasResults");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("cloud");
+        QTest::addColumn<bool>("scanning");
+        QTest::addColumn<bool>("opening");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<int>("step");
+        using S = CloseDecision::Step;
+        QTest::newRow("idle") << false << false << false << false << false << false
+                              << int(S::Close);
+        QTest::newRow("results unsaved")
+            << true << false << false << false << false << false << int(S::AskToSave);
+        QTest::newRow("saved") << true << true << false << false << false << false << int(S::Close);
+        QTest::newRow("scanning, nothing found yet")
+            << false << false << false << true << false << false << int(S::Close);
+        QTest::newRow("scanning with results")
+            << true << false << false << true << false << false << int(S::AskToSave);
+        QTest::newRow("opening") << false << false << false << false << true << false
+                                 << int(S::WaitThenClose);
+        QTest::newRow("deleting") << true << false << false << false << false << true
+                                  << int(S::KeepOpen);
+        QTest::newRow("cloud results unsaved")
+            << true << false << true << false << false << false << int(S::Close);
+    }
+
+    void closeDecision()
+    {
+        QFETCH(bool, hasResults);
+        QFETCH(bool, saved);
+        QFETCH(bool, cloud);
+        QFETCH(bool, scanning);
+        QFETCH(bool, opening);
+        QFETCH(bool, deleting);
+        QFETCH(int, step);
+        const CloseDecision::Plan plan =
+            CloseDecision::decide({hasResults, saved, cloud, scanning, opening, deleting});
+        QCOMPARE(int(plan.step), step);
+        QCOMPARE(plan.stopCloud, cloud);
+    }
+
+    void closingWithUnsavedResults_data()
+    {
+        QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("cancel") << QList{QMessageBox::Cancel} << false << false;
+        QTest::newRow("no") << QList{QMessageBox::No} << false << true;
+        QTest::newRow("yes, dialog cancelled") << QList{QMessageBox::Yes} << false << false;
+        QTest::newRow("yes with a file") << QList{QMessageBox::Yes} << true << true;
+    }
+
+    void closingWithUnsavedResults()
+    {
+        QFETCH(QList<QMessageBox::StandardButton>, answers);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, closes);
+        makeResults();
+        DialogScript script;
+        script.buttons = answers;
+        const QString file = tree.path("closing.tesproj");
+        QFile::remove(file);
+        if (chooseFile)
+            script.fileNames << file;
+        QCOMPARE(closeWindow(), closes);
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().title, QString("Note"));
+        QCOMPARE(script.boxes().first().text, question);
+        QCOMPARE(QFile::exists(file), chooseFile);
+        if (!closes) {
+            // The next completion still opens the result window by itself.
+            window->allThreadComplate();
+            QCOMPARE(opened.size(), 1);
+            closeResultWindows();
+        }
+    }
+
+    // Cloud results cannot be saved: neither closing nor a new scan asks about them.
+    void cloudResultsAreNeverAskedAbout()
+    {
+        makeResults();
+        controller->isCloud = true;
+        DialogScript script;
+        QVERIFY(window->newScan());
+        QVERIFY(script.boxes().isEmpty());
+        QVERIFY(!store->hasResults());
+
+        makeResults();
+        QVERIFY(closeWindow());
+        QVERIFY(script.boxes().isEmpty());
+
+        QVERIFY(!window->saveProject());
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().text, cloudNote);
+    }
+
+    void saveAndOpenRoundTrip()
+    {
+        makeResults();
+        DialogScript script;
+        const QString file = tree.path("round.tesproj");
+        script.fileNames << file;
+        QVERIFY(window->saveProject());
+        QCOMPARE(script.asked.last().kind, QString("save"));
+        QCOMPARE(script.asked.last().title, QString("Save File"));
+        QCOMPARE(script.asked.last().filter, QString("(*.tesproj)"));
+        QCOMPARE(controller->projectPath, file);
+        QVERIFY(!ProjectFiles::resultsUnsaved());
+
+        // Saved: a new scan asks nothing and empties the window.
+        QVERIFY(window->newScan());
+        QVERIFY(script.boxes().isEmpty());
+        QVERIFY(controller->projectPath.isEmpty());
+        QVERIFY(!store->hasResults());
+
+        script.fileNames << file;
+        QVERIFY(window->openProject());
+        QCOMPARE(script.asked.last().kind, QString("open"));
+        QCOMPARE(script.asked.last().title, QString("Open File"));
+        // Both dialogs start at the last project file.
+        QCOMPARE(script.asked.last().dir, file);
+        QVERIFY(waitForOpening());
+        QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
+        QCOMPARE(controller->projectPath, file);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(label("lab_findNumber"), QString("2"));
+        // The scan that made these results listed no files: the counter names the project.
+        QCOMPARE(label("lab_fileNumber"), QString("round"));
+        QVERIFY(script.boxes().isEmpty());
+        closeResultWindows();
+    }
+
+    // A save that writes nothing leaves the results unsaved, and says so.
+    void failedSaveIsReported()
+    {
+        makeResults();
+        DialogScript script;
+        script.fileNames << tree.path("missing/folder/x.tesproj");
+        QVERIFY(!window->saveProject());
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().kind, QString("warning"));
+        QCOMPARE(script.boxes().first().text, saveFailed);
+        QVERIFY(controller->projectPath.isEmpty());
+        QVERIFY(ProjectFiles::resultsUnsaved());
+
+        // Closing still asks.
+        script.asked.clear();
+        script.buttons << QMessageBox::Cancel;
+        QVERIFY(!closeWindow());
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().text, question);
+    }
+
+    void failedOpenEndsOnAnEmptyPage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("broken XML") << "broken.tesproj" << QByteArray("<WexlorTessaro><groups>");
+        QTest::newRow("another program's file")
+            << "foreign.tesproj" << QByteArray("<?xml version=\"1.0\"?><Other/>");
+        // Refused before the project thread starts: no completion ever comes.
+        QTest::newRow("a pipe") << "pipe.tesproj" << QByteArray();
+    }
+
+    void failedOpenEndsOnAnEmptyPage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString path = name.startsWith("pipe") ? tree.fifo(name) : tree.file(name, content);
+
+        // A project opened before: its name must not stay on the page.
+        DialogScript script;
+        makeResults();
+        script.fileNames << tree.path("earlier.tesproj");
+        QVERIFY(window->saveProject());
+
+        script.fileNames << path;
+        QVERIFY(window->openProject());
+        QTRY_COMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().kind, QString("warning"));
+        QCOMPARE(script.boxes().first().text, openFailed);
+        QCOMPARE(window->scanState(), int(MainWindow::StateIdle));
+        QCOMPARE(page(), 0);
+        QVERIFY(controller->projectPath.isEmpty());
+        QCOMPARE(label("lab_fileNumber"), QString("0"));
+        QVERIFY(opened.isEmpty());
+        QVERIFY(w<QPushButton>("btn_scan")->text() == QString("Scan"));
+    }
+
+    // A project named on the command line that cannot be read ends the same way.
+    void refusedProjectOnTheCommandLine()
+    {
+        const QString path = tree.fifo("argument.tesproj");
+        DialogScript script;
+        MainWindow second({QStringLiteral("tessaro"), path});
+        QCOMPARE(second.scanState(), int(MainWindow::StateOpeningProject));
+        QTRY_COMPARE(second.scanState(), int(MainWindow::StateIdle));
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().text, openFailed);
+        QCOMPARE(LKPreferences::instance()->ignoreList->SaveFolder, path);
+    }
+
+    void openingProgress_data()
+    {
+        QTest::addColumn<double>("cur");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a quarter") << 1.0 << 4.0 << "25.00%";
+        QTest::newRow("nothing to read") << 0.0 << 0.0 << "0.00%";
+        QTest::newRow("no total") << 5.0 << 0.0 << "0.00%";
+    }
+
+    void openingProgress()
+    {
+        QFETCH(double, cur);
+        QFETCH(double, total);
+        QFETCH(QString, shown);
+        window->onOpenProjectProcess(cur, total);
+        QCOMPARE(label("lab_progress"), shown);
+    }
+
+    // The project thread must not outlive the window's close: it writes into the store.
+    void closingWhileOpeningWaitsForTheProject()
+    {
+        QByteArray xml = "<?xml version=\"1.0\"?><WexlorTessaro fileCount=\"0\"><groups>";
+        const QByteArray items = "<Item selected=\"0\">" + tree.path("a/x.txt").toUtf8() +
+                                 "</Item><Item selected=\"0\">" + tree.path("b/x.txt").toUtf8() +
+                                 "</Item>";
+        for (int i = 0; i < 40000; ++i)
+            xml += "<GroupItem key=\"K" + QByteArray::number(i) + "\">" + items + "</GroupItem>";
+        xml += "</groups></WexlorTessaro>";
+        const QString path = tree.file("large.tesproj", xml);
+
+        DialogScript script;
+        script.fileNames << path;
+        QVERIFY(window->openProject());
+        QCOMPARE(window->scanState(), int(MainWindow::StateOpeningProject));
+        QVERIFY(controller->openSaveThread.isRunning());
+        QVERIFY(closeWindow());
+        QVERIFY(!controller->openSaveThread.isRunning());
+        QTest::qWait(50);
+        QVERIFY(script.boxes().isEmpty());
+        QVERIFY(opened.isEmpty());
+        window->setPageState(MainWindow::StateIdle);
+    }
+
+    void cleanupTestCase() { delete window; }
+};
+
+TESSARO_TEST_MAIN(TestMainWindowProjects)
+#include "tst_MainWindowProjects.moc"

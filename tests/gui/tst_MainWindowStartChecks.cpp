@@ -1,0 +1,271 @@
+#include "AbnormalExitNotice.h"
+#include "AppGlobals.h"
+#include "DialogScript.h"
+#include "FakeHttpServer.h"
+#include "LKPreferences.h"
+#include "LogCapture.h"
+#include "MainWindow.h"
+#include "ServiceSettings.h"
+#include "TestMain.h"
+#include "UsageAnalytics.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QUrlQuery>
+
+namespace {
+
+const QString secret = QStringLiteral("pL5vRk2TnQw8HsYd3MjXcA");
+const QString today = QDate::currentDate().toString(Qt::ISODate);
+const QString noticeTitle = QStringLiteral("Abnormal Exit Detected During Last Deletion");
+
+} // namespace
+
+class TestMainWindowStartChecks : public QObject
+{
+    Q_OBJECT
+private:
+    FakeHttpServer server;
+
+    ServiceSettings services() const
+    {
+        ServiceSettings s = ServiceSettings::defaults();
+        s.analyticsUrl = server.url(QString());
+        return s;
+    }
+
+    static FakeHttpServer::Response answer(int status, bool hang = false)
+    {
+        FakeHttpServer::Response response;
+        response.status = status;
+        response.hang = hang;
+        return response;
+    }
+
+    struct Sent
+    {
+        bool posted = false;
+        bool accepted = false;
+    };
+
+    // Sends once and waits until the object has gone.
+    void send(Sent& sent, int timeout = UsageAnalytics::timeoutMs)
+    {
+        auto* analytics = new UsageAnalytics(services());
+        analytics->timeout = timeout;
+        QSignalSpy finished(analytics, &UsageAnalytics::finished);
+        QPointer<UsageAnalytics> alive(analytics);
+        sent.posted = analytics->send();
+        if (sent.posted) {
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+            sent.accepted = finished.first().first().toBool();
+        }
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    QString stored(const char* key) { return makeUserSettings()->value(key).toString(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.isListening());
+        TestEnvironment::ensureLogger();
+    }
+
+    void init()
+    {
+        auto settings = makeUserSettings();
+        settings->remove("ClientID");
+        settings->remove("LastRunSuccessDate");
+        server.clearRequests();
+    }
+
+    void firstRunSendsTheEventOnce()
+    {
+        server.setResponse("POST", "/mp/collect", answer(204));
+        LogCapture log;
+        Sent sent;
+        send(sent);
+        QVERIFY(sent.posted && sent.accepted);
+
+        const QString clientId = stored("ClientID");
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")
+                    .match(clientId)
+                    .hasMatch());
+        QCOMPARE(stored("LastRunSuccessDate"), today);
+
+        QCOMPARE(server.requestCount(), 1);
+        const FakeHttpServer::Request request = server.requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QString("/mp/collect"));
+        const QUrlQuery query(request.query);
+        QCOMPARE(query.queryItemValue("measurement_id"), QString("G-4QK7TRW2XP"));
+        QCOMPARE(query.queryItemValue("api_secret"), secret);
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        QCOMPARE(body.value("client_id").toString(), clientId);
+        const QJsonObject event = body.value("events").toArray().first().toObject();
+        QCOMPARE(event.value("name").toString(), QString("run_success"));
+        QCOMPARE(event.value("params").toObject().value("installer_version").toString(),
+                 QString("4.5.0"));
+        QCOMPARE(event.value("params").toObject().value("product_name").toString(),
+                 QString("Tessaro"));
+        QVERIFY(log.contains(QString("[MainWindows]: send_ga4_run_log:: run_success event sent "
+                                     "successfully. clientId:[%1]")
+                                 .arg(clientId)));
+
+        // The same day again: nothing is posted.
+        log.reset();
+        Sent again;
+        send(again);
+        QVERIFY(!again.posted);
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(log.messages(),
+                 QStringList{"[MainWindows]: send_ga4_run_log:: Already sent today. clientId: " +
+                             clientId});
+    }
+
+    void failedSendLeavesTheDayOpen_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("closedPort");
+        QTest::newRow("server error") << 500 << false;
+        QTest::newRow("refused") << 400 << false;
+        QTest::newRow("nobody listening") << 0 << true;
+    }
+
+    // The failure is logged with the error text, whose address would carry the secret.
+    void failedSendLeavesTheDayOpen()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, closedPort);
+        server.setResponse("POST", "/mp/collect", answer(status));
+        ServiceSettings s = services();
+        if (closedPort)
+            s.analyticsUrl = QUrl("http://127.0.0.1:9");
+        LogCapture log;
+        auto* analytics = new UsageAnalytics(s);
+        QSignalSpy finished(analytics, &UsageAnalytics::finished);
+        QVERIFY(analytics->send());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(stored("LastRunSuccessDate").isEmpty());
+        QVERIFY(log.contains("run_success event sent failed. clientId: " + stored("ClientID")));
+        QVERIFY(!log.messages().join('\n').contains(secret));
+
+        // The next start tries again.
+        server.setResponse("POST", "/mp/collect", answer(200));
+        Sent sent;
+        send(sent);
+        QVERIFY(sent.posted && sent.accepted);
+        QCOMPARE(stored("LastRunSuccessDate"), today);
+    }
+
+    // A service that never answers does not keep the request for ever.
+    void silentServiceTimesOut()
+    {
+        server.setResponse("POST", "/mp/collect", answer(200, true));
+        Sent sent;
+        send(sent, 300);
+        QVERIFY(sent.posted && !sent.accepted);
+        QVERIFY(stored("LastRunSuccessDate").isEmpty());
+    }
+
+    void bracedClientIdIsSentWithoutBraces()
+    {
+        server.setResponse("POST", "/mp/collect", answer(200));
+        const QString braced = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
+        makeUserSettings()->setValue("ClientID", braced);
+        Sent sent;
+        send(sent);
+        QVERIFY(sent.posted);
+        const QJsonObject body = QJsonDocument::fromJson(server.requests().last().body).object();
+        QCOMPARE(body.value("client_id").toString(),
+                 QString("0A1B2C3D-0000-4000-8000-00000000ABCD"));
+        QCOMPARE(stored("ClientID"), braced);
+    }
+
+    void maskSecret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("error text") << "Error transferring http://h/mp/collect?measurement_id=G-1&"
+                                       "api_secret=" +
+                                           secret + " - server replied: Bad Request"
+                                    << "Error transferring http://h/mp/collect?measurement_id=G-1&"
+                                       "api_secret=*** - server replied: Bad Request";
+        QTest::newRow("secret alone") << "key " + secret << "key ***";
+        QTest::newRow("other secret in the address") << "a?api_secret=zzz&b=1"
+                                                     << "a?api_secret=***&b=1";
+        QTest::newRow("nothing secret") << "Connection refused"
+                                        << "Connection refused";
+    }
+
+    void maskSecret()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(UsageAnalytics::maskSecret(text, secret), masked);
+    }
+
+    void abnormalExit_data()
+    {
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("clean exit") << 0 << false;
+        QTest::newRow("inside a deletion") << 1 << true;
+        QTest::newRow("unknown value 2") << 2 << false;
+        QTest::newRow("negative") << -1 << false;
+    }
+
+    void abnormalExit()
+    {
+        QFETCH(int, marker);
+        QFETCH(bool, shown);
+        LKPreferences* preferences = LKPreferences::instance();
+        preferences->ignoreList->deleteException = marker;
+        QVERIFY(preferences->save());
+        const int reports = makeUserSettings()->value("sentry/Deleted_Except", 0).toInt();
+
+        DialogScript script;
+        QCOMPARE(AbnormalExitNotice::showIfMarked(nullptr), shown);
+        QCOMPARE(script.boxes().size(), shown ? 1 : 0);
+        QCOMPARE(makeUserSettings()->value("sentry/Deleted_Except", 0).toInt(),
+                 reports + (shown ? 1 : 0));
+        QCOMPARE(preferences->ignoreList->deleteException, shown ? 0 : marker);
+        if (shown) {
+            const LKPreferences onDisk(LKPreferences::preferencesFilePath());
+            QCOMPARE(onDisk.ignoreList->deleteException, 0);
+            QCOMPARE(script.boxes().first().kind, QString("information"));
+            QCOMPARE(script.boxes().first().title, noticeTitle);
+            QVERIFY(script.boxes().first().text.startsWith(
+                "The program exited unexpectedly during the last batch deletion,<br>"));
+        }
+    }
+
+    // The window runs both checks at the first turn of its event loop.
+    void windowRunsTheChecksOnceStarted()
+    {
+        server.setResponse("POST", "/mp/collect", answer(200));
+        ServiceSettings::setCurrent(services());
+        LKPreferences::instance()->ignoreList->deleteException = 1;
+        DialogScript script;
+        {
+            MainWindow window({QStringLiteral("tessaro")});
+            QVERIFY(script.boxes().isEmpty());
+            QTRY_COMPARE(script.boxes().size(), 1);
+            QCOMPARE(script.boxes().first().title, noticeTitle);
+            QVERIFY(server.waitForRequests(1));
+            QTRY_COMPARE(stored("LastRunSuccessDate"), today);
+        }
+        QCOMPARE(LKPreferences::instance(), nullptr);
+    }
+};
+
+TESSARO_TEST_MAIN(TestMainWindowStartChecks)
+#include "tst_MainWindowStartChecks.moc"
