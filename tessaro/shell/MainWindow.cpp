@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "CListViewDelegate.h"
+#include "CloudSources.h"
 #include "CpuInfo.h"
 #include "LKPreferences.h"
 #include "MenuItemHeightStyle.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     connect(controller, &TControlUI::onAllComplate, this, &MainWindow::allThreadComplate);
     connect(controller, &TControlUI::onDuplicateItemFound, this, &MainWindow::onItemFound);
     connect(controller, &TControlUI::onUpdateTimer, this, &MainWindow::onUpdateTimer);
+    initCloud();
 
     connect(ui->btn_close, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btn_minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
@@ -110,6 +112,34 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     connect(&progressTimer, &QTimer::timeout, this, &MainWindow::showProgress);
 
     initAddMenu();
+    connect(qApp, &QCoreApplication::aboutToQuit, cloudSources, &CloudSources::onAboutToQuit);
+}
+
+void MainWindow::initCloud()
+{
+    Nubilo* cloud = Nubilo::instance();
+    CloudSources::Host host;
+    host.localFolders = [this] { return isCloudMode() ? QStringList() : m_localFolders; };
+    host.takeFolders = [this](const QMap<QString, QString>& folders) {
+        model->removeRows(0, model->rowCount());
+        m_localFolders.clear();
+        if (folders.isEmpty())
+            updatePathCount();
+        for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+            addPath(it.key());
+    };
+    host.finishScan = [this] { allThreadComplate(); };
+    cloudSources = new CloudSources(this, cloud, appDataFolder(), std::move(host));
+    connect(cloud, &Nubilo::onFilesFetchCount, this, &MainWindow::filesCountChange);
+    connect(cloud, &Nubilo::processChange, this, &MainWindow::onProcessChange);
+    connect(cloud, &Nubilo::onDuplicateItemFound, this, &MainWindow::onItemFound);
+    connect(cloud, &Nubilo::onUpdateTimer, this, &MainWindow::onUpdateTimer);
+    cloudSources->initCloud();
+}
+
+bool MainWindow::isCloudMode() const
+{
+    return TControlUI::instance()->isCloud;
 }
 
 MainWindow::~MainWindow()
@@ -186,6 +216,7 @@ void MainWindow::initAddMenu()
     local->setObjectName(QStringLiteral("localMenuAction"));
     connect(local, &QAction::triggered, this, &MainWindow::on_local_menu_add_clicked);
     addMenu->addAction(local);
+    cloudSources->addCloudEntries(addMenu, ui->btnAdd);
     auto* style = new MenuItemHeightStyle(36);
     style->setParent(addMenu);
     addMenu->setStyle(style);
@@ -254,9 +285,21 @@ void MainWindow::on_btn_scan_clicked()
         showResults();
         return;
     }
-    if (m_localFolders.isEmpty())
+    if (isCloudMode()) {
+        if (cloudSources->folders().isEmpty())
+            return;
+        LKPreferences* preferences = LKPreferences::instance();
+        if (!preferences)
+            return;
+        Nubilo* cloud = cloudSources->facade();
+        cloud->set_common_config(preferences->ignoreList->toJson());
+        cloud->set_similar_config(preferences->general->toJson());
+        cloud->start_traversal_files(cloudSources->folders().keys(), cloudSources->type());
+    } else if (m_localFolders.isEmpty()) {
         return;
-    startLocalScan();
+    } else {
+        startLocalScan();
+    }
     ui->stackedWidget->setCurrentIndex(1);
     setPageState(StateScanning);
     setResultsButtonMode(ModeScan);
@@ -350,7 +393,9 @@ void MainWindow::showResults()
         splog_d(QStringLiteral("[MainWindows]: No result window to show."));
         return;
     }
-    QWidget* window = resultWindowFactory(QString(), localCloudType);
+    QWidget* window = isCloudMode()
+                          ? resultWindowFactory(cloudSources->account(), cloudSources->type())
+                          : resultWindowFactory(QString(), localCloudType);
     if (!window)
         return;
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -396,7 +441,10 @@ void MainWindow::onResultWindowClose()
 void MainWindow::on_btnAdd_clicked()
 {
     if (m_scanState == StateScanning) {
-        TControlUI::instance()->stopScan();
+        if (isCloudMode())
+            cloudSources->facade()->stop_all_tasks();
+        else
+            TControlUI::instance()->stopScan();
         progressTimer.stop();
         showProgress();
         setPageState(StateFinished);
@@ -413,6 +461,7 @@ bool MainWindow::newScan()
     ui->stackedWidget->setCurrentIndex(0);
     setPageState(StateIdle);
     m_localFolders.clear();
+    cloudSources->clear();
     ui->lab_findTime->setText(QStringLiteral("00:00:00"));
     model->removeRows(0, model->rowCount());
     updatePathCount();
@@ -429,6 +478,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::addPath(const QString& path)
 {
+    if (isCloudMode()) {
+        auto* item = new QStandardItem(QIcon(cloudSources->iconOf(path)),
+                                       cloudSources->captionOf(path));
+        item->setData(path, Qt::UserRole + 1);
+        m_localFolders.append(path);
+        model->appendRow(item);
+        setCurrentRow(model->rowCount() - 1);
+        updatePathCount();
+        return;
+    }
     const QString folder = SourceFolders::canonical(path);
     if (isPathCovered(folder)) {
         TDialogs::information(nullptr, glanguage("info"), glanguage("The folder has been added."));
@@ -473,7 +532,9 @@ void MainWindow::updatePathCount()
     if (n > 0) {
         ui->btn_scan->setEnabled(true);
         ui->lab_imgDrag->hide();
-        ui->lab_number->setText(QStringLiteral("%1 %2").arg(n).arg(glanguage("folders added")));
+        ui->lab_number->setText(
+            QStringLiteral("%1 %2").arg(n).arg(isCloudMode() ? cloudSources->account()
+                                                             : glanguage("folders added")));
         ui->lab_number->show();
         ui->btn_pre->setVisible(n >= 4);
         ui->btn_next->setVisible(n >= 4);
@@ -493,8 +554,11 @@ void MainWindow::deleteSelectPath(const QModelIndex& index)
     if (row < 0 || row >= model->rowCount())
         return;
     model->removeRow(row);
-    if (row < m_localFolders.size())
+    if (row < m_localFolders.size()) {
+        if (isCloudMode())
+            cloudSources->removeFolder(m_localFolders.at(row));
         m_localFolders.removeAt(row);
+    }
     updatePathCount();
 }
 
@@ -538,6 +602,8 @@ void MainWindow::on_btn_next_clicked()
 
 void MainWindow::on_local_menu_add_clicked()
 {
+    if (!localFoldersAllowed())
+        return;
     LKPreferences* preferences = LKPreferences::instance();
     QString start = preferences ? preferences->ignoreList->OpenFolder : QString();
     if (start.isEmpty())
@@ -545,6 +611,18 @@ void MainWindow::on_local_menu_add_clicked()
     const QString folder = TDialogs::existingDirectory(this, glanguage("Select Folder"), start);
     if (!folder.isEmpty())
         addPath(folder);
+}
+
+bool MainWindow::localFoldersAllowed()
+{
+    if (!cloudSources->folders().isEmpty()) {
+        TDialogs::information(nullptr, glanguage("info"),
+                              tr("After adding cloud accounts and directories, local directories "
+                                 "can no longer be added."));
+        return false;
+    }
+    TControlUI::instance()->isCloud = false;
+    return true;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -570,6 +648,8 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     event->setDropAction(readOnlyDropAction(event->possibleActions()));
     event->accept();
+    if (!localFoldersAllowed())
+        return;
     for (const QString& folder : droppedFolders(event->mimeData()))
         addPath(folder);
 }

@@ -14,6 +14,7 @@ namespace Ui {
 class MainWindow;
 }
 class CListViewDelegate;
+class CloudSources;
 class QMenu;
 class QScreen;
 class QStandardItemModel;
@@ -104,6 +105,9 @@ private:
     void logSystemInformation();
     void initListView();
     void initAddMenu();
+    void initCloud();
+    bool isCloudMode() const;
+    bool localFoldersAllowed();
     void setCurrentRow(int row);
 
     std::unique_ptr<Ui::MainWindow> ui;
@@ -122,4 +126,8 @@ private:
     ResultWindowFactory resultWindowFactory;
     ScanProgress m_progress;
     QTimer progressTimer;
+    CloudSources* cloudSources = nullptr;
+
+public:
+    CloudSources* cloudSide() const { return cloudSources; }
 };
