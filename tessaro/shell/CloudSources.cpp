@@ -84,8 +84,7 @@ void CloudSources::initCloud()
     cloud->initialization(folder);
 }
 
-QAction* CloudSources::makeEntry(QMenu* menu, const QString& text, int type,
-                                 const QString& account)
+QAction* CloudSources::makeEntry(QMenu* menu, const QString& text, int type, const QString& account)
 {
     auto* entry = new QAction(QIcon(CloudAccountFiles::iconOf(type)), text, menu);
     entry->setData(type);

@@ -479,13 +479,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::addPath(const QString& path)
 {
     if (isCloudMode()) {
-        auto* item = new QStandardItem(QIcon(cloudSources->iconOf(path)),
-                                       cloudSources->captionOf(path));
+        auto* item =
+            new QStandardItem(QIcon(cloudSources->iconOf(path)), cloudSources->captionOf(path));
         item->setData(path, Qt::UserRole + 1);
-        m_localFolders.append(path);
-        model->appendRow(item);
-        setCurrentRow(model->rowCount() - 1);
-        updatePathCount();
+        appendEntry(path, item);
         return;
     }
     const QString folder = SourceFolders::canonical(path);
@@ -508,8 +505,13 @@ void MainWindow::addPath(const QString& path)
     const QFileInfo info(folder);
     const QIcon icon = QFileIconProvider().icon(info);
     const QString caption = info.fileName().isEmpty() ? folder : info.fileName();
-    m_localFolders.append(folder);
-    model->appendRow(new QStandardItem(icon, caption));
+    appendEntry(folder, new QStandardItem(icon, caption));
+}
+
+void MainWindow::appendEntry(const QString& entry, QStandardItem* item)
+{
+    m_localFolders.append(entry);
+    model->appendRow(item);
 
     const int n = model->rowCount();
     QRect geometry = ui->listview_path->geometry();
@@ -532,9 +534,8 @@ void MainWindow::updatePathCount()
     if (n > 0) {
         ui->btn_scan->setEnabled(true);
         ui->lab_imgDrag->hide();
-        ui->lab_number->setText(
-            QStringLiteral("%1 %2").arg(n).arg(isCloudMode() ? cloudSources->account()
-                                                             : glanguage("folders added")));
+        ui->lab_number->setText(QStringLiteral("%1 %2").arg(n).arg(
+            isCloudMode() ? cloudSources->account() : glanguage("folders added")));
         ui->lab_number->show();
         ui->btn_pre->setVisible(n >= 4);
         ui->btn_next->setVisible(n >= 4);

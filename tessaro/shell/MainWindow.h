@@ -17,6 +17,7 @@ class CListViewDelegate;
 class CloudSources;
 class QMenu;
 class QScreen;
+class QStandardItem;
 class QStandardItemModel;
 
 // The program's main window: the source list, the scan with its progress, and the way to the
@@ -108,6 +109,7 @@ private:
     void initCloud();
     bool isCloudMode() const;
     bool localFoldersAllowed();
+    void appendEntry(const QString& entry, QStandardItem* item);
     void setCurrentRow(int row);
 
     std::unique_ptr<Ui::MainWindow> ui;

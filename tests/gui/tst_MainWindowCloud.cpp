@@ -40,18 +40,9 @@ using Groups = QHash<QString, QStringList>;
 void writeToken(const QString& account, int type, const QDateTime& modified)
 {
     const QString folder = appDataFolder() + "/account";
-    QDir().mkpath(folder);
+    FakeCloudServer::writeToken(folder, account, type);
     QFile file(QString("%1/%2_%3").arg(folder, account).arg(type));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"cloud_id", type},
-                                         {"access_token", "AT"},
-                                         {"refresh_token", "RT"},
-                                         {"expiration", 3600},
-                                         {"created_at", QDateTime::currentDateTime().toString(
-                                                            Qt::ISODate)},
-                                         {"account", account}})
-                   .toJson());
-    file.flush();
+    QVERIFY(file.open(QIODevice::Append));
     QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
@@ -107,12 +98,11 @@ private slots:
         CloudFetchWorker::setTimings({3000, 10, 2});
         const QDateTime now = QDateTime::currentDateTime();
         // Newest first: seven good names, and names that are no accounts in between.
-        const QStringList good = {"one@b.c_7", "box@b.c_2", "g@b.c_1", "p@b.c_5",
+        const QStringList good = {"one@b.c_7", "box@b.c_2", "g@b.c_1",  "p@b.c_5",
                                   "e@b.c_7",   "f@b.c_2",   "old@b.c_7"};
         for (int i = 0; i < good.size(); ++i) {
             const QString name = good.at(i);
-            writeToken(name.section('_', 0, 0), name.section('_', 1).toInt(),
-                       now.addSecs(-10 * i));
+            writeToken(name.section('_', 0, 0), name.section('_', 1).toInt(), now.addSecs(-10 * i));
         }
         for (const char* bad : {"x_y@b.c_7", "abc_7", "a@b.c_x", "a@b.c_3"}) {
             QFile file(appDataFolder() + "/account/" + bad);
@@ -133,8 +123,7 @@ private slots:
         Nubilo::instance()->setUrlOpener([](const QUrl&) {});
         sources->runPicker = [this](TCloudFolderDialog& dialog) {
             ++pickerRuns;
-            if (!QTest::qWaitFor([&] { return !dialog.spinner()->isSpinning(); }, 5000) ||
-                !pick)
+            if (!QTest::qWaitFor([&] { return !dialog.spinner()->isSpinning(); }, 5000) || !pick)
                 return int(QDialog::Rejected);
             for (int i = 0; i < dialog.root()->childCount(); ++i) {
                 QTreeWidgetItem* item = dialog.root()->child(i);
@@ -218,12 +207,15 @@ private slots:
             "After adding local directories, cloud accounts can no longer be added.";
         const QString multiple = "Multiple cloud accounts cannot be scanned at the same time.";
         const Folders listed{{"P", "Photos"}};
-        QTest::newRow("local folders listed") << QStringList{"/x"} << false << Folders() << "OneDrive"
-                                              << localText;
-        QTest::newRow("cloud ids listed") << QStringList{"P"} << true << listed << "a@b.c" << "";
+        QTest::newRow("local folders listed")
+            << QStringList{"/x"} << false << Folders() << "OneDrive" << localText;
+        QTest::newRow("cloud ids listed") << QStringList{"P"} << true << listed << "a@b.c"
+                                          << "";
         QTest::newRow("another account") << QStringList{} << true << listed << "c@d.e" << multiple;
-        QTest::newRow("a provider entry") << QStringList{} << true << listed << "Dropbox" << multiple;
-        QTest::newRow("nothing listed") << QStringList{} << false << Folders() << "OneDrive" << "";
+        QTest::newRow("a provider entry")
+            << QStringList{} << true << listed << "Dropbox" << multiple;
+        QTest::newRow("nothing listed") << QStringList{} << false << Folders() << "OneDrive"
+                                        << "";
     }
 
     void refusals()
@@ -432,14 +424,15 @@ private slots:
         tree.file("outside/keep.txt", "k");
         tree.symlink("data/downloads/out", tree.path("outside"));
         tree.symlink("link", tree.path("data/downloads"));
-        const QString path = given.isEmpty() ? QString()
-                             : given == "relative" ? given
+        const QString path = given.isEmpty()                 ? QString()
+                             : given == "relative"           ? given
                              : given.startsWith("downloads") ? data + "/" + given
-                                                              : tree.path(given);
+                                                             : tree.path(given);
         QCOMPARE(CloudSources::cleanDownloads(path, data), emptied);
-        QCOMPARE(QDir(data + "/downloads").isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                   QDir::NoDotAndDotDot),
-                 emptied);
+        QCOMPARE(
+            QDir(data + "/downloads")
+                .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            emptied);
         QVERIFY(QDir(data + "/downloads").exists());
         QVERIFY(QFile::exists(tree.path("outside/keep.txt")));
         QVERIFY(QFile::exists(tree.path("elsewhere/keep.txt")));

@@ -1,5 +1,6 @@
 #include "CloudFetchWorker.h"
 #include "CloudFileLinks.h"
+#include "CustomProgressDialog.h"
 #include "DialogScript.h"
 #include "FakeCloudServer.h"
 #include "LKPreferences.h"
@@ -88,35 +89,25 @@ private slots:
         cloud->initialization(dataDir);
         server.install();
         CloudFetchWorker::setTimings({3000, 10, 2});
-        QFile token(dataDir + "account/one@b.c_7");
-        QVERIFY(token.open(QIODevice::WriteOnly));
-        token.write(QJsonDocument(QJsonObject{{"cloud_id", 7},
-                                              {"access_token", "AT"},
-                                              {"refresh_token", "RT"},
-                                              {"expiration", 3600},
-                                              {"created_at", QDateTime::currentDateTime().toString(
-                                                                 Qt::ISODate)},
-                                              {"account", "one@b.c"}})
-                        .toJson());
-        token.close();
+        FakeCloudServer::writeToken(dataDir + "account", "one@b.c", 7);
         QVERIFY(cloud->start_authorization("one@b.c", 7, 1));
 
         QJsonArray files;
         // Groups of two, two and three copies.
         for (const auto& [id, hash] : QList<QPair<QString, QString>>{{"a1", "HA"},
-                                                                      {"a2", "HA"},
-                                                                      {"b1", "HB"},
-                                                                      {"b2", "HB"},
-                                                                      {"c1", "HC"},
-                                                                      {"c2", "HC"},
-                                                                      {"c3", "HC"}})
+                                                                     {"a2", "HA"},
+                                                                     {"b1", "HB"},
+                                                                     {"b2", "HB"},
+                                                                     {"c1", "HC"},
+                                                                     {"c2", "HC"},
+                                                                     {"c3", "HC"}})
             files.append(FakeCloudServer::oneDriveFile(id, id + ".txt", 10 + hash.at(1).unicode(),
                                                        hash, "/P"));
         server.setOneDriveFolder("P", files);
         // One file the provider refuses to delete.
-        server.http().setResponse("DELETE", "/v1.0/me/drive/items/c3",
-                                  FakeCloudServer::json(403, {{"error", QJsonObject{{"code",
-                                                                                     "accessDenied"}}}}));
+        server.http().setResponse(
+            "DELETE", "/v1.0/me/drive/items/c3",
+            FakeCloudServer::json(403, {{"error", QJsonObject{{"code", "accessDenied"}}}}));
         TControlUI::instance()->isCloud = true;
     }
 
@@ -196,16 +187,46 @@ private slots:
         QCOMPARE(script.boxes().last().title, "Delete Failed");
     }
 
+    void cancelledBulkKeepsWhatWasNotSent()
+    {
+        DialogScript script;
+        script.buttons << QMessageBox::Yes;
+        server.http().setResponse("DELETE", "/v1.0/me/drive/items/*", {204, {}, {}, 300});
+        ResultForm form("one@b.c", 7);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QMetaObject::invokeMethod(&form, "on_btn_delete_clicked");
+        auto* dialog = form.findChild<CustomProgressDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(server.http().waitForRequests(1));
+        emit dialog->customCancelClicked();
+        QVERIFY(QTest::qWaitFor([&] { return !form.findChild<CustomProgressDialog*>(); }, 5000));
+        QTest::qWait(200);
+        server.http().setResponse("DELETE", "/v1.0/me/drive/items/*", {204, {}, {}, 0});
+        int kept = 0;
+        for (const char* id : {"a1", "b1", "c1"})
+            kept += int(left(id).size());
+        QVERIFY2(kept > 2, qPrintable(QString::number(kept)));
+        QCOMPARE(TFileData::instance()->groupFiles(keyOf("c1")).size(), 3);
+        // Only the question: what the user stopped is not reported as a failure.
+        QCOMPARE(script.boxes().size(), 1);
+    }
+
     void webPage_data()
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("https") << "https://onedrive.example/a1" << "https://onedrive.example/a1";
-        QTest::newRow("plain http") << "http://onedrive.example/a1" << "";
-        QTest::newRow("script") << "javascript:alert(1)" << "";
-        QTest::newRow("local file") << "file:///etc/passwd" << "";
-        QTest::newRow("no host") << "https:///x" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("https") << "https://onedrive.example/a1"
+                               << "https://onedrive.example/a1";
+        QTest::newRow("plain http") << "http://onedrive.example/a1"
+                                    << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+        QTest::newRow("local file") << "file:///etc/passwd"
+                                    << "";
+        QTest::newRow("no host") << "https:///x"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void webPage()

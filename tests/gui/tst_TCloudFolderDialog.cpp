@@ -84,9 +84,9 @@ class TestTCloudFolderDialog : public QObject
         QString text;
         for (const QString& id : ids) {
             QTreeWidgetItem* folder = item(dialog, id);
-            text += !folder ? QLatin1Char('-')
-                   : folder->checkState(0) == Qt::Checked ? QLatin1Char('x')
-                                                          : QLatin1Char('.');
+            text += !folder                                ? QLatin1Char('-')
+                    : folder->checkState(0) == Qt::Checked ? QLatin1Char('x')
+                                                           : QLatin1Char('.');
         }
         return text;
     }
@@ -100,17 +100,7 @@ private slots:
         cloud->initialization(dataDir);
         server.install();
         CloudFetchWorker::setTimings({3000, 10, 2});
-        QFile token(dataDir + "account/" + account + "_7");
-        QVERIFY(token.open(QIODevice::WriteOnly));
-        token.write(QJsonDocument(QJsonObject{{"cloud_id", 7},
-                                              {"access_token", "AT"},
-                                              {"refresh_token", "RT"},
-                                              {"expiration", 3600},
-                                              {"created_at", QDateTime::currentDateTime().toString(
-                                                                 Qt::ISODate)},
-                                              {"account", account}})
-                        .toJson());
-        token.close();
+        FakeCloudServer::writeToken(dataDir + "account", account, 7);
         QSignalSpy success(cloud, &Nubilo::onAuthorizedSuccess);
         QVERIFY(cloud->start_authorization(account, 7, 1));
         QCOMPARE(success.size(), 1);
@@ -250,8 +240,7 @@ private slots:
         for (const auto& request : server.http().requests())
             listings += request.path.contains("/items/C/children");
         QCOMPARE(listings, 1);
-        QCOMPARE(item(*dialog, "C")->childIndicatorPolicy(),
-                 QTreeWidgetItem::DontShowIndicator);
+        QCOMPARE(item(*dialog, "C")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
         QCOMPARE(item(*dialog, "D")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     }
 

@@ -225,8 +225,7 @@ QStringList GroupItemAutoSelector::selectByPriority(const QStringList& files,
 }
 
 void GroupItemAutoSelector::autoSelectAllEx(QList<std::pair<QString, QStringList>>& groups,
-                                            AutoSelectRule rule, Nubilo* cloud,
-                                            bool isCloudScan)
+                                            AutoSelectRule rule, Nubilo* cloud, bool isCloudScan)
 {
     QMap<QString, int> priorities;
     if (rule == SelectByPriority)

@@ -1320,9 +1320,9 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
     const QString path = index.data(TImageModel::PathRole).toString();
     if (isCloud()) {
         const QString id = CloudFileLinks::idOf(path);
-        const QString link = cloudType == 2 ? cloud->getDropboxTemporaryLink(id)
-                                            : cloud->getCFP(id, QStringLiteral("webViewLink"))
-                                                  .toString();
+        const QString link = cloudType == 2
+                                 ? cloud->getDropboxTemporaryLink(id)
+                                 : cloud->getCFP(id, QStringLiteral("webViewLink")).toString();
         // The temporary link opens the file for anyone who has it: it is never logged.
         const QUrl page = CloudFileLinks::webPage(link);
         if (page.isEmpty() || !TDialogs::openUrl(page)) {
@@ -1399,9 +1399,12 @@ void ResultForm::deleteCloudGroup(const QString& key, const QStringList& files)
     setDeletionMarker(1);
     showCloudProgress(int(files.size()));
     cloudDeleting = true;
+    bulkCancelled = false;
     connect(cloud, &Nubilo::onDeletedProcess, progressDialog.data(), &QProgressDialog::setValue);
-    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, cloud,
-            &Nubilo::stop_deleted, Qt::QueuedConnection);
+    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
+        bulkCancelled = true;
+        QMetaObject::invokeMethod(cloud, &Nubilo::stop_deleted, Qt::QueuedConnection);
+    });
     connect(cloud, &Nubilo::onDLLDeletedGroupComplated, this,
             &ResultForm::onDeletedCloudGroupComplated, Qt::SingleShotConnection);
     connect(cloud, &Nubilo::ondeletedFailed, this, &ResultForm::onDeletedCloudError,
@@ -1465,8 +1468,7 @@ void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
             applyBulkResult(left, dirs, chosen);
             groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()),
                                       isCloud(), cloud);
-            groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()),
-                                   sortOrder);
+            groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
             if (groupModel->rowCount() == 0)
                 showNoSelection();
             else
@@ -1497,6 +1499,9 @@ void ResultForm::onDeletedCloudError(int failedCount, QString errorMsg)
     }
     progressDialog = nullptr;
     setDeletionMarker(0);
+    // Files the user stopped are no failure to report.
+    if (bulkCancelled)
+        return;
     const QString message =
         QStringLiteral("%1 %2. ").arg(tr("Failed to delete the files. "), errorMsg);
     QTimer::singleShot(100, this, [this, message] {
