@@ -4,6 +4,7 @@
 #include "AppGlobals.h"
 #include "CListViewDelegate.h"
 #include "CloseDecision.h"
+#include "CloudSources.h"
 #include "CpuInfo.h"
 #include "LKPreferences.h"
 #include "LanguageTable.h"
@@ -99,6 +100,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     connect(controller, &TControlUI::onOpenProjectProcess, this, &MainWindow::onOpenProjectProcess);
     connect(controller, &TControlUI::onSaveProjectComplated, this,
             &MainWindow::onSaveProjectComplated);
+    initCloud();
 
     connect(ui->btn_close, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btn_minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
@@ -132,6 +134,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
         beginOpening(arguments.at(1));
     }
     QTimer::singleShot(0, this, &MainWindow::checkAbnormalExit);
+    connect(qApp, &QCoreApplication::aboutToQuit, cloudSources, &CloudSources::onAboutToQuit);
 }
 
 void MainWindow::send_ga4_run_log()
@@ -143,6 +146,33 @@ void MainWindow::checkAbnormalExit()
 {
     send_ga4_run_log();
     AbnormalExitNotice::showIfMarked(this);
+}
+
+void MainWindow::initCloud()
+{
+    Nubilo* cloud = Nubilo::instance();
+    CloudSources::Host host;
+    host.localFolders = [this] { return isCloudMode() ? QStringList() : m_localFolders; };
+    host.takeFolders = [this](const QMap<QString, QString>& folders) {
+        model->removeRows(0, model->rowCount());
+        m_localFolders.clear();
+        if (folders.isEmpty())
+            updatePathCount();
+        for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+            addPath(it.key());
+    };
+    host.finishScan = [this] { allThreadComplate(); };
+    cloudSources = new CloudSources(this, cloud, appDataFolder(), std::move(host));
+    connect(cloud, &Nubilo::onFilesFetchCount, this, &MainWindow::filesCountChange);
+    connect(cloud, &Nubilo::processChange, this, &MainWindow::onProcessChange);
+    connect(cloud, &Nubilo::onDuplicateItemFound, this, &MainWindow::onItemFound);
+    connect(cloud, &Nubilo::onUpdateTimer, this, &MainWindow::onUpdateTimer);
+    cloudSources->initCloud();
+}
+
+bool MainWindow::isCloudMode() const
+{
+    return TControlUI::instance()->isCloud;
 }
 
 MainWindow::~MainWindow()
@@ -219,6 +249,7 @@ void MainWindow::initAddMenu()
     local->setObjectName(QStringLiteral("localMenuAction"));
     connect(local, &QAction::triggered, this, &MainWindow::on_local_menu_add_clicked);
     addMenu->addAction(local);
+    cloudSources->addCloudEntries(addMenu, ui->btnAdd);
     auto* style = new MenuItemHeightStyle(36);
     style->setParent(addMenu);
     addMenu->setStyle(style);
@@ -341,9 +372,21 @@ void MainWindow::on_btn_scan_clicked()
         showResults();
         return;
     }
-    if (m_localFolders.isEmpty())
+    if (isCloudMode()) {
+        if (cloudSources->folders().isEmpty())
+            return;
+        LKPreferences* preferences = LKPreferences::instance();
+        if (!preferences)
+            return;
+        Nubilo* cloud = cloudSources->facade();
+        cloud->set_common_config(preferences->ignoreList->toJson());
+        cloud->set_similar_config(preferences->general->toJson());
+        cloud->start_traversal_files(cloudSources->folders().keys(), cloudSources->type());
+    } else if (m_localFolders.isEmpty()) {
         return;
-    startLocalScan();
+    } else {
+        startLocalScan();
+    }
     ui->stackedWidget->setCurrentIndex(1);
     setPageState(StateScanning);
     setResultsButtonMode(ModeScan);
@@ -437,7 +480,9 @@ void MainWindow::showResults()
         splog_d(QStringLiteral("[MainWindows]: No result window to show."));
         return;
     }
-    QWidget* window = resultWindowFactory(QString(), localCloudType);
+    QWidget* window = isCloudMode()
+                          ? resultWindowFactory(cloudSources->account(), cloudSources->type())
+                          : resultWindowFactory(QString(), localCloudType);
     if (!window)
         return;
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -483,7 +528,10 @@ void MainWindow::onResultWindowClose()
 void MainWindow::on_btnAdd_clicked()
 {
     if (m_scanState == StateScanning) {
-        TControlUI::instance()->stopScan();
+        if (isCloudMode())
+            cloudSources->facade()->stop_all_tasks();
+        else
+            TControlUI::instance()->stopScan();
         progressTimer.stop();
         showProgress();
         setPageState(StateFinished);
@@ -507,6 +555,7 @@ void MainWindow::clearForNewScan()
     ui->stackedWidget->setCurrentIndex(0);
     setPageState(StateIdle);
     m_localFolders.clear();
+    cloudSources->clear();
     ui->lab_findTime->setText(QStringLiteral("00:00:00"));
     model->removeRows(0, model->rowCount());
     updatePathCount();
@@ -680,6 +729,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::addPath(const QString& path)
 {
+    if (isCloudMode()) {
+        auto* item =
+            new QStandardItem(QIcon(cloudSources->iconOf(path)), cloudSources->captionOf(path));
+        item->setData(path, Qt::UserRole + 1);
+        appendEntry(path, item);
+        return;
+    }
     const QString folder = SourceFolders::canonical(path);
     if (isPathCovered(folder)) {
         TDialogs::information(nullptr, glanguage("info"), glanguage("The folder has been added."));
@@ -700,8 +756,13 @@ void MainWindow::addPath(const QString& path)
     const QFileInfo info(folder);
     const QIcon icon = QFileIconProvider().icon(info);
     const QString caption = info.fileName().isEmpty() ? folder : info.fileName();
-    m_localFolders.append(folder);
-    model->appendRow(new QStandardItem(icon, caption));
+    appendEntry(folder, new QStandardItem(icon, caption));
+}
+
+void MainWindow::appendEntry(const QString& entry, QStandardItem* item)
+{
+    m_localFolders.append(entry);
+    model->appendRow(item);
 
     const int n = model->rowCount();
     QRect geometry = ui->listview_path->geometry();
@@ -724,7 +785,8 @@ void MainWindow::updatePathCount()
     if (n > 0) {
         ui->btn_scan->setEnabled(true);
         ui->lab_imgDrag->hide();
-        ui->lab_number->setText(QStringLiteral("%1 %2").arg(n).arg(glanguage("folders added")));
+        ui->lab_number->setText(QStringLiteral("%1 %2").arg(n).arg(
+            isCloudMode() ? cloudSources->account() : glanguage("folders added")));
         ui->lab_number->show();
         ui->btn_pre->setVisible(n >= 4);
         ui->btn_next->setVisible(n >= 4);
@@ -744,8 +806,11 @@ void MainWindow::deleteSelectPath(const QModelIndex& index)
     if (row < 0 || row >= model->rowCount())
         return;
     model->removeRow(row);
-    if (row < m_localFolders.size())
+    if (row < m_localFolders.size()) {
+        if (isCloudMode())
+            cloudSources->removeFolder(m_localFolders.at(row));
         m_localFolders.removeAt(row);
+    }
     updatePathCount();
 }
 
@@ -789,6 +854,8 @@ void MainWindow::on_btn_next_clicked()
 
 void MainWindow::on_local_menu_add_clicked()
 {
+    if (!localFoldersAllowed())
+        return;
     LKPreferences* preferences = LKPreferences::instance();
     QString start = preferences ? preferences->ignoreList->OpenFolder : QString();
     if (start.isEmpty())
@@ -796,6 +863,18 @@ void MainWindow::on_local_menu_add_clicked()
     const QString folder = TDialogs::existingDirectory(this, glanguage("Select Folder"), start);
     if (!folder.isEmpty())
         addPath(folder);
+}
+
+bool MainWindow::localFoldersAllowed()
+{
+    if (!cloudSources->folders().isEmpty()) {
+        TDialogs::information(nullptr, glanguage("info"),
+                              tr("After adding cloud accounts and directories, local directories "
+                                 "can no longer be added."));
+        return false;
+    }
+    TControlUI::instance()->isCloud = false;
+    return true;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -821,6 +900,8 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     event->setDropAction(readOnlyDropAction(event->possibleActions()));
     event->accept();
+    if (!localFoldersAllowed())
+        return;
     for (const QString& folder : droppedFolders(event->mimeData()))
         addPath(folder);
 }

@@ -16,8 +16,10 @@ namespace Ui {
 class MainWindow;
 }
 class CListViewDelegate;
+class CloudSources;
 class QMenu;
 class QScreen;
+class QStandardItem;
 class QStandardItemModel;
 class SystemMenu;
 
@@ -120,6 +122,10 @@ private:
     void initAddMenu();
     void initSystemMenu();
     void initServices();
+    void initCloud();
+    bool isCloudMode() const;
+    bool localFoldersAllowed();
+    void appendEntry(const QString& entry, QStandardItem* item);
     void setCurrentRow(int row);
     void beginOpening(const QString& path);
     void projectOpenFailed();
@@ -144,4 +150,8 @@ private:
     ResultWindowFactory resultWindowFactory;
     ScanProgress m_progress;
     QTimer progressTimer;
+    CloudSources* cloudSources = nullptr;
+
+public:
+    CloudSources* cloudSide() const { return cloudSources; }
 };

@@ -421,7 +421,7 @@ private slots:
         auto* local = window->findChild<QAction*>(QStringLiteral("localMenuAction"));
         QVERIFY(local);
         QCOMPARE(local->text(), QString("Local Computer"));
-        QCOMPARE(addButton()->popupMenu()->actions(), QList<QAction*>{local});
+        QCOMPARE(addButton()->popupMenu()->actions().value(0), local);
 
         QCOMPARE(addButton()->popupMenu()->actionGeometry(local).height(), 36);
 

@@ -225,7 +225,7 @@ QStringList GroupItemAutoSelector::selectByPriority(const QStringList& files,
 }
 
 void GroupItemAutoSelector::autoSelectAllEx(QList<std::pair<QString, QStringList>>& groups,
-                                            AutoSelectRule rule, Nubilo* cloud)
+                                            AutoSelectRule rule, Nubilo* cloud, bool isCloudScan)
 {
     QMap<QString, int> priorities;
     if (rule == SelectByPriority)
@@ -237,7 +237,7 @@ void GroupItemAutoSelector::autoSelectAllEx(QList<std::pair<QString, QStringList
         try {
             const QStringList chosen = rule == SelectByPriority
                                            ? selectByPriority(group.second, &priorities, cloud)
-                                           : autoSelect(group.second, rule, cloud, false);
+                                           : autoSelect(group.second, rule, cloud, isCloudScan);
             if (chosen.isEmpty())
                 store->removeSelection(group.first);
             else

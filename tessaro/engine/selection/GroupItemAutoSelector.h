@@ -44,7 +44,7 @@ public:
     // Selects every group (key, files) on the global pool and writes the result into
     // TFileData; blocks until done. An empty result removes the group's selection.
     static void autoSelectAllEx(QList<std::pair<QString, QStringList>>& groups, AutoSelectRule rule,
-                                Nubilo* cloud);
+                                Nubilo* cloud, bool isCloudScan = false);
 
     static QStringList selectByDate(const QStringList& files, Nubilo* cloud, bool newest);
     static QStringList selectBySize(const QStringList& files, Nubilo* cloud, bool largest);

@@ -3,6 +3,7 @@
 
 #include "AppGlobals.h"
 #include "CategoryDonut.h"
+#include "CloudFileLinks.h"
 #include "CustomProgressDialog.h"
 #include "DeletionCheck.h"
 #include "FlatUI.h"
@@ -811,7 +812,7 @@ void ResultForm::setDeletionMarker(int value)
 
 bool ResultForm::deletionRunning() const
 {
-    return deleteThread || progressDialog;
+    return deleteThread || progressDialog || cloudDeleting;
 }
 
 void ResultForm::refreshAfterChange()
@@ -953,7 +954,7 @@ void ResultForm::onBtnHideFileClick(QModelIndex index)
     const QString path = index.data(TImageModel::PathRole).toString();
     log(QStringLiteral("onBtnHideFileClick. file:[%1]").arg(path));
     const int previousRow = ui->listView->currentIndex().row();
-    LKPreferences::instance()->ignoreList->addIgnorePaths({path});
+    LKPreferences::instance()->ignoreList->addIgnorePaths({ignoreEntryOf(path)});
     removeFileRow(index);
     refreshAfterChange();
     afterRemovalSelection(previousRow);
@@ -968,10 +969,14 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
     log(QStringLiteral("onBtnDeletedClick. DeleteMode:%1. Remove Path:%2. File:%3")
             .arg(mode.method)
             .arg(mode.target, path));
+    const QString key = index.data(TImageModel::KeyRole).toString();
+    if (isCloud()) {
+        deleteCloudFile(key, path);
+        return;
+    }
     if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
         return;
     const QPersistentModelIndex row(index);
-    const QString key = index.data(TImageModel::KeyRole).toString();
     const QString why = DeletionCheck::reasonToKeep(
         key, path, TFileData::instance()->groupFiles(key), {path}, {path});
     if (!why.isEmpty()) {
@@ -1021,6 +1026,9 @@ void ResultForm::onMenuIgnoreGroup(QString key, int row, int count)
             if (!files.contains(folder.folderPath))
                 files << folder.folderPath;
     }
+    if (isCloud())
+        for (QString& file : files)
+            file = ignoreEntryOf(file);
     LKPreferences::instance()->ignoreList->addIgnorePaths(files);
     {
         RwLocker locker(store->lock, RwLocker::Write);
@@ -1045,6 +1053,12 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     }
     const QModelIndex current = ui->listView->currentIndex();
     const RemovalMode mode = deleteMode();
+    if (isCloud()) {
+        if (!confirmCloud() || !confirmEveryCopy({{key, selected}}, {key}))
+            return;
+        deleteCloudGroup(key, selected);
+        return;
+    }
     if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
         return;
     if (!confirmEveryCopy({{key, selected}}, {key}))
@@ -1142,6 +1156,12 @@ void ResultForm::on_btn_delete_clicked()
         return;
     }
 
+    if (isCloud()) {
+        if (!confirmCloud() || !confirmEveryCopy(selected, selected.keys()))
+            return;
+        deleteAllCloud(files, selected, total);
+        return;
+    }
     const RemovalMode mode = deleteMode();
     QString question;
     if (mode.method == TFileDeleter::Permanent)
@@ -1162,13 +1182,7 @@ void ResultForm::on_btn_delete_clicked()
             .arg(mode.target)
             .arg(total));
 
-    progressDialog = new CustomProgressDialog(this);
-    progressDialog->setWindowModality(Qt::ApplicationModal);
-    progressDialog->setMinimumDuration(200);
-    progressDialog->setRange(0, total);
-    progressDialog->setValue(0);
-    progressDialog->show();
-
+    showCloudProgress(total);
     bulkCancelled = false;
     deleteThread = new QThread(this);
     deleteWorker = new TImageDeleteWorker;
@@ -1304,6 +1318,20 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
     if (!index.isValid())
         return;
     const QString path = index.data(TImageModel::PathRole).toString();
+    if (isCloud()) {
+        const QString id = CloudFileLinks::idOf(path);
+        const QString link = cloudType == 2
+                                 ? cloud->getDropboxTemporaryLink(id)
+                                 : cloud->getCFP(id, QStringLiteral("webViewLink")).toString();
+        // The temporary link opens the file for anyone who has it: it is never logged.
+        const QUrl page = CloudFileLinks::webPage(link);
+        if (page.isEmpty() || !TDialogs::openUrl(page)) {
+            log(QStringLiteral("onBtnOpenFinderClick. webLink is empty. file:%1").arg(path));
+            TDialogs::warning(this, tr("Open Link Failed"),
+                              tr("Failed to get the web link for the file."));
+        }
+        return;
+    }
     log(QStringLiteral("onBtnOpenFinderClick. file:%1").arg(path));
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -1313,4 +1341,170 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
     // The folder that holds it, as an address: nothing of the path reaches a shell, and the file
     // itself is never opened.
     TDialogs::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+}
+
+QString ResultForm::ignoreEntryOf(const QString& path) const
+{
+    if (!isCloud())
+        return path;
+    return CloudFileLinks::ignoreEntry(
+        account, path,
+        cloud->getCFP(CloudFileLinks::idOf(path), QStringLiteral("cloudPath")).toString());
+}
+
+bool ResultForm::confirmCloud()
+{
+    return TDialogs::question(this, productName,
+                              tr("Selected files will be moved into the Cloud Drive's Recycle "
+                                 "Bin, and they may be permanently deleted if the files' size "
+                                 "is too large. Are you sure you want to delete them?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ResultForm::showCloudProgress(int total)
+{
+    progressDialog = new CustomProgressDialog(this);
+    progressDialog->setWindowModality(Qt::ApplicationModal);
+    progressDialog->setMinimumDuration(200);
+    progressDialog->setRange(0, total);
+    progressDialog->setValue(0);
+    progressDialog->show();
+}
+
+void ResultForm::deleteCloudFile(const QString& key, const QString& path)
+{
+    cloudDeleting = true;
+    connect(cloud, &Nubilo::onDLLDeletedOneComplated, this,
+            &ResultForm::onDeletedCloudOneFileComplated, Qt::SingleShotConnection);
+    connect(cloud, &Nubilo::ondeletedFailed, this, &ResultForm::onDeletedCloudError,
+            Qt::SingleShotConnection);
+    DelParams params;
+    // The answer finds its row by key and path: the window may show other rows by then.
+    params.groupKey = key;
+    cloud->start_delete_one_file(path, params, cloudType);
+}
+
+void ResultForm::onDeletedCloudOneFileComplated(QStringList deletedFiles, DelParams params)
+{
+    if (deletedFiles.isEmpty())
+        return;
+    removeDeletedFiles(params.groupKey, deletedFiles);
+    log(QStringLiteral("Successfully deleted file: [%1].").arg(deletedFiles.first()));
+}
+
+void ResultForm::deleteCloudGroup(const QString& key, const QStringList& files)
+{
+    log(QStringLiteral("onMenuDeleteGroup. DeleteMode:0. Remove Path:. files:[%1]")
+            .arg(files.size()));
+    setDeletionMarker(1);
+    showCloudProgress(int(files.size()));
+    cloudDeleting = true;
+    bulkCancelled = false;
+    connect(cloud, &Nubilo::onDeletedProcess, progressDialog.data(), &QProgressDialog::setValue);
+    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
+        bulkCancelled = true;
+        QMetaObject::invokeMethod(cloud, &Nubilo::stop_deleted, Qt::QueuedConnection);
+    });
+    connect(cloud, &Nubilo::onDLLDeletedGroupComplated, this,
+            &ResultForm::onDeletedCloudGroupComplated, Qt::SingleShotConnection);
+    connect(cloud, &Nubilo::ondeletedFailed, this, &ResultForm::onDeletedCloudError,
+            Qt::SingleShotConnection);
+    DelParams params;
+    params.groupKey = key;
+    params.index = ui->listView->currentIndex();
+    cloud->start_delete_group_files({{key, files}}, params, cloudType);
+}
+
+void ResultForm::onDeletedCloudGroupComplated(QStringList deletedFiles, DelParams params)
+{
+    setDeletionMarker(0);
+    removeDeletedFiles(params.groupKey, deletedFiles);
+    if (progressDialog)
+        progressDialog->deleteLater();
+    progressDialog = nullptr;
+}
+
+void ResultForm::removeDeletedFiles(const QString& key, const QStringList& deleted)
+{
+    if (deleted.isEmpty())
+        return;
+    const int previousRow = ui->listView->currentIndex().row();
+    for (int r = imageModel->rowCount() - 1; r >= 0; --r) {
+        const QModelIndex index = imageModel->index(r, 0);
+        if (index.data(TImageModel::KeyRole).toString() == key &&
+            deleted.contains(stripSimilarSuffix(index.data(TImageModel::PathRole).toString())))
+            imageModel->removeRows(r, 1);
+    }
+    refreshGridHeaders();
+    TFileData* store = TFileData::instance();
+    for (const QString& path : deleted) {
+        groupModel->removeFileFromGroup(key, path);
+        store->removeItem(key, path);
+    }
+    groupModel->setGroupSelectedCount(key, store->selectedCount(key));
+    ui->listView->viewport()->update();
+    refreshAfterChange();
+    afterRemovalSelection(previousRow);
+}
+
+void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
+                                const QHash<QString, QStringList>& selected, int total)
+{
+    setDeletionMarker(1);
+    log(QStringLiteral("on_btn_delete_clicked. DeleteMode:0. Remove Path:. files.count:[%1]")
+            .arg(total));
+    showCloudProgress(total);
+    cloudDeleting = true;
+    bulkCancelled = false;
+    connect(cloud, &Nubilo::onDeletedProcess, progressDialog.data(), &QProgressDialog::setValue);
+    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
+        bulkCancelled = true;
+        QMetaObject::invokeMethod(cloud, &Nubilo::stop_deleted, Qt::QueuedConnection);
+    });
+    connect(
+        cloud, &Nubilo::onDLLDeletedComplated, this,
+        [this](const QHash<QString, QStringList>& left, const QHash<QString, QStringList>& dirs,
+               const QHash<QString, QStringList>& chosen) {
+            applyBulkResult(left, dirs, chosen);
+            groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()),
+                                      isCloud(), cloud);
+            groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
+            if (groupModel->rowCount() == 0)
+                showNoSelection();
+            else
+                selectGroupRow(0);
+            updateSelectedAndSize();
+            if (progressDialog)
+                progressDialog->deleteLater();
+            progressDialog = nullptr;
+            statsStale = true;
+            resultsChanged = true;
+            setDeletionMarker(0);
+        },
+        Qt::SingleShotConnection);
+    connect(cloud, &Nubilo::ondeletedFailed, this, &ResultForm::onDeletedCloudError,
+            Qt::SingleShotConnection);
+    cloud->start_delete_all_files(files, selected, cloudType);
+}
+
+void ResultForm::onDeletedCloudError(int failedCount, QString errorMsg)
+{
+    // Sent after every cloud deletion; it closes the request.
+    cloudDeleting = false;
+    if (failedCount <= 0)
+        return;
+    if (progressDialog) {
+        progressDialog->close();
+        progressDialog->deleteLater();
+    }
+    progressDialog = nullptr;
+    setDeletionMarker(0);
+    // Files the user stopped are no failure to report.
+    if (bulkCancelled)
+        return;
+    const QString message =
+        QStringLiteral("%1 %2. ").arg(tr("Failed to delete the files. "), errorMsg);
+    QTimer::singleShot(100, this, [this, message] {
+        TDialogs::warning(this, tr("Delete Failed"), plain(message));
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DelParams.h"
 #include "ImageItem.h"
 #include "TImageListView.h"
 #include "TPieChart.h"
@@ -124,8 +125,22 @@ private slots:
     void setActiveDeleteAction(QAction* newAction);
     void onDeletedComplated(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
                             QHash<QString, QStringList> selected);
+    void onDeletedCloudGroupComplated(QStringList deletedFiles, DelParams params);
+    void onDeletedCloudOneFileComplated(QStringList deletedFiles, DelParams params);
+    void onDeletedCloudError(int failedCount, QString errorMsg);
 
 private:
+    // Cloud files go to the provider's trash through the facade, one request at a time.
+    void deleteCloudFile(const QString& key, const QString& path);
+    void deleteCloudGroup(const QString& key, const QStringList& files);
+    void deleteAllCloud(const QHash<QString, QStringList>& files,
+                        const QHash<QString, QStringList>& selected, int total);
+    bool confirmCloud();
+    void showCloudProgress(int total);
+    // Takes deleted cloud files out of the window and the store, shown or not.
+    void removeDeletedFiles(const QString& key, const QStringList& deleted);
+    QString ignoreEntryOf(const QString& path) const;
+
     struct RemovalMode
     {
         int method = 0;
@@ -187,6 +202,7 @@ private:
     QIcon checkIcon;
     QActionGroup* deleteActionGroup = nullptr;
     bool bulkCancelled = false;
+    bool cloudDeleting = false;
 
     GroupLoader* loader = nullptr;
     SelectedTotals* selectedTotals = nullptr;

@@ -1,0 +1,321 @@
+#include "CloudSources.h"
+
+#include "CloudAccountFiles.h"
+#include "GroupItemAutoSelector.h"
+#include "LKPreferences.h"
+#include "MenuTitleWidget.h"
+#include "Nubilo.h"
+#include "RwLocker.h"
+#include "TAddButton.h"
+#include "TCloudFolderDialog.h"
+#include "TControlUI.h"
+#include "TDialogs.h"
+#include "TFileData.h"
+#include "TLogger.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMenu>
+#include <QWidgetAction>
+#include <QWindow>
+
+namespace {
+
+QString mainText(const char* text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+QString infoTitle()
+{
+    return QCoreApplication::translate("GLanguage", "info");
+}
+
+} // namespace
+
+CloudSources::CloudSources(QWidget* window, Nubilo* cloud, const QString& dataDir, Host host)
+    : QObject(window), window(window), cloud(cloud), dataDir(dataDir), host(std::move(host))
+{
+    runPicker = [](TCloudFolderDialog& dialog) { return dialog.exec(); };
+}
+
+CloudSources::~CloudSources() = default;
+
+void CloudSources::initCloud()
+{
+    if (!cloud)
+        return;
+    // Written from whichever thread logs; the log serialises its writers.
+    connect(
+        cloud, &Nubilo::logMessage, cloud,
+        [](const QString& message) { splog_d(QStringLiteral("[Nubilo]:%1.").arg(message)); },
+        Qt::DirectConnection);
+    connect(cloud, &Nubilo::onAuthorizedCompleted, this, [this](bool update) {
+        splog_d(QStringLiteral("[Nubilo]:onAuthorizedCompleted. update:%1").arg(update ? 1 : 0));
+        bringToFront();
+    });
+    connect(cloud, &Nubilo::onAuthorizedFailed, this, [this](const QString& message) {
+        splog_d(QStringLiteral("[Nubilo]:onAuthorizedFailed. error:%1").arg(message));
+        pendingSignIns.clear();
+    });
+    connect(cloud, &Nubilo::onFindedDuplicateItem, this,
+            [](const QHash<QString, QStringList>& groups) {
+                splog_d(QStringLiteral("[Nubilo]:onFindedDuplicateItem.dupItmes.size=%1")
+                            .arg(groups.size()));
+                TFileData* store = TFileData::instance();
+                RwLocker locker(store->lock, RwLocker::Write);
+                store->groups = groups;
+            });
+    connect(cloud, &Nubilo::diskSpaceLow, this, [] {
+        splog_d(QStringLiteral("[Nubilo]:diskSpaceLow.") + QString(20, QLatin1Char('*')));
+        TDialogs::warning(nullptr, mainText("Insufficient System Disk Space"),
+                          mainText("Thumbnail download was not completed. This may affect "
+                                   "similar image detection results. Please free up some disk "
+                                   "space and try again."));
+    });
+    connect(cloud, &Nubilo::listingIncomplete, this,
+            [this](int failed) { failedFolders = failed; });
+    connect(cloud, &Nubilo::onAllComplate, this, &CloudSources::allCloudThreadComplated);
+    connect(cloud, &Nubilo::onAuthorizedSuccess, this, &CloudSources::showSelectFolderDialog);
+    QString folder = dataDir.endsWith(QLatin1Char('/')) ? dataDir : dataDir + QLatin1Char('/');
+    cloud->initialization(folder);
+}
+
+QAction* CloudSources::makeEntry(QMenu* menu, const QString& text, int type, const QString& account)
+{
+    auto* entry = new QAction(QIcon(CloudAccountFiles::iconOf(type)), text, menu);
+    entry->setData(type);
+    // The text may gain a mnemonic '&' from the style; the account is kept apart.
+    entry->setProperty("account", account);
+    connect(entry, &QAction::triggered, this, [this, entry] { on_cloud_menu_clicked(entry); });
+    return entry;
+}
+
+void CloudSources::addCloudEntries(QMenu* menu, TAddButton* button)
+{
+    addButton = button;
+    menu->addAction(makeEntry(menu, QStringLiteral("OneDrive"), 7, QString()));
+    menu->addAction(makeEntry(menu, QStringLiteral("Dropbox"), 2, QString()));
+    const QList<CloudAccountFiles::Entry> saved = CloudAccountFiles::parse(
+        CloudAccountFiles::fileNames(QDir(dataDir).filePath(QStringLiteral("account"))));
+    if (saved.isEmpty())
+        return;
+    auto* title = new QWidgetAction(menu);
+    title->setDefaultWidget(new MenuTitleWidget(mainText("Account")));
+    menu->addAction(title);
+    for (const CloudAccountFiles::Entry& entry : saved)
+        menu->addAction(makeEntry(menu, entry.account, entry.type, entry.account));
+}
+
+QString CloudSources::refusal(const QStringList& localFolders, bool isCloud,
+                              const QMap<QString, QString>& cloudFolders, const QString& account,
+                              const QString& currentAccount)
+{
+    if (!localFolders.isEmpty() && !isCloud)
+        return mainText("After adding local directories, cloud accounts can no longer be added.");
+    if (!cloudFolders.isEmpty() && account != currentAccount)
+        return mainText("Multiple cloud accounts cannot be scanned at the same time.");
+    return {};
+}
+
+void CloudSources::on_cloud_menu_clicked(QAction* entry)
+{
+    if (!entry)
+        return;
+    const int type = entry->data().toInt();
+    const QString saved = entry->property("account").toString();
+    const QString text = saved.isEmpty() ? entry->text() : saved;
+    TControlUI* controller = TControlUI::instance();
+    const QString refused = refusal(host.localFolders ? host.localFolders() : QStringList(),
+                                    controller->isCloud, cloudFolders, text, cloudAccount);
+    if (!refused.isEmpty()) {
+        TDialogs::information(nullptr, infoTitle(), refused);
+        return;
+    }
+    controller->isCloud = true;
+    const QString account = CloudAccountFiles::isProviderName(text) ? QString() : text;
+    if (!cloud)
+        return;
+    pendingSignIns.insert(type, account);
+    // A valid stored token answers within this call.
+    if (!cloud->start_authorization(account, type, 1))
+        pendingSignIns.remove(type);
+}
+
+void CloudSources::showSelectFolderDialog(const QString& account, int type)
+{
+    const auto pending = pendingSignIns.constFind(type);
+    // Only a sign-in this window started opens the picker, and only for the account asked for.
+    if (pending == pendingSignIns.constEnd() || account.isEmpty() ||
+        (!pending->isEmpty() && *pending != account)) {
+        splog_d(QStringLiteral("[MainWindows]: A sign-in nobody asked for was ignored."));
+        return;
+    }
+    pendingSignIns.remove(type);
+    cloudAccount = account;
+    cloudType = type;
+    bringToFront();
+    refreshAccountMenu(account, type);
+    TCloudFolderDialog dialog(account, type, cloud, cloudFolders, window);
+    if (runPicker(dialog) != QDialog::Accepted)
+        return;
+    cloudFolders = dialog.selectedFolders;
+    if (host.takeFolders)
+        host.takeFolders(cloudFolders);
+}
+
+void CloudSources::refreshAccountMenu(const QString& account, int type)
+{
+    QMenu* menu = addButton ? addButton->popupMenu() : nullptr;
+    if (!menu)
+        return;
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions)
+        if (action->property("account").toString() == account && action->data().toInt() == type)
+            return;
+    QAction* entry = makeEntry(menu, account, type, account);
+    QAction* title = nullptr;
+    for (QAction* action : actions)
+        if (qobject_cast<QWidgetAction*>(action)) {
+            title = action;
+            break;
+        }
+    if (title) {
+        const int at = int(actions.indexOf(title));
+        QAction* before = at + 1 < actions.size() ? actions.at(at + 1) : nullptr;
+        menu->insertAction(before, entry);
+    } else {
+        menu->addSeparator();
+        menu->addAction(entry);
+    }
+}
+
+void CloudSources::bringToFront()
+{
+    if (!window)
+        return;
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (QWindow* handle = window->windowHandle())
+        handle->requestActivate();
+    window->raise();
+    window->activateWindow();
+}
+
+void CloudSources::autoSelectGroups(Nubilo* cloud, bool isCloud)
+{
+    QHash<QString, QStringList> groups;
+    TFileData* store = TFileData::instance();
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        groups = store->groups;
+    }
+    if (groups.isEmpty())
+        return;
+    LKPreferences* preferences = LKPreferences::instance();
+    if (!preferences)
+        return;
+    const int rule = preferences->selection->selectDuplicate;
+    if (rule == LKSelectionPreferences::NoSelected)
+        return;
+    QList<std::pair<QString, QStringList>> pairs;
+    pairs.reserve(groups.size());
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        pairs.append({it.key(), it.value()});
+    // A group the rule selects nothing in is left with nothing selected.
+    GroupItemAutoSelector::autoSelectAllEx(pairs, GroupItemAutoSelector::AutoSelectRule(rule),
+                                           isCloud ? cloud : nullptr, isCloud);
+}
+
+QList<CloudSources::Note> CloudSources::endOfScanNotes(bool isAbort, int failedFolders)
+{
+    QList<Note> notes;
+    if (isAbort)
+        notes.append({mainText("info"),
+                      mainText("Thumbnail download was not completed. This may affect similar "
+                               "image detection results. ")});
+    if (failedFolders > 0)
+        notes.append({mainText("info"),
+                      mainText("Some cloud folders could not be listed (%1). The results cover "
+                               "the folders that could.")
+                          .arg(failedFolders)});
+    return notes;
+}
+
+void CloudSources::allCloudThreadComplated(bool isAbort)
+{
+    autoSelectGroups(cloud, TControlUI::instance()->isCloud);
+    if (host.finishScan)
+        host.finishScan();
+    if (isAbort)
+        splog_d(QStringLiteral("[MainWindows]: allCloudThreadComplated isAbort."));
+    const int failed = failedFolders;
+    failedFolders = 0;
+    for (const Note& note : endOfScanNotes(isAbort, failed))
+        TDialogs::information(nullptr, note.title, note.text);
+}
+
+bool CloudSources::cleanDownloads(const QString& downloadDir, const QString& dataDir)
+{
+    if (downloadDir.isEmpty() || dataDir.isEmpty() || QDir::isRelativePath(downloadDir))
+        return false;
+    const QFileInfo folder(QDir::cleanPath(downloadDir));
+    const QString own = QDir(dataDir).filePath(QStringLiteral("downloads"));
+    const QString ownCanonical = QFileInfo(own).canonicalFilePath();
+    if (folder.isSymLink() || !folder.isDir() || ownCanonical.isEmpty() ||
+        QFileInfo(own).isSymLink() || folder.canonicalFilePath() != ownCanonical)
+        return false;
+    QDir dir(folder.absoluteFilePath());
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        // A link is removed as itself: what it points to is not ours.
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    return true;
+}
+
+void CloudSources::onAboutToQuit()
+{
+    splog_d(QStringLiteral("[MainWindows]: Application is about to quit, start clean cache."));
+    if (cloud)
+        cleanDownloads(cloud->get_download_dir(), dataDir);
+}
+
+QString CloudSources::captionOf(const QString& id)
+{
+    if (id == QLatin1String("root"))
+        return CloudAccountFiles::providerName(cloudType);
+    if (!cloudFolders.contains(id))
+        cloudFolders.insert(id, QString());
+    return cloudFolders.value(id);
+}
+
+QString CloudSources::iconOf(const QString& id) const
+{
+    if (id != QLatin1String("root"))
+        return QStringLiteral(":/resource/cloudfolder128.png");
+    switch (cloudType) {
+    case 1:
+        return QStringLiteral(":/resource/googledrive100.png");
+    case 2:
+        return QStringLiteral(":/resource/dropbox100.png");
+    case 5:
+        return QStringLiteral(":/resource/google_photo100.png");
+    case 7:
+        return QStringLiteral(":/resource/onedrive100.png");
+    default:
+        return {};
+    }
+}
+
+void CloudSources::clear()
+{
+    cloudFolders.clear();
+    cloudAccount.clear();
+}
