@@ -124,6 +124,25 @@ void computeHistogram(const cv::Mat& image, cv::Mat& histogram)
     }
 }
 
+cv::Mat imageFeature(const cv::Mat& image, bool usePHash, const QString& path)
+{
+    if (usePHash)
+        return perceptualHash(image);
+    const cv::Mat fitted = resizeForHistogram(image, path);
+    cv::Mat histogram;
+    if (!fitted.empty())
+        computeHistogram(fitted, histogram);
+    return histogram;
+}
+
+bool aspectsComparable(int width1, int height1, int width2, int height2, double limit)
+{
+    if (width1 <= 0 || height1 <= 0 || width2 <= 0 || height2 <= 0)
+        return false;
+    const double quotient = (double(width1) / height1) / (double(width2) / height2);
+    return quotient >= 1.0 / limit && quotient <= limit;
+}
+
 cv::Size orbWorkingSize(const cv::Size& size)
 {
     if (size.width < 1 || size.height < 1)

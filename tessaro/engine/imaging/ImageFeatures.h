@@ -21,6 +21,14 @@ cv::Mat resizeForHistogram(const cv::Mat& image, const QString& path);
 // Hue-saturation histogram (50 x 60, one channel: 256 bins), min-max normalised to [0, 1].
 void computeHistogram(const cv::Mat& image, cv::Mat& histogram);
 
+// The feature of a decoded image the scores compare: its perceptual hash (usePHash) or the
+// histogram of the image fitted for it. Empty when the image or the feature fails.
+cv::Mat imageFeature(const cv::Mat& image, bool usePHash, const QString& path);
+
+// Whether two pictures' shapes are close enough to compare: the quotient of their aspect
+// ratios lies within [1 / limit, limit]. A picture without a size matches nothing.
+bool aspectsComparable(int width1, int height1, int width2, int height2, double limit);
+
 // The image ORB works on: tiny images enlarged five times, large ones fitted into 512 x 512.
 // Empty when the fitted image would be 5 pixels or less on a side.
 cv::Size orbWorkingSize(const cv::Size& size);
