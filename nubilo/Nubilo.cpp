@@ -7,6 +7,8 @@
 #include "DropboxCloud.h"
 #include "ImageSuffix.h"
 #include "OneDriver.h"
+#include "TImageProcessorWorker.h"
+#include "TSimilarGroupORBFilter.h"
 #include "WebSocketServer.h"
 
 #include <QCoreApplication>
@@ -87,6 +89,11 @@ Nubilo::~Nubilo()
 {
     delete webSocketServer;
     webSocketServer = nullptr;
+    // Both read the file table from their threads: they end before it goes.
+    delete imageWorker;
+    imageWorker = nullptr;
+    delete orbFilter;
+    orbFilter = nullptr;
     cloudLog(QStringLiteral("Nubilo destroyed"));
     end_traversal_folders();
     if (fetchAbort)
@@ -469,6 +476,12 @@ void Nubilo::stop_all_tasks()
 {
     if (stage == 1 && fetchAbort)
         fetchAbort->store(true);
+    if (stage == 2 && imageWorker)
+        QMetaObject::invokeMethod(
+            imageWorker, "stopProcessing", Qt::QueuedConnection,
+            Q_ARG(TImageProcessorWorker::StopMode, TImageProcessorWorker::Cancel));
+    if (stage == 4 && orbFilter)
+        orbFilter->cancel();
 }
 
 void Nubilo::init_traversal_folder()

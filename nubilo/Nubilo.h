@@ -24,6 +24,9 @@
 
 class CloudFetchWorker;
 class QThread;
+class TImageProcessorWorker;
+class TSimilarGroupORBFilter;
+struct SimilarGroup;
 class QTimer;
 class WebSocketServer;
 
@@ -60,6 +63,10 @@ public:
     // Adds or replaces the record of one listed file, given by field name (the names getCFP
     // answers to; "id" required).
     void putFileRecord(const QVariantMap& fields);
+
+    // Groups similar pictures among thumbnails already in the downloads folder (named by cloud
+    // file id) and merges them into the duplicate groups; the scan then completes.
+    Q_INVOKABLE void group_similar_thumbnails(const QStringList& thumbnails);
 
     // How sign-in pages are opened: the browser unless set (tests capture the address).
     void setUrlOpener(BaseCloud::UrlOpener opener);
@@ -116,6 +123,16 @@ private:
     void build_all_duplicate_groups();
     void call_all_complate(bool isAbort);
     QString placeholderPath(const CloudFileInfo& file) const;
+
+    // The similar-image stage: the worker is fed while the thumbnails download, the optional
+    // feature-point re-check follows, and the merge ends the scan.
+    void start_image_worker(int expectedTotal);
+    void onProcessorWorkerComplated(const QList<SimilarGroup>& groups, bool isAbort);
+    void onProcessorWorkerProcess(double value);
+    void start_obr_filter(const QList<SimilarGroup>& groups);
+    void onORBFilterProgress(double progress);
+    void onORBFilterCompleted(const QList<SimilarGroup>& groups, bool isAbort);
+    void merge_similar_to_duplicate_groups(const QList<SimilarGroup>& groups);
     void openSignInPage(int cloudType, const QUrl& url);
     bool isSignInPending(int cloudType);
 
@@ -147,6 +164,8 @@ private:
     QString downloadDir;
     int diskSpaceWarned = 0;
     int cloudType = 0;
+    TImageProcessorWorker* imageWorker = nullptr;
+    TSimilarGroupORBFilter* orbFilter = nullptr;
 
     BaseCloud::UrlOpener urlOpener;
     QHash<int, QDeadlineTimer> pendingSignIns;
