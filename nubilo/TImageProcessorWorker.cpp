@@ -106,6 +106,7 @@ void TImageProcessorWorker::run()
         locker.relock();
     }
     const bool isAbort = mode == Cancel;
+    leaderFeatures.clear();
     // Only paths and numbers leave the worker.
     for (SimilarGroup& group : groups) {
         group.feature.release();
@@ -117,7 +118,10 @@ void TImageProcessorWorker::run()
     emit finished(result, isAbort);
 }
 
-bool TImageProcessorWorker::joins(const WebImageData& image, const WebImageData& leader,
+bool TImageProcessorWorker::joins(const WebImageData& image,
+                                  const ImageFeatures::PreparedFeature& imageFeature,
+                                  const WebImageData& leader,
+                                  const ImageFeatures::PreparedFeature& leaderFeature,
                                   double& score) const
 {
     if (checkType && image.mimeType.compare(leader.mimeType, Qt::CaseInsensitive) != 0)
@@ -125,7 +129,9 @@ bool TImageProcessorWorker::joins(const WebImageData& image, const WebImageData&
     if (checkAspect && !ImageFeatures::aspectsComparable(image.width, image.height, leader.width,
                                                          leader.height, aspectLimit))
         return false;
-    score = ImageFeatures::compareFeatures(useHash, image.feature, leader.feature);
+    if (!ImageFeatures::mayScoreAbove(useHash, imageFeature, leaderFeature, threshold))
+        return false;
+    score = ImageFeatures::compareFeatures(useHash, imageFeature, leaderFeature);
     return score > threshold;
 }
 
@@ -168,22 +174,30 @@ void TImageProcessorWorker::processBatch(const QList<QString>& paths)
     }
 
     // Clusters of this batch, each led by its first picture.
+    std::vector<ImageFeatures::PreparedFeature> prepared;
+    prepared.reserve(size_t(images.size()));
+    for (const WebImageData& image : std::as_const(images))
+        prepared.push_back(ImageFeatures::prepareFeature(useHash, image.feature));
     QList<QList<WebImageData>> clusters;
-    for (WebImageData& image : images) {
+    std::vector<size_t> clusterLeaders; // index into images
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        WebImageData& image = images[i];
         bool placed = false;
-        for (QList<WebImageData>& cluster : clusters) {
+        for (qsizetype c = 0; c < clusters.size() && !placed; ++c) {
+            const size_t leader = clusterLeaders[size_t(c)];
             double score = 0;
-            if (joins(image, cluster.first(), score)) {
+            if (joins(image, prepared[size_t(i)], images.at(leader), prepared[leader], score)) {
                 image.value = percentOf(score);
                 image.feature.release(); // never compared again
-                cluster.append(image);
+                prepared[size_t(i)] = {};
+                clusters[c].append(image);
                 placed = true;
-                break;
             }
         }
         if (!placed) {
             image.value = 100;
             clusters.append({image});
+            clusterLeaders.push_back(size_t(i));
         }
     }
 
@@ -194,12 +208,13 @@ void TImageProcessorWorker::processBatch(const QList<QString>& paths)
     for (size_t i = 0; i < indices.size(); ++i)
         indices[i] = int(i);
     QtConcurrent::blockingMap(indices, [&](int i) {
-        const WebImageData& leader = clusters.at(i).first();
+        const size_t leader = clusterLeaders[size_t(i)];
         for (qsizetype g = 0; g < groups.size(); ++g) {
-            if (groups.at(g).feature.empty())
+            if (leaderFeatures[size_t(g)].feature.empty())
                 continue;
             double score = 0;
-            if (joins(leader, groups.at(g), score)) {
+            if (joins(images.at(leader), prepared[leader], groups.at(g), leaderFeatures[size_t(g)],
+                      score)) {
                 targets[size_t(i)] = int(g);
                 scores[size_t(i)] = score;
                 return;
@@ -223,6 +238,7 @@ void TImageProcessorWorker::processBatch(const QList<QString>& paths)
             cluster.first().feature.release(); // the group's own fields hold it
             group.items = cluster;
             groups.append(group);
+            leaderFeatures.push_back(prepared[clusterLeaders[size_t(i)]]);
         }
         processed += int(paths.size());
     }

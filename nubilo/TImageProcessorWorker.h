@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageFeatures.h"
 #include "NubiloExport.h"
 #include "SimilarGroup.h"
 
@@ -11,6 +12,7 @@
 #include <QWaitCondition>
 
 #include <functional>
+#include <vector>
 
 class QThread;
 
@@ -60,7 +62,9 @@ private:
     void run();
     void processBatch(const QList<QString>& paths);
     // The type, aspect and score tests of a picture against a leader; the score when all pass.
-    bool joins(const WebImageData& image, const WebImageData& leader, double& score) const;
+    bool joins(const WebImageData& image, const ImageFeatures::PreparedFeature& imageFeature,
+               const WebImageData& leader, const ImageFeatures::PreparedFeature& leaderFeature,
+               double& score) const;
 
     mutable QMutex mutex;
     QWaitCondition wake;
@@ -70,5 +74,7 @@ private:
     QThread* thread = nullptr;
     int processed = 0;
     QList<SimilarGroup> groups;
+    // The group leaders' features made ready for scoring, by group; only this thread uses it.
+    std::vector<ImageFeatures::PreparedFeature> leaderFeatures;
     PropertyReader properties;
 };

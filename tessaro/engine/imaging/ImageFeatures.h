@@ -4,6 +4,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 // Feature recipes and scores of the similar-image search, shared by the local comparison and
 // the cloud pipeline. None of them throws: failures log and give an empty matrix or 0.
 namespace ImageFeatures {
@@ -44,6 +46,23 @@ double maxHashScore();
 
 // Similarity in [0, 1] of two hashes (usePHash) or two histograms.
 double compareFeatures(bool usePHash, const cv::Mat& a, const cv::Mat& b);
+
+// A feature made ready to be scored against many others. A histogram keeps its sum and its
+// filled bins, so a pair scores in a fraction of the time. The score is compareFeatures'
+// within rounding (sums taken in bin order); identical histograms score exactly 1.
+struct PreparedFeature
+{
+    cv::Mat feature;
+    double sum = 0;
+    std::vector<int> filledBins;
+    std::vector<double> blockSums; // of runs of consecutive bins
+};
+PreparedFeature prepareFeature(bool usePHash, const cv::Mat& feature);
+double compareFeatures(bool usePHash, const PreparedFeature& a, const PreparedFeature& b);
+// False only when the two cannot score above threshold, found from the block sums at a
+// fraction of a comparison's cost; true otherwise.
+bool mayScoreAbove(bool usePHash, const PreparedFeature& a, const PreparedFeature& b,
+                   double threshold);
 
 // Share of b's descriptors that find a clear match among a's.
 double orbMatchRatio(const cv::Mat& a, const cv::Mat& b);
