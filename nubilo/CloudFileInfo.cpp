@@ -62,6 +62,7 @@ CloudFileInfo CloudFileInfo::fromVariantMap(const QVariantMap& fields)
     info.similar = fields.value(QStringLiteral("similar"), info.similar).toBool();
     info.size = fields.value(QStringLiteral("size"), info.size).toLongLong();
     info.rawId = info.id;
+    text("rawId", info.rawId);
     return info;
 }
 

@@ -32,7 +32,8 @@ struct NUBILO_EXPORT CloudFileInfo
 
     // The field of that exact name; an invalid value for any other name.
     QVariant property(const QString& propertyName) const;
-    // A record from field name -> value; names that are no field are ignored.
+    // A record from field name -> value ("rawId" too; it defaults to the id); names that are
+    // no field are ignored.
     static CloudFileInfo fromVariantMap(const QVariantMap& fields);
 
     // The key files are grouped by. A file the provider gave no content hash gets a key of its

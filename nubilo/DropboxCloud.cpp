@@ -35,6 +35,13 @@ QString DropboxCloud::recordId(const QString& entryId)
     return CloudFileInfo::safeRecordId(QStringLiteral("%1-%2").arg(stripped, hash), entryId);
 }
 
+QString DropboxCloud::requestPath(const CloudFileInfo& file)
+{
+    if (file.rawId.startsWith(QLatin1String("id:")))
+        return file.rawId;
+    return file.cloudPath;
+}
+
 QUrl DropboxCloud::authorizationUrl() const
 {
     const CloudEndpoints endpoints = CloudEndpoints::current();

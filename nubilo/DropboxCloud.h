@@ -24,6 +24,9 @@ public:
     QUrl itemUrl(const QString& id) override;
 
     QUrl authorizationUrl() const;
+    // What a request names a listed file by: its id, so that a file that took its path since
+    // the scan is never the one touched; the display path only for a record without one.
+    static QString requestPath(const CloudFileInfo& file);
     // "id:abc" -> "abc-" + md5("abc"), made safe as a file name.
     static QString recordId(const QString& entryId);
 };

@@ -1,5 +1,6 @@
 #include "Nubilo.h"
 
+#include "CloudDeleteWorker.h"
 #include "CloudEndpoints.h"
 #include "CloudFetchWorker.h"
 #include "CloudLog.h"
@@ -7,14 +8,18 @@
 #include "DropboxCloud.h"
 #include "ImageSuffix.h"
 #include "OneDriver.h"
+#include "TCloudThumbnailDownloader.h"
 #include "TImageProcessorWorker.h"
 #include "TSimilarGroupORBFilter.h"
+#include "WNetServer.h"
 #include "WebSocketServer.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
 #include <mutex>
@@ -83,6 +88,8 @@ Nubilo::Nubilo(QObject* parent) : QObject(parent)
     qRegisterMetaType<QList<CloudFolderInfo>>("QList<CloudFolderInfo>");
     qRegisterMetaType<DelParams>("DelParams");
     qRegisterMetaType<BaseCloud*>("BaseCloud*");
+    qRegisterMetaType<CloudDeleteWorker::DeleteMode>("CloudDeleteWorker::DeleteMode");
+    qRegisterMetaType<DownloadTask>("DownloadTask");
 }
 
 Nubilo::~Nubilo()
@@ -98,6 +105,7 @@ Nubilo::~Nubilo()
     end_traversal_folders();
     if (fetchAbort)
         fetchAbort->store(true);
+    delete endDownloadThread();
     delete timer;
     // Deleted with the application object: the stored pointer must not dangle.
     Nubilo* self = this;
@@ -284,6 +292,7 @@ void Nubilo::start_traversal_files(const QStringList& folders, int cloud_type)
     clear_all_data();
     cloudType = cloud_type;
     diskSpaceWarned = 0;
+    lastCheckedProgress = -1;
     elapsedSeconds = 0;
     if (timer)
         timer->start();
@@ -376,23 +385,24 @@ void Nubilo::add_batch_files(QList<CloudFileInfo> files, QString)
 void Nubilo::fetch_files_complated(QList<CloudFileInfo> files, bool isAbort)
 {
     cloudLog(QStringLiteral("fetch_files_complated. files count=%1").arg(files.size()));
+    if (failedFolders > 0) {
+        cloudLog(QStringLiteral("fetch_files_complated. listing incomplete: %1 folders failed")
+                     .arg(failedFolders));
+        emit listingIncomplete(failedFolders);
+    }
     if (!files.isEmpty() && !isAbort) {
         collect_unImages();
-        // The thumbnail and similar-image stages take over from here once they exist; until
-        // then the scan ends with the groups by content hash.
-        if (imageFiles.isEmpty())
-            cloudLog(QStringLiteral("fetch_files_complated. No image files found."));
+        if (!imageFiles.isEmpty()) {
+            start_download_thumbnails(imageFiles);
+            return;
+        }
+        cloudLog(QStringLiteral("fetch_files_complated. No image files found."));
     }
     if (files.isEmpty())
         cloudLog(QStringLiteral("fetch_files_complated. No files found."));
     if (isAbort)
         cloudLog(QStringLiteral("fetch_files_complated. isAbort=true"));
     build_all_duplicate_groups();
-    if (failedFolders > 0) {
-        cloudLog(QStringLiteral("fetch_files_complated. listing incomplete: %1 folders failed")
-                     .arg(failedFolders));
-        emit listingIncomplete(failedFolders);
-    }
     call_all_complate(isAbort);
 }
 
@@ -476,11 +486,13 @@ void Nubilo::stop_all_tasks()
 {
     if (stage == 1 && fetchAbort)
         fetchAbort->store(true);
-    if (stage == 2 && imageWorker)
+    else if (stage == 2 && downloader)
+        QMetaObject::invokeMethod(downloader, "cancel", Qt::QueuedConnection);
+    else if (stage == 2 && imageWorker)
         QMetaObject::invokeMethod(
             imageWorker, "stopProcessing", Qt::QueuedConnection,
             Q_ARG(TImageProcessorWorker::StopMode, TImageProcessorWorker::Cancel));
-    if (stage == 4 && orbFilter)
+    else if (stage == 4 && orbFilter)
         orbFilter->cancel();
 }
 
@@ -557,9 +569,255 @@ qsizetype Nubilo::storeFile(const CloudFileInfo& file)
     return listedFiles.size() - 1;
 }
 
+CloudFileInfo Nubilo::fileRecord(const QString& id) const
+{
+    std::shared_lock locker(filesLock);
+    const auto it = filesById.constFind(id);
+    return it == filesById.cend() ? CloudFileInfo() : listedFiles.at(*it);
+}
+
 void Nubilo::putFileRecord(const QVariantMap& fields)
 {
     const CloudFileInfo info = CloudFileInfo::fromVariantMap(fields);
     std::unique_lock locker(filesLock);
     storeFile(info);
+}
+
+void Nubilo::start_delete_all_files(const QHash<QString, QStringList>& allFiles,
+                                    const QHash<QString, QStringList>& selectedItems, int cloudType)
+{
+    // Each call answers with its own inputs, whatever calls follow it.
+    startDeletion(selectedItems, cloudType,
+                  [this, allFiles, selectedItems](const auto& success, const auto& failed,
+                                                  const QString& failedMsg) {
+                      onDelAllFilesFinish(success, allFiles, selectedItems);
+                      emit ondeletedFailed(int(failed.size()), failedMsg);
+                  });
+}
+
+void Nubilo::start_delete_group_files(const QHash<QString, QStringList>& selectedItems,
+                                      DelParams params, int cloudType)
+{
+    startDeletion(
+        selectedItems, cloudType,
+        [this, params](const auto& success, const auto& failed, const QString& failedMsg) {
+            emit onDLLDeletedGroupComplated(
+                success.isEmpty() ? QStringList() : success.cbegin().value(), params);
+            emit ondeletedFailed(int(failed.size()), failedMsg);
+        });
+}
+
+void Nubilo::start_delete_one_file(const QString& file, DelParams params, int cloudType)
+{
+    const QString key = getCFP(QFileInfo(file).baseName(), QStringLiteral("md5")).toString();
+    startDeletion(
+        {{key, {file}}}, cloudType,
+        [this, params](const auto& success, const auto& failed, const QString& failedMsg) {
+            emit onDLLDeletedOneComplated(
+                success.isEmpty() ? QStringList() : success.cbegin().value(), params);
+            emit ondeletedFailed(int(failed.size()), failedMsg);
+        });
+}
+
+void Nubilo::startDeletion(const QHash<QString, QStringList>& files, int type, DeleteAnswer finish)
+{
+    BaseCloud* cloud = getCloudByType(type);
+    if (!cloud)
+        cloudLog(QStringLiteral("start_delete: Unsupported cloud type %1").arg(type));
+    auto* worker = new CloudDeleteWorker(this);
+    deleteWorker = worker;
+    connect(worker, &CloudDeleteWorker::progressChanged, this, &Nubilo::onDeletedProcess);
+    connect(worker, &CloudDeleteWorker::deleteFinished, this,
+            [worker, finish](const QHash<QString, QStringList>& success,
+                             const QHash<QString, QStringList>& failed, const QString& failedMsg) {
+                worker->deleteLater();
+                finish(success, failed, failedMsg);
+            });
+    // Begins on a later turn of the event loop, so the caller has connected to the answer
+    // and may stop it before the first request leaves.
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, cloud, files] { worker->deleteFiles(cloud, files, CloudDeleteWorker::Trash); },
+        Qt::QueuedConnection);
+}
+
+void Nubilo::onDelAllFilesFinish(const QHash<QString, QStringList>& success,
+                                 QHash<QString, QStringList> allFiles,
+                                 QHash<QString, QStringList> selectedItems)
+{
+    for (auto it = success.cbegin(); it != success.cend(); ++it) {
+        const QStringList& deleted = it.value();
+        auto without = [&deleted](QStringList list) {
+            list.removeIf([&deleted](const QString& file) { return deleted.contains(file); });
+            return list;
+        };
+        const QStringList left = without(allFiles.value(it.key()));
+        if (left.size() >= 2)
+            allFiles.insert(it.key(), left);
+        else
+            allFiles.remove(it.key());
+        const QStringList stillSelected = without(selectedItems.value(it.key()));
+        if (!stillSelected.isEmpty())
+            selectedItems.insert(it.key(), stillSelected);
+        else
+            selectedItems.remove(it.key());
+    }
+    emit onDLLDeletedComplated(allFiles, {}, selectedItems);
+}
+
+void Nubilo::stop_deleted()
+{
+    if (deleteWorker)
+        QMetaObject::invokeMethod(deleteWorker, "abort", Qt::QueuedConnection);
+}
+
+void Nubilo::start_download_thumbnails(const QList<CloudFileInfo>& files)
+{
+    cloudLog(QStringLiteral("start_download_thumbnails. files count=%1").arg(files.size()));
+    stage = 2;
+    imageFiles = files;
+    // An earlier run still downloading ends first; its answers are no longer awaited.
+    endDownloadThread();
+    auto* worker = new TCloudThumbnailDownloader;
+    auto* thread = new QThread;
+    worker->moveToThread(thread);
+    downloader = worker;
+    downloadThread = thread;
+    connect(thread, &QThread::started, this, &Nubilo::onStartDownload);
+    connect(worker, &TCloudThumbnailDownloader::fileDownloaded, this, &Nubilo::onFileDownloaded,
+            Qt::QueuedConnection);
+    connect(worker, &TCloudThumbnailDownloader::progressChanged, this,
+            &Nubilo::onProcessorDownloaded);
+    connect(worker, &TCloudThumbnailDownloader::downloadFinished, this,
+            &Nubilo::onAllFilesDownloaded);
+    connect(worker, &TCloudThumbnailDownloader::canceled, this, &Nubilo::onCancelDownload);
+    // Deleted in its own thread as the thread ends.
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [thread] {
+        cloudLog(QStringLiteral("TCloudThumbnailDownloader Thread finished, deleting thread"));
+        thread->deleteLater();
+    });
+    // The pictures are grouped while they arrive.
+    if (CloudScanSettings::instance().hasSimilar)
+        start_image_worker(int(files.size()));
+    thread->start(QThread::InheritPriority);
+}
+
+void Nubilo::onStartDownload()
+{
+    if (!downloader || sender() != downloadThread)
+        return;
+    BaseCloud* cloud = getCloudByType(cloudType);
+    const QString token = cloud ? cloud->accessToken() : QString();
+    TCloudThumbnailDownloader* worker = downloader;
+    const QString folder = downloadDir;
+    const QList<CloudFileInfo> files = imageFiles;
+    const int type = cloudType;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, folder, token, files, type] {
+            worker->prepare(folder, token, 10, files, type);
+            QMetaObject::invokeMethod(worker, "tryStartMore");
+        },
+        Qt::QueuedConnection);
+}
+
+void Nubilo::onFileDownloaded(const QString& filePath)
+{
+    if (imageWorker)
+        imageWorker->addPath(filePath);
+}
+
+bool Nubilo::similarStageActive() const
+{
+    // The similar-image stage, when it runs, reports the progress and ends the scan itself.
+    return imageWorker != nullptr;
+}
+
+void Nubilo::onProcessorDownloaded(double value)
+{
+    const int percent = int(value);
+    if (percent != lastCheckedProgress) {
+        lastCheckedProgress = percent;
+        const qint64 free = freeSpaceProbe ? freeSpaceProbe(downloadDir) : [this] {
+            const QStorageInfo volume(downloadDir);
+            return volume.isValid() && volume.isReady() ? volume.bytesAvailable() : qint64(-1);
+        }();
+        if (free >= 0 && free < lowDiskBytes && !diskSpaceWarned) {
+            diskSpaceWarned = 1;
+            cloudLog(
+                QStringLiteral("Low disk space in the downloads folder: %1 bytes free").arg(free));
+            stop_all_tasks();
+            emit diskSpaceLow();
+        }
+    }
+    if (!similarStageActive())
+        emit processChange(value);
+}
+
+void Nubilo::onAllFilesDownloaded()
+{
+    if (!downloader || sender() != downloader)
+        return;
+    cloudLog(QStringLiteral("TCloudThumbnailDownloader Worker finished, deleted."));
+    endThumbnailStage(false);
+}
+
+void Nubilo::onCancelDownload()
+{
+    if (!downloader || sender() != downloader)
+        return;
+    cloudLog(QStringLiteral("TCloudThumbnailDownloader Worker Cancel, deleted."));
+    endThumbnailStage(true);
+}
+
+QThread* Nubilo::endDownloadThread()
+{
+    QThread* thread = std::exchange(downloadThread, nullptr);
+    downloader = nullptr;
+    if (thread) {
+        // The downloader is deleted in its thread as the thread ends.
+        thread->quit();
+        thread->wait();
+    }
+    return thread;
+}
+
+void Nubilo::endThumbnailStage(bool cancelled)
+{
+    if (imageWorker && cancelled)
+        imageWorker->stopProcessing(TImageProcessorWorker::Cancel);
+    endDownloadThread();
+    if (imageWorker) {
+        // The worker works off what is queued (or drops it), then ends the scan.
+        if (!cancelled)
+            imageWorker->stopProcessing(TImageProcessorWorker::Finish);
+        return;
+    }
+    build_all_duplicate_groups();
+    call_all_complate(cancelled);
+}
+
+QString Nubilo::getDropboxTemporaryLink(const QString& id)
+{
+    const QString path = DropboxCloud::requestPath(fileRecord(id));
+    BaseCloud* cloud = getCloudByType(DropboxCloud::type);
+    if (path.isEmpty() || !cloud)
+        return {};
+    // A link that runs out on its own: the file's sharing settings are never touched. The
+    // wait takes no user input, so the window cannot be closed under the caller.
+    QJsonObject answer;
+    const int status = WNetServer::instance()->sendRequest(
+        CloudEndpoints::at(CloudEndpoints::current().dropboxApi,
+                           QStringLiteral("2/files/get_temporary_link")),
+        QJsonDocument(QJsonObject{{QStringLiteral("path"), path}}).toJson(QJsonDocument::Compact),
+        answer, QStringLiteral("POST"), QStringLiteral("application/json"),
+        QStringLiteral("Bearer ") + cloud->accessToken(), temporaryLinkTimeoutMs);
+    if (status != 200) {
+        cloudLog(QStringLiteral("getDropboxTemporaryLink: HTTP %1, error: %2")
+                     .arg(status)
+                     .arg(answer.value(QLatin1String("error")).toString()));
+        return {};
+    }
+    return answer.value(QLatin1String("link")).toString();
 }

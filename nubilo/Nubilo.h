@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,8 +23,10 @@
 #include <shared_mutex>
 #include <vector>
 
+class CloudDeleteWorker;
 class CloudFetchWorker;
 class QThread;
+class TCloudThumbnailDownloader;
 class TImageProcessorWorker;
 class TSimilarGroupORBFilter;
 struct SimilarGroup;
@@ -39,6 +42,8 @@ public:
     // The process-wide facade, created on the first call; null after destroyInstance().
     static Nubilo* instance();
     static void destroyInstance();
+    // The facade if it exists; never creates it (safe from worker threads).
+    static Nubilo* existing();
 
     ~Nubilo() override;
 
@@ -61,12 +66,35 @@ public:
     Q_INVOKABLE QVariant getCFP(const QString& id, const QString& propertyName) const;
 
     // Adds or replaces the record of one listed file, given by field name (the names getCFP
-    // answers to; "id" required).
+    // answers to, and "rawId"; "id" required).
     void putFileRecord(const QVariantMap& fields);
+    // The whole record of a listed file; an empty one for an unknown id. Safe on any thread.
+    CloudFileInfo fileRecord(const QString& id) const;
 
-    // Groups similar pictures among thumbnails already in the downloads folder (named by cloud
-    // file id) and merges them into the duplicate groups; the scan then completes.
-    Q_INVOKABLE void group_similar_thumbnails(const QStringList& thumbnails);
+    // Deletion of listed files, named by their placeholder paths; each call answers once with
+    // its own result signals, followed by ondeletedFailed.
+    Q_INVOKABLE void start_delete_all_files(const QHash<QString, QStringList>& allFiles,
+                                            const QHash<QString, QStringList>& selectedItems,
+                                            int cloudType);
+    Q_INVOKABLE void start_delete_group_files(const QHash<QString, QStringList>& selectedItems,
+                                              DelParams params, int cloudType);
+    Q_INVOKABLE void start_delete_one_file(const QString& file, DelParams params, int cloudType);
+    Q_INVOKABLE void stop_deleted();
+
+    // Downloads a thumbnail of each file into the downloads folder; its end ends the scan.
+    Q_INVOKABLE void start_download_thumbnails(const QList<CloudFileInfo>& files);
+
+    // A short-lived direct link to a listed Dropbox file, or empty. The file's sharing stays
+    // as it was. Blocks the caller, without taking user input, for at most the link time-out.
+    QString getDropboxTemporaryLink(const QString& id);
+    void setTemporaryLinkTimeoutMs(int ms) { temporaryLinkTimeoutMs = ms; }
+
+    // Free bytes of the volume that holds a folder; negative when unknown. The system's
+    // answer unless set (tests simulate a full disk).
+    using FreeSpaceProbe = std::function<qint64(const QString& folder)>;
+    void setFreeSpaceProbe(FreeSpaceProbe probe) { freeSpaceProbe = std::move(probe); }
+    // Below this many free bytes in the downloads folder, the cloud scan stops.
+    static constexpr qint64 lowDiskBytes = 314572800;
 
     // How sign-in pages are opened: the browser unless set (tests capture the address).
     void setUrlOpener(BaseCloud::UrlOpener opener);
@@ -108,11 +136,14 @@ private slots:
     void authorizedComplated(QString account, int cloud_type);
     void authorizedFailed(QString message);
     void updateTimer();
+    void onStartDownload();
+    void onFileDownloaded(const QString& filePath);
+    void onProcessorDownloaded(double value);
+    void onAllFilesDownloaded();
+    void onCancelDownload();
 
 private:
     friend void cloudLog(const QString& text);
-    // The facade if it exists; never creates it.
-    static Nubilo* existing();
 
     explicit Nubilo(QObject* parent = nullptr);
 
@@ -134,6 +165,22 @@ private:
     void onORBFilterCompleted(const QList<SimilarGroup>& groups, bool isAbort);
     void merge_similar_to_duplicate_groups(const QList<SimilarGroup>& groups);
     void openSignInPage(int cloudType, const QUrl& url);
+    // Starts one deletion on a later turn of the event loop; finish takes its answer.
+    using DeleteAnswer =
+        std::function<void(const QHash<QString, QStringList>& success,
+                           const QHash<QString, QStringList>& failed, const QString& failedMsg)>;
+    void startDeletion(const QHash<QString, QStringList>& files, int cloudType,
+                       DeleteAnswer finish);
+    void onDelAllFilesFinish(const QHash<QString, QStringList>& success,
+                             QHash<QString, QStringList> allFiles,
+                             QHash<QString, QStringList> selectedItems);
+    // Stops the download thread, if any, and forgets its downloader; the stopped thread, which
+    // deletes itself later unless the facade is going away.
+    QThread* endDownloadThread();
+    // Ends the thumbnail stage: the next stage starts from here, or the scan ends.
+    void endThumbnailStage(bool cancelled);
+    // True while the similar-image stage takes the downloads over (progress and the end).
+    bool similarStageActive() const;
     bool isSignInPending(int cloudType);
 
     QList<BaseCloud*> providers;
@@ -163,9 +210,17 @@ private:
     qint64 duplicateSize = 0;
     QString downloadDir;
     int diskSpaceWarned = 0;
+    int lastCheckedProgress = -1; // the percentage the free space was last checked at
     int cloudType = 0;
     TImageProcessorWorker* imageWorker = nullptr;
     TSimilarGroupORBFilter* orbFilter = nullptr;
+    FreeSpaceProbe freeSpaceProbe;
+
+    // The latest deletion, for stop_deleted; each deletes itself once it answered.
+    QPointer<CloudDeleteWorker> deleteWorker;
+    TCloudThumbnailDownloader* downloader = nullptr;
+    QThread* downloadThread = nullptr;
+    int temporaryLinkTimeoutMs = 10000;
 
     BaseCloud::UrlOpener urlOpener;
     QHash<int, QDeadlineTimer> pendingSignIns;

@@ -38,16 +38,6 @@ void Nubilo::start_image_worker(int expectedTotal)
     worker->startProcessing();
 }
 
-void Nubilo::group_similar_thumbnails(const QStringList& thumbnails)
-{
-    cloudLog(QStringLiteral("group_similar_thumbnails. files count=%1").arg(thumbnails.size()));
-    stage = 2;
-    start_image_worker(int(thumbnails.size()));
-    for (const QString& path : thumbnails)
-        imageWorker->addPath(path);
-    imageWorker->stopProcessing(TImageProcessorWorker::Finish);
-}
-
 void Nubilo::onProcessorWorkerProcess(double value)
 {
     emit processChange(value * 80 / 100);

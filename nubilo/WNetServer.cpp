@@ -42,7 +42,7 @@ int WNetServer::postForm(const QUrl& url, const QUrlQuery& form, QJsonObject& re
 
 int WNetServer::sendRequest(const QUrl& url, const QByteArray& body, QJsonObject& result,
                             const QString& method, const QString& contentType,
-                            const QString& authorization)
+                            const QString& authorization, int timeoutMs)
 {
     if (method != QLatin1String("POST") && method != QLatin1String("PATCH") &&
         method != QLatin1String("DELETE")) {
@@ -72,7 +72,7 @@ int WNetServer::sendRequest(const QUrl& url, const QByteArray& body, QJsonObject
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(m_timeoutMs);
+    timer.start(timeoutMs < 0 ? m_timeoutMs : timeoutMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 

@@ -24,10 +24,11 @@ public:
 
     // The HTTP status; 0 when no answer came (time-out, refused address, network error),
     // -1 for a method other than "POST", "PATCH" or "DELETE". Unless the status is 200 without
-    // error, result gets "error"; else it is the answer's JSON object.
+    // error, result gets "error"; else it is the answer's JSON object. A negative timeoutMs
+    // waits the client's own time.
     int sendRequest(const QUrl& url, const QByteArray& body, QJsonObject& result,
-                    const QString& method, const QString& contentType,
-                    const QString& authorization);
+                    const QString& method, const QString& contentType, const QString& authorization,
+                    int timeoutMs = -1);
     // sendRequest with the form as an application/x-www-form-urlencoded POST body.
     int postForm(const QUrl& url, const QUrlQuery& form, QJsonObject& result,
                  const QString& authorization);

@@ -1,5 +1,8 @@
 #include "FakeCloudServer.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -195,4 +198,20 @@ QByteArray FakeCloudServer::fetch(const QByteArray& method, const QUrl& url, int
     if (status)
         *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     return reply->readAll();
+}
+
+void FakeCloudServer::writeToken(const QString& dir, const QString& account, int type)
+{
+    QDir().mkpath(dir);
+    QFile file(QStringLiteral("%1/%2_%3").arg(dir, account).arg(type));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(
+                   QJsonObject{{"cloud_id", type},
+                               {"access_token", "AT"},
+                               {"refresh_token", "RT"},
+                               {"expiration", 3600},
+                               {"created_at", QDateTime::currentDateTime().toString(Qt::ISODate)},
+                               {"account", account}})
+                   .toJson());
 }

@@ -56,6 +56,9 @@ public:
     static QByteArray fetch(const QByteArray& method, const QUrl& url, int* status = nullptr,
                             const QByteArray& body = {});
 
+    // A signed-in account's token file in dir, valid for an hour from now, access token "AT".
+    static void writeToken(const QString& dir, const QString& account, int type);
+
     static Response json(int status, const QJsonObject& body);
     static QJsonObject oneDriveFile(const QString& id, const QString& name, qint64 size,
                                     const QString& sha1, const QString& parentPath = {});

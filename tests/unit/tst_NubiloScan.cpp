@@ -229,7 +229,13 @@ private slots:
         QCOMPARE(QFileInfo(members.at(0)).baseName(), id);
         QVERIFY(id.startsWith("p1-"));
         QCOMPARE(cloud->getCFP(id, "thumbnail").toString(), QString("/Photos/p1.png"));
-        QCOMPARE(server.http().requestCount(), 3);
+        QStringList paths;
+        for (const auto& request : server.http().requests())
+            paths << request.path;
+        // Three pages, then a thumbnail of each grouped picture.
+        QCOMPARE(paths.filter("/2/files/list_folder").size(), 3);
+        QCOMPARE(paths.filter("/2/files/get_thumbnail_v2").size(), 2);
+        QVERIFY(QFile::exists(members.at(0)));
     }
 
     void failedFolderMakesListingIncomplete()

@@ -1,0 +1,168 @@
+#include "CloudDeleteWorker.h"
+
+#include "CloudEndpoints.h"
+#include "CloudLog.h"
+#include "DropboxCloud.h"
+#include "Nubilo.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+std::atomic<int> sharedTimeoutMs{CloudDeleteWorker::defaultTimeoutMs};
+
+} // namespace
+
+void CloudDeleteWorker::setRequestTimeoutMs(int ms)
+{
+    sharedTimeoutMs.store(ms);
+}
+
+CloudDeleteWorker::CloudDeleteWorker(QObject* parent)
+    : QObject(parent), manager(new QNetworkAccessManager(this)), timeoutMs(sharedTimeoutMs.load())
+{
+    // The bearer token goes with every request: never to another host.
+    manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+void CloudDeleteWorker::deleteFiles(BaseCloud* cloud_, QHash<QString, QStringList> allFiles,
+                                    DeleteMode mode_)
+{
+    const bool stoppedBefore = aborted.exchange(false);
+    cloud = cloud_;
+    mode = mode_;
+    done = total = 0;
+    success.clear();
+    failed.clear();
+    failedMsg.clear();
+    queue.clear();
+    answered = false;
+
+    const Nubilo* facade = Nubilo::existing();
+    for (auto it = allFiles.cbegin(); it != allFiles.cend(); ++it) {
+        for (const QString& file : it.value()) {
+            const QString id = QFileInfo(file).baseName();
+            const CloudFileInfo record = facade ? facade->fileRecord(id) : CloudFileInfo();
+            QString providerPath;
+            if (cloud && cloud->cloudType() == DropboxCloud::type)
+                providerPath = DropboxCloud::requestPath(record);
+            else
+                providerPath = record.rawId.isEmpty() ? id : record.rawId;
+            queue.append({it.key(), file, providerPath});
+        }
+    }
+    total = int(queue.size());
+    if (stoppedBefore || !cloud) {
+        // Stopped before it began, or nothing to send the requests to: nothing is deleted, and
+        // the caller still gets its answer.
+        const QString reason = stoppedBefore ? QStringLiteral("Operation canceled")
+                                             : QStringLiteral("Unsupported cloud type");
+        aborted = stoppedBefore;
+        const QList<Task> tasks = std::exchange(queue, {});
+        for (const Task& task : tasks)
+            fail(task, reason);
+        finishIfDone();
+        return;
+    }
+    if (total == 0) {
+        finishIfDone();
+        return;
+    }
+    startNext();
+}
+
+void CloudDeleteWorker::startNext()
+{
+    while (!aborted && !queue.isEmpty() && running.size() < maxInFlight) {
+        const Task task = queue.takeFirst();
+        const QString refused = send(task);
+        if (!refused.isEmpty()) {
+            fail(task, refused);
+            emit progressChanged(done, total);
+        }
+    }
+    finishIfDone();
+}
+
+QString CloudDeleteWorker::send(const Task& task)
+{
+    if (task.providerPath.isEmpty()) // never listed in this scan: nothing safe to name
+        return QStringLiteral("Unknown cloud file");
+    QNetworkRequest request(cloud->itemUrl(task.providerPath));
+    if (!CloudEndpoints::isTransportAllowed(request.url()))
+        return QStringLiteral("Insecure address refused");
+    request.setRawHeader("Authorization", "Bearer " + cloud->accessToken().toUtf8());
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = nullptr;
+    if (cloud->cloudType() == DropboxCloud::type) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const QJsonObject body{{QStringLiteral("path"), task.providerPath}};
+        reply = manager->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    } else {
+        reply = manager->deleteResource(request);
+    }
+    running.insert(reply, task);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    return {};
+}
+
+void CloudDeleteWorker::onReplyFinished(QNetworkReply* reply)
+{
+    const auto it = running.find(reply);
+    if (it == running.end())
+        return; // answered already (an abort finishes replies as it goes)
+    const Task task = it.value();
+    running.erase(it);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError || status == 404) {
+        // A file that is gone already is as good as deleted.
+        success[task.groupKey].append(task.file);
+        ++done;
+    } else {
+        cloudLog(QStringLiteral("Delete failed: %1, HTTP %2, error: %3")
+                     .arg(task.file)
+                     .arg(status)
+                     .arg(reply->errorString()));
+        fail(task, reply->errorString());
+    }
+    reply->deleteLater();
+    emit progressChanged(done, total);
+    startNext();
+}
+
+void CloudDeleteWorker::fail(const Task& task, const QString& error)
+{
+    if (failedMsg.isEmpty())
+        failedMsg = error;
+    failed[task.groupKey].append(task.file);
+}
+
+void CloudDeleteWorker::finishIfDone()
+{
+    if (answered || !queue.isEmpty() || !running.isEmpty())
+        return;
+    answered = true;
+    emit deleteFinished(success, failed, failedMsg);
+}
+
+void CloudDeleteWorker::abort()
+{
+    aborted = true;
+    // Files never sent are not deleted.
+    const QList<Task> unsent = std::exchange(queue, {});
+    for (const Task& task : unsent)
+        fail(task, QStringLiteral("Operation canceled"));
+    const QList<QNetworkReply*> replies = running.keys();
+    for (QNetworkReply* reply : replies) {
+        if (reply->isRunning())
+            reply->abort();
+    }
+    // Nothing was in flight: the answer cannot come from a finished request.
+    if (replies.isEmpty() && total > 0)
+        finishIfDone();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "BaseCloud.h"
+#include "NubiloExport.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Deletes cloud files through their provider, a few requests at a time, on the thread it lives
+// in. Files are named by their placeholder paths and answered by group key: deleted ones and
+// the ones that were not.
+class NUBILO_EXPORT CloudDeleteWorker : public QObject
+{
+    Q_OBJECT
+public:
+    enum DeleteMode { Permanent = 0, Trash = 1 };
+    Q_ENUM(DeleteMode)
+
+    static constexpr int defaultMaxInFlight = 5;
+    // A request that moves no data for this long fails.
+    static constexpr int defaultTimeoutMs = 30000;
+    // For workers made afterwards; tests shorten it.
+    static void setRequestTimeoutMs(int ms);
+
+    explicit CloudDeleteWorker(QObject* parent = nullptr);
+
+signals:
+    void progressChanged(int done, int total);
+    void deleteFinished(QHash<QString, QStringList> success, QHash<QString, QStringList> failed,
+                        QString failedmsg);
+
+public slots:
+    void deleteFiles(BaseCloud* cloud, QHash<QString, QStringList> allFiles, DeleteMode mode);
+    void abort();
+
+private:
+    struct Task
+    {
+        QString groupKey;
+        QString file;         // placeholder path
+        QString providerPath; // what the request names
+    };
+
+    // Sends queued requests while fewer than the limit are in flight; answers when all ended.
+    void startNext();
+    // An empty text once the request is on its way, else why it was not sent.
+    QString send(const Task& task);
+    void onReplyFinished(QNetworkReply* reply);
+    void fail(const Task& task, const QString& error);
+    void finishIfDone();
+
+    BaseCloud* cloud = nullptr;
+    DeleteMode mode = Trash;
+    QNetworkAccessManager* manager = nullptr;
+    QList<Task> queue;
+    QHash<QNetworkReply*, Task> running;
+    QHash<QString, QStringList> success;
+    QHash<QString, QStringList> failed;
+    QString failedMsg;
+    std::atomic_bool aborted{false};
+    bool answered = false;
+    int done = 0;
+    int total = 0;
+    int maxInFlight = defaultMaxInFlight;
+    int timeoutMs = defaultTimeoutMs;
+};

@@ -1,0 +1,254 @@
+#include "TCloudThumbnailDownloader.h"
+
+#include "CloudEndpoints.h"
+#include "CloudLog.h"
+#include "DropboxCloud.h"
+#include "OneDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+QMutex timingsLock;
+TCloudThumbnailDownloader::Timings sharedTimings;
+
+const char* const taskProperty = "fileInfo";
+const char* const oversizedProperty = "oversized";
+
+} // namespace
+
+void TCloudThumbnailDownloader::setTimings(const Timings& timings)
+{
+    QMutexLocker locker(&timingsLock);
+    sharedTimings = timings;
+}
+
+TCloudThumbnailDownloader::Timings TCloudThumbnailDownloader::timings()
+{
+    QMutexLocker locker(&timingsLock);
+    return sharedTimings;
+}
+
+TCloudThumbnailDownloader::TCloudThumbnailDownloader(QObject* parent)
+    : QObject(parent), manager(new QNetworkAccessManager(this)), m_timings(timings())
+{
+    qRegisterMetaType<DownloadTask>("DownloadTask");
+}
+
+void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& token_, int limit_,
+                                        const QList<CloudFileInfo>& files, int cloudType)
+{
+    finished = 0;
+    cancelled = finishedSent = canceledSent = false;
+    total = int(files.size());
+    folder = folder_;
+    limit = limit_;
+    token = token_;
+    QDir().mkpath(folder);
+    pending.clear();
+    retries.clear();
+    for (const CloudFileInfo& file : files) {
+        if (file.thumbnail.isEmpty()) {
+            ++finished; // no picture will come for it
+            continue;
+        }
+        pending.append({file, 0, 0, cloudType});
+    }
+}
+
+QByteArray TCloudThumbnailDownloader::dropboxArgument(const QString& path)
+{
+    const QJsonObject argument{
+        {QStringLiteral("format"), QStringLiteral("jpeg")},
+        {QStringLiteral("mode"), QStringLiteral("fitone_bestfit")},
+        {QStringLiteral("resource"), QJsonObject{{QStringLiteral(".tag"), QStringLiteral("path")},
+                                                 {QStringLiteral("path"), path}}},
+        {QStringLiteral("size"), QStringLiteral("w640h480")},
+    };
+    // A header carries no raw UTF-8: the service wants such characters escaped.
+    const QString text = QString::fromUtf8(QJsonDocument(argument).toJson(QJsonDocument::Compact));
+    QByteArray escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x7f)
+            escaped.append(char(c.unicode()));
+        else
+            escaped.append(
+                QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toLatin1());
+    }
+    return escaped;
+}
+
+QString TCloudThumbnailDownloader::targetOf(const DownloadTask& task) const
+{
+    return folder + QLatin1Char('/') + task.info.id + QStringLiteral(".jpg");
+}
+
+void TCloudThumbnailDownloader::checkAllFinished()
+{
+    if (cancelled || !active.isEmpty() || !pending.isEmpty() || retriesWaiting > 0)
+        return;
+    if (retries.isEmpty()) {
+        if (finishedSent)
+            return;
+        QTimer::singleShot(m_timings.endDelayMs, this, [this] {
+            // A cancel in the meantime has ended the run already.
+            if (finishedSent || cancelled)
+                return;
+            finishedSent = true;
+            emit downloadFinished();
+        });
+        return;
+    }
+    // Failed tasks wait longer after each failure before they are tried again.
+    for (DownloadTask& task : retries) {
+        task.delayMs = qMin(m_timings.retryBaseMs << task.attempts, m_timings.retryCapMs);
+        ++retriesWaiting;
+        QTimer::singleShot(task.delayMs, this, [this, task] {
+            --retriesWaiting;
+            if (cancelled)
+                return;
+            pending.append(task);
+            tryStartMore();
+        });
+    }
+    retries.clear();
+}
+
+void TCloudThumbnailDownloader::tryStartMore()
+{
+    if (cancelled)
+        return;
+    while (active.size() < limit && !pending.isEmpty())
+        startNext();
+    checkAllFinished();
+}
+
+void TCloudThumbnailDownloader::scheduleMore()
+{
+    QTimer::singleShot(0, this, &TCloudThumbnailDownloader::tryStartMore);
+}
+
+void TCloudThumbnailDownloader::countFinished()
+{
+    ++finished;
+    if (total > 0)
+        emit progressChanged(qMin(100.0, double(finished) / double(total) * 100.0));
+}
+
+void TCloudThumbnailDownloader::startNext()
+{
+    if (cancelled || pending.isEmpty())
+        return;
+    const DownloadTask task = pending.takeFirst();
+    const QString target = targetOf(task);
+    if (QFile::exists(target)) {
+        // Fetched before in this run of the program: the same picture.
+        emit fileDownloaded(target);
+        countFinished();
+        scheduleMore();
+        return;
+    }
+    QNetworkRequest request;
+    QByteArray body;
+    bool post = false;
+    if (task.cloudType == OneDriver::type) {
+        request.setUrl(QUrl(task.info.thumbnail, QUrl::StrictMode));
+    } else if (task.cloudType == DropboxCloud::type) {
+        request.setUrl(CloudEndpoints::at(CloudEndpoints::current().dropboxContent,
+                                          QStringLiteral("2/files/get_thumbnail_v2")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QStringLiteral("application/octet-stream"));
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        request.setRawHeader("Dropbox-API-Arg", dropboxArgument(task.info.thumbnail));
+        post = true;
+    } else {
+        countFinished(); // no provider can fetch it
+        return;
+    }
+    if (!request.url().isValid() || !CloudEndpoints::isTransportAllowed(request.url())) {
+        cloudLog(
+            QStringLiteral("Download refused: %1, insecure or invalid address").arg(task.info.id));
+        emit fileFailed(task.info.thumbnail, maxAttempts);
+        countFinished();
+        return;
+    }
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkReply* reply = post ? manager->post(request, body) : manager->get(request);
+    reply->setProperty(taskProperty, QVariant::fromValue(task));
+    active.append(reply);
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 size) {
+        if (received > maxReplyBytes || size > maxReplyBytes) {
+            reply->setProperty(oversizedProperty, true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, &TCloudThumbnailDownloader::onDownloadFinished);
+}
+
+void TCloudThumbnailDownloader::onDownloadFinished()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply || !active.removeOne(reply))
+        return;
+    reply->deleteLater();
+    DownloadTask task = reply->property(taskProperty).value<DownloadTask>();
+    if (cancelled)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        const bool oversized = reply->property(oversizedProperty).toBool();
+        task.attempts = oversized ? maxAttempts : task.attempts + 1;
+        cloudLog(QStringLiteral("Download failed: %1, attempts=%2, error=%3")
+                     .arg(task.info.id)
+                     .arg(task.attempts)
+                     .arg(oversized ? QStringLiteral("reply too large") : reply->errorString()));
+        emit fileFailed(task.info.thumbnail, task.attempts);
+        if (task.attempts < maxAttempts)
+            retries.append(task);
+        else
+            countFinished();
+    } else {
+        // Written whole or not at all, under the id's own name, so that the picture always
+        // maps back to its file; a file of that name is the same picture and is replaced.
+        const QString target = targetOf(task);
+        QSaveFile file(target);
+        if (file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit()) {
+            emit fileDownloaded(target);
+        } else {
+            cloudLog(QStringLiteral("Failed to open file for writing: %1, error=%2")
+                         .arg(target, file.errorString()));
+        }
+        countFinished();
+    }
+    scheduleMore();
+}
+
+void TCloudThumbnailDownloader::cancel()
+{
+    if (cancelled)
+        return;
+    cancelled = true;
+    cloudLog(QStringLiteral("TCloudThumbnailDownloader Cancel requested."));
+    const QList<QNetworkReply*> replies = std::exchange(active, {});
+    for (QNetworkReply* reply : replies) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    pending.clear();
+    retries.clear();
+    if (!canceledSent) {
+        canceledSent = true;
+        cloudLog(QStringLiteral("TCloudThumbnailDownloader Emit finished signal due to cancel."));
+        emit canceled();
+    }
+}

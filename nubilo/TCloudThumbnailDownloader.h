@@ -1,0 +1,92 @@
+#pragma once
+
+#include "CloudFileInfo.h"
+#include "NubiloExport.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// One queued thumbnail download; a copy travels with its request.
+struct DownloadTask
+{
+    CloudFileInfo info;
+    int attempts = 0; // failed attempts so far
+    int delayMs = 0;  // back-off before the next attempt
+    int cloudType = 0;
+};
+Q_DECLARE_METATYPE(DownloadTask)
+
+// Downloads a small picture of each cloud image into the downloads folder, named by the cloud
+// id with ".jpg", a bounded number of requests at a time, in the thread it was moved to.
+// Failed requests are tried again, with a growing pause, once the queue has drained.
+class NUBILO_EXPORT TCloudThumbnailDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    struct Timings
+    {
+        int endDelayMs = 500;  // from running out of work to downloadFinished
+        int retryBaseMs = 500; // shifted left by the failed attempts
+        int retryCapMs = 5000;
+    };
+    // For downloaders made afterwards; tests shorten them.
+    static void setTimings(const Timings& timings);
+    static Timings timings();
+
+    static constexpr int maxAttempts = 3;
+    // A reply larger than this is no thumbnail: it is dropped unread.
+    static constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
+
+    explicit TCloudThumbnailDownloader(QObject* parent = nullptr);
+
+    // Sets up a run before its first pass, in the downloader's thread: the files with a
+    // thumbnail link become tasks; the others count as finished at once.
+    void prepare(const QString& folder, const QString& token, int limit,
+                 const QList<CloudFileInfo>& files, int cloudType);
+
+    // The bytes Dropbox wants in its argument header: compact JSON with every character
+    // beyond ASCII written as a \u escape.
+    static QByteArray dropboxArgument(const QString& path);
+
+signals:
+    void fileDownloaded(QString filePath);
+    void fileFailed(QString url, int attempts);
+    void progressChanged(double value);
+    void downloadFinished();
+    void canceled();
+
+public slots:
+    void cancel();
+
+private slots:
+    void checkAllFinished();
+    void tryStartMore();
+    void startNext();
+    void onDownloadFinished();
+
+private:
+    QString targetOf(const DownloadTask& task) const;
+    // One task reached its last outcome.
+    void countFinished();
+    void scheduleMore();
+
+    QNetworkAccessManager* manager = nullptr;
+    QList<DownloadTask> pending;
+    QList<DownloadTask> retries;
+    QList<QNetworkReply*> active;
+    int retriesWaiting = 0; // retry timers not yet fired
+    QString folder;
+    QString token;
+    int limit = 3;
+    int total = 0;
+    int finished = 0;
+    bool cancelled = false;
+    bool finishedSent = false;
+    bool canceledSent = false;
+    Timings m_timings;
+};

@@ -1,0 +1,334 @@
+#include "DropboxCloud.h"
+#include "FakeCloudServer.h"
+#include "Nubilo.h"
+#include "OneDriver.h"
+#include "TCloudThumbnailDownloader.h"
+#include "TestEnvironment.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+namespace {
+
+using Response = FakeHttpServer::Response;
+using Groups = QHash<QString, QStringList>;
+
+Response jpegAnswer(int delayMs = 0)
+{
+    return {200, FakeCloudServer::jpeg, {{"Content-Type", "image/jpeg"}}, delayMs};
+}
+
+CloudFileInfo picture(const QString& id, const QString& thumbnail)
+{
+    CloudFileInfo info;
+    info.id = id;
+    info.rawId = id;
+    info.name = id + ".jpg";
+    info.thumbnail = thumbnail;
+    return info;
+}
+
+QJsonObject dropboxPicture(const QString& name, const QString& hash)
+{
+    return FakeCloudServer::dropboxFile("id:" + name, name + ".jpg", 100, hash,
+                                        "/Photos/" + name + ".jpg");
+}
+
+} // namespace
+
+class TestTCloudThumbnailDownloader : public QObject
+{
+    Q_OBJECT
+    mutable FakeCloudServer server;
+    Nubilo* cloud = nullptr;
+    QString folder;
+
+    // A downloader in the test thread, set up as the facade sets it up.
+    struct Run
+    {
+        TCloudThumbnailDownloader downloader;
+        QSignalSpy downloaded{&downloader, &TCloudThumbnailDownloader::fileDownloaded};
+        QSignalSpy failed{&downloader, &TCloudThumbnailDownloader::fileFailed};
+        QSignalSpy progress{&downloader, &TCloudThumbnailDownloader::progressChanged};
+        QSignalSpy finished{&downloader, &TCloudThumbnailDownloader::downloadFinished};
+        QSignalSpy canceled{&downloader, &TCloudThumbnailDownloader::canceled};
+
+        Run(const QString& folder, const QList<CloudFileInfo>& files, int type = OneDriver::type)
+        {
+            downloader.prepare(folder, "AT", 10, files, type);
+            QMetaObject::invokeMethod(&downloader, "tryStartMore");
+        }
+        QList<double> values() const
+        {
+            QList<double> list;
+            for (const QVariantList& call : progress)
+                list << call.at(0).toDouble();
+            return list;
+        }
+    };
+
+    QString target(const QString& id) const { return folder + "/" + id + ".jpg"; }
+    // The picture of a listed Dropbox file.
+    QString boxTarget(const QString& name) const
+    {
+        return target(DropboxCloud::recordId("id:" + name));
+    }
+    // Thumbnail links over two host names: the client opens at most six connections to one.
+    QString link(const QString& name, int i) const
+    {
+        QUrl url = server.http().url("/thumbs/" + name);
+        if (i % 2)
+            url.setHost("localhost");
+        return url.toString();
+    }
+    void answerThumbnails(FakeHttpServer::Handler handler)
+    {
+        server.http().setHandler("POST", "/2/files/get_thumbnail_v2", std::move(handler));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        cloud = Nubilo::instance();
+        QString dataDir = TestEnvironment::dataFolder() + "/";
+        cloud->initialization(dataDir);
+        folder = cloud->get_download_dir();
+        server.install();
+        FakeCloudServer::writeToken(dataDir + "account", "box@b.c", DropboxCloud::type);
+        QVERIFY(cloud->start_authorization("box@b.c", DropboxCloud::type, 1));
+        TCloudThumbnailDownloader::setTimings({100, 50, 500});
+    }
+
+    void init()
+    {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        server.http().clearRequests();
+        server.http().resetPeak();
+        cloud->setFreeSpaceProbe({});
+        cloud->set_common_config({});
+        cloud->set_similar_config({});
+    }
+
+    void withoutLinksNothingIsRequested()
+    {
+        Run run(folder, {picture("A", {}), picture("B", {})});
+        QVERIFY(run.finished.wait(2000));
+        QCOMPARE(server.http().requestCount(), 0);
+        QVERIFY(run.progress.isEmpty());
+        QVERIFY(run.downloaded.isEmpty());
+    }
+
+    void failFailSucceed()
+    {
+        const QUrl url = server.http().url("/thumbs/A");
+        server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
+        server.http().enqueueResponse("GET", "/thumbs/A", {500, "no", {}, 0});
+        server.http().enqueueResponse("GET", "/thumbs/A", {503, "no", {}, 0});
+        QElapsedTimer clock;
+        clock.start();
+        // B has no link: it counts as done from the start.
+        Run run(folder, {picture("A", url.toString()), picture("B", {})});
+        QVERIFY(run.finished.wait(5000));
+        QCOMPARE(run.failed.size(), 2);
+        QCOMPARE(run.failed.at(0), (QVariantList{url.toString(), 1}));
+        QCOMPARE(run.failed.at(1), (QVariantList{url.toString(), 2}));
+        QVERIFY(clock.elapsed() >= 100 + 200); // the back-off grows: 100 ms, then 200 ms
+        QCOMPARE(run.downloaded.size(), 1);
+        QCOMPARE(run.downloaded.first().at(0).toString(), target("A"));
+        QFile file(target("A"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+        // Each file counts once, at its end.
+        QCOMPARE(run.values(), QList<double>{100.0});
+        const auto requests = server.http().requests();
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.first().header("Authorization"), QByteArray("Bearer AT"));
+    }
+
+    void threeFailuresGiveUp()
+    {
+        server.http().setResponse("GET", "/thumbs/Z", {500, "no", {}, 0});
+        Run run(folder, {picture("Z", server.http().url("/thumbs/Z").toString())});
+        QVERIFY(run.finished.wait(5000));
+        QCOMPARE(run.failed.size(), 3);
+        QCOMPARE(server.http().requestCount(), 3);
+        QCOMPARE(run.values(), QList<double>{100.0});
+        QVERIFY(!QFile::exists(target("Z")));
+    }
+
+    void existingTargetIsReused()
+    {
+        QFile file(target("A"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+        file.close();
+        Run run(folder, {picture("A", server.http().url("/thumbs/A").toString())});
+        QVERIFY(run.finished.wait(2000));
+        QCOMPARE(server.http().requestCount(), 0);
+        QCOMPARE(run.downloaded.size(), 1);
+        QCOMPARE(run.downloaded.first().at(0).toString(), target("A"));
+        QCOMPARE(run.values(), QList<double>{100.0});
+    }
+
+    void pictureKeepsTheIdsName()
+    {
+        // A file of the target's name appears while the request is under way: the picture
+        // still lands under the id, whole, so that it maps back to its cloud file.
+        server.http().setResponse("GET", "/thumbs/S", jpegAnswer(300));
+        Run run(folder, {picture("S", server.http().url("/thumbs/S").toString())});
+        QVERIFY(server.http().waitForRequests(1));
+        QFile file(target("S"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("stale");
+        file.close();
+        QVERIFY(run.finished.wait(3000));
+        QCOMPARE(run.downloaded.first().at(0).toString(), target("S"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"S.jpg"});
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+    }
+
+    void oversizedReplyIsDropped()
+    {
+        Response huge = jpegAnswer();
+        huge.body = QByteArray(TCloudThumbnailDownloader::maxReplyBytes + 1024, 'x');
+        server.http().setResponse("GET", "/thumbs/H", huge);
+        Run run(folder, {picture("H", server.http().url("/thumbs/H").toString())});
+        QVERIFY(run.finished.wait(10000));
+        QCOMPARE(server.http().requestCount(), 1); // no second try for the same answer
+        QCOMPARE(run.failed.size(), 1);
+        QVERIFY(run.downloaded.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    void doubleCancel()
+    {
+        Response hang;
+        hang.hang = true;
+        server.http().setResponse("GET", "/thumbs/*", hang);
+        QList<CloudFileInfo> files;
+        for (int i = 0; i < 12; ++i)
+            files << picture(QString("C%1").arg(i), link(QString("C%1").arg(i), i));
+        Run run(folder, files);
+        QVERIFY(server.http().waitForRequests(10));
+        run.downloader.cancel();
+        run.downloader.cancel();
+        QTest::qWait(300);
+        QCOMPARE(run.canceled.size(), 1);
+        QCOMPARE(run.finished.size(), 0);
+        QCOMPARE(run.failed.size(), 0);
+        QCOMPARE(server.http().requestCount(), 10); // nothing new, nothing retried
+    }
+
+    void peakConcurrencyIsTen()
+    {
+        server.http().setResponse("GET", "/thumbs/*", jpegAnswer(100));
+        QList<CloudFileInfo> files;
+        for (int i = 0; i < 30; ++i)
+            files << picture(QString("P%1").arg(i), link(QString("P%1").arg(i), i));
+        Run run(folder, files);
+        QVERIFY(run.finished.wait(10000));
+        QCOMPARE(run.downloaded.size(), 30);
+        QCOMPARE(server.http().peakConcurrent(), 10);
+        QCOMPARE(run.values().last(), 100.0);
+    }
+
+    void dropboxRequestShape()
+    {
+        CloudFileInfo file = picture("d1", QString::fromUtf8("/Fotos/日本 \"x\".jpg"));
+        Run run(folder, {file}, DropboxCloud::type);
+        QVERIFY(run.finished.wait(3000));
+        QCOMPARE(server.http().requestCount(), 1);
+        const FakeHttpServer::Request request = server.http().requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QString("/2/files/get_thumbnail_v2"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer AT"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/octet-stream"));
+        QCOMPARE(request.header("Dropbox-API-Arg"),
+                 QByteArray("{\"format\":\"jpeg\",\"mode\":\"fitone_bestfit\",\"resource\":"
+                            "{\".tag\":\"path\",\"path\":\"/Fotos/\\u65e5\\u672c \\\"x\\\".jpg\"},"
+                            "\"size\":\"w640h480\"}"));
+        QCOMPARE(run.downloaded.size(), 1);
+    }
+
+    // The facade: a scan with pictures in a group downloads them, then ends.
+    void scanEndsAfterTheDownloads()
+    {
+        answerThumbnails([](const auto&) { return jpegAnswer(); });
+        server.setDropboxFolder("", {dropboxPicture("A", "h1"), dropboxPicture("B", "h1"),
+                                     dropboxPicture("L", "lone")});
+        QSignalSpy progress(cloud, &Nubilo::processChange);
+        QSignalSpy groups(cloud, &Nubilo::onFindedDuplicateItem);
+        QSignalSpy end(cloud, SIGNAL(onAllComplate(bool)));
+        cloud->start_traversal_files({"root"}, DropboxCloud::type);
+        QVERIFY(end.wait(5000));
+        QTest::qWait(100);
+        QCOMPARE(end.size(), 1);
+        QCOMPARE(end.first().at(0).toBool(), false);
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.first().at(0).value<Groups>().value("h1"),
+                 (QStringList{boxTarget("A"), boxTarget("B")}));
+        // Pictures of groups only; the lone one is not fetched without similar images.
+        QVERIFY(QFile::exists(boxTarget("A")));
+        QVERIFY(QFile::exists(boxTarget("B")));
+        QVERIFY(!QFile::exists(boxTarget("L")));
+        QCOMPARE(progress.last().at(0).toDouble(), 100.0);
+    }
+
+    void stopDuringDownloadsEndsAborted()
+    {
+        answerThumbnails([](const auto&) {
+            Response hang;
+            hang.hang = true;
+            return hang;
+        });
+        server.setDropboxFolder("", {dropboxPicture("A", "h1"), dropboxPicture("B", "h1")});
+        QSignalSpy end(cloud, SIGNAL(onAllComplate(bool)));
+        cloud->start_traversal_files({"root"}, DropboxCloud::type);
+        QVERIFY(QTest::qWaitFor([this] { return server.http().requestCount() >= 3; }, 5000));
+        cloud->stop_all_tasks();
+        cloud->stop_all_tasks();
+        QVERIFY(end.wait(3000));
+        QTest::qWait(300);
+        QCOMPARE(end.size(), 1);
+        QCOMPARE(end.first().at(0).toBool(), true);
+    }
+
+    void diskGuardFiresOncePerScan()
+    {
+        // The second picture arrives later: the guard fires at 50 %.
+        answerThumbnails([](const auto& request) {
+            return jpegAnswer(request.header("Dropbox-API-Arg").contains("/B.jpg") ? 400 : 0);
+        });
+        server.setDropboxFolder("", {dropboxPicture("A", "h1"), dropboxPicture("B", "h1")});
+        QStringList probed;
+        cloud->setFreeSpaceProbe([&probed](const QString& path) {
+            probed << path;
+            return qint64(100) * 1024 * 1024;
+        });
+        for (int scan = 0; scan < 2; ++scan) {
+            QDir(folder).removeRecursively();
+            probed.clear();
+            QSignalSpy low(cloud, &Nubilo::diskSpaceLow);
+            QSignalSpy end(cloud, SIGNAL(onAllComplate(bool)));
+            cloud->start_traversal_files({"root"}, DropboxCloud::type);
+            QVERIFY(end.wait(5000));
+            QTest::qWait(100);
+            QCOMPARE(low.size(), 1);
+            QCOMPARE(end.first().at(0).toBool(), true); // the scan stopped at the first picture
+            QVERIFY(!QFile::exists(boxTarget("B")));
+            // The volume the pictures go to, not the system's root.
+            QVERIFY(!probed.isEmpty());
+            QCOMPARE(probed.first(), folder);
+        }
+        cloud->setFreeSpaceProbe({});
+    }
+};
+
+TESSARO_TEST_MAIN(TestTCloudThumbnailDownloader)
+#include "tst_TCloudThumbnailDownloader.moc"
