@@ -47,7 +47,7 @@ TImageProcessorWorker::~TImageProcessorWorker()
 
 void TImageProcessorWorker::startProcessing()
 {
-    const QMutexLocker locker(&mutex);
+    const std::lock_guard locker(mutex);
     if (started)
         return;
     started = true;
@@ -57,23 +57,23 @@ void TImageProcessorWorker::startProcessing()
 
 void TImageProcessorWorker::addPath(const QString& path)
 {
-    const QMutexLocker locker(&mutex);
+    const std::lock_guard locker(mutex);
     pending.append(path);
-    wake.wakeOne();
+    wake.notify_one();
 }
 
 void TImageProcessorWorker::stopProcessing(TImageProcessorWorker::StopMode stopMode)
 {
-    const QMutexLocker locker(&mutex);
+    const std::lock_guard locker(mutex);
     mode = stopMode;
     if (stopMode == Cancel && started)
         pending.clear();
-    wake.wakeAll();
+    wake.notify_all();
 }
 
 int TImageProcessorWorker::heldFeatures() const
 {
-    const QMutexLocker locker(&mutex);
+    const std::lock_guard locker(mutex);
     int held = 0;
     for (const SimilarGroup& group : groups) {
         held += group.feature.empty() ? 0 : 1;
@@ -85,11 +85,11 @@ int TImageProcessorWorker::heldFeatures() const
 
 void TImageProcessorWorker::run()
 {
-    QMutexLocker locker(&mutex);
+    std::unique_lock locker(mutex);
     const int batchSize = std::max(QThread::idealThreadCount(), 8);
     for (;;) {
         while (pending.isEmpty() && mode == None)
-            wake.wait(&mutex);
+            wake.wait(locker);
         if (mode == Cancel) {
             cloudLog(QStringLiteral("Image processing canceled by user."));
             break;
@@ -103,7 +103,7 @@ void TImageProcessorWorker::run()
         pending.remove(0, count);
         locker.unlock();
         processBatch(batch);
-        locker.relock();
+        locker.lock();
     }
     const bool isAbort = mode == Cancel;
     leaderFeatures.clear();
@@ -223,7 +223,7 @@ void TImageProcessorWorker::processBatch(const QList<QString>& paths)
     });
 
     {
-        const QMutexLocker locker(&mutex);
+        const std::lock_guard locker(mutex);
         for (qsizetype i = 0; i < clusters.size(); ++i) {
             QList<WebImageData>& cluster = clusters[i];
             const int target = targets[size_t(i)];

@@ -5,13 +5,13 @@
 #include "SimilarGroup.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 class QThread;
@@ -66,8 +66,9 @@ private:
                const WebImageData& leader, const ImageFeatures::PreparedFeature& leaderFeature,
                double& score) const;
 
-    mutable QMutex mutex;
-    QWaitCondition wake;
+    // Standard locks rather than Qt's: the thread sanitizer sees these.
+    mutable std::mutex mutex;
+    std::condition_variable wake;
     QStringList pending;
     StopMode mode = None;
     bool started = false;

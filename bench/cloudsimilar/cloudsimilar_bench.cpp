@@ -14,6 +14,7 @@
 #include "SimilarGroupMerge.h"
 #include "TImageProcessorWorker.h"
 #include "TSimilarGroupORBFilter.h"
+#include "TestImages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,31 +37,6 @@ long peakKiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-// A photo-like picture: a gradient under shapes placed by the seed.
-cv::Mat photo(int width, int height, int seed)
-{
-    cv::RNG rng(uint64(seed) * 7919 + 17);
-    const cv::Scalar from(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
-    const cv::Scalar to(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
-    cv::Mat image(height, width, CV_8UC3);
-    for (int y = 0; y < height; ++y)
-        image.row(y).setTo(from * (1 - double(y) / std::max(1, height - 1)) +
-                           to * (double(y) / std::max(1, height - 1)));
-    const int unit = std::max(1, std::min(width, height) / 10);
-    for (int k = 0; k < 24; ++k) {
-        const cv::Point centre(rng.uniform(0, width), rng.uniform(0, height));
-        const cv::Scalar colour(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
-        if (k % 2 == 0)
-            cv::circle(image, centre, rng.uniform(unit / 2 + 1, 2 * unit + 2), colour, cv::FILLED);
-        else
-            cv::rectangle(image,
-                          cv::Rect(centre.x, centre.y, rng.uniform(1, 3 * unit + 2),
-                                   rng.uniform(1, 3 * unit + 2)),
-                          colour, cv::FILLED);
-    }
-    return image;
 }
 
 cv::Mat noisy(const cv::Mat& image, int seed)
@@ -91,7 +67,7 @@ int draw(const QString& dir, int count, int similarPercent, int side)
     const int distinct = count - copies;
     std::vector<cv::Mat> originals;
     for (int i = 0; i < distinct; ++i) {
-        originals.push_back(photo(side, side, i + 1));
+        originals.push_back(TestImages::photo(side, side, i + 1));
         write(dir, i, originals.back());
     }
     cv::RNG rng(4242);
@@ -173,7 +149,7 @@ int orb(const QString& dir, int groupCount, int size)
         QDir().mkpath(dir);
         int index = 0;
         for (int g = 0; g < groupCount; ++g) {
-            const cv::Mat original = photo(320, 240, 100000 + g);
+            const cv::Mat original = TestImages::photo(320, 240, 100000 + g);
             write(dir, index++, original);
             for (int k = 1; k < size; ++k)
                 write(dir, index++, noisy(original, g * 1000 + k));
