@@ -8,7 +8,10 @@
 #include "DropboxCloud.h"
 #include "ImageSuffix.h"
 #include "OneDriver.h"
+#include "SimilarGroupMerge.h"
 #include "TCloudThumbnailDownloader.h"
+#include "TImageProcessorWorker.h"
+#include "TSimilarGroupORBFilter.h"
 #include "WNetServer.h"
 #include "WebSocketServer.h"
 
@@ -20,6 +23,7 @@
 #include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -94,6 +98,11 @@ Nubilo::~Nubilo()
 {
     delete webSocketServer;
     webSocketServer = nullptr;
+    // Both read the file table from their threads: they end before it goes.
+    delete imageWorker;
+    imageWorker = nullptr;
+    delete orbFilter;
+    orbFilter = nullptr;
     cloudLog(QStringLiteral("Nubilo destroyed"));
     end_traversal_folders();
     if (fetchAbort)
@@ -481,6 +490,12 @@ void Nubilo::stop_all_tasks()
         fetchAbort->store(true);
     else if (stage == 2 && downloader)
         QMetaObject::invokeMethod(downloader, "cancel", Qt::QueuedConnection);
+    else if (stage == 2 && imageWorker)
+        QMetaObject::invokeMethod(
+            imageWorker, "stopProcessing", Qt::QueuedConnection,
+            Q_ARG(TImageProcessorWorker::StopMode, TImageProcessorWorker::Cancel));
+    else if (stage == 4 && orbFilter)
+        orbFilter->cancel();
 }
 
 void Nubilo::init_traversal_folder()
@@ -684,6 +699,9 @@ void Nubilo::start_download_thumbnails(const QList<CloudFileInfo>& files)
         cloudLog(QStringLiteral("TCloudThumbnailDownloader Thread finished, deleting thread"));
         thread->deleteLater();
     });
+    // The pictures are grouped while they arrive.
+    if (CloudScanSettings::instance().hasSimilar)
+        start_image_worker(int(files.size()));
     thread->start(QThread::InheritPriority);
 }
 
@@ -706,15 +724,16 @@ void Nubilo::onStartDownload()
         Qt::QueuedConnection);
 }
 
-void Nubilo::onFileDownloaded(const QString&)
+void Nubilo::onFileDownloaded(const QString& filePath)
 {
-    // The similar-image stage takes each picture as it arrives.
+    if (imageWorker)
+        imageWorker->addPath(filePath);
 }
 
 bool Nubilo::similarStageActive() const
 {
     // The similar-image stage, when it runs, reports the progress and ends the scan itself.
-    return false;
+    return imageWorker != nullptr;
 }
 
 void Nubilo::onProcessorDownloaded(double value)
@@ -768,8 +787,15 @@ QThread* Nubilo::endDownloadThread()
 
 void Nubilo::endThumbnailStage(bool cancelled)
 {
+    if (imageWorker && cancelled)
+        imageWorker->stopProcessing(TImageProcessorWorker::Cancel);
     endDownloadThread();
-    // The next stage, when similar images are wanted, starts here from the downloaded files.
+    if (imageWorker) {
+        // The worker works off what is queued (or drops it), then ends the scan.
+        if (!cancelled)
+            imageWorker->stopProcessing(TImageProcessorWorker::Finish);
+        return;
+    }
     build_all_duplicate_groups();
     call_all_complate(cancelled);
 }
@@ -796,4 +822,103 @@ QString Nubilo::getDropboxTemporaryLink(const QString& id)
         return {};
     }
     return answer.value(QLatin1String("link")).toString();
+}
+
+void Nubilo::start_image_worker(int expectedTotal)
+{
+    if (imageWorker) {
+        cloudLog(QStringLiteral("Deleting existing TImageProcessorWorker."));
+        delete imageWorker;
+    }
+    const CloudScanSettings& settings = CloudScanSettings::instance();
+    auto* worker = new TImageProcessorWorker(this);
+    imageWorker = worker;
+    worker->expectedTotal = expectedTotal;
+    worker->threshold = settings.similarity;
+    worker->useHash = settings.algorithmHint == 2;
+    worker->checkType = settings.isImageType;
+    worker->checkAspect = settings.isImageSize;
+    worker->aspectLimit = settings.imageMinSize;
+    worker->setPropertyReader(
+        [this](const QString& id, const QString& name) { return getCFP(id, name); });
+    // A worker deleted before its signals arrive must not end a later scan's stage.
+    connect(worker, &TImageProcessorWorker::finished, this,
+            [this, worker](const QList<SimilarGroup>& groups, bool isAbort) {
+                if (worker == imageWorker)
+                    onProcessorWorkerComplated(groups, isAbort);
+            });
+    connect(worker, &TImageProcessorWorker::progressUpdated, this, [this, worker](double value) {
+        if (worker == imageWorker)
+            onProcessorWorkerProcess(value);
+    });
+    worker->startProcessing();
+}
+
+void Nubilo::onProcessorWorkerProcess(double value)
+{
+    emit processChange(value * 80 / 100);
+}
+
+void Nubilo::onProcessorWorkerComplated(const QList<SimilarGroup>& groups, bool isAbort)
+{
+    // The worker has emitted its last signal: its thread is ending, the join is short.
+    delete imageWorker;
+    imageWorker = nullptr;
+    if (isAbort) {
+        cloudLog(QStringLiteral("onProcessorWorkerComplated. isAbort=true"));
+        build_all_duplicate_groups();
+        call_all_complate(true);
+        return;
+    }
+    cloudLog(QStringLiteral("onProcessorWorkerComplated. groups count=%1").arg(groups.size()));
+    if (CloudScanSettings::instance().isAddFeatures)
+        start_obr_filter(groups);
+    else
+        merge_similar_to_duplicate_groups(groups);
+}
+
+void Nubilo::start_obr_filter(const QList<SimilarGroup>& groups)
+{
+    stage = 4;
+    delete orbFilter;
+    auto* filter = new TSimilarGroupORBFilter;
+    orbFilter = filter;
+    filter->minMatchScore = CloudScanSettings::instance().features;
+    connect(filter, &TSimilarGroupORBFilter::progressChanged, this,
+            [this, filter](double progress) {
+                if (filter == orbFilter)
+                    onORBFilterProgress(progress);
+            });
+    connect(filter, &TSimilarGroupORBFilter::finished, this,
+            [this, filter](const QList<SimilarGroup>& checked, bool isAbort) {
+                if (filter == orbFilter)
+                    onORBFilterCompleted(checked, isAbort);
+            });
+    filter->runAsync(groups);
+}
+
+void Nubilo::onORBFilterProgress(double progress)
+{
+    emit processChange(std::round((progress * 20 / 100 + 80) * 100) / 100);
+}
+
+void Nubilo::onORBFilterCompleted(const QList<SimilarGroup>& groups, bool isAbort)
+{
+    cloudLog(QStringLiteral("onORBFilterCompleted.isAbort=%1, groups count=%2")
+                 .arg(isAbort ? QStringLiteral("true") : QStringLiteral("false"))
+                 .arg(groups.size()));
+    orbFilter->deleteLater();
+    orbFilter = nullptr;
+    // Also after a stop: the groups confirmed so far are kept.
+    merge_similar_to_duplicate_groups(groups);
+}
+
+void Nubilo::merge_similar_to_duplicate_groups(const QList<SimilarGroup>& groups)
+{
+    {
+        std::unique_lock locker(filesLock);
+        SimilarGroupMerge::merge(listedFiles, filesById, filesByMd5, groups);
+    }
+    build_all_duplicate_groups();
+    call_all_complate(false);
 }

@@ -27,6 +27,9 @@ class CloudDeleteWorker;
 class CloudFetchWorker;
 class QThread;
 class TCloudThumbnailDownloader;
+class TImageProcessorWorker;
+class TSimilarGroupORBFilter;
+struct SimilarGroup;
 class QTimer;
 class WebSocketServer;
 
@@ -151,6 +154,16 @@ private:
     void build_all_duplicate_groups();
     void call_all_complate(bool isAbort);
     QString placeholderPath(const CloudFileInfo& file) const;
+
+    // The similar-image stage: the worker is fed while the thumbnails download, the optional
+    // feature-point re-check follows, and the merge ends the scan.
+    void start_image_worker(int expectedTotal);
+    void onProcessorWorkerComplated(const QList<SimilarGroup>& groups, bool isAbort);
+    void onProcessorWorkerProcess(double value);
+    void start_obr_filter(const QList<SimilarGroup>& groups);
+    void onORBFilterProgress(double progress);
+    void onORBFilterCompleted(const QList<SimilarGroup>& groups, bool isAbort);
+    void merge_similar_to_duplicate_groups(const QList<SimilarGroup>& groups);
     void openSignInPage(int cloudType, const QUrl& url);
     // Starts one deletion on a later turn of the event loop; finish takes its answer.
     using DeleteAnswer =
@@ -199,6 +212,8 @@ private:
     int diskSpaceWarned = 0;
     int lastCheckedProgress = -1; // the percentage the free space was last checked at
     int cloudType = 0;
+    TImageProcessorWorker* imageWorker = nullptr;
+    TSimilarGroupORBFilter* orbFilter = nullptr;
     FreeSpaceProbe freeSpaceProbe;
 
     // The latest deletion, for stop_deleted; each deletes itself once it answered.

@@ -101,6 +101,39 @@ private slots:
         QVERIFY(log.contains("[ImageData] computeHistogram(): Invalid image for histogram."));
     }
 
+    // Prepared histograms are scored over their filled bins only: the score must be the
+    // matrices' score within rounding, and exactly 1 for identical ones; the bound from the
+    // block sums rules out pairs that cannot pass, and only those.
+    void preparedHistogramsScoreTheSame()
+    {
+        QList<cv::Mat> histograms;
+        for (int seed = 1; seed <= 6; ++seed)
+            histograms << histogramOf(TestImages::photo(64 + seed * 40, 64, seed));
+        histograms << histogramOf(cv::Mat(8, 8, CV_8UC3, cv::Scalar(0, 0, 255)));
+        for (const cv::Mat& a : std::as_const(histograms)) {
+            const PreparedFeature pa = prepareFeature(false, a);
+            for (const cv::Mat& b : std::as_const(histograms)) {
+                const double prepared = compareFeatures(false, pa, prepareFeature(false, b));
+                QVERIFY(std::abs(prepared - compareFeatures(false, a, b)) < 1e-12);
+                // The quick bound may let a pair through, never hold one back.
+                int heldBack = 0;
+                for (const double threshold : {0.0, 0.2, 0.5, 0.8, 0.99, 1.0}) {
+                    const bool may = mayScoreAbove(false, pa, prepareFeature(false, b), threshold);
+                    QVERIFY(may || prepared <= threshold);
+                    heldBack += may ? 0 : 1;
+                }
+                QVERIFY(a.data == b.data || heldBack > 1);
+                if (a.data == b.data)
+                    QVERIFY(prepared == 1.0);
+            }
+        }
+        const cv::Mat hash = hashWithBits(5);
+        QCOMPARE(compareFeatures(true, prepareFeature(true, hash), prepareFeature(true, hash)),
+                 maxHashScore());
+        QCOMPARE(compareFeatures(false, prepareFeature(false, hash), prepareFeature(false, hash)),
+                 0.0);
+    }
+
     void workingSizes_data()
     {
         QTest::addColumn<QSize>("image");

@@ -7,6 +7,7 @@
 #include <opencv2/img_hash.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cfloat>
 #include <cmath>
 
 namespace ImageFeatures {
@@ -17,6 +18,7 @@ constexpr int histogramBound = 1024;
 constexpr int orbBound = 512;
 constexpr int orbMinSide = 5;
 constexpr double orbRatio = 0.9;
+constexpr int histogramBlock = 32;
 
 QString what(const std::exception& e)
 {
@@ -124,6 +126,25 @@ void computeHistogram(const cv::Mat& image, cv::Mat& histogram)
     }
 }
 
+cv::Mat imageFeature(const cv::Mat& image, bool usePHash, const QString& path)
+{
+    if (usePHash)
+        return perceptualHash(image);
+    const cv::Mat fitted = resizeForHistogram(image, path);
+    cv::Mat histogram;
+    if (!fitted.empty())
+        computeHistogram(fitted, histogram);
+    return histogram;
+}
+
+bool aspectsComparable(int width1, int height1, int width2, int height2, double limit)
+{
+    if (width1 <= 0 || height1 <= 0 || width2 <= 0 || height2 <= 0)
+        return false;
+    const double quotient = (double(width1) / height1) / (double(width2) / height2);
+    return quotient >= 1.0 / limit && quotient <= limit;
+}
+
 cv::Size orbWorkingSize(const cv::Size& size)
 {
     if (size.width < 1 || size.height < 1)
@@ -180,6 +201,47 @@ double maxHashScore()
     return hashScore(0);
 }
 
+namespace {
+
+bool floatHistogram(const cv::Mat& m)
+{
+    return m.type() == CV_32FC1 || m.type() == CV_64FC1;
+}
+
+// Two histograms the filled-bin walk can score: float, of one type and size, continuous.
+bool walkable(const cv::Mat& a, const cv::Mat& b)
+{
+    return floatHistogram(a) && a.type() == b.type() && a.size == b.size && a.isContinuous() &&
+           b.isContinuous();
+}
+
+// The overlap over the given bins only, in their (ascending) order.
+template <typename T>
+double overlapOver(const std::vector<int>& bins, const cv::Mat& a, const cv::Mat& b)
+{
+    const T* pa = a.ptr<T>();
+    const T* pb = b.ptr<T>();
+    double overlap = 0;
+    for (const int i : bins) {
+        const double y = pb[i];
+        if (y > 0)
+            overlap += std::sqrt(double(pa[i]) * y);
+    }
+    return overlap;
+}
+
+// 1 - Bhattacharyya distance of two histograms with the given sums; overlap is the sum of
+// sqrt(a * b) over the bins, in bin order. sqrt(x * x) == x, so identical histograms score
+// exactly 1.
+double bhattacharyyaScore(double overlap, double sumA, double sumB)
+{
+    const double product = sumA * sumB;
+    const double scale = std::abs(product) > FLT_EPSILON ? 1.0 / std::sqrt(product) : 1.0;
+    return 1.0 - std::sqrt(std::max(1.0 - overlap * scale, 0.0));
+}
+
+} // namespace
+
 double compareFeatures(bool usePHash, const cv::Mat& a, const cv::Mat& b)
 {
     if (a.empty() || b.empty())
@@ -190,15 +252,12 @@ double compareFeatures(bool usePHash, const cv::Mat& a, const cv::Mat& b)
                 return 0;
             return hashScore(int(cv::norm(a, b, cv::NORM_HAMMING)));
         }
-        const auto floatType = [](const cv::Mat& m) {
-            return m.type() == CV_32FC1 || m.type() == CV_64FC1;
-        };
-        if (!floatType(a)) {
+        if (!floatHistogram(a)) {
             imagingLog(QStringLiteral("[ImageCompareThread] img1 type invalid for compareHist: %1")
                            .arg(a.type()));
             return 0;
         }
-        if (!floatType(b)) {
+        if (!floatHistogram(b)) {
             imagingLog(QStringLiteral("[ImageCompareThread] img2 type invalid for compareHist: %1")
                            .arg(b.type()));
             return 0;
@@ -210,6 +269,61 @@ double compareFeatures(bool usePHash, const cv::Mat& a, const cv::Mat& b)
         imagingLog(QStringLiteral("[ImageCompareThread] Unknown exception occurred."));
     }
     return 0;
+}
+
+PreparedFeature prepareFeature(bool usePHash, const cv::Mat& feature)
+{
+    PreparedFeature prepared;
+    prepared.feature = feature;
+    if (usePHash || !floatHistogram(feature) || !feature.isContinuous())
+        return prepared;
+    const int bins = int(feature.total());
+    for (int i = 0; i < bins; ++i) {
+        const double x =
+            feature.type() == CV_32FC1 ? double(feature.ptr<float>()[i]) : feature.ptr<double>()[i];
+        prepared.sum += x;
+        if (i % histogramBlock == 0)
+            prepared.blockSums.push_back(0);
+        prepared.blockSums.back() += x;
+        if (x > 0)
+            prepared.filledBins.push_back(i);
+    }
+    return prepared;
+}
+
+double compareFeatures(bool usePHash, const PreparedFeature& a, const PreparedFeature& b)
+{
+    if (usePHash || a.feature.empty() || b.feature.empty() || !walkable(a.feature, b.feature))
+        return compareFeatures(usePHash, a.feature, b.feature);
+    // Bins empty on either side add nothing: walk the sparser side's filled bins.
+    // x * y == y * x exactly, so either side may lead.
+    const PreparedFeature& sparse = a.filledBins.size() <= b.filledBins.size() ? a : b;
+    const PreparedFeature& dense = &sparse == &a ? b : a;
+    const double overlap =
+        a.feature.type() == CV_32FC1
+            ? overlapOver<float>(sparse.filledBins, sparse.feature, dense.feature)
+            : overlapOver<double>(sparse.filledBins, sparse.feature, dense.feature);
+    return bhattacharyyaScore(overlap, a.sum, b.sum);
+}
+
+bool mayScoreAbove(bool usePHash, const PreparedFeature& a, const PreparedFeature& b,
+                   double threshold)
+{
+    if (usePHash || threshold < 0 || a.blockSums.empty() ||
+        a.blockSums.size() != b.blockSums.size() || !walkable(a.feature, b.feature))
+        return true;
+    if (threshold >= 1)
+        return false; // no score exceeds that of identical histograms
+    // Within a block, the sum of sqrt(a * b) is at most sqrt(sum a * sum b) (Cauchy-Schwarz):
+    // the block sums bound the overlap from above.
+    double bound = 0;
+    for (size_t k = 0; k < a.blockSums.size(); ++k)
+        bound += std::sqrt(a.blockSums[k] * b.blockSums[k]);
+    const double product = a.sum * b.sum;
+    const double scale = std::abs(product) > FLT_EPSILON ? 1.0 / std::sqrt(product) : 1.0;
+    const double needed = 1.0 - (1.0 - threshold) * (1.0 - threshold);
+    // The margin covers rounding: a pair is only ever let through wrongly, never held back.
+    return bound * scale > needed - 1e-9;
 }
 
 double orbMatchRatio(const cv::Mat& a, const cv::Mat& b)

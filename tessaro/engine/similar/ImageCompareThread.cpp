@@ -187,17 +187,9 @@ bool ImageCompareThread::comparable(const ImageData& a, const ImageData& b) cons
         return false;
     if (active.isImageType && a.suffix != b.suffix)
         return false;
-    if (active.isImageSize) {
-        if (a.height <= 0 || b.height <= 0)
-            return false;
-        const double ra = double(a.width) / a.height;
-        const double rb = double(b.width) / b.height;
-        if (ra == 0 || rb == 0)
-            return false;
-        const double q = ra / rb;
-        if (q < 1.0 / active.imageMinSize || q > active.imageMinSize)
-            return false;
-    }
+    if (active.isImageSize && !ImageFeatures::aspectsComparable(a.width, a.height, b.width,
+                                                                b.height, active.imageMinSize))
+        return false;
     return true;
 }
 

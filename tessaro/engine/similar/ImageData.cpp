@@ -32,16 +32,10 @@ void ImageData::load(bool usePHash)
         invalid = true;
         return;
     }
-    cv::Mat feature;
-    if (usePHash) {
-        feature = ImageFeatures::perceptualHash(image);
-    } else {
-        const cv::Mat fitted = ImageFeatures::resizeForHistogram(image, path);
-        if (fitted.empty()) {
-            invalid = true;
-            return;
-        }
-        ImageFeatures::computeHistogram(fitted, feature);
+    const cv::Mat feature = ImageFeatures::imageFeature(image, usePHash, path);
+    if (feature.empty() && !usePHash) {
+        invalid = true;
+        return;
     }
     if (!feature.empty())
         cached = ImageCacheManager::instance().insert(path, feature);
