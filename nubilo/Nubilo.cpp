@@ -123,6 +123,13 @@ void Nubilo::initialization(QString& dataDir)
         return;
     }
     CloudEndpoints::setCurrent(CloudEndpoints::fromFile(dataDir + QStringLiteral("cloud.ini")));
+    // A second start (another main window in one process) replaces what the first made, so no
+    // old provider still answers sign-ins and no receiver or clock is left behind.
+    qDeleteAll(providers);
+    delete webSocketServer;
+    webSocketServer = nullptr;
+    delete timer;
+    timer = nullptr;
     providers = {new OneDriver(this), new DropboxCloud(this)};
     const QString accountDir = dataDir + QStringLiteral("account");
     downloadDir = dataDir + QStringLiteral("downloads");

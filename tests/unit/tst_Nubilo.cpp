@@ -1,7 +1,12 @@
 #include "Nubilo.h"
 #include "TestMain.h"
 
+#include "BaseCloud.h"
 #include "PoolTasks.h"
+#include "WebSocketServer.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
 
 class TestNubilo : public QObject
 {
@@ -110,6 +115,23 @@ private slots:
         PoolTasks::blockingMap(
             rounds, [cloud](int& result) { result = cloud->getCFP("F1", "width").toInt(); });
         QVERIFY(std::all_of(rounds.cbegin(), rounds.cend(), [](int w) { return w == 640; }));
+    }
+
+    void secondInitializationReplacesTheFirst()
+    {
+        QTemporaryDir data;
+        QString folder = data.path() + QLatin1Char('/');
+        Nubilo* cloud = Nubilo::instance();
+        cloud->initialization(folder);
+        QList<QPointer<QObject>> first;
+        for (QObject* made : cloud->findChildren<BaseCloud*>())
+            first.append(made);
+        first.append(cloud->findChild<WebSocketServer*>());
+        cloud->initialization(folder);
+        for (const QPointer<QObject>& made : first)
+            QVERIFY(!made);
+        QCOMPARE(cloud->findChildren<BaseCloud*>().size(), 2);
+        QCOMPARE(cloud->findChildren<WebSocketServer*>().size(), 1);
     }
 
     // Runs last: a destroyed facade is never made again.
