@@ -18,6 +18,14 @@ void SimilarGroupMerge::merge(QList<CloudFileInfo>& files,
         files[position].similar = value != 100;
     };
     for (const SimilarGroup& group : groups) {
+        // The members' figures compare them with the leader: without it they mean nothing, and
+        // marking copies of one picture as similar would drop their selection.
+        if (!group.items.isEmpty()) {
+            const auto leader =
+                filesById.constFind(QFileInfo(group.items.first().path).completeBaseName());
+            if (leader != filesById.cend() && placed.contains(*leader))
+                continue;
+        }
         QList<QString> keys;
         QSet<QString> keySet;
         QList<qsizetype> own;

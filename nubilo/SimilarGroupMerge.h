@@ -10,7 +10,8 @@
 
 // Folds the similar groups of a cloud scan into its duplicate groups: each similar group takes
 // in the duplicate groups of its members, every copy carrying its picture's similarity, and is
-// kept under the content key of its most similar file. A file ends in one group at most.
+// kept under the content key of its most similar file. A file ends in one group at most, and a
+// group whose leader an earlier group took is left out.
 class NUBILO_EXPORT SimilarGroupMerge
 {
 public:

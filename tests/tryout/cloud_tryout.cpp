@@ -25,10 +25,13 @@
 
 namespace {
 
-// A picture for a content hash: copies of one file look alike, others differ.
+// A picture for a content hash: copies of one file look alike, others differ, and a hash with
+// a variant mark is a smaller, re-encoded take with a larger disc of its base picture.
 QByteArray picture(const QString& seed)
 {
-    const QByteArray digest = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5);
+    const bool variant = seed.endsWith(QLatin1String("v"));
+    const QString base = variant ? seed.chopped(1) : seed;
+    const QByteArray digest = QCryptographicHash::hash(base.toUtf8(), QCryptographicHash::Md5);
     QImage image(320, 240, QImage::Format_RGB32);
     const QColor sky = QColor::fromHsv(quint8(digest.at(0)) * 359 / 255, 120, 230);
     image.fill(sky);
@@ -36,15 +39,18 @@ QByteArray picture(const QString& seed)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(QColor::fromHsv(quint8(digest.at(1)) * 359 / 255, 200, 160));
     painter.setPen(Qt::NoPen);
+    const int radius = variant ? 56 : 50;
     painter.drawEllipse(QPoint(60 + quint8(digest.at(2)) % 200, 60 + quint8(digest.at(3)) % 120),
-                        50, 50);
+                        radius, radius);
     painter.setBrush(QColor(40, 110, 40));
     painter.drawRect(0, 170, 320, 70);
     painter.end();
+    if (variant)
+        image = image.scaled(288, 216, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
+    image.save(&buffer, "JPG", variant ? 70 : 85);
     return bytes;
 }
 
@@ -54,7 +60,8 @@ struct Library
     QHash<QString, QString> hashOf;      // file id or path -> content hash
 };
 
-// Folders of pictures and documents in which a third of the files have copies.
+// Folders of pictures and documents in which a third of the files have copies and some pictures
+// have a similar, not identical, take of another.
 void fill(Library& library, FakeCloudServer& server)
 {
     QJsonArray rootOne{FakeCloudServer::oneDriveFolder("F-holiday", "Holiday"),
@@ -69,8 +76,11 @@ void fill(Library& library, FakeCloudServer& server)
     QHash<QString, QJsonArray> dropboxByFolder;
     for (int i = 0; i < 300; ++i) {
         const int original = i % 3 == 2 ? i - 1 : i; // every third file copies the one before
-        const QString hash = QStringLiteral("H%1").arg(original, 4, 10, QLatin1Char('0'));
         const bool document = original % 10 == 7;
+        // A lone picture before a copied one becomes a similar take of it.
+        const bool similar = i % 9 == 0 && !document && (i + 1) % 10 != 7;
+        const QString hash = similar ? QStringLiteral("H%1v").arg(i + 1, 4, 10, QLatin1Char('0'))
+                                     : QStringLiteral("H%1").arg(original, 4, 10, QLatin1Char('0'));
         const QString name = document ? QStringLiteral("report_%1.pdf").arg(original)
                                       : QStringLiteral("IMG_%1.jpg").arg(1000 + original);
         const qint64 size = 200000 + (original * 7919) % 3000000;
@@ -167,11 +177,17 @@ int main(int argc, char* argv[])
             {{"Content-Type", "application/octet-stream"}},
             0};
     });
-    // Deleting takes a moment, so that a bulk deletion can be watched and cancelled.
-    server.http().setResponse("DELETE", "/v1.0/me/drive/items/*", {204, {}, {}, 1000});
-    server.http().setResponse(
-        "POST", "/2/files/delete_v2",
-        {200, R"({"metadata":{}})", {{"Content-Type", "application/json"}}, 1000});
+    // Deleting takes a moment, so that a bulk deletion can be watched and cancelled; each
+    // deletion is printed, so that the removed files can be checked against the selection.
+    server.http().setHandler("DELETE", "/v1.0/me/drive/items/*", [](const auto& request) {
+        qInfo("deleted %s", qPrintable(request.path.section('/', 5, 5)));
+        return FakeHttpServer::Response{204, {}, {}, 1000};
+    });
+    server.http().setHandler("POST", "/2/files/delete_v2", [](const auto& request) {
+        qInfo("deleted %s", request.body.constData());
+        return FakeHttpServer::Response{
+            200, R"({"metadata":{}})", {{"Content-Type", "application/json"}}, 1000};
+    });
     // The program reads its service addresses from the data folder.
     const CloudEndpoints endpoints = server.endpoints();
     QSettings ini(dataFolder + "/cloud.ini", QSettings::IniFormat);

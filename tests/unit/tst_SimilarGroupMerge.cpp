@@ -105,6 +105,19 @@ private slots:
         QCOMPARE(scan.group("h4"), (QStringList{"w=100"}));
     }
 
+    // A group whose leader an earlier group already holds has nothing left to compare with: its
+    // members keep their own duplicate groups, unmarked, so a pair of copies keeps its selection.
+    void aGroupWithoutItsLeaderLeavesItsMembersAlone()
+    {
+        Scan scan({"y:h2", "y2:h2", "w:h4", "v:h5", "v2:h5"});
+        SimilarGroupMerge::merge(scan.files, scan.byId, scan.byKey,
+                                 {similar({"w=100", "y2=80"}), similar({"y=100", "v=99"})});
+        QCOMPARE(scan.group("h4"), (QStringList{"w=100", "y=80", "y2=80"}));
+        QCOMPARE(scan.group("h5"), (QStringList{"v=100", "v2=100"}));
+        QVERIFY(!scan.file("v").similar);
+        QVERIFY(!scan.file("v2").similar);
+    }
+
     // Files without a content hash never form a duplicate group, yet still join similar ones.
     void filesWithoutContentHashJoinByPicture()
     {
