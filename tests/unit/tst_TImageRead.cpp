@@ -445,8 +445,12 @@ private slots:
         QFETCH(int, backType);
         cv::Mat m(7, 5, type);
         cv::randu(m, 0, 255);
+        // Opaque alpha set in a plain loop: OpenCV's parallel loop runs on a pool that the
+        // thread sanitizer cannot follow.
         if (type == CV_8UC4)
-            m.forEach<cv::Vec4b>([](cv::Vec4b& p, const int*) { p[3] = 255; });
+            for (int y = 0; y < m.rows; ++y)
+                for (int x = 0; x < m.cols; ++x)
+                    m.at<cv::Vec4b>(y, x)[3] = 255;
         const QImage image = mat2QImage(m);
         QCOMPARE(int(image.format()), format);
         QCOMPARE(image.size(), QSize(5, 7));
