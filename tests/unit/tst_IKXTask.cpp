@@ -378,13 +378,17 @@ private slots:
         unsigned int grandchild = 0;
         for (int i = 0; i < 300 && !grandchild; ++i) {
             QThread::msleep(10);
+            // The shell is the child of this process with two children of its own: a
+            // sanitizer's symbolizer can be another child of this process.
             for (const auto& entry : KXProcessTable::Snapshot()) {
-                if (entry.parentPid == static_cast<unsigned int>(::getpid()) && alive(entry.pid))
-                    parent = entry.pid;
+                if (entry.parentPid != static_cast<unsigned int>(::getpid()) || !alive(entry.pid))
+                    continue;
+                const auto below = childrenOf(entry.pid);
+                if (below.size() != 2)
+                    continue;
+                parent = entry.pid;
+                children = below;
             }
-            if (!parent)
-                continue;
-            children = childrenOf(parent);
             for (unsigned int child : children) {
                 const auto below = childrenOf(child);
                 if (below.size() == 1)
