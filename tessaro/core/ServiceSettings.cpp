@@ -1,7 +1,7 @@
 #include "ServiceSettings.h"
 
 #include "AppGlobals.h"
-#include "KXCrashReporter.h"
+#include "IKXURLPolicy.h"
 #include "TLogger.h"
 
 #include <QFileInfo>
@@ -14,19 +14,24 @@ namespace {
 QMutex currentMutex;
 std::optional<ServiceSettings> currentSettings;
 
-QUrl address(QSettings& settings, const char* key, const QUrl& fallback)
+// The address stored under key, or the fallback when it is unset or refused.
+QString address(QSettings& settings, const char* key, const QString& fallback)
 {
     const QString text = settings.value(QLatin1String(key)).toString();
     if (text.isEmpty())
         return fallback;
-    const QUrl url(text);
-    if (!Kolvex::KXCrashReporter::isAcceptableIngestUrl(url)) {
+    if (!Kolvex::IKXURLPolicy::IsSecureOrLoopback(text.toStdString())) {
         splog_d(QStringLiteral("[Main]: Service address refused for %1: only https, or http to "
                                "this computer")
                     .arg(QLatin1String(key)));
         return fallback;
     }
-    return url;
+    return text;
+}
+
+QUrl address(QSettings& settings, const char* key, const QUrl& fallback)
+{
+    return QUrl(address(settings, key, fallback.toString()));
 }
 
 } // namespace
@@ -55,14 +60,7 @@ ServiceSettings ServiceSettings::fromSettings(QSettings& settings)
             .toString();
     s.analyticsApiSecret =
         settings.value(QStringLiteral("analyticsApiSecret"), s.analyticsApiSecret).toString();
-    const QString dsn = settings.value(QStringLiteral("crashReportDsn")).toString();
-    if (!dsn.isEmpty()) {
-        if (Kolvex::KXCrashReporter::isAcceptableIngestUrl(QUrl(dsn)))
-            s.crashReportDsn = dsn;
-        else
-            splog_d(QStringLiteral("[Main]: Service address refused for crashReportDsn: only "
-                                   "https, or http to this computer"));
-    }
+    s.crashReportDsn = address(settings, "crashReportDsn", s.crashReportDsn);
     s.copyrightHolder =
         settings.value(QStringLiteral("copyrightHolder"), s.copyrightHolder).toString();
     settings.endGroup();
