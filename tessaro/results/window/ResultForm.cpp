@@ -1182,7 +1182,7 @@ void ResultForm::on_btn_delete_clicked()
             .arg(mode.target)
             .arg(total));
 
-    showCloudProgress(total);
+    showDeleteProgress(total);
     bulkCancelled = false;
     deleteThread = new QThread(this);
     deleteWorker = new TImageDeleteWorker;
@@ -1361,7 +1361,7 @@ bool ResultForm::confirmCloud()
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void ResultForm::showCloudProgress(int total)
+void ResultForm::showDeleteProgress(int total)
 {
     progressDialog = new CustomProgressDialog(this);
     progressDialog->setWindowModality(Qt::ApplicationModal);
@@ -1369,6 +1369,18 @@ void ResultForm::showCloudProgress(int total)
     progressDialog->setRange(0, total);
     progressDialog->setValue(0);
     progressDialog->show();
+}
+
+void ResultForm::startCloudProgress(int total)
+{
+    showDeleteProgress(total);
+    cloudDeleting = true;
+    bulkCancelled = false;
+    connect(cloud, &Nubilo::onDeletedProcess, progressDialog.data(), &QProgressDialog::setValue);
+    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
+        bulkCancelled = true;
+        QMetaObject::invokeMethod(cloud, &Nubilo::stop_deleted, Qt::QueuedConnection);
+    });
 }
 
 void ResultForm::deleteCloudFile(const QString& key, const QString& path)
@@ -1397,14 +1409,7 @@ void ResultForm::deleteCloudGroup(const QString& key, const QStringList& files)
     log(QStringLiteral("onMenuDeleteGroup. DeleteMode:0. Remove Path:. files:[%1]")
             .arg(files.size()));
     setDeletionMarker(1);
-    showCloudProgress(int(files.size()));
-    cloudDeleting = true;
-    bulkCancelled = false;
-    connect(cloud, &Nubilo::onDeletedProcess, progressDialog.data(), &QProgressDialog::setValue);
-    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
-        bulkCancelled = true;
-        QMetaObject::invokeMethod(cloud, &Nubilo::stop_deleted, Qt::QueuedConnection);
-    });
+    startCloudProgress(int(files.size()));
     connect(cloud, &Nubilo::onDLLDeletedGroupComplated, this,
             &ResultForm::onDeletedCloudGroupComplated, Qt::SingleShotConnection);
     connect(cloud, &Nubilo::ondeletedFailed, this, &ResultForm::onDeletedCloudError,
@@ -1453,14 +1458,7 @@ void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
     setDeletionMarker(1);
     log(QStringLiteral("on_btn_delete_clicked. DeleteMode:0. Remove Path:. files.count:[%1]")
             .arg(total));
-    showCloudProgress(total);
-    cloudDeleting = true;
-    bulkCancelled = false;
-    connect(cloud, &Nubilo::onDeletedProcess, progressDialog.data(), &QProgressDialog::setValue);
-    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
-        bulkCancelled = true;
-        QMetaObject::invokeMethod(cloud, &Nubilo::stop_deleted, Qt::QueuedConnection);
-    });
+    startCloudProgress(total);
     connect(
         cloud, &Nubilo::onDLLDeletedComplated, this,
         [this](const QHash<QString, QStringList>& left, const QHash<QString, QStringList>& dirs,

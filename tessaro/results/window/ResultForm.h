@@ -136,7 +136,9 @@ private:
     void deleteAllCloud(const QHash<QString, QStringList>& files,
                         const QHash<QString, QStringList>& selected, int total);
     bool confirmCloud();
-    void showCloudProgress(int total);
+    void showDeleteProgress(int total);
+    // The progress of a cloud deletion, whose Cancel stops the facade's deletion.
+    void startCloudProgress(int total);
     // Takes deleted cloud files out of the window and the store, shown or not.
     void removeDeletedFiles(const QString& key, const QStringList& deleted);
     QString ignoreEntryOf(const QString& path) const;
