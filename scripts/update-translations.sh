@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Brings the translation sources up to date with the code:
+#   tessaro/ (sources and .ui forms) -> tessaro/resources/translations/tessaro-win_<xx>.ts
+#   stellix/                         -> stellix/translations/stellix_<xx>.ts
+# No line numbers and no obsolete entries, so a file changes only when a text does and merges
+# from parallel branches stay readable. tessaro_en.ts is hand-kept: English needs no lupdate.
+#
+#   update-translations.sh          update the .ts files in place
+#   update-translations.sh --check  change nothing; fail when an lupdate run would change a file
+#                                   or a text lacks a finished translation
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+LUPDATE="${LUPDATE:-/usr/lib/qt6/bin/lupdate}"
+check=0
+[[ "${1:-}" == "--check" ]] && check=1
+
+# One lupdate run per source folder: folder, then its .ts files.
+tessaro_ts=("$root"/tessaro/resources/translations/tessaro-win_*.ts)
+stellix_ts=("$root"/stellix/translations/stellix_*.ts)
+
+run_lupdate() { # source folder, .ts files...
+  local src="$1"
+  shift
+  "$LUPDATE" -silent -locations none -no-obsolete "$src" -ts "$@" >/dev/null
+}
+
+if ((check == 0)); then
+  run_lupdate "$root/tessaro" "${tessaro_ts[@]}"
+  run_lupdate "$root/stellix" "${stellix_ts[@]}"
+  exit 0
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+# The copies are updated from the real sources; any difference means the committed files are
+# behind the code.
+stale() { # source folder, .ts files...
+  local src="$1"
+  shift
+  local copies=()
+  for ts in "$@"; do
+    cp "$ts" "$work/$(basename "$ts")"
+    copies+=("$work/$(basename "$ts")")
+  done
+  run_lupdate "$src" "${copies[@]}"
+  for ts in "$@"; do
+    if ! diff -u "$ts" "$work/$(basename "$ts")" >"$work/diff"; then
+      echo "Out of date (run scripts/update-translations.sh): ${ts#"$root"/}"
+      head -40 "$work/diff"
+      fail=1
+    fi
+  done
+}
+stale "$root/tessaro" "${tessaro_ts[@]}"
+stale "$root/stellix" "${stellix_ts[@]}"
+
+# Every message needs a finished, non-empty translation (each plural form too). The files are
+# lupdate's own layout: one element per line.
+for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}"; do
+  missing="$(awk '
+    /<name>/ { sub(/.*<name>/, ""); sub(/<\/name>.*/, ""); context = $0 }
+    /<source>/ { source = $0; sub(/.*<source>/, "", source); sub(/<\/source>.*/, "", source) }
+    /<translation[ >\/]/ || /<numerusform/ {
+      if ($0 ~ /type="(unfinished|vanished|obsolete)"/ || $0 ~ /<translation[^>]*\/>/ ||
+          $0 ~ /<translation[^>]*><\/translation>/ || $0 ~ /<numerusform><\/numerusform>/)
+        print "  [" context "] " source
+    }' "$ts")"
+  if [[ -n "$missing" ]]; then
+    echo "Unfinished translations in ${ts#"$root"/}:"
+    echo "$missing"
+    fail=1
+  fi
+done
+exit $fail
