@@ -71,10 +71,12 @@ void CloudSources::initCloud()
             });
     connect(cloud, &Nubilo::diskSpaceLow, this, [] {
         splog_d(QStringLiteral("[Nubilo]:diskSpaceLow.") + QString(20, QLatin1Char('*')));
-        TDialogs::warning(nullptr, mainText("Insufficient System Disk Space"),
-                          mainText("Thumbnail download was not completed. This may affect "
-                                   "similar image detection results. Please free up some disk "
-                                   "space and try again."));
+        TDialogs::warning(
+            nullptr, mainText(QT_TRANSLATE_NOOP("MainWindow", "Insufficient System Disk Space")),
+            mainText(QT_TRANSLATE_NOOP("MainWindow",
+                                       "Thumbnail download was not completed. This may affect "
+                                       "similar image detection results. Please free up some disk "
+                                       "space and try again.")));
     });
     connect(cloud, &Nubilo::listingIncomplete, this,
             [this](int failed) { failedFolders = failed; });
@@ -104,7 +106,8 @@ void CloudSources::addCloudEntries(QMenu* menu, TAddButton* button)
     if (saved.isEmpty())
         return;
     auto* title = new QWidgetAction(menu);
-    title->setDefaultWidget(new MenuTitleWidget(mainText("Account")));
+    title->setDefaultWidget(
+        new MenuTitleWidget(mainText(QT_TRANSLATE_NOOP("MainWindow", "Account"))));
     menu->addAction(title);
     for (const CloudAccountFiles::Entry& entry : saved)
         menu->addAction(makeEntry(menu, entry.account, entry.type, entry.account));
@@ -115,9 +118,12 @@ QString CloudSources::refusal(const QStringList& localFolders, bool isCloud,
                               const QString& currentAccount)
 {
     if (!localFolders.isEmpty() && !isCloud)
-        return mainText("After adding local directories, cloud accounts can no longer be added.");
+        return mainText(QT_TRANSLATE_NOOP(
+            "MainWindow",
+            "After adding local directories, cloud accounts can no longer be added."));
     if (!cloudFolders.isEmpty() && account != currentAccount)
-        return mainText("Multiple cloud accounts cannot be scanned at the same time.");
+        return mainText(QT_TRANSLATE_NOOP(
+            "MainWindow", "Multiple cloud accounts cannot be scanned at the same time."));
     return {};
 }
 
@@ -233,13 +239,17 @@ QList<CloudSources::Note> CloudSources::endOfScanNotes(bool isAbort, int failedF
 {
     QList<Note> notes;
     if (isAbort)
-        notes.append({mainText("info"),
-                      mainText("Thumbnail download was not completed. This may affect similar "
-                               "image detection results. ")});
+        notes.append(
+            {infoTitle(),
+             mainText(QT_TRANSLATE_NOOP(
+                 "MainWindow", "Thumbnail download was not completed. This may affect similar "
+                               "image detection results. "))});
     if (failedFolders > 0)
-        notes.append({mainText("info"),
-                      mainText("Some cloud folders could not be listed (%1). The results cover "
-                               "the folders that could.")
+        notes.append({infoTitle(),
+                      mainText(QT_TRANSLATE_NOOP(
+                                   "MainWindow",
+                                   "Some cloud folders could not be listed (%1). The results cover "
+                                   "the folders that could."))
                           .arg(failedFolders)});
     return notes;
 }

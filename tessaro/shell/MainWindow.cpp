@@ -738,15 +738,19 @@ void MainWindow::addPath(const QString& path)
     }
     const QString folder = SourceFolders::canonical(path);
     if (isPathCovered(folder)) {
-        TDialogs::information(nullptr, glanguage("info"), glanguage("The folder has been added."));
+        TDialogs::information(
+            nullptr, glanguage(QT_TRANSLATE_NOOP("GLanguage", "info")),
+            glanguage(QT_TRANSLATE_NOOP("GLanguage", "The folder has been added.")));
         return;
     }
     if (SourceFolders::isSystemFolder(folder)) {
         TDialogs::information(
-            nullptr, glanguage("info"),
-            glanguage("To avoid deleting system files, it is not allowed to directly import the "
-                      "whole system disk for scanning, please import the target folders under the "
-                      "system disk instead."));
+            nullptr, glanguage(QT_TRANSLATE_NOOP("GLanguage", "info")),
+            glanguage(QT_TRANSLATE_NOOP(
+                "GLanguage",
+                "To avoid deleting system files, it is not allowed to directly import the "
+                "whole system disk for scanning, please import the target folders under the "
+                "system disk instead.")));
         return;
     }
     splog_d(QStringLiteral("[MainWindows]: Add a directory :%1").arg(folder));
@@ -786,7 +790,8 @@ void MainWindow::updatePathCount()
         ui->btn_scan->setEnabled(true);
         ui->lab_imgDrag->hide();
         ui->lab_number->setText(QStringLiteral("%1 %2").arg(n).arg(
-            isCloudMode() ? cloudSources->account() : glanguage("folders added")));
+            isCloudMode() ? cloudSources->account()
+                          : glanguage(QT_TRANSLATE_NOOP("GLanguage", "folders added"))));
         ui->lab_number->show();
         ui->btn_pre->setVisible(n >= 4);
         ui->btn_next->setVisible(n >= 4);
@@ -860,7 +865,8 @@ void MainWindow::on_local_menu_add_clicked()
     QString start = preferences ? preferences->ignoreList->OpenFolder : QString();
     if (start.isEmpty())
         start = QDir::rootPath();
-    const QString folder = TDialogs::existingDirectory(this, glanguage("Select Folder"), start);
+    const QString folder = TDialogs::existingDirectory(
+        this, glanguage(QT_TRANSLATE_NOOP("GLanguage", "Select Folder")), start);
     if (!folder.isEmpty())
         addPath(folder);
 }
@@ -868,7 +874,7 @@ void MainWindow::on_local_menu_add_clicked()
 bool MainWindow::localFoldersAllowed()
 {
     if (!cloudSources->folders().isEmpty()) {
-        TDialogs::information(nullptr, glanguage("info"),
+        TDialogs::information(nullptr, glanguage(QT_TRANSLATE_NOOP("GLanguage", "info")),
                               tr("After adding cloud accounts and directories, local directories "
                                  "can no longer be added."));
         return false;

@@ -1,5 +1,6 @@
 #include "FileOps.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 
@@ -387,7 +388,8 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
             return -1;
         }
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            fail(reason, QStringLiteral("%1 is not a regular file").arg(name));
+            fail(reason,
+                 QCoreApplication::translate("FileOps", "%1 is not a regular file").arg(name));
             ::close(fd);
             return -1;
         }
@@ -405,9 +407,9 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
     }
     bool same = false;
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
-        fail(reason, QStringLiteral("both names lead to one file"));
+        fail(reason, QCoreApplication::translate("FileOps", "both names lead to one file"));
     } else if (sa.st_size != sb.st_size) {
-        fail(reason, QStringLiteral("the sizes differ"));
+        fail(reason, QCoreApplication::translate("FileOps", "the sizes differ"));
     } else {
         constexpr ssize_t chunk = 1 << 20;
         QByteArray bufferA(chunk, Qt::Uninitialized);
@@ -426,7 +428,7 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
         };
         for (;;) {
             if (cancelled && *cancelled) {
-                fail(reason, QStringLiteral("cancelled"));
+                fail(reason, QCoreApplication::translate("FileOps", "cancelled"));
                 break;
             }
             const ssize_t gotA = readFull(fa, bufferA.data(), chunk);
@@ -437,7 +439,7 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
             }
             if (gotA != gotB ||
                 std::memcmp(bufferA.constData(), bufferB.constData(), size_t(gotA)) != 0) {
-                fail(reason, QStringLiteral("the contents differ"));
+                fail(reason, QCoreApplication::translate("FileOps", "the contents differ"));
                 break;
             }
             if (gotA == 0) {

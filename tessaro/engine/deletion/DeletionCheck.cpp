@@ -3,6 +3,7 @@
 #include "FileOps.h"
 #include "TFileData.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -14,7 +15,7 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
 {
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QStringLiteral("the file is gone");
+        return QCoreApplication::translate("DeletionCheck", "the file is gone");
 
     TFileData* store = TFileData::instance();
     if (!members.contains(path) || store->isSimilarEntry(key, path))
@@ -32,14 +33,17 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     if (everyCopyChosenHere)
         return {};
 
-    QString reason = QStringLiteral("no copy that stays in the group");
+    QString reason =
+        QCoreApplication::translate("DeletionCheck", "no copy that stays in the group");
     for (const QString& copy : std::as_const(copies)) {
         if (chosenAnywhere.contains(copy))
             continue;
         QString why;
         if (FileOps::sameContents(path, copy, cancelled, &why))
             return {};
-        reason = QStringLiteral("%1 is no longer an identical copy (%2)").arg(copy, why);
+        reason =
+            QCoreApplication::translate("DeletionCheck", "%1 is no longer an identical copy (%2)")
+                .arg(copy, why);
     }
     return reason;
 }

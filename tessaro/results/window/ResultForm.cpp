@@ -859,7 +859,9 @@ bool ResultForm::confirmPermanent()
 {
     return TDialogs::question(
                this, productName,
-               tr("The selected files will be permanently deleted, are you sure to delete?"),
+               QCoreApplication::translate(
+                   "GLanguage",
+                   "The selected files will be permanently deleted, are you sure to delete?"),
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -1165,11 +1167,13 @@ void ResultForm::on_btn_delete_clicked()
     const RemovalMode mode = deleteMode();
     QString question;
     if (mode.method == TFileDeleter::Permanent)
-        question = tr("The selected files will be permanently deleted, are you sure to delete?");
+        question = QCoreApplication::translate(
+            "GLanguage", "The selected files will be permanently deleted, are you sure to delete?");
     else if (mode.method == TFileDeleter::RecycleBin)
-        question = tr("Selected files will be moved into the Recycle Bin, and it may be "
-                      "permanently deleted if the files' size is too large. Are you sure you "
-                      "want to delete them?");
+        question = QCoreApplication::translate(
+            "GLanguage", "Selected files will be moved into the Recycle Bin, and it may be "
+                         "permanently deleted if the files' size is too large. Are you sure you "
+                         "want to delete them?");
     if (!question.isEmpty() &&
         TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No) !=
             QMessageBox::Yes)
