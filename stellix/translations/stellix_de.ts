@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>KXMessageBoxWinCtrClass</name>
+    <message>
+        <source>KXMessageBoxWinCtr</source>
+        <translation>KXMessageBoxWinCtr</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+</context>
+<context>
     <name>KXProgressCtrWinClass</name>
     <message>
         <source>Cancel</source>
@@ -10,6 +37,14 @@
     <message>
         <source>Checking for updates...</source>
         <translation>Suche nach Aktualisierungen...</translation>
+    </message>
+    <message>
+        <source>KXProgressCtrWin</source>
+        <translation>KXProgressCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -32,7 +67,7 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Veröffentlichungshinweis:</translation>
+        <translation>Versionshinweise:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -44,7 +79,42 @@
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Aktualisierung installieren</translation>
+        <translation>Update installieren</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWinClass</name>
+    <message>
+        <source>KXUpdateInfoWndCtrWin</source>
+        <translation>KXUpdateInfoWndCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>A new version of App is available!</source>
+        <translation>Eine neue Version von App ist verfügbar!</translation>
+    </message>
+    <message>
+        <source>App 2.0.0 is now available---you have 1.0.0. Would you like to download it now?</source>
+        <translation>App 2.0.0 ist jetzt verfügbar – Sie haben 1.0.0. Möchten Sie sie jetzt herunterladen?</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>Versionshinweise:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Diese Version überspringen</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Später erinnern</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Update installieren</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>KXMessageBoxWinCtrClass</name>
+    <message>
+        <source>KXMessageBoxWinCtr</source>
+        <translation>KXMessageBoxWinCtr</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+</context>
+<context>
     <name>KXProgressCtrWinClass</name>
     <message>
         <source>Cancel</source>
@@ -10,6 +37,14 @@
     <message>
         <source>Checking for updates...</source>
         <translation>Comprobando las actualizaciones...</translation>
+    </message>
+    <message>
+        <source>KXProgressCtrWin</source>
+        <translation>KXProgressCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -24,15 +59,50 @@
     </message>
     <message>
         <source>is now available---you have</source>
-        <translation>ya está disponible---tienes</translation>
+        <translation>ya está disponible---usted tiene la</translation>
     </message>
     <message>
         <source>. Would you like to download it now?</source>
-        <translation>. ¿Te gustaría descargarlo ahora?</translation>
+        <translation>. ¿Desea descargarla ahora?</translation>
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Notas de lanzamiento:</translation>
+        <translation>Notas de la versión:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Omitir esta versión</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Recordármelo más tarde</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Instalar actualización</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWinClass</name>
+    <message>
+        <source>KXUpdateInfoWndCtrWin</source>
+        <translation>KXUpdateInfoWndCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>A new version of App is available!</source>
+        <translation>¡Hay una nueva versión de App disponible!</translation>
+    </message>
+    <message>
+        <source>App 2.0.0 is now available---you have 1.0.0. Would you like to download it now?</source>
+        <translation>App 2.0.0 ya está disponible; usted tiene la 1.0.0. ¿Desea descargarla ahora?</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>Notas de la versión:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -51,7 +121,7 @@
     <name>QObject</name>
     <message>
         <source>Software Update</source>
-        <translation>Actualización del Software</translation>
+        <translation>Actualización de software</translation>
     </message>
     <message>
         <source>Checking for updates...</source>
@@ -63,7 +133,7 @@
     </message>
     <message>
         <source>You’re up-to-date!</source>
-        <translation>¡Estás al día!</translation>
+        <translation>¡Ya tiene la última versión!</translation>
     </message>
     <message>
         <source>is currently the newest version available.</source>
@@ -71,7 +141,7 @@
     </message>
     <message>
         <source>No Internet</source>
-        <translation>No hay Internet</translation>
+        <translation>Sin conexión a Internet</translation>
     </message>
     <message>
         <source>Cannot connect to update server.</source>
@@ -79,7 +149,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation>Vuelve a intentar</translation>
+        <translation>Reintentar</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>KXMessageBoxWinCtrClass</name>
+    <message>
+        <source>KXMessageBoxWinCtr</source>
+        <translation>KXMessageBoxWinCtr</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+</context>
+<context>
     <name>KXProgressCtrWinClass</name>
     <message>
         <source>Cancel</source>
@@ -10,6 +37,14 @@
     <message>
         <source>Checking for updates...</source>
         <translation>Recherche de mises à jour...</translation>
+    </message>
+    <message>
+        <source>KXProgressCtrWin</source>
+        <translation>KXProgressCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -32,7 +67,7 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Note de mise à jour:</translation>
+        <translation>Notes de version :</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -40,7 +75,42 @@
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Rappelez-moi plus tard</translation>
+        <translation>Me le rappeler plus tard</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Installer la mise à jour</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWinClass</name>
+    <message>
+        <source>KXUpdateInfoWndCtrWin</source>
+        <translation>KXUpdateInfoWndCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>A new version of App is available!</source>
+        <translation>Une nouvelle version de App est disponible !</translation>
+    </message>
+    <message>
+        <source>App 2.0.0 is now available---you have 1.0.0. Would you like to download it now?</source>
+        <translation>App 2.0.0 est maintenant disponible (vous avez la 1.0.0). Voulez-vous la télécharger maintenant ?</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>Notes de version :</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Ignorer cette version</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Me le rappeler plus tard</translation>
     </message>
     <message>
         <source>Install Update</source>
@@ -71,7 +141,7 @@
     </message>
     <message>
         <source>No Internet</source>
-        <translation>Pas d'Internet</translation>
+        <translation>Pas d&apos;Internet</translation>
     </message>
     <message>
         <source>Cannot connect to update server.</source>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>KXMessageBoxWinCtrClass</name>
+    <message>
+        <source>KXMessageBoxWinCtr</source>
+        <translation>KXMessageBoxWinCtr</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+</context>
+<context>
     <name>KXProgressCtrWinClass</name>
     <message>
         <source>Cancel</source>
@@ -10,6 +37,14 @@
     <message>
         <source>Checking for updates...</source>
         <translation>Verifica aggiornamenti...</translation>
+    </message>
+    <message>
+        <source>KXProgressCtrWin</source>
+        <translation>KXProgressCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -32,26 +67,61 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Nota di rilascio:</translation>
+        <translation>Note di rilascio:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>Salta Questa Versione</translation>
+        <translation>Salta questa versione</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Ricordamelo Più Tardi</translation>
+        <translation>Ricordamelo più tardi</translation>
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Installa Aggiornamento</translation>
+        <translation>Installa aggiornamento</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWinClass</name>
+    <message>
+        <source>KXUpdateInfoWndCtrWin</source>
+        <translation>KXUpdateInfoWndCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>A new version of App is available!</source>
+        <translation>È disponibile una nuova versione di App!</translation>
+    </message>
+    <message>
+        <source>App 2.0.0 is now available---you have 1.0.0. Would you like to download it now?</source>
+        <translation>App 2.0.0 è ora disponibile (hai la 1.0.0). Vuoi scaricarla ora?</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>Note di rilascio:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Salta questa versione</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Ricordamelo più tardi</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Installa aggiornamento</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Software Update</source>
-        <translation>Aggiornamento Software</translation>
+        <translation>Aggiornamento software</translation>
     </message>
     <message>
         <source>Checking for updates...</source>
@@ -59,7 +129,7 @@
     </message>
     <message>
         <source>Downloading updates...</source>
-        <translation>Scaricamento degli aggiornamenti…</translation>
+        <translation>Scaricamento degli aggiornamenti...</translation>
     </message>
     <message>
         <source>You’re up-to-date!</source>
@@ -71,7 +141,7 @@
     </message>
     <message>
         <source>No Internet</source>
-        <translation>Niente Internet</translation>
+        <translation>Nessuna connessione a Internet</translation>
     </message>
     <message>
         <source>Cannot connect to update server.</source>
@@ -91,15 +161,15 @@
     </message>
     <message>
         <source>The new version will be installed to complete the update.</source>
-        <translation>La nuova versione verrà installata per completare l'aggiornamento.</translation>
+        <translation>La nuova versione verrà installata per completare l&apos;aggiornamento.</translation>
     </message>
     <message>
         <source>The downloaded update is damaged and was deleted.</source>
-        <translation>L'aggiornamento scaricato è danneggiato ed è stato eliminato.</translation>
+        <translation>L&apos;aggiornamento scaricato è danneggiato ed è stato eliminato.</translation>
     </message>
     <message>
         <source>The update could not be started.</source>
-        <translation>Impossibile avviare l'aggiornamento.</translation>
+        <translation>Impossibile avviare l&apos;aggiornamento.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>KXMessageBoxWinCtrClass</name>
+    <message>
+        <source>KXMessageBoxWinCtr</source>
+        <translation>KXMessageBoxWinCtr</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+</context>
+<context>
     <name>KXProgressCtrWinClass</name>
     <message>
         <source>Cancel</source>
@@ -11,16 +38,24 @@
         <source>Checking for updates...</source>
         <translation>更新プログラムを確認しています...</translation>
     </message>
+    <message>
+        <source>KXProgressCtrWin</source>
+        <translation>KXProgressCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
 </context>
 <context>
     <name>KXUpdateInfoWndCtrWin</name>
     <message>
         <source>A new version of</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいバージョン:</translation>
     </message>
     <message>
         <source>is available!</source>
-        <translation>の新しいバージョン があります！</translation>
+        <translation>の新しいバージョンがあります！</translation>
     </message>
     <message>
         <source>is now available---you have</source>
@@ -44,7 +79,42 @@
     </message>
     <message>
         <source>Install Update</source>
-        <translation>最新バージョンをインストール</translation>
+        <translation>アップデートをインストール</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWinClass</name>
+    <message>
+        <source>KXUpdateInfoWndCtrWin</source>
+        <translation>KXUpdateInfoWndCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>A new version of App is available!</source>
+        <translation>App の新しいバージョンがあります！</translation>
+    </message>
+    <message>
+        <source>App 2.0.0 is now available---you have 1.0.0. Would you like to download it now?</source>
+        <translation>App 2.0.0 がリリースされています（お使いのバージョンは 1.0.0 です）。今すぐダウンロードしますか？</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>リリースノート:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>このバージョンをスキップ</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>後で通知</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>アップデートをインストール</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT">
 <context>
+    <name>KXMessageBoxWinCtrClass</name>
+    <message>
+        <source>KXMessageBoxWinCtr</source>
+        <translation>KXMessageBoxWinCtr</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+</context>
+<context>
     <name>KXProgressCtrWinClass</name>
     <message>
         <source>Cancel</source>
@@ -9,7 +36,15 @@
     </message>
     <message>
         <source>Checking for updates...</source>
-        <translation>Verificar por actualizações...</translation>
+        <translation>A procurar atualizações...</translation>
+    </message>
+    <message>
+        <source>KXProgressCtrWin</source>
+        <translation>KXProgressCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -24,46 +59,81 @@
     </message>
     <message>
         <source>is now available---you have</source>
-        <translation>está agora disponível---tem</translation>
+        <translation>já está disponível---tem</translation>
     </message>
     <message>
         <source>. Would you like to download it now?</source>
-        <translation>. Gostaria de descarregar agora?</translation>
+        <translation>. Pretende transferi-la agora?</translation>
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Nota de lançamento:</translation>
+        <translation>Notas de lançamento:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>Saltar Esta Versão</translation>
+        <translation>Ignorar esta versão</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Lembra-me Mais Tarde</translation>
+        <translation>Lembrar mais tarde</translation>
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Instalar Actualização</translation>
+        <translation>Instalar atualização</translation>
+    </message>
+</context>
+<context>
+    <name>KXUpdateInfoWndCtrWinClass</name>
+    <message>
+        <source>KXUpdateInfoWndCtrWin</source>
+        <translation>KXUpdateInfoWndCtrWin</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>A new version of App is available!</source>
+        <translation>Está disponível uma nova versão da App!</translation>
+    </message>
+    <message>
+        <source>App 2.0.0 is now available---you have 1.0.0. Would you like to download it now?</source>
+        <translation>A App 2.0.0 já está disponível (tem a 1.0.0). Pretende transferi-la agora?</translation>
+    </message>
+    <message>
+        <source>Release notes:</source>
+        <translation>Notas de lançamento:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Ignorar esta versão</translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation>Lembrar mais tarde</translation>
+    </message>
+    <message>
+        <source>Install Update</source>
+        <translation>Instalar atualização</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Software Update</source>
-        <translation>Atualização de Software</translation>
+        <translation>Atualização de software</translation>
     </message>
     <message>
         <source>Checking for updates...</source>
-        <translation>Verificar por actualizações...</translation>
+        <translation>A procurar atualizações...</translation>
     </message>
     <message>
         <source>Downloading updates...</source>
-        <translation>Descarregar actualizações...</translation>
+        <translation>A transferir atualizações...</translation>
     </message>
     <message>
         <source>You’re up-to-date!</source>
-        <translation>Estás actualizado!</translation>
+        <translation>Está atualizado!</translation>
     </message>
     <message>
         <source>is currently the newest version available.</source>
@@ -71,15 +141,15 @@
     </message>
     <message>
         <source>No Internet</source>
-        <translation>Sem Internet</translation>
+        <translation>Sem ligação à Internet</translation>
     </message>
     <message>
         <source>Cannot connect to update server.</source>
-        <translation>Não te consegues ligar ao servidor de actualização.</translation>
+        <translation>Não é possível ligar ao servidor de atualizações.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation>Tenta novamente</translation>
+        <translation>Tentar novamente</translation>
     </message>
     <message>
         <source>Cancel</source>
