@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CustomProgressDialog</name>
+    <message>
+        <source>Deleting Files</source>
+        <translation>Dateien werden gelöscht</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Canceling, please wait</source>
+        <translation>Wird abgebrochen, bitte warten</translation>
+    </message>
+</context>
+<context>
+    <name>DeletionCheck</name>
+    <message>
+        <source>the file is gone</source>
+        <translation>die Datei ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>no copy that stays in the group</source>
+        <translation>in der Gruppe bliebe keine Kopie erhalten</translation>
+    </message>
+    <message>
+        <source>%1 is no longer an identical copy (%2)</source>
+        <translation>%1 ist keine identische Kopie mehr (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileOps</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine normale Datei</translation>
+    </message>
+    <message>
+        <source>both names lead to one file</source>
+        <translation>beide Namen verweisen auf dieselbe Datei</translation>
+    </message>
+    <message>
+        <source>the sizes differ</source>
+        <translation>die Größen unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>the contents differ</source>
+        <translation>die Inhalte unterscheiden sich</translation>
+    </message>
+</context>
+<context>
     <name>GLanguage</name>
     <message>
         <source>info</source>
@@ -22,6 +79,245 @@
     <message>
         <source>folders added</source>
         <translation>Ordner hinzugefügt</translation>
+    </message>
+    <message>
+        <source>The maximum file size cannot be less than the minimum file size.</source>
+        <translation>Die maximale Dateigröße darf nicht kleiner als die minimale Dateigröße sein.</translation>
+    </message>
+    <message>
+        <source>Please select the folder where the deleted files will be moved to.</source>
+        <translation>Bitte wählen Sie den Ordner, in den die gelöschten Dateien verschoben werden.</translation>
+    </message>
+    <message>
+        <source>You cannot change settings of preferences while the scan is in progress.</source>
+        <translation>Während eines Scans können die Einstellungen nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>The selected files will be permanently deleted, are you sure to delete?</source>
+        <translation>Die ausgewählten Dateien werden endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Die ausgewählten Dateien werden in den Papierkorb verschoben; sind sie zu groß, werden sie möglicherweise endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>Genernal</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Enable similar images function</source>
+        <translation>Suche nach ähnlichen Bildern aktivieren</translation>
+    </message>
+    <message>
+        <source>Similarity Comparison Algorithms</source>
+        <translation>Vergleichsverfahren</translation>
+    </message>
+    <message>
+        <source>Smart Selection</source>
+        <translation>Intelligente Auswahl</translation>
+    </message>
+    <message>
+        <source>Histogram Data Comparison (Quality First)</source>
+        <translation>Histogrammvergleich (Qualität zuerst)</translation>
+    </message>
+    <message>
+        <source>pHash Data Comparison (Speed First)</source>
+        <translation>pHash-Vergleich (Geschwindigkeit zuerst)</translation>
+    </message>
+    <message>
+        <source>Histogram similarity</source>
+        <translation>Histogramm-Ähnlichkeit</translation>
+    </message>
+    <message>
+        <source>The basic algorithm detects similar images quickly but vaguely, the larger the value, the higher the similarty.</source>
+        <translation>Das einfache Verfahren findet ähnliche Bilder schnell, aber ungenau. Je größer der Wert, desto ähnlicher müssen die Bilder sein.</translation>
+    </message>
+    <message>
+        <source>Features similarity</source>
+        <translation>Merkmal-Ähnlichkeit</translation>
+    </message>
+    <message>
+        <source>The advanced algorithm detects similar images through feature points in the image. Using this algorithm, detecting simialr images takes more time, but the result will be more accurate. The larger the value, the higher the similarity.</source>
+        <translation>Das erweiterte Verfahren erkennt ähnliche Bilder anhand von Merkmalspunkten im Bild. Die Suche dauert damit länger, das Ergebnis ist aber genauer. Je größer der Wert, desto ähnlicher müssen die Bilder sein.</translation>
+    </message>
+    <message>
+        <source>No comparision between different types of images</source>
+        <translation>Bilder verschiedener Typen nicht vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare images with similar size and aspect ratio (within ratio)</source>
+        <translation>Nur Bilder mit ähnlicher Größe und ähnlichem Seitenverhältnis vergleichen (innerhalb des Verhältnisses)</translation>
+    </message>
+    <message>
+        <source>Select similar images for removal following preset rules below </source>
+        <translation>Ähnliche Bilder nach den folgenden Regeln zum Entfernen auswählen </translation>
+    </message>
+    <message>
+        <source>Follow the duplicates removal rule</source>
+        <translation>Regel für Duplikate übernehmen</translation>
+    </message>
+    <message>
+        <source>Select high-resolution similar images for removal</source>
+        <translation>Ähnliche Bilder mit hoher Auflösung zum Entfernen auswählen</translation>
+    </message>
+    <message>
+        <source>Select low-resolution similar images for removal</source>
+        <translation>Ähnliche Bilder mit niedriger Auflösung zum Entfernen auswählen</translation>
+    </message>
+    <message>
+        <source>Select high-quality similar images for removal</source>
+        <translation>Ähnliche Bilder mit hoher Qualität zum Entfernen auswählen</translation>
+    </message>
+    <message>
+        <source>Select low-quality similar images for removal</source>
+        <translation>Ähnliche Bilder mit niedriger Qualität zum Entfernen auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>IgnoreList</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Remove method</source>
+        <translation>Löschmethode</translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>In Ordner verschieben</translation>
+    </message>
+    <message>
+        <source>Select minimum and maximum file size</source>
+        <translation>Minimale und maximale Dateigröße festlegen</translation>
+    </message>
+    <message>
+        <source>Minimum file size </source>
+        <translation>Minimale Dateigröße </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Maximum file size</source>
+        <translation>Maximale Dateigröße</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Ignore folders and files in the list</source>
+        <translation>Ordner und Dateien in der Liste ignorieren</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Support or Ignore</source>
+        <translation>Einschließen oder ignorieren</translation>
+    </message>
+    <message>
+        <source>Scan only file formats:</source>
+        <translation>Nur diese Formate scannen:</translation>
+    </message>
+    <message>
+        <source>Ignore scanning file formats:</source>
+        <translation>Diese Formate ignorieren:</translation>
+    </message>
+    <message>
+        <source>Separate extensions with comma, such as txt, avi, dll</source>
+        <translation>Erweiterungen durch Kommas trennen, z. B. txt, avi, dll</translation>
+    </message>
+    <message>
+        <source>Ignore system hidden folders and files</source>
+        <translation>Versteckte Systemordner und -dateien ignorieren</translation>
+    </message>
+</context>
+<context>
+    <name>LKIgnoreListWidget</name>
+    <message>
+        <source>Select folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <source>Select Files</source>
+        <translation>Dateien auswählen</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>LKPreferencesDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>Doppelte Dateien</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Ähnliche Bilder</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+</context>
+<context>
+    <name>LKSelectionWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>%1 is not a number.</source>
+        <translation>%1 ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1 is added.</source>
+        <translation>%1 wurde bereits hinzugefügt.</translation>
     </message>
 </context>
 <context>
@@ -112,7 +408,7 @@
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation>Nach Updates suchen</translation>
+        <translation>Nach Aktualisierungen suchen</translation>
     </message>
     <message>
         <source>Open Project</source>
@@ -127,23 +423,87 @@
         <translation>Protokoll im Explorer anzeigen</translation>
     </message>
     <message>
-        <source>Language</source>
-        <translation>Sprache</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
         <translation>Das Programm wurde während der letzten Stapellöschung unerwartet beendet,&lt;br&gt;möglicherweise durch eine Antivirensoftware.&lt;br&gt;&lt;br&gt;Deaktivieren Sie Ihr Antivirenprogramm vorübergehend oder fügen Sie diese Anwendung&lt;br&gt;seiner Ausnahmeliste hinzu, um Löschfehler oder Abstürze zu vermeiden.</translation>
     </message>
-</context>
-<context>
-    <name>TAddButton</name>
     <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
+        <source>0</source>
+        <translation>0</translation>
     </message>
     <message>
-        <source>New Scan</source>
-        <translation>Neuer Scan</translation>
+        <source>0M</source>
+        <translation>0M</translation>
+    </message>
+    <message>
+        <source>0.00%</source>
+        <translation>0.00%</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Insufficient System Disk Space</source>
+        <translation>Zu wenig Speicherplatz auf dem Systemlaufwerk</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
+        <translation>Die Miniaturansichten wurden nicht vollständig heruntergeladen. Das kann die Erkennung ähnlicher Bilder beeinträchtigen. Bitte geben Sie Speicherplatz frei und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>After adding local directories, cloud accounts can no longer be added.</source>
+        <translation>Nach dem Hinzufügen lokaler Ordner können keine Cloud-Konten mehr hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Multiple cloud accounts cannot be scanned at the same time.</source>
+        <translation>Mehrere Cloud-Konten können nicht gleichzeitig gescannt werden.</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. </source>
+        <translation>Die Miniaturansichten wurden nicht vollständig heruntergeladen. Das kann die Erkennung ähnlicher Bilder beeinträchtigen. </translation>
+    </message>
+    <message>
+        <source>Some cloud folders could not be listed (%1). The results cover the folders that could.</source>
+        <translation>Einige Cloud-Ordner konnten nicht gelesen werden (%1). Die Ergebnisse umfassen nur die übrigen Ordner.</translation>
+    </message>
+    <message>
+        <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
+        <translation>Nach dem Hinzufügen von Cloud-Konten und -Ordnern können keine lokalen Ordner mehr hinzugefügt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>Perferences</name>
+    <message>
+        <source>Setting</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>Doppelte Dateien</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Ähnliche Bilder</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -159,6 +519,478 @@
     <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultForm</name>
+    <message>
+        <source>Tessaro</source>
+        <translation>Tessaro</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Similar image</source>
+        <translation>Ähnliches Bild</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstige</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplikate</translation>
+    </message>
+    <message>
+        <source>Similar</source>
+        <translation>Ähnlich</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Ausgewählt</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Wird verarbeitet...</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0MB</source>
+        <translation>0MB</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>files selected.</source>
+        <translation>Dateien ausgewählt.</translation>
+    </message>
+    <message>
+        <source>2.8M</source>
+        <translation>2.8M</translation>
+    </message>
+    <message>
+        <source>of storage space will be freed up.</source>
+        <translation>Speicherplatz werden freigegeben.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Loading Data</source>
+        <translation>Daten werden geladen</translation>
+    </message>
+    <message>
+        <source>Data is still loading, please wait...</source>
+        <translation>Die Daten werden noch geladen, bitte warten...</translation>
+    </message>
+    <message>
+        <source>Incomplete scan</source>
+        <translation>Unvollständiger Scan</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Der Bildvergleich konnte wegen zu wenig Arbeitsspeicher bzw. Speicherplatz nicht abgeschlossen werden.&lt;/p&gt;&lt;p&gt;Bitte löschen Sie die bisher gefundenen Duplikate oder wählen Sie weniger Ordner aus, und scannen Sie erneut.&lt;/p&gt;&lt;p&gt;Stellen Sie sicher, dass mindestens 1 GB Arbeitsspeicher und 1 GB freier Speicherplatz auf dem Systemlaufwerk verfügbar sind.&lt;/p&gt;&lt;p&gt;Brauchen Sie Hilfe? Schreiben Sie uns an &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Neueste auswählen</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Älteste auswählen</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Nach Dateiname auswählen</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Nach Priorität auswählen</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Hohe Auflösung auswählen</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Niedrige Auflösung auswählen</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Hohe Qualität auswählen</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Niedrige Qualität auswählen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Show Only Duplicate Files</source>
+        <translation>Nur doppelte Dateien anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Only Selected Files</source>
+        <translation>Nur ausgewählte Dateien anzeigen</translation>
+    </message>
+    <message>
+        <source>Show All Files</source>
+        <translation>Alle Dateien anzeigen</translation>
+    </message>
+    <message>
+        <source>Similarity</source>
+        <translation>Ähnlichkeit</translation>
+    </message>
+    <message>
+        <source>The file was not found.</source>
+        <translation>Die Datei wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The item is not a file.</source>
+        <translation>Das Element ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>The item is not a directory.</source>
+        <translation>Das Element ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>The file type is unsupported.</source>
+        <translation>Der Dateityp wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the recycle bin.</source>
+        <translation>Die Datei konnte nicht in den Papierkorb verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file.</source>
+        <translation>Die Datei konnte nicht verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Permission denied. Please check the file&apos;s access rights.</source>
+        <translation>Zugriff verweigert. Bitte prüfen Sie die Zugriffsrechte der Datei.</translation>
+    </message>
+    <message>
+        <source>The file is currently in use and cannot be deleted.</source>
+        <translation>Die Datei wird gerade verwendet und kann nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred while deleting the file.</source>
+        <translation>Beim Löschen der Datei ist ein unbekannter Fehler aufgetreten.</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>In %n Gruppe ist jede Kopie ausgewählt; von diesen Dateien bliebe keine Kopie übrig. Möchten Sie sie wirklich löschen?</numerusform>
+            <numerusform>In %n Gruppen ist jede Kopie ausgewählt; von diesen Dateien bliebe keine Kopie übrig. Möchten Sie sie wirklich löschen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>In Ordner verschieben</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <source>Delete Failed</source>
+        <translation>Löschen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file: %1</source>
+        <translation>Die Datei konnte nicht gelöscht werden: %1</translation>
+    </message>
+    <message>
+        <source>No selected</source>
+        <translation>Nichts ausgewählt</translation>
+    </message>
+    <message>
+        <source>The current group has no selected files.</source>
+        <translation>In der aktuellen Gruppe sind keine Dateien ausgewählt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht gelöscht werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht gelöscht werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>No Selected Files!</source>
+        <translation>Keine Dateien ausgewählt!</translation>
+    </message>
+    <message>
+        <source>Open Link Failed</source>
+        <translation>Link konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Failed to get the web link for the file.</source>
+        <translation>Der Weblink der Datei konnte nicht abgerufen werden.</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Die ausgewählten Dateien werden in den Papierkorb des Cloud-Laufwerks verschoben; sind sie zu groß, werden sie möglicherweise endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Failed to delete the files. </source>
+        <translation>Die Dateien konnten nicht gelöscht werden. </translation>
+    </message>
+</context>
+<context>
+    <name>Selection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Scan method</source>
+        <translation>Scanmethode</translation>
+    </message>
+    <message>
+        <source>Randomly read parts of the file for comparison to improve scanning efficiency</source>
+        <translation>Zufällige Teile der Datei vergleichen (schneller)</translation>
+    </message>
+    <message>
+        <source>Read the entire file contents to improve accuracy</source>
+        <translation>Den gesamten Dateiinhalt vergleichen (genauer)</translation>
+    </message>
+    <message>
+        <source>Files with the same name and size</source>
+        <translation>Dateien mit gleichem Namen und gleicher Größe</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal following preset rules below</source>
+        <translation>Duplikate nach den folgenden Regeln zum Entfernen auswählen</translation>
+    </message>
+    <message>
+        <source>Select newest duplicates for removal</source>
+        <translation>Neueste Duplikate zum Entfernen auswählen</translation>
+    </message>
+    <message>
+        <source>Select oldest duplicates for removal</source>
+        <translation>Älteste Duplikate zum Entfernen auswählen</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal by filename</source>
+        <translation>Duplikate nach Dateiname zum Entfernen auswählen</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal from prioritized location</source>
+        <translation>Duplikate nach Speicherort-Priorität zum Entfernen auswählen</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>The larger the value, the higher priority to delete. Double click to change the value and it&apos;s priority.</source>
+        <translation>Je größer der Wert, desto eher wird gelöscht. Doppelklicken, um den Wert und damit die Priorität zu ändern.</translation>
+    </message>
+    <message>
+        <source>Scanning duplicate directories</source>
+        <translation>Doppelte Ordner suchen</translation>
+    </message>
+</context>
+<context>
+    <name>SplitButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TAddButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>New Scan</source>
+        <translation>Neuer Scan</translation>
+    </message>
+</context>
+<context>
+    <name>TCloudFolderDialog</name>
+    <message>
+        <source>Network Request Error</source>
+        <translation>Netzwerkfehler</translation>
+    </message>
+    <message>
+        <source>The network request failed. Please log in again to re-authorize your account.</source>
+        <translation>Die Netzwerkanfrage ist fehlgeschlagen. Bitte melden Sie sich erneut an, um Ihr Konto neu zu autorisieren.</translation>
+    </message>
+</context>
+<context>
+    <name>TImageListView</name>
+    <message>
+        <source>Loading</source>
+        <translation>Wird geladen</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>Date Created:</source>
+        <translation>Erstellt am:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Pfad:</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Ausgewählte löschen</translation>
+    </message>
+    <message>
+        <source>Ignore this group</source>
+        <translation>Diese Gruppe ignorieren</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Nach Dateiname auswählen</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Nach Priorität auswählen</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Neueste auswählen</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Älteste auswählen</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Hohe Qualität auswählen</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Niedrige Qualität auswählen</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Hohe Auflösung auswählen</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Niedrige Auflösung auswählen</translation>
+    </message>
+    <message>
+        <source>Ignore this item</source>
+        <translation>Dieses Element ignorieren</translation>
+    </message>
+    <message>
+        <source>Preview in Browser</source>
+        <translation>Im Browser anzeigen</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>Im Explorer anzeigen</translation>
+    </message>
+    <message>
+        <source>Delete this item</source>
+        <translation>Dieses Element löschen</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>CustomProgressDialog</name>
+    <message>
+        <source>Deleting Files</source>
+        <translation>Eliminando archivos</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Espere, por favor...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Canceling, please wait</source>
+        <translation>Cancelando, espere por favor</translation>
+    </message>
+</context>
+<context>
+    <name>DeletionCheck</name>
+    <message>
+        <source>the file is gone</source>
+        <translation>el archivo ya no existe</translation>
+    </message>
+    <message>
+        <source>no copy that stays in the group</source>
+        <translation>no quedaría ninguna copia en el grupo</translation>
+    </message>
+    <message>
+        <source>%1 is no longer an identical copy (%2)</source>
+        <translation>%1 ya no es una copia idéntica (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileOps</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>both names lead to one file</source>
+        <translation>ambos nombres apuntan al mismo archivo</translation>
+    </message>
+    <message>
+        <source>the sizes differ</source>
+        <translation>los tamaños son distintos</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>cancelado</translation>
+    </message>
+    <message>
+        <source>the contents differ</source>
+        <translation>los contenidos son distintos</translation>
+    </message>
+</context>
+<context>
     <name>GLanguage</name>
     <message>
         <source>info</source>
@@ -22,6 +79,245 @@
     <message>
         <source>folders added</source>
         <translation>carpetas añadidas</translation>
+    </message>
+    <message>
+        <source>The maximum file size cannot be less than the minimum file size.</source>
+        <translation>El tamaño máximo de archivo no puede ser menor que el tamaño mínimo.</translation>
+    </message>
+    <message>
+        <source>Please select the folder where the deleted files will be moved to.</source>
+        <translation>Seleccione la carpeta a la que se moverán los archivos eliminados.</translation>
+    </message>
+    <message>
+        <source>You cannot change settings of preferences while the scan is in progress.</source>
+        <translation>No se puede cambiar la configuración mientras el escaneo está en curso.</translation>
+    </message>
+    <message>
+        <source>The selected files will be permanently deleted, are you sure to delete?</source>
+        <translation>Los archivos seleccionados se eliminarán permanentemente. ¿Seguro que desea eliminarlos?</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Los archivos seleccionados se moverán a la Papelera; si son demasiado grandes, podrían eliminarse permanentemente. ¿Seguro que desea eliminarlos?</translation>
+    </message>
+</context>
+<context>
+    <name>Genernal</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Enable similar images function</source>
+        <translation>Activar la búsqueda de imágenes similares</translation>
+    </message>
+    <message>
+        <source>Similarity Comparison Algorithms</source>
+        <translation>Algoritmos de comparación</translation>
+    </message>
+    <message>
+        <source>Smart Selection</source>
+        <translation>Selección inteligente</translation>
+    </message>
+    <message>
+        <source>Histogram Data Comparison (Quality First)</source>
+        <translation>Comparación de histogramas (prioridad a la calidad)</translation>
+    </message>
+    <message>
+        <source>pHash Data Comparison (Speed First)</source>
+        <translation>Comparación pHash (prioridad a la velocidad)</translation>
+    </message>
+    <message>
+        <source>Histogram similarity</source>
+        <translation>Similitud de histograma</translation>
+    </message>
+    <message>
+        <source>The basic algorithm detects similar images quickly but vaguely, the larger the value, the higher the similarty.</source>
+        <translation>El algoritmo básico detecta imágenes similares rápidamente, pero con poca precisión. Cuanto mayor sea el valor, mayor será la similitud.</translation>
+    </message>
+    <message>
+        <source>Features similarity</source>
+        <translation>Similitud de rasgos</translation>
+    </message>
+    <message>
+        <source>The advanced algorithm detects similar images through feature points in the image. Using this algorithm, detecting simialr images takes more time, but the result will be more accurate. The larger the value, the higher the similarity.</source>
+        <translation>El algoritmo avanzado detecta imágenes similares a partir de puntos característicos de la imagen. La detección tarda más, pero el resultado es más preciso. Cuanto mayor sea el valor, mayor será la similitud.</translation>
+    </message>
+    <message>
+        <source>No comparision between different types of images</source>
+        <translation>No comparar imágenes de tipos distintos</translation>
+    </message>
+    <message>
+        <source>Compare images with similar size and aspect ratio (within ratio)</source>
+        <translation>Comparar imágenes de tamaño y proporción similares (dentro de la proporción)</translation>
+    </message>
+    <message>
+        <source>Select similar images for removal following preset rules below </source>
+        <translation>Seleccionar imágenes similares para eliminar según las reglas siguientes </translation>
+    </message>
+    <message>
+        <source>Follow the duplicates removal rule</source>
+        <translation>Seguir la regla de los duplicados</translation>
+    </message>
+    <message>
+        <source>Select high-resolution similar images for removal</source>
+        <translation>Seleccionar para eliminar las imágenes similares de alta resolución</translation>
+    </message>
+    <message>
+        <source>Select low-resolution similar images for removal</source>
+        <translation>Seleccionar para eliminar las imágenes similares de baja resolución</translation>
+    </message>
+    <message>
+        <source>Select high-quality similar images for removal</source>
+        <translation>Seleccionar para eliminar las imágenes similares de alta calidad</translation>
+    </message>
+    <message>
+        <source>Select low-quality similar images for removal</source>
+        <translation>Seleccionar para eliminar las imágenes similares de baja calidad</translation>
+    </message>
+</context>
+<context>
+    <name>IgnoreList</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Remove method</source>
+        <translation>Método de eliminación</translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>Mover a la Papelera</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Eliminar permanentemente</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>Mover a una carpeta</translation>
+    </message>
+    <message>
+        <source>Select minimum and maximum file size</source>
+        <translation>Tamaño de archivo mínimo y máximo</translation>
+    </message>
+    <message>
+        <source>Minimum file size </source>
+        <translation>Tamaño mínimo </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Maximum file size</source>
+        <translation>Tamaño máximo</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Ignore folders and files in the list</source>
+        <translation>Ignorar las carpetas y archivos de la lista</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Añadir carpeta</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vaciar</translation>
+    </message>
+    <message>
+        <source>Support or Ignore</source>
+        <translation>Incluir o ignorar</translation>
+    </message>
+    <message>
+        <source>Scan only file formats:</source>
+        <translation>Escanear solo estos formatos:</translation>
+    </message>
+    <message>
+        <source>Ignore scanning file formats:</source>
+        <translation>Ignorar estos formatos:</translation>
+    </message>
+    <message>
+        <source>Separate extensions with comma, such as txt, avi, dll</source>
+        <translation>Separe las extensiones con comas, p. ej. txt, avi, dll</translation>
+    </message>
+    <message>
+        <source>Ignore system hidden folders and files</source>
+        <translation>Ignorar carpetas y archivos ocultos del sistema</translation>
+    </message>
+</context>
+<context>
+    <name>LKIgnoreListWidget</name>
+    <message>
+        <source>Select folder</source>
+        <translation>Seleccionar carpeta</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Seleccionar carpeta</translation>
+    </message>
+    <message>
+        <source>Select Files</source>
+        <translation>Seleccionar archivos</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>LKPreferencesDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>Archivos duplicados</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Imágenes similares</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+</context>
+<context>
+    <name>LKSelectionWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>%1 is not a number.</source>
+        <translation>%1 no es un número.</translation>
+    </message>
+    <message>
+        <source>%1 is added.</source>
+        <translation>%1 ya se ha añadido.</translation>
     </message>
 </context>
 <context>
@@ -48,7 +344,7 @@
     </message>
     <message>
         <source>Files Scanned</source>
-        <translation>Archivos analizados</translation>
+        <translation>Archivos escaneados</translation>
     </message>
     <message>
         <source>Scan</source>
@@ -76,7 +372,7 @@
     </message>
     <message>
         <source>The cloud drive scan results cannot be saved.</source>
-        <translation>Los resultados del análisis de la unidad en la nube no se pueden guardar.</translation>
+        <translation>Los resultados del escaneo de la unidad en la nube no se pueden guardar.</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -127,23 +423,87 @@
         <translation>Mostrar registro en el explorador</translation>
     </message>
     <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
         <translation>El programa se cerró inesperadamente durante la última eliminación por lotes,&lt;br&gt;posiblemente por la interferencia de un antivirus.&lt;br&gt;&lt;br&gt;Desactive temporalmente su antivirus o añada esta aplicación&lt;br&gt;a su lista blanca para evitar errores de eliminación o bloqueos.</translation>
     </message>
-</context>
-<context>
-    <name>TAddButton</name>
     <message>
-        <source>Stop</source>
-        <translation>Detener</translation>
+        <source>0</source>
+        <translation>0</translation>
     </message>
     <message>
-        <source>New Scan</source>
-        <translation>Nuevo escaneo</translation>
+        <source>0M</source>
+        <translation>0M</translation>
+    </message>
+    <message>
+        <source>0.00%</source>
+        <translation>0.00%</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Insufficient System Disk Space</source>
+        <translation>Espacio insuficiente en el disco del sistema</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
+        <translation>La descarga de miniaturas no se completó. Esto puede afectar a la detección de imágenes similares. Libere espacio en disco e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>After adding local directories, cloud accounts can no longer be added.</source>
+        <translation>Después de añadir carpetas locales, ya no se pueden añadir cuentas en la nube.</translation>
+    </message>
+    <message>
+        <source>Multiple cloud accounts cannot be scanned at the same time.</source>
+        <translation>No se pueden escanear varias cuentas en la nube a la vez.</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. </source>
+        <translation>La descarga de miniaturas no se completó. Esto puede afectar a la detección de imágenes similares. </translation>
+    </message>
+    <message>
+        <source>Some cloud folders could not be listed (%1). The results cover the folders that could.</source>
+        <translation>No se pudieron listar algunas carpetas en la nube (%1). Los resultados abarcan las carpetas que sí se pudieron.</translation>
+    </message>
+    <message>
+        <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
+        <translation>Después de añadir cuentas y carpetas en la nube, ya no se pueden añadir carpetas locales.</translation>
+    </message>
+</context>
+<context>
+    <name>Perferences</name>
+    <message>
+        <source>Setting</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>Archivos duplicados</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Imágenes similares</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -159,6 +519,478 @@
     <message>
         <source>Version %1</source>
         <translation>Versión %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultForm</name>
+    <message>
+        <source>Tessaro</source>
+        <translation>Tessaro</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Atrás</translation>
+    </message>
+    <message>
+        <source>Similar image</source>
+        <translation>Imagen similar</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todo</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Otros</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicados</translation>
+    </message>
+    <message>
+        <source>Similar</source>
+        <translation>Similares</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Seleccionados</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Procesando...</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0MB</source>
+        <translation>0MB</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>files selected.</source>
+        <translation>archivos seleccionados.</translation>
+    </message>
+    <message>
+        <source>2.8M</source>
+        <translation>2.8M</translation>
+    </message>
+    <message>
+        <source>of storage space will be freed up.</source>
+        <translation>de espacio se liberarán.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Loading Data</source>
+        <translation>Cargando datos</translation>
+    </message>
+    <message>
+        <source>Data is still loading, please wait...</source>
+        <translation>Los datos aún se están cargando, espere...</translation>
+    </message>
+    <message>
+        <source>Incomplete scan</source>
+        <translation>Escaneo incompleto</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;El escaneo no pudo completar la comparación de imágenes por falta de memoria y de espacio en disco.&lt;/p&gt;&lt;p&gt;Elimine los archivos duplicados encontrados hasta ahora o seleccione menos carpetas, y vuelva a escanear.&lt;/p&gt;&lt;p&gt;Asegúrese de disponer de al menos 1 GB de memoria y 1 GB de espacio libre en la unidad del sistema.&lt;/p&gt;&lt;p&gt;¿Necesita ayuda? Escríbanos a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Seleccionar los más recientes</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Seleccionar los más antiguos</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Seleccionar por nombre de archivo</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Seleccionar por prioridad</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Seleccionar alta resolución</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Seleccionar baja resolución</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Seleccionar alta calidad</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Seleccionar baja calidad</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Deseleccionar</translation>
+    </message>
+    <message>
+        <source>Show Only Duplicate Files</source>
+        <translation>Mostrar solo archivos duplicados</translation>
+    </message>
+    <message>
+        <source>Show Only Selected Files</source>
+        <translation>Mostrar solo archivos seleccionados</translation>
+    </message>
+    <message>
+        <source>Show All Files</source>
+        <translation>Mostrar todos los archivos</translation>
+    </message>
+    <message>
+        <source>Similarity</source>
+        <translation>Similitud</translation>
+    </message>
+    <message>
+        <source>The file was not found.</source>
+        <translation>No se encontró el archivo.</translation>
+    </message>
+    <message>
+        <source>The item is not a file.</source>
+        <translation>El elemento no es un archivo.</translation>
+    </message>
+    <message>
+        <source>The item is not a directory.</source>
+        <translation>El elemento no es una carpeta.</translation>
+    </message>
+    <message>
+        <source>The file type is unsupported.</source>
+        <translation>El tipo de archivo no es compatible.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the recycle bin.</source>
+        <translation>No se pudo mover el archivo a la Papelera.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file.</source>
+        <translation>No se pudo mover el archivo.</translation>
+    </message>
+    <message>
+        <source>Permission denied. Please check the file&apos;s access rights.</source>
+        <translation>Permiso denegado. Compruebe los permisos de acceso del archivo.</translation>
+    </message>
+    <message>
+        <source>The file is currently in use and cannot be deleted.</source>
+        <translation>El archivo está en uso y no se puede eliminar.</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred while deleting the file.</source>
+        <translation>Se produjo un error desconocido al eliminar el archivo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>En %n grupo están seleccionadas todas las copias, por lo que no quedará ninguna copia de esos archivos. ¿Seguro que desea eliminarlos?</numerusform>
+            <numerusform>En %n grupos están seleccionadas todas las copias, por lo que no quedará ninguna copia de esos archivos. ¿Seguro que desea eliminarlos?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>Mover a la Papelera</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Eliminar permanentemente</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>Mover a una carpeta</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Seleccionar carpeta</translation>
+    </message>
+    <message>
+        <source>Delete Failed</source>
+        <translation>Error al eliminar</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file: %1</source>
+        <translation>No se pudo eliminar el archivo: %1</translation>
+    </message>
+    <message>
+        <source>No selected</source>
+        <translation>Nada seleccionado</translation>
+    </message>
+    <message>
+        <source>The current group has no selected files.</source>
+        <translation>El grupo actual no tiene archivos seleccionados.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>No se pudo eliminar %n archivo.</numerusform>
+            <numerusform>No se pudieron eliminar %n archivos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>No Selected Files!</source>
+        <translation>¡No hay archivos seleccionados!</translation>
+    </message>
+    <message>
+        <source>Open Link Failed</source>
+        <translation>No se pudo abrir el enlace</translation>
+    </message>
+    <message>
+        <source>Failed to get the web link for the file.</source>
+        <translation>No se pudo obtener el enlace web del archivo.</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Los archivos seleccionados se moverán a la Papelera de la unidad en la nube; si son demasiado grandes, podrían eliminarse permanentemente. ¿Seguro que desea eliminarlos?</translation>
+    </message>
+    <message>
+        <source>Failed to delete the files. </source>
+        <translation>No se pudieron eliminar los archivos. </translation>
+    </message>
+</context>
+<context>
+    <name>Selection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Scan method</source>
+        <translation>Método de escaneo</translation>
+    </message>
+    <message>
+        <source>Randomly read parts of the file for comparison to improve scanning efficiency</source>
+        <translation>Comparar partes aleatorias del archivo (más rápido)</translation>
+    </message>
+    <message>
+        <source>Read the entire file contents to improve accuracy</source>
+        <translation>Comparar el contenido completo del archivo (más preciso)</translation>
+    </message>
+    <message>
+        <source>Files with the same name and size</source>
+        <translation>Archivos con el mismo nombre y tamaño</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal following preset rules below</source>
+        <translation>Seleccionar duplicados para eliminar según las reglas siguientes</translation>
+    </message>
+    <message>
+        <source>Select newest duplicates for removal</source>
+        <translation>Seleccionar para eliminar los duplicados más recientes</translation>
+    </message>
+    <message>
+        <source>Select oldest duplicates for removal</source>
+        <translation>Seleccionar para eliminar los duplicados más antiguos</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal by filename</source>
+        <translation>Seleccionar duplicados para eliminar por nombre de archivo</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal from prioritized location</source>
+        <translation>Seleccionar duplicados para eliminar según la prioridad de ubicación</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Prioridad</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Ruta</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>The larger the value, the higher priority to delete. Double click to change the value and it&apos;s priority.</source>
+        <translation>Cuanto mayor sea el valor, mayor será la prioridad de eliminación. Haga doble clic para cambiar el valor y su prioridad.</translation>
+    </message>
+    <message>
+        <source>Scanning duplicate directories</source>
+        <translation>Buscar carpetas duplicadas</translation>
+    </message>
+</context>
+<context>
+    <name>SplitButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>TAddButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>New Scan</source>
+        <translation>Nuevo escaneo</translation>
+    </message>
+</context>
+<context>
+    <name>TCloudFolderDialog</name>
+    <message>
+        <source>Network Request Error</source>
+        <translation>Error de red</translation>
+    </message>
+    <message>
+        <source>The network request failed. Please log in again to re-authorize your account.</source>
+        <translation>La solicitud de red ha fallado. Vuelva a iniciar sesión para autorizar de nuevo su cuenta.</translation>
+    </message>
+</context>
+<context>
+    <name>TImageListView</name>
+    <message>
+        <source>Loading</source>
+        <translation>Cargando</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Cargando...</translation>
+    </message>
+    <message>
+        <source>Date Created:</source>
+        <translation>Fecha de creación:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Tamaño:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Resolución:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Ruta:</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Eliminar seleccionados</translation>
+    </message>
+    <message>
+        <source>Ignore this group</source>
+        <translation>Ignorar este grupo</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Seleccionar por nombre de archivo</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Seleccionar por prioridad</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Seleccionar los más recientes</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Seleccionar los más antiguos</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Seleccionar alta calidad</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Seleccionar baja calidad</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Seleccionar alta resolución</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Seleccionar baja resolución</translation>
+    </message>
+    <message>
+        <source>Ignore this item</source>
+        <translation>Ignorar este elemento</translation>
+    </message>
+    <message>
+        <source>Preview in Browser</source>
+        <translation>Vista previa en el navegador</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>Mostrar en el explorador</translation>
+    </message>
+    <message>
+        <source>Delete this item</source>
+        <translation>Eliminar este elemento</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>CustomProgressDialog</name>
+    <message>
+        <source>Deleting Files</source>
+        <translation>Suppression des fichiers</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Canceling, please wait</source>
+        <translation>Annulation en cours, veuillez patienter</translation>
+    </message>
+</context>
+<context>
+    <name>DeletionCheck</name>
+    <message>
+        <source>the file is gone</source>
+        <translation>le fichier n&apos;existe plus</translation>
+    </message>
+    <message>
+        <source>no copy that stays in the group</source>
+        <translation>aucune copie ne resterait dans le groupe</translation>
+    </message>
+    <message>
+        <source>%1 is no longer an identical copy (%2)</source>
+        <translation>%1 n&apos;est plus une copie identique (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileOps</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>both names lead to one file</source>
+        <translation>les deux noms désignent le même fichier</translation>
+    </message>
+    <message>
+        <source>the sizes differ</source>
+        <translation>les tailles diffèrent</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>annulé</translation>
+    </message>
+    <message>
+        <source>the contents differ</source>
+        <translation>les contenus diffèrent</translation>
+    </message>
+</context>
+<context>
     <name>GLanguage</name>
     <message>
         <source>info</source>
@@ -13,7 +70,7 @@
     </message>
     <message>
         <source>To avoid deleting system files, it is not allowed to directly import the whole system disk for scanning, please import the target folders under the system disk instead.</source>
-        <translation>Pour éviter de supprimer des fichiers système, il n'est pas permis d'importer directement tout le disque système pour l'analyse ; veuillez plutôt importer les dossiers cibles situés sur le disque système.</translation>
+        <translation>Pour éviter de supprimer des fichiers système, il n&apos;est pas permis d&apos;importer directement tout le disque système pour l&apos;analyse ; veuillez plutôt importer les dossiers cibles situés sur le disque système.</translation>
     </message>
     <message>
         <source>Select Folder</source>
@@ -22,6 +79,245 @@
     <message>
         <source>folders added</source>
         <translation>dossiers ajoutés</translation>
+    </message>
+    <message>
+        <source>The maximum file size cannot be less than the minimum file size.</source>
+        <translation>La taille de fichier maximale ne peut pas être inférieure à la taille minimale.</translation>
+    </message>
+    <message>
+        <source>Please select the folder where the deleted files will be moved to.</source>
+        <translation>Veuillez sélectionner le dossier dans lequel les fichiers supprimés seront déplacés.</translation>
+    </message>
+    <message>
+        <source>You cannot change settings of preferences while the scan is in progress.</source>
+        <translation>Les paramètres ne peuvent pas être modifiés pendant l&apos;analyse.</translation>
+    </message>
+    <message>
+        <source>The selected files will be permanently deleted, are you sure to delete?</source>
+        <translation>Les fichiers sélectionnés seront définitivement supprimés. Voulez-vous vraiment les supprimer ?</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Les fichiers sélectionnés seront placés dans la Corbeille ; s&apos;ils sont trop volumineux, ils peuvent être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
+    </message>
+</context>
+<context>
+    <name>Genernal</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Enable similar images function</source>
+        <translation>Activer la recherche d&apos;images similaires</translation>
+    </message>
+    <message>
+        <source>Similarity Comparison Algorithms</source>
+        <translation>Algorithmes de comparaison</translation>
+    </message>
+    <message>
+        <source>Smart Selection</source>
+        <translation>Sélection intelligente</translation>
+    </message>
+    <message>
+        <source>Histogram Data Comparison (Quality First)</source>
+        <translation>Comparaison d&apos;histogrammes (qualité d&apos;abord)</translation>
+    </message>
+    <message>
+        <source>pHash Data Comparison (Speed First)</source>
+        <translation>Comparaison pHash (vitesse d&apos;abord)</translation>
+    </message>
+    <message>
+        <source>Histogram similarity</source>
+        <translation>Similarité d&apos;histogramme</translation>
+    </message>
+    <message>
+        <source>The basic algorithm detects similar images quickly but vaguely, the larger the value, the higher the similarty.</source>
+        <translation>L&apos;algorithme de base détecte les images similaires rapidement mais de façon approximative. Plus la valeur est élevée, plus la similarité exigée est forte.</translation>
+    </message>
+    <message>
+        <source>Features similarity</source>
+        <translation>Similarité des caractéristiques</translation>
+    </message>
+    <message>
+        <source>The advanced algorithm detects similar images through feature points in the image. Using this algorithm, detecting simialr images takes more time, but the result will be more accurate. The larger the value, the higher the similarity.</source>
+        <translation>L&apos;algorithme avancé détecte les images similaires grâce aux points caractéristiques de l&apos;image. La détection prend plus de temps, mais le résultat est plus précis. Plus la valeur est élevée, plus la similarité exigée est forte.</translation>
+    </message>
+    <message>
+        <source>No comparision between different types of images</source>
+        <translation>Ne pas comparer des images de types différents</translation>
+    </message>
+    <message>
+        <source>Compare images with similar size and aspect ratio (within ratio)</source>
+        <translation>Comparer les images de taille et de format similaires (dans la proportion)</translation>
+    </message>
+    <message>
+        <source>Select similar images for removal following preset rules below </source>
+        <translation>Sélectionner les images similaires à supprimer selon les règles ci-dessous </translation>
+    </message>
+    <message>
+        <source>Follow the duplicates removal rule</source>
+        <translation>Suivre la règle des doublons</translation>
+    </message>
+    <message>
+        <source>Select high-resolution similar images for removal</source>
+        <translation>Sélectionner les images similaires en haute résolution à supprimer</translation>
+    </message>
+    <message>
+        <source>Select low-resolution similar images for removal</source>
+        <translation>Sélectionner les images similaires en basse résolution à supprimer</translation>
+    </message>
+    <message>
+        <source>Select high-quality similar images for removal</source>
+        <translation>Sélectionner les images similaires de haute qualité à supprimer</translation>
+    </message>
+    <message>
+        <source>Select low-quality similar images for removal</source>
+        <translation>Sélectionner les images similaires de basse qualité à supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>IgnoreList</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Remove method</source>
+        <translation>Méthode de suppression</translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>Placer dans la Corbeille</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Supprimer définitivement</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>Déplacer vers un dossier</translation>
+    </message>
+    <message>
+        <source>Select minimum and maximum file size</source>
+        <translation>Taille de fichier minimale et maximale</translation>
+    </message>
+    <message>
+        <source>Minimum file size </source>
+        <translation>Taille minimale </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Maximum file size</source>
+        <translation>Taille maximale</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Ignore folders and files in the list</source>
+        <translation>Ignorer les dossiers et fichiers de la liste</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ajouter un dossier</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vider</translation>
+    </message>
+    <message>
+        <source>Support or Ignore</source>
+        <translation>Inclure ou ignorer</translation>
+    </message>
+    <message>
+        <source>Scan only file formats:</source>
+        <translation>Analyser uniquement ces formats :</translation>
+    </message>
+    <message>
+        <source>Ignore scanning file formats:</source>
+        <translation>Ignorer ces formats :</translation>
+    </message>
+    <message>
+        <source>Separate extensions with comma, such as txt, avi, dll</source>
+        <translation>Séparez les extensions par des virgules, par ex. txt, avi, dll</translation>
+    </message>
+    <message>
+        <source>Ignore system hidden folders and files</source>
+        <translation>Ignorer les dossiers et fichiers système cachés</translation>
+    </message>
+</context>
+<context>
+    <name>LKIgnoreListWidget</name>
+    <message>
+        <source>Select folder</source>
+        <translation>Sélectionner un dossier</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Sélectionner un dossier</translation>
+    </message>
+    <message>
+        <source>Select Files</source>
+        <translation>Sélectionner des fichiers</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>LKPreferencesDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>Fichiers en double</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Images similaires</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Remarque</translation>
+    </message>
+</context>
+<context>
+    <name>LKSelectionWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>%1 is not a number.</source>
+        <translation>%1 n&apos;est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>%1 is added.</source>
+        <translation>%1 a déjà été ajouté.</translation>
     </message>
 </context>
 <context>
@@ -72,11 +368,11 @@
     </message>
     <message>
         <source>The current scan results have not been saved. Do you want to save the file?</source>
-        <translation>Les résultats de l'analyse actuelle n'ont pas été enregistrés. Voulez-vous enregistrer le fichier ?</translation>
+        <translation>Les résultats de l&apos;analyse actuelle n&apos;ont pas été enregistrés. Voulez-vous enregistrer le fichier ?</translation>
     </message>
     <message>
         <source>The cloud drive scan results cannot be saved.</source>
-        <translation>Les résultats de l'analyse du stockage en ligne ne peuvent pas être enregistrés.</translation>
+        <translation>Les résultats de l&apos;analyse du stockage en ligne ne peuvent pas être enregistrés.</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -88,15 +384,15 @@
     </message>
     <message>
         <source>The project file could not be saved.</source>
-        <translation>Le fichier de projet n'a pas pu être enregistré.</translation>
+        <translation>Le fichier de projet n&apos;a pas pu être enregistré.</translation>
     </message>
     <message>
         <source>The project file could not be opened.</source>
-        <translation>Le fichier de projet n'a pas pu être ouvert.</translation>
+        <translation>Le fichier de projet n&apos;a pas pu être ouvert.</translation>
     </message>
     <message>
         <source>User Guide</source>
-        <translation>Guide de l'utilisateur</translation>
+        <translation>Guide de l&apos;utilisateur</translation>
     </message>
     <message>
         <source>Product FAQ</source>
@@ -124,26 +420,90 @@
     </message>
     <message>
         <source>Show Log in Explorer</source>
-        <translation>Afficher le journal dans l'explorateur</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Langue</translation>
+        <translation>Afficher le journal dans l&apos;explorateur</translation>
     </message>
     <message>
         <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>Le programme s'est fermé de façon inattendue lors de la dernière suppression groupée,&lt;br&gt;peut-être à cause d'un logiciel antivirus.&lt;br&gt;&lt;br&gt;Veuillez désactiver temporairement votre antivirus ou ajouter cette application&lt;br&gt;à sa liste blanche pour éviter des échecs de suppression ou des plantages.</translation>
+        <translation>Le programme s&apos;est fermé de façon inattendue lors de la dernière suppression groupée,&lt;br&gt;peut-être à cause d&apos;un logiciel antivirus.&lt;br&gt;&lt;br&gt;Veuillez désactiver temporairement votre antivirus ou ajouter cette application&lt;br&gt;à sa liste blanche pour éviter des échecs de suppression ou des plantages.</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0M</source>
+        <translation>0M</translation>
+    </message>
+    <message>
+        <source>0.00%</source>
+        <translation>0.00%</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Insufficient System Disk Space</source>
+        <translation>Espace insuffisant sur le disque système</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
+        <translation>Le téléchargement des miniatures n&apos;a pas abouti, ce qui peut nuire à la détection des images similaires. Veuillez libérer de l&apos;espace disque et réessayer.</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>After adding local directories, cloud accounts can no longer be added.</source>
+        <translation>Une fois des dossiers locaux ajoutés, il n&apos;est plus possible d&apos;ajouter des comptes de stockage en ligne.</translation>
+    </message>
+    <message>
+        <source>Multiple cloud accounts cannot be scanned at the same time.</source>
+        <translation>Plusieurs comptes de stockage en ligne ne peuvent pas être analysés en même temps.</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. </source>
+        <translation>Le téléchargement des miniatures n&apos;a pas abouti, ce qui peut nuire à la détection des images similaires. </translation>
+    </message>
+    <message>
+        <source>Some cloud folders could not be listed (%1). The results cover the folders that could.</source>
+        <translation>Certains dossiers en ligne n&apos;ont pas pu être listés (%1). Les résultats portent sur les autres dossiers.</translation>
+    </message>
+    <message>
+        <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
+        <translation>Une fois des comptes et dossiers en ligne ajoutés, il n&apos;est plus possible d&apos;ajouter des dossiers locaux.</translation>
     </message>
 </context>
 <context>
-    <name>TAddButton</name>
+    <name>Perferences</name>
     <message>
-        <source>Stop</source>
-        <translation>Arrêter</translation>
+        <source>Setting</source>
+        <translation>Paramètres</translation>
     </message>
     <message>
-        <source>New Scan</source>
-        <translation>Nouvelle analyse</translation>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>Fichiers en double</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Images similaires</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -159,6 +519,478 @@
     <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultForm</name>
+    <message>
+        <source>Tessaro</source>
+        <translation>Tessaro</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Retour</translation>
+    </message>
+    <message>
+        <source>Similar image</source>
+        <translation>Image similaire</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Autre</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Doublons</translation>
+    </message>
+    <message>
+        <source>Similar</source>
+        <translation>Similaires</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Sélectionnés</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Traitement...</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0MB</source>
+        <translation>0MB</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>files selected.</source>
+        <translation>fichiers sélectionnés.</translation>
+    </message>
+    <message>
+        <source>2.8M</source>
+        <translation>2.8M</translation>
+    </message>
+    <message>
+        <source>of storage space will be freed up.</source>
+        <translation>d&apos;espace seront libérés.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Loading Data</source>
+        <translation>Chargement des données</translation>
+    </message>
+    <message>
+        <source>Data is still loading, please wait...</source>
+        <translation>Les données sont encore en cours de chargement, veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Incomplete scan</source>
+        <translation>Analyse incomplète</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images faute de mémoire et d&apos;espace disque.&lt;/p&gt;&lt;p&gt;Veuillez supprimer les doublons trouvés jusqu&apos;ici ou sélectionner moins de dossiers, puis relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Assurez-vous de disposer d&apos;au moins 1 Go de mémoire et de 1 Go d&apos;espace libre sur le disque système.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide ? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Sélectionner les plus récents</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Sélectionner les plus anciens</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Sélectionner par nom de fichier</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Sélectionner par priorité</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Sélectionner la haute résolution</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Sélectionner la basse résolution</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Sélectionner la haute qualité</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Sélectionner la basse qualité</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Désélectionner</translation>
+    </message>
+    <message>
+        <source>Show Only Duplicate Files</source>
+        <translation>Afficher uniquement les doublons</translation>
+    </message>
+    <message>
+        <source>Show Only Selected Files</source>
+        <translation>Afficher uniquement les fichiers sélectionnés</translation>
+    </message>
+    <message>
+        <source>Show All Files</source>
+        <translation>Afficher tous les fichiers</translation>
+    </message>
+    <message>
+        <source>Similarity</source>
+        <translation>Similarité</translation>
+    </message>
+    <message>
+        <source>The file was not found.</source>
+        <translation>Le fichier est introuvable.</translation>
+    </message>
+    <message>
+        <source>The item is not a file.</source>
+        <translation>L&apos;élément n&apos;est pas un fichier.</translation>
+    </message>
+    <message>
+        <source>The item is not a directory.</source>
+        <translation>L&apos;élément n&apos;est pas un dossier.</translation>
+    </message>
+    <message>
+        <source>The file type is unsupported.</source>
+        <translation>Ce type de fichier n&apos;est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the recycle bin.</source>
+        <translation>Impossible de placer le fichier dans la Corbeille.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file.</source>
+        <translation>Impossible de déplacer le fichier.</translation>
+    </message>
+    <message>
+        <source>Permission denied. Please check the file&apos;s access rights.</source>
+        <translation>Accès refusé. Veuillez vérifier les droits d&apos;accès du fichier.</translation>
+    </message>
+    <message>
+        <source>The file is currently in use and cannot be deleted.</source>
+        <translation>Le fichier est en cours d&apos;utilisation et ne peut pas être supprimé.</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred while deleting the file.</source>
+        <translation>Une erreur inconnue s&apos;est produite lors de la suppression du fichier.</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>Dans %n groupe, toutes les copies sont sélectionnées : il ne restera aucune copie de ces fichiers. Voulez-vous vraiment les supprimer ?</numerusform>
+            <numerusform>Dans %n groupes, toutes les copies sont sélectionnées : il ne restera aucune copie de ces fichiers. Voulez-vous vraiment les supprimer ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>Placer dans la Corbeille</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Supprimer définitivement</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>Déplacer vers un dossier</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Sélectionner un dossier</translation>
+    </message>
+    <message>
+        <source>Delete Failed</source>
+        <translation>Échec de la suppression</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file: %1</source>
+        <translation>Impossible de supprimer le fichier : %1</translation>
+    </message>
+    <message>
+        <source>No selected</source>
+        <translation>Aucune sélection</translation>
+    </message>
+    <message>
+        <source>The current group has no selected files.</source>
+        <translation>Le groupe actuel ne contient aucun fichier sélectionné.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n fichier n&apos;a pas pu être supprimé.</numerusform>
+            <numerusform>%n fichiers n&apos;ont pas pu être supprimés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>No Selected Files!</source>
+        <translation>Aucun fichier sélectionné !</translation>
+    </message>
+    <message>
+        <source>Open Link Failed</source>
+        <translation>Impossible d&apos;ouvrir le lien</translation>
+    </message>
+    <message>
+        <source>Failed to get the web link for the file.</source>
+        <translation>Impossible d&apos;obtenir le lien web du fichier.</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Les fichiers sélectionnés seront placés dans la Corbeille du stockage en ligne ; s&apos;ils sont trop volumineux, ils peuvent être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
+    </message>
+    <message>
+        <source>Failed to delete the files. </source>
+        <translation>Impossible de supprimer les fichiers. </translation>
+    </message>
+</context>
+<context>
+    <name>Selection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Scan method</source>
+        <translation>Méthode d&apos;analyse</translation>
+    </message>
+    <message>
+        <source>Randomly read parts of the file for comparison to improve scanning efficiency</source>
+        <translation>Comparer des parties aléatoires du fichier (plus rapide)</translation>
+    </message>
+    <message>
+        <source>Read the entire file contents to improve accuracy</source>
+        <translation>Comparer le contenu complet du fichier (plus précis)</translation>
+    </message>
+    <message>
+        <source>Files with the same name and size</source>
+        <translation>Fichiers de même nom et de même taille</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal following preset rules below</source>
+        <translation>Sélectionner les doublons à supprimer selon les règles ci-dessous</translation>
+    </message>
+    <message>
+        <source>Select newest duplicates for removal</source>
+        <translation>Sélectionner les doublons les plus récents à supprimer</translation>
+    </message>
+    <message>
+        <source>Select oldest duplicates for removal</source>
+        <translation>Sélectionner les doublons les plus anciens à supprimer</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal by filename</source>
+        <translation>Sélectionner les doublons à supprimer par nom de fichier</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal from prioritized location</source>
+        <translation>Sélectionner les doublons à supprimer selon la priorité des emplacements</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>The larger the value, the higher priority to delete. Double click to change the value and it&apos;s priority.</source>
+        <translation>Plus la valeur est élevée, plus la priorité de suppression est haute. Double-cliquez pour modifier la valeur et sa priorité.</translation>
+    </message>
+    <message>
+        <source>Scanning duplicate directories</source>
+        <translation>Rechercher les dossiers en double</translation>
+    </message>
+</context>
+<context>
+    <name>SplitButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>TAddButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>New Scan</source>
+        <translation>Nouvelle analyse</translation>
+    </message>
+</context>
+<context>
+    <name>TCloudFolderDialog</name>
+    <message>
+        <source>Network Request Error</source>
+        <translation>Erreur réseau</translation>
+    </message>
+    <message>
+        <source>The network request failed. Please log in again to re-authorize your account.</source>
+        <translation>La requête réseau a échoué. Veuillez vous reconnecter pour autoriser de nouveau votre compte.</translation>
+    </message>
+</context>
+<context>
+    <name>TImageListView</name>
+    <message>
+        <source>Loading</source>
+        <translation>Chargement</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>Date Created:</source>
+        <translation>Date de création :</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Taille :</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Résolution :</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Chemin :</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Supprimer la sélection</translation>
+    </message>
+    <message>
+        <source>Ignore this group</source>
+        <translation>Ignorer ce groupe</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Sélectionner par nom de fichier</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Sélectionner par priorité</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Sélectionner les plus récents</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Sélectionner les plus anciens</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Sélectionner la haute qualité</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Sélectionner la basse qualité</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Sélectionner la haute résolution</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Sélectionner la basse résolution</translation>
+    </message>
+    <message>
+        <source>Ignore this item</source>
+        <translation>Ignorer cet élément</translation>
+    </message>
+    <message>
+        <source>Preview in Browser</source>
+        <translation>Aperçu dans le navigateur</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>Afficher dans l&apos;explorateur</translation>
+    </message>
+    <message>
+        <source>Delete this item</source>
+        <translation>Supprimer cet élément</translation>
     </message>
 </context>
 </TS>

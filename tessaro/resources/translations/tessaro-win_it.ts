@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>CustomProgressDialog</name>
+    <message>
+        <source>Deleting Files</source>
+        <translation>Eliminazione dei file</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Attendere...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Canceling, please wait</source>
+        <translation>Annullamento in corso, attendere</translation>
+    </message>
+</context>
+<context>
+    <name>DeletionCheck</name>
+    <message>
+        <source>the file is gone</source>
+        <translation>il file non esiste più</translation>
+    </message>
+    <message>
+        <source>no copy that stays in the group</source>
+        <translation>nel gruppo non resterebbe alcuna copia</translation>
+    </message>
+    <message>
+        <source>%1 is no longer an identical copy (%2)</source>
+        <translation>%1 non è più una copia identica (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileOps</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 non è un file normale</translation>
+    </message>
+    <message>
+        <source>both names lead to one file</source>
+        <translation>entrambi i nomi indicano lo stesso file</translation>
+    </message>
+    <message>
+        <source>the sizes differ</source>
+        <translation>le dimensioni sono diverse</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>annullato</translation>
+    </message>
+    <message>
+        <source>the contents differ</source>
+        <translation>i contenuti sono diversi</translation>
+    </message>
+</context>
+<context>
     <name>GLanguage</name>
     <message>
         <source>info</source>
@@ -13,7 +70,7 @@
     </message>
     <message>
         <source>To avoid deleting system files, it is not allowed to directly import the whole system disk for scanning, please import the target folders under the system disk instead.</source>
-        <translation>Per evitare di eliminare file di sistema, non è consentito importare direttamente l'intero disco di sistema per la scansione; importa invece le cartelle di destinazione presenti sul disco di sistema.</translation>
+        <translation>Per evitare di eliminare file di sistema, non è consentito importare direttamente l&apos;intero disco di sistema per la scansione; importa invece le cartelle di destinazione presenti sul disco di sistema.</translation>
     </message>
     <message>
         <source>Select Folder</source>
@@ -23,12 +80,251 @@
         <source>folders added</source>
         <translation>cartelle aggiunte</translation>
     </message>
+    <message>
+        <source>The maximum file size cannot be less than the minimum file size.</source>
+        <translation>La dimensione massima del file non può essere inferiore a quella minima.</translation>
+    </message>
+    <message>
+        <source>Please select the folder where the deleted files will be moved to.</source>
+        <translation>Seleziona la cartella in cui spostare i file eliminati.</translation>
+    </message>
+    <message>
+        <source>You cannot change settings of preferences while the scan is in progress.</source>
+        <translation>Non è possibile modificare le impostazioni durante la scansione.</translation>
+    </message>
+    <message>
+        <source>The selected files will be permanently deleted, are you sure to delete?</source>
+        <translation>I file selezionati verranno eliminati definitivamente. Eliminarli?</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>I file selezionati verranno spostati nel Cestino; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli?</translation>
+    </message>
+</context>
+<context>
+    <name>Genernal</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Enable similar images function</source>
+        <translation>Attiva la ricerca di immagini simili</translation>
+    </message>
+    <message>
+        <source>Similarity Comparison Algorithms</source>
+        <translation>Algoritmi di confronto</translation>
+    </message>
+    <message>
+        <source>Smart Selection</source>
+        <translation>Selezione intelligente</translation>
+    </message>
+    <message>
+        <source>Histogram Data Comparison (Quality First)</source>
+        <translation>Confronto degli istogrammi (priorità alla qualità)</translation>
+    </message>
+    <message>
+        <source>pHash Data Comparison (Speed First)</source>
+        <translation>Confronto pHash (priorità alla velocità)</translation>
+    </message>
+    <message>
+        <source>Histogram similarity</source>
+        <translation>Somiglianza dell&apos;istogramma</translation>
+    </message>
+    <message>
+        <source>The basic algorithm detects similar images quickly but vaguely, the larger the value, the higher the similarty.</source>
+        <translation>L&apos;algoritmo di base rileva le immagini simili in modo rapido ma approssimativo. Più alto è il valore, maggiore è la somiglianza.</translation>
+    </message>
+    <message>
+        <source>Features similarity</source>
+        <translation>Somiglianza delle caratteristiche</translation>
+    </message>
+    <message>
+        <source>The advanced algorithm detects similar images through feature points in the image. Using this algorithm, detecting simialr images takes more time, but the result will be more accurate. The larger the value, the higher the similarity.</source>
+        <translation>L&apos;algoritmo avanzato rileva le immagini simili tramite i punti caratteristici dell&apos;immagine. Il rilevamento richiede più tempo, ma il risultato è più accurato. Più alto è il valore, maggiore è la somiglianza.</translation>
+    </message>
+    <message>
+        <source>No comparision between different types of images</source>
+        <translation>Non confrontare immagini di tipo diverso</translation>
+    </message>
+    <message>
+        <source>Compare images with similar size and aspect ratio (within ratio)</source>
+        <translation>Confronta immagini di dimensioni e proporzioni simili (entro il rapporto)</translation>
+    </message>
+    <message>
+        <source>Select similar images for removal following preset rules below </source>
+        <translation>Seleziona le immagini simili da eliminare secondo le regole seguenti </translation>
+    </message>
+    <message>
+        <source>Follow the duplicates removal rule</source>
+        <translation>Segui la regola dei duplicati</translation>
+    </message>
+    <message>
+        <source>Select high-resolution similar images for removal</source>
+        <translation>Seleziona da eliminare le immagini simili ad alta risoluzione</translation>
+    </message>
+    <message>
+        <source>Select low-resolution similar images for removal</source>
+        <translation>Seleziona da eliminare le immagini simili a bassa risoluzione</translation>
+    </message>
+    <message>
+        <source>Select high-quality similar images for removal</source>
+        <translation>Seleziona da eliminare le immagini simili di alta qualità</translation>
+    </message>
+    <message>
+        <source>Select low-quality similar images for removal</source>
+        <translation>Seleziona da eliminare le immagini simili di bassa qualità</translation>
+    </message>
+</context>
+<context>
+    <name>IgnoreList</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Remove method</source>
+        <translation>Metodo di eliminazione</translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>Sposta nel Cestino</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Elimina definitivamente</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>Sposta in una cartella</translation>
+    </message>
+    <message>
+        <source>Select minimum and maximum file size</source>
+        <translation>Dimensione minima e massima dei file</translation>
+    </message>
+    <message>
+        <source>Minimum file size </source>
+        <translation>Dimensione minima </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Maximum file size</source>
+        <translation>Dimensione massima</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Ignore folders and files in the list</source>
+        <translation>Ignora le cartelle e i file dell&apos;elenco</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Aggiungi cartella</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Aggiungi file</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Svuota</translation>
+    </message>
+    <message>
+        <source>Support or Ignore</source>
+        <translation>Includi o ignora</translation>
+    </message>
+    <message>
+        <source>Scan only file formats:</source>
+        <translation>Scansiona solo questi formati:</translation>
+    </message>
+    <message>
+        <source>Ignore scanning file formats:</source>
+        <translation>Ignora questi formati:</translation>
+    </message>
+    <message>
+        <source>Separate extensions with comma, such as txt, avi, dll</source>
+        <translation>Separa le estensioni con virgole, ad es. txt, avi, dll</translation>
+    </message>
+    <message>
+        <source>Ignore system hidden folders and files</source>
+        <translation>Ignora cartelle e file di sistema nascosti</translation>
+    </message>
+</context>
+<context>
+    <name>LKIgnoreListWidget</name>
+    <message>
+        <source>Select folder</source>
+        <translation>Seleziona cartella</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Seleziona cartella</translation>
+    </message>
+    <message>
+        <source>Select Files</source>
+        <translation>Seleziona file</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+</context>
+<context>
+    <name>LKPreferencesDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>File duplicati</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Immagini simili</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+</context>
+<context>
+    <name>LKSelectionWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message>
+        <source>%1 is not a number.</source>
+        <translation>%1 non è un numero.</translation>
+    </message>
+    <message>
+        <source>%1 is added.</source>
+        <translation>%1 è già stato aggiunto.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Abnormal Exit Detected During Last Deletion</source>
-        <translation>Chiusura anomala rilevata durante l'ultima eliminazione</translation>
+        <translation>Chiusura anomala rilevata durante l&apos;ultima eliminazione</translation>
     </message>
     <message>
         <source>Tessaro</source>
@@ -76,7 +372,7 @@
     </message>
     <message>
         <source>The cloud drive scan results cannot be saved.</source>
-        <translation>I risultati della scansione dell'unità cloud non possono essere salvati.</translation>
+        <translation>I risultati della scansione dell&apos;unità cloud non possono essere salvati.</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -127,23 +423,87 @@
         <translation>Mostra registro in Esplora file</translation>
     </message>
     <message>
-        <source>Language</source>
-        <translation>Lingua</translation>
+        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
+        <translation>Il programma si è chiuso in modo imprevisto durante l&apos;ultima eliminazione in blocco,&lt;br&gt;forse a causa di un software antivirus.&lt;br&gt;&lt;br&gt;Disattiva temporaneamente l&apos;antivirus o aggiungi questa applicazione&lt;br&gt;alla sua lista consentita per evitare errori di eliminazione o arresti anomali.</translation>
     </message>
     <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>Il programma si è chiuso in modo imprevisto durante l'ultima eliminazione in blocco,&lt;br&gt;forse a causa di un software antivirus.&lt;br&gt;&lt;br&gt;Disattiva temporaneamente l'antivirus o aggiungi questa applicazione&lt;br&gt;alla sua lista consentita per evitare errori di eliminazione o arresti anomali.</translation>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0M</source>
+        <translation>0M</translation>
+    </message>
+    <message>
+        <source>0.00%</source>
+        <translation>0.00%</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Insufficient System Disk Space</source>
+        <translation>Spazio insufficiente sul disco di sistema</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
+        <translation>Il download delle miniature non è stato completato. Ciò può influire sul rilevamento delle immagini simili. Libera spazio su disco e riprova.</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>After adding local directories, cloud accounts can no longer be added.</source>
+        <translation>Dopo aver aggiunto cartelle locali non è più possibile aggiungere account cloud.</translation>
+    </message>
+    <message>
+        <source>Multiple cloud accounts cannot be scanned at the same time.</source>
+        <translation>Non è possibile scansionare più account cloud contemporaneamente.</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. </source>
+        <translation>Il download delle miniature non è stato completato. Ciò può influire sul rilevamento delle immagini simili. </translation>
+    </message>
+    <message>
+        <source>Some cloud folders could not be listed (%1). The results cover the folders that could.</source>
+        <translation>Non è stato possibile elencare alcune cartelle cloud (%1). I risultati riguardano le cartelle elencate.</translation>
+    </message>
+    <message>
+        <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
+        <translation>Dopo aver aggiunto account e cartelle cloud non è più possibile aggiungere cartelle locali.</translation>
     </message>
 </context>
 <context>
-    <name>TAddButton</name>
+    <name>Perferences</name>
     <message>
-        <source>Stop</source>
-        <translation>Interrompi</translation>
+        <source>Setting</source>
+        <translation>Impostazioni</translation>
     </message>
     <message>
-        <source>New Scan</source>
-        <translation>Nuova scansione</translation>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>File duplicati</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Immagini simili</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinite</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -159,6 +519,478 @@
     <message>
         <source>Version %1</source>
         <translation>Versione %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultForm</name>
+    <message>
+        <source>Tessaro</source>
+        <translation>Tessaro</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Indietro</translation>
+    </message>
+    <message>
+        <source>Similar image</source>
+        <translation>Immagine simile</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tutti</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musica</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Cartella</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Altro</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Panoramica</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicati</translation>
+    </message>
+    <message>
+        <source>Similar</source>
+        <translation>Simili</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Selezionati</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Dimensione</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Elaborazione...</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0MB</source>
+        <translation>0MB</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>files selected.</source>
+        <translation>file selezionati.</translation>
+    </message>
+    <message>
+        <source>2.8M</source>
+        <translation>2.8M</translation>
+    </message>
+    <message>
+        <source>of storage space will be freed up.</source>
+        <translation>di spazio verranno liberati.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Loading Data</source>
+        <translation>Caricamento dati</translation>
+    </message>
+    <message>
+        <source>Data is still loading, please wait...</source>
+        <translation>Caricamento dei dati in corso, attendere...</translation>
+    </message>
+    <message>
+        <source>Incomplete scan</source>
+        <translation>Scansione incompleta</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;La scansione non ha potuto completare il confronto delle immagini per limiti di memoria e di spazio su disco.&lt;/p&gt;&lt;p&gt;Elimina i duplicati trovati finora oppure seleziona meno cartelle, quindi ripeti la scansione.&lt;/p&gt;&lt;p&gt;Assicurati che siano disponibili almeno 1 GB di memoria e 1 GB di spazio libero sull&apos;unità di sistema.&lt;/p&gt;&lt;p&gt;Serve aiuto? Scrivici a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Seleziona i più recenti</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Seleziona i più vecchi</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Seleziona per nome file</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Seleziona per priorità</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Seleziona alta risoluzione</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Seleziona bassa risoluzione</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Seleziona alta qualità</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Seleziona bassa qualità</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Deseleziona</translation>
+    </message>
+    <message>
+        <source>Show Only Duplicate Files</source>
+        <translation>Mostra solo i file duplicati</translation>
+    </message>
+    <message>
+        <source>Show Only Selected Files</source>
+        <translation>Mostra solo i file selezionati</translation>
+    </message>
+    <message>
+        <source>Show All Files</source>
+        <translation>Mostra tutti i file</translation>
+    </message>
+    <message>
+        <source>Similarity</source>
+        <translation>Somiglianza</translation>
+    </message>
+    <message>
+        <source>The file was not found.</source>
+        <translation>Il file non è stato trovato.</translation>
+    </message>
+    <message>
+        <source>The item is not a file.</source>
+        <translation>L&apos;elemento non è un file.</translation>
+    </message>
+    <message>
+        <source>The item is not a directory.</source>
+        <translation>L&apos;elemento non è una cartella.</translation>
+    </message>
+    <message>
+        <source>The file type is unsupported.</source>
+        <translation>Il tipo di file non è supportato.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the recycle bin.</source>
+        <translation>Impossibile spostare il file nel Cestino.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file.</source>
+        <translation>Impossibile spostare il file.</translation>
+    </message>
+    <message>
+        <source>Permission denied. Please check the file&apos;s access rights.</source>
+        <translation>Accesso negato. Controlla i permessi di accesso del file.</translation>
+    </message>
+    <message>
+        <source>The file is currently in use and cannot be deleted.</source>
+        <translation>Il file è in uso e non può essere eliminato.</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred while deleting the file.</source>
+        <translation>Si è verificato un errore sconosciuto durante l&apos;eliminazione del file.</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>In %n gruppo sono selezionate tutte le copie, quindi di quei file non resterà alcuna copia. Eliminarli?</numerusform>
+            <numerusform>In %n gruppi sono selezionate tutte le copie, quindi di quei file non resterà alcuna copia. Eliminarli?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>Sposta nel Cestino</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Elimina definitivamente</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>Sposta in una cartella</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Seleziona cartella</translation>
+    </message>
+    <message>
+        <source>Delete Failed</source>
+        <translation>Eliminazione non riuscita</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file: %1</source>
+        <translation>Impossibile eliminare il file: %1</translation>
+    </message>
+    <message>
+        <source>No selected</source>
+        <translation>Nessuna selezione</translation>
+    </message>
+    <message>
+        <source>The current group has no selected files.</source>
+        <translation>Il gruppo corrente non ha file selezionati.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Impossibile eliminare %n file.</numerusform>
+            <numerusform>Impossibile eliminare %n file.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>No Selected Files!</source>
+        <translation>Nessun file selezionato!</translation>
+    </message>
+    <message>
+        <source>Open Link Failed</source>
+        <translation>Impossibile aprire il link</translation>
+    </message>
+    <message>
+        <source>Failed to get the web link for the file.</source>
+        <translation>Impossibile ottenere il link web del file.</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>I file selezionati verranno spostati nel Cestino dell&apos;unità cloud; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli?</translation>
+    </message>
+    <message>
+        <source>Failed to delete the files. </source>
+        <translation>Impossibile eliminare i file. </translation>
+    </message>
+</context>
+<context>
+    <name>Selection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Scan method</source>
+        <translation>Metodo di scansione</translation>
+    </message>
+    <message>
+        <source>Randomly read parts of the file for comparison to improve scanning efficiency</source>
+        <translation>Confronta parti casuali del file (più veloce)</translation>
+    </message>
+    <message>
+        <source>Read the entire file contents to improve accuracy</source>
+        <translation>Confronta l&apos;intero contenuto del file (più preciso)</translation>
+    </message>
+    <message>
+        <source>Files with the same name and size</source>
+        <translation>File con lo stesso nome e dimensione</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal following preset rules below</source>
+        <translation>Seleziona i duplicati da eliminare secondo le regole seguenti</translation>
+    </message>
+    <message>
+        <source>Select newest duplicates for removal</source>
+        <translation>Seleziona da eliminare i duplicati più recenti</translation>
+    </message>
+    <message>
+        <source>Select oldest duplicates for removal</source>
+        <translation>Seleziona da eliminare i duplicati più vecchi</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal by filename</source>
+        <translation>Seleziona i duplicati da eliminare per nome file</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal from prioritized location</source>
+        <translation>Seleziona i duplicati da eliminare in base alla priorità della posizione</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorità</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Percorso</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>The larger the value, the higher priority to delete. Double click to change the value and it&apos;s priority.</source>
+        <translation>Più alto è il valore, maggiore è la priorità di eliminazione. Fai doppio clic per modificare il valore e la sua priorità.</translation>
+    </message>
+    <message>
+        <source>Scanning duplicate directories</source>
+        <translation>Cerca cartelle duplicate</translation>
+    </message>
+</context>
+<context>
+    <name>SplitButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+</context>
+<context>
+    <name>TAddButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Interrompi</translation>
+    </message>
+    <message>
+        <source>New Scan</source>
+        <translation>Nuova scansione</translation>
+    </message>
+</context>
+<context>
+    <name>TCloudFolderDialog</name>
+    <message>
+        <source>Network Request Error</source>
+        <translation>Errore di rete</translation>
+    </message>
+    <message>
+        <source>The network request failed. Please log in again to re-authorize your account.</source>
+        <translation>La richiesta di rete non è riuscita. Accedi di nuovo per autorizzare nuovamente il tuo account.</translation>
+    </message>
+</context>
+<context>
+    <name>TImageListView</name>
+    <message>
+        <source>Loading</source>
+        <translation>Caricamento</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Caricamento...</translation>
+    </message>
+    <message>
+        <source>Date Created:</source>
+        <translation>Data di creazione:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Dimensione:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Risoluzione:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Percorso:</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Elimina selezionati</translation>
+    </message>
+    <message>
+        <source>Ignore this group</source>
+        <translation>Ignora questo gruppo</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Seleziona per nome file</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Seleziona per priorità</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Seleziona i più recenti</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Seleziona i più vecchi</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Seleziona alta qualità</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Seleziona bassa qualità</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Seleziona alta risoluzione</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Seleziona bassa risoluzione</translation>
+    </message>
+    <message>
+        <source>Ignore this item</source>
+        <translation>Ignora questo elemento</translation>
+    </message>
+    <message>
+        <source>Preview in Browser</source>
+        <translation>Anteprima nel browser</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>Mostra in Esplora file</translation>
+    </message>
+    <message>
+        <source>Delete this item</source>
+        <translation>Elimina questo elemento</translation>
     </message>
 </context>
 </TS>

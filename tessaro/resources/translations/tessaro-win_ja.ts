@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>CustomProgressDialog</name>
+    <message>
+        <source>Deleting Files</source>
+        <translation>ファイルを削除しています</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>お待ちください...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Canceling, please wait</source>
+        <translation>キャンセルしています。お待ちください</translation>
+    </message>
+</context>
+<context>
+    <name>DeletionCheck</name>
+    <message>
+        <source>the file is gone</source>
+        <translation>ファイルは既に存在しません</translation>
+    </message>
+    <message>
+        <source>no copy that stays in the group</source>
+        <translation>グループに残るコピーがありません</translation>
+    </message>
+    <message>
+        <source>%1 is no longer an identical copy (%2)</source>
+        <translation>%1 は同一のコピーではなくなりました (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileOps</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 は通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>both names lead to one file</source>
+        <translation>両方の名前が同じファイルを指しています</translation>
+    </message>
+    <message>
+        <source>the sizes differ</source>
+        <translation>サイズが異なります</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>キャンセルされました</translation>
+    </message>
+    <message>
+        <source>the contents differ</source>
+        <translation>内容が異なります</translation>
+    </message>
+</context>
+<context>
     <name>GLanguage</name>
     <message>
         <source>info</source>
@@ -22,6 +79,245 @@
     <message>
         <source>folders added</source>
         <translation>個のフォルダーを追加済み</translation>
+    </message>
+    <message>
+        <source>The maximum file size cannot be less than the minimum file size.</source>
+        <translation>最大ファイルサイズは最小ファイルサイズより小さくできません。</translation>
+    </message>
+    <message>
+        <source>Please select the folder where the deleted files will be moved to.</source>
+        <translation>削除したファイルの移動先フォルダーを選択してください。</translation>
+    </message>
+    <message>
+        <source>You cannot change settings of preferences while the scan is in progress.</source>
+        <translation>スキャン中は設定を変更できません。</translation>
+    </message>
+    <message>
+        <source>The selected files will be permanently deleted, are you sure to delete?</source>
+        <translation>選択したファイルは完全に削除されます。削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>選択したファイルはごみ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
+    </message>
+</context>
+<context>
+    <name>Genernal</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Enable similar images function</source>
+        <translation>類似画像の検出を有効にする</translation>
+    </message>
+    <message>
+        <source>Similarity Comparison Algorithms</source>
+        <translation>比較アルゴリズム</translation>
+    </message>
+    <message>
+        <source>Smart Selection</source>
+        <translation>スマート選択</translation>
+    </message>
+    <message>
+        <source>Histogram Data Comparison (Quality First)</source>
+        <translation>ヒストグラム比較（品質優先）</translation>
+    </message>
+    <message>
+        <source>pHash Data Comparison (Speed First)</source>
+        <translation>pHash比較（速度優先）</translation>
+    </message>
+    <message>
+        <source>Histogram similarity</source>
+        <translation>ヒストグラムの類似度</translation>
+    </message>
+    <message>
+        <source>The basic algorithm detects similar images quickly but vaguely, the larger the value, the higher the similarty.</source>
+        <translation>基本アルゴリズムは類似画像を素早く検出しますが、精度は高くありません。値が大きいほど類似度が高くなります。</translation>
+    </message>
+    <message>
+        <source>Features similarity</source>
+        <translation>特徴点の類似度</translation>
+    </message>
+    <message>
+        <source>The advanced algorithm detects similar images through feature points in the image. Using this algorithm, detecting simialr images takes more time, but the result will be more accurate. The larger the value, the higher the similarity.</source>
+        <translation>高度なアルゴリズムは画像内の特徴点から類似画像を検出します。検出に時間はかかりますが、結果はより正確になります。値が大きいほど類似度が高くなります。</translation>
+    </message>
+    <message>
+        <source>No comparision between different types of images</source>
+        <translation>異なる種類の画像は比較しない</translation>
+    </message>
+    <message>
+        <source>Compare images with similar size and aspect ratio (within ratio)</source>
+        <translation>サイズと縦横比が近い画像を比較する（比率の範囲内）</translation>
+    </message>
+    <message>
+        <source>Select similar images for removal following preset rules below </source>
+        <translation>以下のルールに従って削除する類似画像を選択 </translation>
+    </message>
+    <message>
+        <source>Follow the duplicates removal rule</source>
+        <translation>重複ファイルのルールに従う</translation>
+    </message>
+    <message>
+        <source>Select high-resolution similar images for removal</source>
+        <translation>高解像度の類似画像を削除対象に選択</translation>
+    </message>
+    <message>
+        <source>Select low-resolution similar images for removal</source>
+        <translation>低解像度の類似画像を削除対象に選択</translation>
+    </message>
+    <message>
+        <source>Select high-quality similar images for removal</source>
+        <translation>高画質の類似画像を削除対象に選択</translation>
+    </message>
+    <message>
+        <source>Select low-quality similar images for removal</source>
+        <translation>低画質の類似画像を削除対象に選択</translation>
+    </message>
+</context>
+<context>
+    <name>IgnoreList</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Remove method</source>
+        <translation>削除方法</translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>ごみ箱に移動</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>完全に削除</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>フォルダーに移動</translation>
+    </message>
+    <message>
+        <source>Select minimum and maximum file size</source>
+        <translation>最小・最大ファイルサイズ</translation>
+    </message>
+    <message>
+        <source>Minimum file size </source>
+        <translation>最小ファイルサイズ </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Maximum file size</source>
+        <translation>最大ファイルサイズ</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Ignore folders and files in the list</source>
+        <translation>リスト内のフォルダーとファイルを無視</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>フォルダーを追加</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>ファイルを追加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Support or Ignore</source>
+        <translation>対象または除外</translation>
+    </message>
+    <message>
+        <source>Scan only file formats:</source>
+        <translation>スキャンする形式のみ:</translation>
+    </message>
+    <message>
+        <source>Ignore scanning file formats:</source>
+        <translation>スキャンしない形式:</translation>
+    </message>
+    <message>
+        <source>Separate extensions with comma, such as txt, avi, dll</source>
+        <translation>拡張子はカンマで区切ります（例: txt, avi, dll）</translation>
+    </message>
+    <message>
+        <source>Ignore system hidden folders and files</source>
+        <translation>システムの隠しフォルダーとファイルを無視</translation>
+    </message>
+</context>
+<context>
+    <name>LKIgnoreListWidget</name>
+    <message>
+        <source>Select folder</source>
+        <translation>フォルダーを選択</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>フォルダーを選択</translation>
+    </message>
+    <message>
+        <source>Select Files</source>
+        <translation>ファイルを選択</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+</context>
+<context>
+    <name>LKPreferencesDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>重複ファイル</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>類似画像</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>注意</translation>
+    </message>
+</context>
+<context>
+    <name>LKSelectionWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>%1 is not a number.</source>
+        <translation>%1 は数値ではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is added.</source>
+        <translation>%1 は既に追加されています。</translation>
     </message>
 </context>
 <context>
@@ -127,23 +423,87 @@
         <translation>エクスプローラーでログを表示</translation>
     </message>
     <message>
-        <source>Language</source>
-        <translation>言語</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
         <translation>前回の一括削除中にプログラムが予期せず終了しました。&lt;br&gt;ウイルス対策ソフトの干渉が原因の可能性があります。&lt;br&gt;&lt;br&gt;削除の失敗やクラッシュを防ぐため、ウイルス対策ソフトを一時的に無効にするか、&lt;br&gt;このアプリケーションを許可リストに追加してください。</translation>
     </message>
-</context>
-<context>
-    <name>TAddButton</name>
     <message>
-        <source>Stop</source>
-        <translation>停止</translation>
+        <source>0</source>
+        <translation>0</translation>
     </message>
     <message>
-        <source>New Scan</source>
-        <translation>新しいスキャン</translation>
+        <source>0M</source>
+        <translation>0M</translation>
+    </message>
+    <message>
+        <source>0.00%</source>
+        <translation>0.00%</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Insufficient System Disk Space</source>
+        <translation>システムディスクの空き容量が不足しています</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
+        <translation>サムネイルのダウンロードが完了しませんでした。類似画像の検出結果に影響する可能性があります。ディスクの空き容量を確保してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>アカウント</translation>
+    </message>
+    <message>
+        <source>After adding local directories, cloud accounts can no longer be added.</source>
+        <translation>ローカルフォルダーを追加した後は、クラウドアカウントを追加できません。</translation>
+    </message>
+    <message>
+        <source>Multiple cloud accounts cannot be scanned at the same time.</source>
+        <translation>複数のクラウドアカウントを同時にスキャンすることはできません。</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. </source>
+        <translation>サムネイルのダウンロードが完了しませんでした。類似画像の検出結果に影響する可能性があります。</translation>
+    </message>
+    <message>
+        <source>Some cloud folders could not be listed (%1). The results cover the folders that could.</source>
+        <translation>一部のクラウドフォルダーを一覧表示できませんでした (%1)。結果には一覧表示できたフォルダーのみが含まれます。</translation>
+    </message>
+    <message>
+        <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
+        <translation>クラウドアカウントとフォルダーを追加した後は、ローカルフォルダーを追加できません。</translation>
+    </message>
+</context>
+<context>
+    <name>Perferences</name>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>重複ファイル</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>類似画像</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>既定値</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -159,6 +519,476 @@
     <message>
         <source>Version %1</source>
         <translation>バージョン %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultForm</name>
+    <message>
+        <source>Tessaro</source>
+        <translation>Tessaro</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; 戻る</translation>
+    </message>
+    <message>
+        <source>Similar image</source>
+        <translation>類似画像</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>文書</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>音楽</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>動画</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>概要</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>重複</translation>
+    </message>
+    <message>
+        <source>Similar</source>
+        <translation>類似</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>選択済み</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>数</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>処理中...</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0MB</source>
+        <translation>0MB</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>files selected.</source>
+        <translation>個のファイルを選択済み。</translation>
+    </message>
+    <message>
+        <source>2.8M</source>
+        <translation>2.8M</translation>
+    </message>
+    <message>
+        <source>of storage space will be freed up.</source>
+        <translation>の空き容量を確保できます。</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Loading Data</source>
+        <translation>データを読み込み中</translation>
+    </message>
+    <message>
+        <source>Data is still loading, please wait...</source>
+        <translation>データを読み込んでいます。お待ちください...</translation>
+    </message>
+    <message>
+        <source>Incomplete scan</source>
+        <translation>スキャンが完了していません</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;メモリとディスク容量の制限により、画像の照合を完了できませんでした。&lt;/p&gt;&lt;p&gt;これまでに見つかった重複ファイルを削除するか、フォルダーの数を減らしてから、もう一度スキャンしてください。&lt;/p&gt;&lt;p&gt;1 GB 以上のメモリと、システムドライブに 1 GB 以上の空き容量があることを確認してください。&lt;/p&gt;&lt;p&gt;お困りの場合は &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; までお問い合わせください。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>最新のものを選択</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>最も古いものを選択</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>ファイル名で選択</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>優先度で選択</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>高解像度を選択</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>低解像度を選択</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>高画質を選択</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>低画質を選択</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>選択解除</translation>
+    </message>
+    <message>
+        <source>Show Only Duplicate Files</source>
+        <translation>重複ファイルのみ表示</translation>
+    </message>
+    <message>
+        <source>Show Only Selected Files</source>
+        <translation>選択したファイルのみ表示</translation>
+    </message>
+    <message>
+        <source>Show All Files</source>
+        <translation>すべてのファイルを表示</translation>
+    </message>
+    <message>
+        <source>Similarity</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>The file was not found.</source>
+        <translation>ファイルが見つかりません。</translation>
+    </message>
+    <message>
+        <source>The item is not a file.</source>
+        <translation>この項目はファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The item is not a directory.</source>
+        <translation>この項目はフォルダーではありません。</translation>
+    </message>
+    <message>
+        <source>The file type is unsupported.</source>
+        <translation>このファイル形式はサポートされていません。</translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the recycle bin.</source>
+        <translation>ファイルをごみ箱に移動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Failed to move the file.</source>
+        <translation>ファイルを移動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Permission denied. Please check the file&apos;s access rights.</source>
+        <translation>アクセスが拒否されました。ファイルのアクセス権を確認してください。</translation>
+    </message>
+    <message>
+        <source>The file is currently in use and cannot be deleted.</source>
+        <translation>ファイルは使用中のため削除できません。</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred while deleting the file.</source>
+        <translation>ファイルの削除中に不明なエラーが発生しました。</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>%n 個のグループですべてのコピーが選択されているため、それらのファイルのコピーは残りません。削除してもよろしいですか？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>ごみ箱に移動</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>完全に削除</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>フォルダーに移動</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>フォルダーを選択</translation>
+    </message>
+    <message>
+        <source>Delete Failed</source>
+        <translation>削除に失敗しました</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file: %1</source>
+        <translation>ファイルを削除できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>No selected</source>
+        <translation>選択されていません</translation>
+    </message>
+    <message>
+        <source>The current group has no selected files.</source>
+        <translation>現在のグループには選択されたファイルがありません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n 個のファイルを削除できませんでした。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No Selected Files!</source>
+        <translation>ファイルが選択されていません！</translation>
+    </message>
+    <message>
+        <source>Open Link Failed</source>
+        <translation>リンクを開けませんでした</translation>
+    </message>
+    <message>
+        <source>Failed to get the web link for the file.</source>
+        <translation>ファイルのWebリンクを取得できませんでした。</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>選択したファイルはクラウドドライブのごみ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Failed to delete the files. </source>
+        <translation>ファイルを削除できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>Selection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Scan method</source>
+        <translation>スキャン方法</translation>
+    </message>
+    <message>
+        <source>Randomly read parts of the file for comparison to improve scanning efficiency</source>
+        <translation>ファイルの一部をランダムに読み取って比較（高速）</translation>
+    </message>
+    <message>
+        <source>Read the entire file contents to improve accuracy</source>
+        <translation>ファイル全体を読み取って比較（高精度）</translation>
+    </message>
+    <message>
+        <source>Files with the same name and size</source>
+        <translation>名前とサイズが同じファイル</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal following preset rules below</source>
+        <translation>以下のルールに従って削除する重複ファイルを選択</translation>
+    </message>
+    <message>
+        <source>Select newest duplicates for removal</source>
+        <translation>最新の重複ファイルを削除対象に選択</translation>
+    </message>
+    <message>
+        <source>Select oldest duplicates for removal</source>
+        <translation>最も古い重複ファイルを削除対象に選択</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal by filename</source>
+        <translation>ファイル名で削除する重複ファイルを選択</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal from prioritized location</source>
+        <translation>場所の優先度で削除する重複ファイルを選択</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>優先度</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>The larger the value, the higher priority to delete. Double click to change the value and it&apos;s priority.</source>
+        <translation>値が大きいほど削除の優先度が高くなります。ダブルクリックすると値と優先度を変更できます。</translation>
+    </message>
+    <message>
+        <source>Scanning duplicate directories</source>
+        <translation>重複フォルダーを検出</translation>
+    </message>
+</context>
+<context>
+    <name>SplitButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>TAddButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>New Scan</source>
+        <translation>新しいスキャン</translation>
+    </message>
+</context>
+<context>
+    <name>TCloudFolderDialog</name>
+    <message>
+        <source>Network Request Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+    <message>
+        <source>The network request failed. Please log in again to re-authorize your account.</source>
+        <translation>ネットワーク要求に失敗しました。もう一度ログインして、アカウントを再認証してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TImageListView</name>
+    <message>
+        <source>Loading</source>
+        <translation>読み込み中</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>読み込み中...</translation>
+    </message>
+    <message>
+        <source>Date Created:</source>
+        <translation>作成日時:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>サイズ:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>解像度:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>パス:</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>選択項目を削除</translation>
+    </message>
+    <message>
+        <source>Ignore this group</source>
+        <translation>このグループを無視</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>ファイル名で選択</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>優先度で選択</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>最新のものを選択</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>最も古いものを選択</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>高画質を選択</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>低画質を選択</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>高解像度を選択</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>低解像度を選択</translation>
+    </message>
+    <message>
+        <source>Ignore this item</source>
+        <translation>この項目を無視</translation>
+    </message>
+    <message>
+        <source>Preview in Browser</source>
+        <translation>ブラウザーでプレビュー</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>エクスプローラーで表示</translation>
+    </message>
+    <message>
+        <source>Delete this item</source>
+        <translation>この項目を削除</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt">
 <context>
+    <name>CustomProgressDialog</name>
+    <message>
+        <source>Deleting Files</source>
+        <translation>A eliminar ficheiros</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Aguarde...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Canceling, please wait</source>
+        <translation>A cancelar, aguarde</translation>
+    </message>
+</context>
+<context>
+    <name>DeletionCheck</name>
+    <message>
+        <source>the file is gone</source>
+        <translation>o ficheiro já não existe</translation>
+    </message>
+    <message>
+        <source>no copy that stays in the group</source>
+        <translation>não ficaria nenhuma cópia no grupo</translation>
+    </message>
+    <message>
+        <source>%1 is no longer an identical copy (%2)</source>
+        <translation>%1 já não é uma cópia idêntica (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileOps</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 não é um ficheiro normal</translation>
+    </message>
+    <message>
+        <source>both names lead to one file</source>
+        <translation>ambos os nomes indicam o mesmo ficheiro</translation>
+    </message>
+    <message>
+        <source>the sizes differ</source>
+        <translation>os tamanhos são diferentes</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>cancelado</translation>
+    </message>
+    <message>
+        <source>the contents differ</source>
+        <translation>os conteúdos são diferentes</translation>
+    </message>
+</context>
+<context>
     <name>GLanguage</name>
     <message>
         <source>info</source>
@@ -22,6 +79,245 @@
     <message>
         <source>folders added</source>
         <translation>pastas adicionadas</translation>
+    </message>
+    <message>
+        <source>The maximum file size cannot be less than the minimum file size.</source>
+        <translation>O tamanho máximo do ficheiro não pode ser inferior ao tamanho mínimo.</translation>
+    </message>
+    <message>
+        <source>Please select the folder where the deleted files will be moved to.</source>
+        <translation>Selecione a pasta para onde os ficheiros eliminados serão movidos.</translation>
+    </message>
+    <message>
+        <source>You cannot change settings of preferences while the scan is in progress.</source>
+        <translation>Não é possível alterar as definições durante a análise.</translation>
+    </message>
+    <message>
+        <source>The selected files will be permanently deleted, are you sure to delete?</source>
+        <translation>Os ficheiros selecionados serão eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Os ficheiros selecionados serão movidos para o Lixo; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
+    </message>
+</context>
+<context>
+    <name>Genernal</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Enable similar images function</source>
+        <translation>Ativar a pesquisa de imagens semelhantes</translation>
+    </message>
+    <message>
+        <source>Similarity Comparison Algorithms</source>
+        <translation>Algoritmos de comparação</translation>
+    </message>
+    <message>
+        <source>Smart Selection</source>
+        <translation>Seleção inteligente</translation>
+    </message>
+    <message>
+        <source>Histogram Data Comparison (Quality First)</source>
+        <translation>Comparação de histogramas (qualidade primeiro)</translation>
+    </message>
+    <message>
+        <source>pHash Data Comparison (Speed First)</source>
+        <translation>Comparação pHash (velocidade primeiro)</translation>
+    </message>
+    <message>
+        <source>Histogram similarity</source>
+        <translation>Semelhança de histograma</translation>
+    </message>
+    <message>
+        <source>The basic algorithm detects similar images quickly but vaguely, the larger the value, the higher the similarty.</source>
+        <translation>O algoritmo básico deteta imagens semelhantes rapidamente, mas com pouca precisão. Quanto maior o valor, maior a semelhança.</translation>
+    </message>
+    <message>
+        <source>Features similarity</source>
+        <translation>Semelhança de características</translation>
+    </message>
+    <message>
+        <source>The advanced algorithm detects similar images through feature points in the image. Using this algorithm, detecting simialr images takes more time, but the result will be more accurate. The larger the value, the higher the similarity.</source>
+        <translation>O algoritmo avançado deteta imagens semelhantes através de pontos característicos da imagem. A deteção demora mais, mas o resultado é mais preciso. Quanto maior o valor, maior a semelhança.</translation>
+    </message>
+    <message>
+        <source>No comparision between different types of images</source>
+        <translation>Não comparar imagens de tipos diferentes</translation>
+    </message>
+    <message>
+        <source>Compare images with similar size and aspect ratio (within ratio)</source>
+        <translation>Comparar imagens com tamanho e proporção semelhantes (dentro da proporção)</translation>
+    </message>
+    <message>
+        <source>Select similar images for removal following preset rules below </source>
+        <translation>Selecionar imagens semelhantes a eliminar segundo as regras abaixo </translation>
+    </message>
+    <message>
+        <source>Follow the duplicates removal rule</source>
+        <translation>Seguir a regra dos duplicados</translation>
+    </message>
+    <message>
+        <source>Select high-resolution similar images for removal</source>
+        <translation>Selecionar para eliminar as imagens semelhantes de alta resolução</translation>
+    </message>
+    <message>
+        <source>Select low-resolution similar images for removal</source>
+        <translation>Selecionar para eliminar as imagens semelhantes de baixa resolução</translation>
+    </message>
+    <message>
+        <source>Select high-quality similar images for removal</source>
+        <translation>Selecionar para eliminar as imagens semelhantes de alta qualidade</translation>
+    </message>
+    <message>
+        <source>Select low-quality similar images for removal</source>
+        <translation>Selecionar para eliminar as imagens semelhantes de baixa qualidade</translation>
+    </message>
+</context>
+<context>
+    <name>IgnoreList</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Remove method</source>
+        <translation>Método de eliminação</translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>Mover para o Lixo</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Eliminar permanentemente</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>Mover para uma pasta</translation>
+    </message>
+    <message>
+        <source>Select minimum and maximum file size</source>
+        <translation>Tamanho mínimo e máximo dos ficheiros</translation>
+    </message>
+    <message>
+        <source>Minimum file size </source>
+        <translation>Tamanho mínimo </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Maximum file size</source>
+        <translation>Tamanho máximo</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Ignore folders and files in the list</source>
+        <translation>Ignorar as pastas e ficheiros da lista</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Adicionar pasta</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Adicionar ficheiros</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Support or Ignore</source>
+        <translation>Incluir ou ignorar</translation>
+    </message>
+    <message>
+        <source>Scan only file formats:</source>
+        <translation>Analisar apenas estes formatos:</translation>
+    </message>
+    <message>
+        <source>Ignore scanning file formats:</source>
+        <translation>Ignorar estes formatos:</translation>
+    </message>
+    <message>
+        <source>Separate extensions with comma, such as txt, avi, dll</source>
+        <translation>Separe as extensões com vírgulas, p. ex. txt, avi, dll</translation>
+    </message>
+    <message>
+        <source>Ignore system hidden folders and files</source>
+        <translation>Ignorar pastas e ficheiros ocultos do sistema</translation>
+    </message>
+</context>
+<context>
+    <name>LKIgnoreListWidget</name>
+    <message>
+        <source>Select folder</source>
+        <translation>Selecionar pasta</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Selecionar pasta</translation>
+    </message>
+    <message>
+        <source>Select Files</source>
+        <translation>Selecionar ficheiros</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Todos os ficheiros (*)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+</context>
+<context>
+    <name>LKPreferencesDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Definições</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>Ficheiros duplicados</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Imagens semelhantes</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+</context>
+<context>
+    <name>LKSelectionWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>%1 is not a number.</source>
+        <translation>%1 não é um número.</translation>
+    </message>
+    <message>
+        <source>%1 is added.</source>
+        <translation>%1 já foi adicionado.</translation>
     </message>
 </context>
 <context>
@@ -76,27 +372,27 @@
     </message>
     <message>
         <source>The cloud drive scan results cannot be saved.</source>
-        <translation>Os resultados da verificação da unidade na nuvem não podem ser salvos.</translation>
+        <translation>Os resultados da análise da unidade na nuvem não podem ser guardados.</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation>Salvar arquivo</translation>
+        <translation>Guardar ficheiro</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation>Abrir arquivo</translation>
+        <translation>Abrir ficheiro</translation>
     </message>
     <message>
         <source>The project file could not be saved.</source>
-        <translation>Não foi possível salvar o arquivo de projeto.</translation>
+        <translation>Não foi possível guardar o ficheiro de projeto.</translation>
     </message>
     <message>
         <source>The project file could not be opened.</source>
-        <translation>Não foi possível abrir o arquivo de projeto.</translation>
+        <translation>Não foi possível abrir o ficheiro de projeto.</translation>
     </message>
     <message>
         <source>User Guide</source>
-        <translation>Guia do usuário</translation>
+        <translation>Guia do utilizador</translation>
     </message>
     <message>
         <source>Product FAQ</source>
@@ -120,30 +416,94 @@
     </message>
     <message>
         <source>Save Project</source>
-        <translation>Salvar projeto</translation>
+        <translation>Guardar projeto</translation>
     </message>
     <message>
         <source>Show Log in Explorer</source>
-        <translation>Mostrar log no explorador</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
+        <translation>Mostrar registo no explorador</translation>
     </message>
     <message>
         <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
         <translation>O programa foi encerrado inesperadamente durante a última exclusão em lote,&lt;br&gt;possivelmente devido à interferência de um antivírus.&lt;br&gt;&lt;br&gt;Desative temporariamente o antivírus ou adicione este aplicativo&lt;br&gt;à lista de permissões para evitar falhas de exclusão ou travamentos.</translation>
     </message>
-</context>
-<context>
-    <name>TAddButton</name>
     <message>
-        <source>Stop</source>
-        <translation>Parar</translation>
+        <source>0</source>
+        <translation>0</translation>
     </message>
     <message>
-        <source>New Scan</source>
-        <translation>Nova análise</translation>
+        <source>0M</source>
+        <translation>0M</translation>
+    </message>
+    <message>
+        <source>0.00%</source>
+        <translation>0.00%</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Insufficient System Disk Space</source>
+        <translation>Espaço insuficiente no disco do sistema</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
+        <translation>A transferência das miniaturas não foi concluída. Isto pode afetar a deteção de imagens semelhantes. Liberte espaço em disco e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Conta</translation>
+    </message>
+    <message>
+        <source>After adding local directories, cloud accounts can no longer be added.</source>
+        <translation>Depois de adicionar pastas locais, já não é possível adicionar contas na nuvem.</translation>
+    </message>
+    <message>
+        <source>Multiple cloud accounts cannot be scanned at the same time.</source>
+        <translation>Não é possível analisar várias contas na nuvem ao mesmo tempo.</translation>
+    </message>
+    <message>
+        <source>Thumbnail download was not completed. This may affect similar image detection results. </source>
+        <translation>A transferência das miniaturas não foi concluída. Isto pode afetar a deteção de imagens semelhantes. </translation>
+    </message>
+    <message>
+        <source>Some cloud folders could not be listed (%1). The results cover the folders that could.</source>
+        <translation>Não foi possível listar algumas pastas na nuvem (%1). Os resultados abrangem as restantes pastas.</translation>
+    </message>
+    <message>
+        <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
+        <translation>Depois de adicionar contas e pastas na nuvem, já não é possível adicionar pastas locais.</translation>
+    </message>
+</context>
+<context>
+    <name>Perferences</name>
+    <message>
+        <source>Setting</source>
+        <translation>Definições</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>Ficheiros duplicados</translation>
+    </message>
+    <message>
+        <source>Similar images</source>
+        <translation>Imagens semelhantes</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinição</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -159,6 +519,478 @@
     <message>
         <source>Version %1</source>
         <translation>Versão %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultForm</name>
+    <message>
+        <source>Tessaro</source>
+        <translation>Tessaro</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Voltar</translation>
+    </message>
+    <message>
+        <source>Similar image</source>
+        <translation>Imagem semelhante</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tudo</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagem</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Pasta</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Outros</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Resumo</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicados</translation>
+    </message>
+    <message>
+        <source>Similar</source>
+        <translation>Semelhantes</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Procurar</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Selecionados</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Quantidade</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>A processar...</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0MB</source>
+        <translation>0MB</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>files selected.</source>
+        <translation>ficheiros selecionados.</translation>
+    </message>
+    <message>
+        <source>2.8M</source>
+        <translation>2.8M</translation>
+    </message>
+    <message>
+        <source>of storage space will be freed up.</source>
+        <translation>de espaço serão libertados.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Loading Data</source>
+        <translation>A carregar dados</translation>
+    </message>
+    <message>
+        <source>Data is still loading, please wait...</source>
+        <translation>Os dados ainda estão a carregar, aguarde...</translation>
+    </message>
+    <message>
+        <source>Incomplete scan</source>
+        <translation>Análise incompleta</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A análise não conseguiu concluir a comparação de imagens devido aos limites de memória e de espaço em disco.&lt;/p&gt;&lt;p&gt;Elimine os ficheiros duplicados encontrados até agora ou selecione menos pastas e volte a analisar.&lt;/p&gt;&lt;p&gt;Certifique-se de que estão disponíveis pelo menos 1 GB de memória e 1 GB de espaço livre na unidade do sistema.&lt;/p&gt;&lt;p&gt;Precisa de ajuda? Contacte-nos em &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Selecionar os mais recentes</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Selecionar os mais antigos</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Selecionar por nome de ficheiro</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Selecionar por prioridade</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Selecionar alta resolução</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Selecionar baixa resolução</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Selecionar alta qualidade</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Selecionar baixa qualidade</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Desmarcar</translation>
+    </message>
+    <message>
+        <source>Show Only Duplicate Files</source>
+        <translation>Mostrar apenas ficheiros duplicados</translation>
+    </message>
+    <message>
+        <source>Show Only Selected Files</source>
+        <translation>Mostrar apenas ficheiros selecionados</translation>
+    </message>
+    <message>
+        <source>Show All Files</source>
+        <translation>Mostrar todos os ficheiros</translation>
+    </message>
+    <message>
+        <source>Similarity</source>
+        <translation>Semelhança</translation>
+    </message>
+    <message>
+        <source>The file was not found.</source>
+        <translation>O ficheiro não foi encontrado.</translation>
+    </message>
+    <message>
+        <source>The item is not a file.</source>
+        <translation>O item não é um ficheiro.</translation>
+    </message>
+    <message>
+        <source>The item is not a directory.</source>
+        <translation>O item não é uma pasta.</translation>
+    </message>
+    <message>
+        <source>The file type is unsupported.</source>
+        <translation>O tipo de ficheiro não é suportado.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the recycle bin.</source>
+        <translation>Não foi possível mover o ficheiro para o Lixo.</translation>
+    </message>
+    <message>
+        <source>Failed to move the file.</source>
+        <translation>Não foi possível mover o ficheiro.</translation>
+    </message>
+    <message>
+        <source>Permission denied. Please check the file&apos;s access rights.</source>
+        <translation>Permissão negada. Verifique as permissões de acesso do ficheiro.</translation>
+    </message>
+    <message>
+        <source>The file is currently in use and cannot be deleted.</source>
+        <translation>O ficheiro está em utilização e não pode ser eliminado.</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred while deleting the file.</source>
+        <translation>Ocorreu um erro desconhecido ao eliminar o ficheiro.</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>Em %n grupo estão selecionadas todas as cópias, pelo que não ficará nenhuma cópia desses ficheiros. Tem a certeza de que pretende eliminá-los?</numerusform>
+            <numerusform>Em %n grupos estão selecionadas todas as cópias, pelo que não ficará nenhuma cópia desses ficheiros. Tem a certeza de que pretende eliminá-los?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Move to Recycle Bin</source>
+        <translation>Mover para o Lixo</translation>
+    </message>
+    <message>
+        <source>Remove permanently</source>
+        <translation>Eliminar permanentemente</translation>
+    </message>
+    <message>
+        <source>Move to Folder</source>
+        <translation>Mover para uma pasta</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Selecionar pasta</translation>
+    </message>
+    <message>
+        <source>Delete Failed</source>
+        <translation>Falha ao eliminar</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file: %1</source>
+        <translation>Não foi possível eliminar o ficheiro: %1</translation>
+    </message>
+    <message>
+        <source>No selected</source>
+        <translation>Nada selecionado</translation>
+    </message>
+    <message>
+        <source>The current group has no selected files.</source>
+        <translation>O grupo atual não tem ficheiros selecionados.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Não foi possível eliminar %n ficheiro.</numerusform>
+            <numerusform>Não foi possível eliminar %n ficheiros.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>No Selected Files!</source>
+        <translation>Nenhum ficheiro selecionado!</translation>
+    </message>
+    <message>
+        <source>Open Link Failed</source>
+        <translation>Não foi possível abrir a ligação</translation>
+    </message>
+    <message>
+        <source>Failed to get the web link for the file.</source>
+        <translation>Não foi possível obter a ligação web do ficheiro.</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Os ficheiros selecionados serão movidos para o Lixo da unidade na nuvem; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
+    </message>
+    <message>
+        <source>Failed to delete the files. </source>
+        <translation>Não foi possível eliminar os ficheiros. </translation>
+    </message>
+</context>
+<context>
+    <name>Selection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Scan method</source>
+        <translation>Método de análise</translation>
+    </message>
+    <message>
+        <source>Randomly read parts of the file for comparison to improve scanning efficiency</source>
+        <translation>Comparar partes aleatórias do ficheiro (mais rápido)</translation>
+    </message>
+    <message>
+        <source>Read the entire file contents to improve accuracy</source>
+        <translation>Comparar todo o conteúdo do ficheiro (mais preciso)</translation>
+    </message>
+    <message>
+        <source>Files with the same name and size</source>
+        <translation>Ficheiros com o mesmo nome e tamanho</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal following preset rules below</source>
+        <translation>Selecionar duplicados a eliminar segundo as regras abaixo</translation>
+    </message>
+    <message>
+        <source>Select newest duplicates for removal</source>
+        <translation>Selecionar para eliminar os duplicados mais recentes</translation>
+    </message>
+    <message>
+        <source>Select oldest duplicates for removal</source>
+        <translation>Selecionar para eliminar os duplicados mais antigos</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal by filename</source>
+        <translation>Selecionar duplicados a eliminar por nome de ficheiro</translation>
+    </message>
+    <message>
+        <source>Select duplicates for removal from prioritized location</source>
+        <translation>Selecionar duplicados a eliminar segundo a prioridade da localização</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Prioridade</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Caminho</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>The larger the value, the higher priority to delete. Double click to change the value and it&apos;s priority.</source>
+        <translation>Quanto maior o valor, maior a prioridade de eliminação. Faça duplo clique para alterar o valor e a sua prioridade.</translation>
+    </message>
+    <message>
+        <source>Scanning duplicate directories</source>
+        <translation>Procurar pastas duplicadas</translation>
+    </message>
+</context>
+<context>
+    <name>SplitButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>TAddButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>New Scan</source>
+        <translation>Nova análise</translation>
+    </message>
+</context>
+<context>
+    <name>TCloudFolderDialog</name>
+    <message>
+        <source>Network Request Error</source>
+        <translation>Erro de rede</translation>
+    </message>
+    <message>
+        <source>The network request failed. Please log in again to re-authorize your account.</source>
+        <translation>O pedido de rede falhou. Inicie sessão novamente para voltar a autorizar a sua conta.</translation>
+    </message>
+</context>
+<context>
+    <name>TImageListView</name>
+    <message>
+        <source>Loading</source>
+        <translation>A carregar</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>A carregar...</translation>
+    </message>
+    <message>
+        <source>Date Created:</source>
+        <translation>Data de criação:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Tamanho:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Resolução:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Caminho:</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Eliminar selecionados</translation>
+    </message>
+    <message>
+        <source>Ignore this group</source>
+        <translation>Ignorar este grupo</translation>
+    </message>
+    <message>
+        <source>Select by Filename</source>
+        <translation>Selecionar por nome de ficheiro</translation>
+    </message>
+    <message>
+        <source>Select by Priority</source>
+        <translation>Selecionar por prioridade</translation>
+    </message>
+    <message>
+        <source>Select Newest</source>
+        <translation>Selecionar os mais recentes</translation>
+    </message>
+    <message>
+        <source>Select Oldest</source>
+        <translation>Selecionar os mais antigos</translation>
+    </message>
+    <message>
+        <source>Select high-quality</source>
+        <translation>Selecionar alta qualidade</translation>
+    </message>
+    <message>
+        <source>Select low-quality</source>
+        <translation>Selecionar baixa qualidade</translation>
+    </message>
+    <message>
+        <source>Select high-resolution</source>
+        <translation>Selecionar alta resolução</translation>
+    </message>
+    <message>
+        <source>Select low-resolution</source>
+        <translation>Selecionar baixa resolução</translation>
+    </message>
+    <message>
+        <source>Ignore this item</source>
+        <translation>Ignorar este item</translation>
+    </message>
+    <message>
+        <source>Preview in Browser</source>
+        <translation>Pré-visualizar no navegador</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>Mostrar no explorador</translation>
+    </message>
+    <message>
+        <source>Delete this item</source>
+        <translation>Eliminar este item</translation>
     </message>
 </context>
 </TS>
