@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Versionshinweise:</translation>
+        <translation>Veröffentlichungshinweis:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Update installieren</translation>
+        <translation>Aktualisierung installieren</translation>
     </message>
 </context>
 <context>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Versionshinweise:</translation>
+        <translation>Veröffentlichungshinweis:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -114,7 +114,7 @@
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Update installieren</translation>
+        <translation>Aktualisierung installieren</translation>
     </message>
 </context>
 <context>

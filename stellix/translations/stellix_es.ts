@@ -59,15 +59,15 @@
     </message>
     <message>
         <source>is now available---you have</source>
-        <translation>ya está disponible---usted tiene la</translation>
+        <translation>ya está disponible---tienes</translation>
     </message>
     <message>
         <source>. Would you like to download it now?</source>
-        <translation>. ¿Desea descargarla ahora?</translation>
+        <translation>. ¿Te gustaría descargarlo ahora?</translation>
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Notas de la versión:</translation>
+        <translation>Notas de lanzamiento:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Notas de la versión:</translation>
+        <translation>Notas de lanzamiento:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -121,7 +121,7 @@
     <name>QObject</name>
     <message>
         <source>Software Update</source>
-        <translation>Actualización de software</translation>
+        <translation>Actualización del Software</translation>
     </message>
     <message>
         <source>Checking for updates...</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>You’re up-to-date!</source>
-        <translation>¡Ya tiene la última versión!</translation>
+        <translation>¡Estás al día!</translation>
     </message>
     <message>
         <source>is currently the newest version available.</source>
@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>No Internet</source>
-        <translation>Sin conexión a Internet</translation>
+        <translation>No hay Internet</translation>
     </message>
     <message>
         <source>Cannot connect to update server.</source>
@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation>Reintentar</translation>
+        <translation>Vuelve a intentar</translation>
     </message>
     <message>
         <source>Cancel</source>

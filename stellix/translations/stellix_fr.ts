@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Notes de version :</translation>
+        <translation>Note de mise à jour:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Me le rappeler plus tard</translation>
+        <translation>Rappelez-moi plus tard</translation>
     </message>
     <message>
         <source>Install Update</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Notes de version :</translation>
+        <translation>Note de mise à jour:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
@@ -110,7 +110,7 @@
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Me le rappeler plus tard</translation>
+        <translation>Rappelez-moi plus tard</translation>
     </message>
     <message>
         <source>Install Update</source>

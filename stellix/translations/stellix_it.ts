@@ -67,19 +67,19 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Note di rilascio:</translation>
+        <translation>Nota di rilascio:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>Salta questa versione</translation>
+        <translation>Salta Questa Versione</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Ricordamelo più tardi</translation>
+        <translation>Ricordamelo Più Tardi</translation>
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Installa aggiornamento</translation>
+        <translation>Installa Aggiornamento</translation>
     </message>
 </context>
 <context>
@@ -102,26 +102,26 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Note di rilascio:</translation>
+        <translation>Nota di rilascio:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>Salta questa versione</translation>
+        <translation>Salta Questa Versione</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Ricordamelo più tardi</translation>
+        <translation>Ricordamelo Più Tardi</translation>
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Installa aggiornamento</translation>
+        <translation>Installa Aggiornamento</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Software Update</source>
-        <translation>Aggiornamento software</translation>
+        <translation>Aggiornamento Software</translation>
     </message>
     <message>
         <source>Checking for updates...</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Downloading updates...</source>
-        <translation>Scaricamento degli aggiornamenti...</translation>
+        <translation>Scaricamento degli aggiornamenti…</translation>
     </message>
     <message>
         <source>You’re up-to-date!</source>
@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>No Internet</source>
-        <translation>Nessuna connessione a Internet</translation>
+        <translation>Niente Internet</translation>
     </message>
     <message>
         <source>Cannot connect to update server.</source>

@@ -55,7 +55,7 @@
     </message>
     <message>
         <source>is available!</source>
-        <translation>の新しいバージョンがあります！</translation>
+        <translation>の新しいバージョン があります！</translation>
     </message>
     <message>
         <source>is now available---you have</source>
@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>Install Update</source>
-        <translation>アップデートをインストール</translation>
+        <translation>最新バージョンをインストール</translation>
     </message>
 </context>
 <context>
@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>このバージョンをスキップ</translation>
+        <translation>このバージョンを無視</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
@@ -114,7 +114,7 @@
     </message>
     <message>
         <source>Install Update</source>
-        <translation>アップデートをインストール</translation>
+        <translation>最新バージョンをインストール</translation>
     </message>
 </context>
 <context>

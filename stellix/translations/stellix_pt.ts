@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Checking for updates...</source>
-        <translation>A procurar atualizações...</translation>
+        <translation>Verificar por actualizações...</translation>
     </message>
     <message>
         <source>KXProgressCtrWin</source>
@@ -59,27 +59,27 @@
     </message>
     <message>
         <source>is now available---you have</source>
-        <translation>já está disponível---tem</translation>
+        <translation>está agora disponível---tem</translation>
     </message>
     <message>
         <source>. Would you like to download it now?</source>
-        <translation>. Pretende transferi-la agora?</translation>
+        <translation>. Gostaria de descarregar agora?</translation>
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Notas de lançamento:</translation>
+        <translation>Nota de lançamento:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>Ignorar esta versão</translation>
+        <translation>Saltar Esta Versão</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Lembrar mais tarde</translation>
+        <translation>Lembra-me Mais Tarde</translation>
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Instalar atualização</translation>
+        <translation>Instalar Actualização</translation>
     </message>
 </context>
 <context>
@@ -102,38 +102,38 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Notas de lançamento:</translation>
+        <translation>Nota de lançamento:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>Ignorar esta versão</translation>
+        <translation>Saltar Esta Versão</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Lembrar mais tarde</translation>
+        <translation>Lembra-me Mais Tarde</translation>
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Instalar atualização</translation>
+        <translation>Instalar Actualização</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Software Update</source>
-        <translation>Atualização de software</translation>
+        <translation>Atualização de Software</translation>
     </message>
     <message>
         <source>Checking for updates...</source>
-        <translation>A procurar atualizações...</translation>
+        <translation>Verificar por actualizações...</translation>
     </message>
     <message>
         <source>Downloading updates...</source>
-        <translation>A transferir atualizações...</translation>
+        <translation>Descarregar actualizações...</translation>
     </message>
     <message>
         <source>You’re up-to-date!</source>
-        <translation>Está atualizado!</translation>
+        <translation>Estás actualizado!</translation>
     </message>
     <message>
         <source>is currently the newest version available.</source>
@@ -141,15 +141,15 @@
     </message>
     <message>
         <source>No Internet</source>
-        <translation>Sem ligação à Internet</translation>
+        <translation>Sem Internet</translation>
     </message>
     <message>
         <source>Cannot connect to update server.</source>
-        <translation>Não é possível ligar ao servidor de atualizações.</translation>
+        <translation>Não te consegues ligar ao servidor de actualização.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation>Tentar novamente</translation>
+        <translation>Tenta novamente</translation>
     </message>
     <message>
         <source>Cancel</source>
