@@ -51,7 +51,7 @@ SystemMenu::SystemMenu(QWidget* window) : QObject(window)
 
     for (const int id : {UserGuide, Faq, Support, CheckForUpdates, About})
         makeAction(id);
-    language = new QAction(translated("Language"), window);
+    language = new QAction(translated(QT_TRANSLATE_NOOP("MainWindow", "Language")), window);
     for (const int id : {LogFolder, OpenProject, SaveProject, NewProject})
         makeAction(id);
     action(SaveProject)->setEnabled(false);
@@ -98,7 +98,7 @@ void SystemMenu::retranslate()
 {
     for (QAction* item : std::as_const(actions))
         item->setText(translated(textOf(item->data().toInt())));
-    language->setText(translated("Language"));
+    language->setText(translated(QT_TRANSLATE_NOOP("MainWindow", "Language")));
 }
 
 void SystemMenu::updateLanguageMenu()

@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>Show results</source>
-        <translation>Ergebnisse anzeigen</translation>
+        <translation>Ergebnisse</translation>
     </message>
     <message>
         <source>Local Computer</source>
@@ -473,6 +473,10 @@
     <message>
         <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
         <translation>Nach dem Hinzufügen von Cloud-Konten und -Ordnern können keine lokalen Ordner mehr hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
     </message>
 </context>
 <context>

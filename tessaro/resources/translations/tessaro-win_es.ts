@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>Show results</source>
-        <translation>Mostrar resultados</translation>
+        <translation>Resultados</translation>
     </message>
     <message>
         <source>Local Computer</source>
@@ -473,6 +473,10 @@
     <message>
         <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
         <translation>Después de añadir cuentas y carpetas en la nube, ya no se pueden añadir carpetas locales.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
     </message>
 </context>
 <context>

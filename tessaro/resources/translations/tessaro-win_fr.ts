@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>Show results</source>
-        <translation>Afficher les résultats</translation>
+        <translation>Résultats</translation>
     </message>
     <message>
         <source>Local Computer</source>
@@ -473,6 +473,10 @@
     <message>
         <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
         <translation>Une fois des comptes et dossiers en ligne ajoutés, il n&apos;est plus possible d&apos;ajouter des dossiers locaux.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
     </message>
 </context>
 <context>

@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>Show results</source>
-        <translation>Mostra risultati</translation>
+        <translation>Risultati</translation>
     </message>
     <message>
         <source>Local Computer</source>
@@ -473,6 +473,10 @@
     <message>
         <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
         <translation>Dopo aver aggiunto account e cartelle cloud non è più possibile aggiungere cartelle locali.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
     </message>
 </context>
 <context>

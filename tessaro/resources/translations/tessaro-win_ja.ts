@@ -474,6 +474,10 @@
         <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
         <translation>クラウドアカウントとフォルダーを追加した後は、ローカルフォルダーを追加できません。</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

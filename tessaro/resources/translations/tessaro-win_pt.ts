@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>Show results</source>
-        <translation>Mostrar resultados</translation>
+        <translation>Resultados</translation>
     </message>
     <message>
         <source>Local Computer</source>
@@ -473,6 +473,10 @@
     <message>
         <source>After adding cloud accounts and directories, local directories can no longer be added.</source>
         <translation>Depois de adicionar contas e pastas na nuvem, já não é possível adicionar pastas locais.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
     </message>
 </context>
 <context>
