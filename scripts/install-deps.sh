@@ -15,6 +15,8 @@ packages=(
   libxxhash-dev libspdlog-dev libfmt-dev libjsoncpp-dev zlib1g-dev libzip-dev
   # headless GUI runs and screenshots
   xvfb xauth x11-apps imagemagick xdotool
+  # a Japanese font, so Japanese texts are measured and drawn as users see them
+  fonts-ipafont-gothic
   # benchmark peers
   jdupes rmlint fdupes rdfind findimagedupes time
 )

@@ -43,6 +43,8 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QString glanguage(const char* text)
@@ -74,6 +76,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), arguments(args)
 {
     ui->setupUi(this);
+    scanButtonGeometry = ui->btn_scan->geometry();
     resultWindowFactory = [this](const QString& account, int cloudType) {
         auto* form = new ResultForm(account, cloudType);
         // Results changed in the window: the found figures are counted again.
@@ -343,6 +346,15 @@ void MainWindow::setPageState(int state)
     default:
         break;
     }
+    fitScanButton();
+}
+
+void MainWindow::fitScanButton()
+{
+    QRect fitted = scanButtonGeometry;
+    fitted.setLeft(fitted.right() + 1 -
+                   std::max(scanButtonGeometry.width(), ui->btn_scan->sizeHint().width()));
+    ui->btn_scan->setGeometry(fitted);
 }
 
 void MainWindow::setResultsButtonMode(int mode)
@@ -364,6 +376,7 @@ void MainWindow::setResultsButtonMode(int mode)
     default:
         break;
     }
+    fitScanButton();
 }
 
 void MainWindow::on_btn_scan_clicked()

@@ -131,8 +131,11 @@ private:
     void projectOpenFailed();
     void clearForNewScan();
     QMessageBox::StandardButton askUnsavedQuestion();
+    // The scan button keeps its right edge and grows to the left when its text needs the room.
+    void fitScanButton();
 
     std::unique_ptr<Ui::MainWindow> ui;
+    QRect scanButtonGeometry;
     bool dragging = false;
     QPoint dragOffset;
     QStringList arguments;

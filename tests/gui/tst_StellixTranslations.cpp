@@ -5,6 +5,7 @@
 #include "KXProgressCtrWin.h"
 #include "KXUpdateInfoWndCtrWin.h"
 #include "TestMain.h"
+#include "WindowTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,28 +16,6 @@ namespace {
 QString qobjectText(const char* text)
 {
     return QCoreApplication::translate("QObject", text);
-}
-
-// Every visible text of the window that does not fit the room its control has.
-QStringList cutOff(QWidget* window)
-{
-    window->show();
-    QTest::qWait(0);
-    QStringList found;
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible() || label->text().isEmpty())
-            continue;
-        const QSize needed = label->wordWrap()
-                                 ? QSize(label->width(), label->heightForWidth(label->width()))
-                                 : label->sizeHint();
-        if (needed.width() > label->width() || needed.height() > label->height())
-            found << label->objectName() + ": " + label->text();
-    }
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->sizeHint().width() > button->width())
-            found << button->objectName() + ": " + button->text();
-    }
-    return found;
 }
 } // namespace
 
@@ -80,11 +59,11 @@ private slots:
         progress->SetText(qobjectText("Checking for updates...").toStdString());
         progress->SetDeterminate(false);
         progress->Show();
-        QCOMPARE(cutOff(progressWindow), QStringList());
+        QCOMPARE(WindowTexts::cutOff(progressWindow), QStringList());
         progress->SetText(qobjectText("Downloading updates...").toStdString());
         progress->SetDeterminate(true);
         progress->SetValue(100);
-        QCOMPARE(cutOff(progressWindow), QStringList());
+        QCOMPARE(WindowTexts::cutOff(progressWindow), QStringList());
         QVERIFY(!findWidget<QPushButton>(progressWindow, "cancelBtn")->text().isEmpty());
         progress->Close();
         progress.reset();
@@ -116,7 +95,7 @@ private slots:
             };
             ShowMessageBoxWin(software, translated(box.heading), box.text, {},
                               translated(box.first), translated(box.second));
-            QCOMPARE(cutOff(SharedMessageBoxWin().get()), QStringList());
+            QCOMPARE(WindowTexts::cutOff(SharedMessageBoxWin().get()), QStringList());
         }
         findWidget<QPushButton>(SharedMessageBoxWin().get(), "btn1")->click();
 
@@ -125,7 +104,7 @@ private slots:
         info->Show(FakeBuildVersion::Make("4.6.0", "<p>Faster scans</p>"), {});
         QCOMPARE(info->windowTitle(), title);
         QCOMPARE(findWidget<QPushButton>(info.get(), "pushButtonInstall")->text(), install);
-        QCOMPARE(cutOff(info.get()), QStringList());
+        QCOMPARE(WindowTexts::cutOff(info.get()), QStringList());
         info->close();
         info.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -60,6 +60,11 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     : QWidget(parent), ui(new Ui::ResultForm), cloudType(cloudType), account(account)
 {
     ui->setupUi(this);
+    // The sentence about the selection is made of four labels; its frame never gets narrower
+    // than they are, in any language (a fixed label is as wide as its text once it has no
+    // floor of its own).
+    ui->label_4->setMinimumWidth(0);
+    ui->horizontalLayout_8->setSizeConstraint(QLayout::SetMinimumSize);
     initUI();
     cloud = Nubilo::instance();
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What a user can read in a window, for the checks that every text is translated and shown whole.
+class WindowTexts
+{
+public:
+    // Every text in `window` by where it stands (object path and kind): the window title,
+    // labels, buttons and their menus, group titles, placeholders, combo items, tab and column
+    // headers, the actions of menus the window owns. Each page of each stacked widget is shown in
+    // turn, then the pages first shown come back.
+    static QMap<QString, QString> collect(QWidget* window);
+
+    // Visible labels and buttons whose text needs more room than the control has, as
+    // "objectName: text". Shows the window first.
+    static QStringList cutOff(QWidget* window);
+};
