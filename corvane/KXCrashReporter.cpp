@@ -1,6 +1,7 @@
 #include "KXCrashReporter.h"
 
 #include "IKXURLPolicy.h"
+#include "KXCrashEnvelope.h"
 #include "KXCrashHandler.h"
 
 #include <QDateTime>
@@ -36,6 +37,25 @@ QString safeAddress(const QUrl& url)
     return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
+// The last `limit` bytes of a file, from the first whole line on; false when it cannot be read.
+bool readTail(const QString& path, qint64 limit, QByteArray* tail)
+{
+    QFile file(path);
+    if (limit <= 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const bool cut = size > limit;
+    if (cut && !file.seek(size - limit))
+        return false;
+    *tail = file.read(limit);
+    if (cut) {
+        const qsizetype newline = tail->indexOf('\n');
+        if (newline >= 0)
+            tail->remove(0, newline + 1);
+    }
+    return true;
+}
+
 } // namespace
 
 KXCrashReporter& KXCrashReporter::instance()
@@ -62,11 +82,17 @@ bool KXCrashReporter::start(const Options& options)
     m_running = true;
     lock.unlock();
 
-    if (!options.ingestUrl.isEmpty() && !isAcceptableIngestUrl(QUrl(options.ingestUrl))) {
-        log(QStringLiteral("events will not be sent to %1: only https, or http to this computer")
-                .arg(safeAddress(QUrl(options.ingestUrl))));
+    if (!options.dsn.isEmpty() && !KXCrashEnvelope::endpointOf(options.dsn).isValid()) {
+        log(QStringLiteral("events will not be sent to %1: not a usable DSN, or neither https nor "
+                           "http to this computer")
+                .arg(safeAddress(QUrl(options.dsn))));
     }
     adoptCrashReports(options.databasePath);
+    lock.relock();
+    const QStringList dropped = prunePending({});
+    lock.unlock();
+    for (const QString& name : dropped)
+        log(QStringLiteral("event %1 dropped: too many events are waiting").arg(name));
     if (options.installCrashHandler) {
         std::string error;
         if (!KXCrashHandler::Install(QFile::encodeName(options.databasePath).toStdString(),
@@ -93,6 +119,25 @@ bool KXCrashReporter::isRunning() const
 QString KXCrashReporter::captureMessage(Level level, const QString& logger, const QString& message,
                                         const QVariantMap& tags, const QVariantMap& extras)
 {
+    QStringList files;
+    qint64 tailBytes = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_running)
+            return {};
+        files = m_options.attachments;
+        tailBytes = m_options.attachmentBytes;
+    }
+    // The contents as they are now: by the time the event is sent the log has moved on. A file
+    // not written yet (today's log early in the day) is left out.
+    QJsonArray attachments;
+    for (const QString& file : files) {
+        QByteArray tail;
+        if (readTail(file, tailBytes, &tail))
+            attachments.append(QJsonObject{{QStringLiteral("filename"), QFileInfo(file).fileName()},
+                                           {QStringLiteral("data"), QString::fromUtf8(tail)}});
+    }
+
     QMutexLocker lock(&m_mutex);
     if (!m_running)
         return {};
@@ -109,9 +154,16 @@ QString KXCrashReporter::captureMessage(Level level, const QString& logger, cons
         {QStringLiteral("tags"), QJsonObject::fromVariantMap(allTags)},
         {QStringLiteral("extra"), QJsonObject::fromVariantMap(extras)},
         {QStringLiteral("user"), QJsonObject::fromVariantMap(m_user)},
-        {QStringLiteral("attachments"), QJsonArray::fromStringList(m_options.attachments)},
+        {QStringLiteral("attachments"), attachments},
     };
-    const QString path = m_options.databasePath + QStringLiteral("/%1.json").arg(id);
+    // Named by time and then by order within this run, so that the name order is the age
+    // order when the folder is bounded.
+    const QString path =
+        m_options.databasePath +
+        QStringLiteral("/%1-%2-%3.json")
+            .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz")))
+            .arg(++m_sequence, 10, 10, QLatin1Char('0'))
+            .arg(id);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(event).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
@@ -119,7 +171,34 @@ QString KXCrashReporter::captureMessage(Level level, const QString& logger, cons
         log(QStringLiteral("cannot store event %1").arg(path));
         return {};
     }
+    const QStringList dropped = prunePending(path);
+    lock.unlock();
+    for (const QString& name : dropped)
+        log(QStringLiteral("event %1 dropped: too many events are waiting").arg(name));
     return path;
+}
+
+QStringList KXCrashReporter::prunePending(const QString& newest)
+{
+    const QFileInfoList events =
+        QDir(m_options.databasePath)
+            .entryInfoList({eventPattern()}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    qsizetype count = events.size();
+    qint64 bytes = 0;
+    for (const QFileInfo& event : events)
+        bytes += event.size();
+    QStringList dropped;
+    for (const QFileInfo& event : events) {
+        if (count <= m_options.maxPendingEvents && bytes <= m_options.maxPendingBytes)
+            break;
+        const QString path = event.filePath();
+        if (path == newest || m_inFlight.contains(path) || !QFile::remove(path))
+            continue;
+        --count;
+        bytes -= event.size();
+        dropped.append(event.fileName());
+    }
+    return dropped;
 }
 
 void KXCrashReporter::setUser(const QVariantMap& user)
@@ -167,16 +246,17 @@ void KXCrashReporter::adoptCrashReports(const QString& folder)
 void KXCrashReporter::sendPending()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_running || m_options.ingestUrl.isEmpty())
+    if (!m_running || m_options.dsn.isEmpty())
         return;
-    const QUrl url(m_options.ingestUrl);
-    const QByteArray key = m_options.ingestKey.toUtf8();
+    const QString dsn = m_options.dsn;
     const QDir dir(m_options.databasePath);
     lock.unlock();
 
-    if (!isAcceptableIngestUrl(url)) {
-        log(QStringLiteral("events not sent to %1: only https, or http to this computer")
-                .arg(safeAddress(url)));
+    const KXCrashEnvelope::Endpoint endpoint = KXCrashEnvelope::endpointOf(dsn);
+    if (!endpoint.isValid()) {
+        log(QStringLiteral("events not sent to %1: not a usable DSN, or neither https nor http "
+                           "to this computer")
+                .arg(safeAddress(QUrl(dsn))));
         return;
     }
 
@@ -202,6 +282,7 @@ void KXCrashReporter::sendPending()
         if (--*open == 0)
             manager->deleteLater();
     };
+    const QString home = QDir::homePath();
     for (const QString& path : batch) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -210,15 +291,27 @@ void KXCrashReporter::sendPending()
             done();
             continue;
         }
-        QNetworkRequest request(url);
+        const QJsonDocument stored = QJsonDocument::fromJson(file.readAll());
+        file.close();
+        if (!stored.isObject()) {
+            // It can never be sent; kept, it would only take a place in the folder.
+            log(QStringLiteral("event %1 is damaged and was dropped")
+                    .arg(QFileInfo(path).fileName()));
+            sendFinished(path, 0, true);
+            done();
+            continue;
+        }
+        QNetworkRequest request(endpoint.url);
         request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/json"));
+                          QByteArrayLiteral("application/x-sentry-envelope"));
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
         request.setTransferTimeout(sendTimeoutMs);
-        if (!key.isEmpty())
-            request.setRawHeader(QByteArrayLiteral("Authorization"), "Bearer " + key);
-        QNetworkReply* reply = manager->post(request, file.readAll());
+        request.setRawHeader(KXCrashEnvelope::authHeaderName(),
+                             KXCrashEnvelope::authHeader(endpoint.publicKey));
+        QNetworkReply* reply =
+            manager->post(request, KXCrashEnvelope::build(stored.object(), dsn,
+                                                          QDateTime::currentDateTimeUtc(), home));
         QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, path, done] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             sendFinished(path, status,

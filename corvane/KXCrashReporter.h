@@ -13,9 +13,10 @@
 namespace Kolvex {
 
 // The crash-reporting client of the program and the libraries, one per process: message events are
-// stored as JSON files in the database folder and sent to the ingestion address when one is
-// configured; a crash handler writes a short report (signal, address, backtrace) beside them, which
-// the next start turns into an event.
+// stored as JSON files in the database folder, with the tail of each attached file, and sent to the
+// DSN's ingestion service in its envelope format when a DSN is configured; a crash handler writes a
+// short report (signal, address, backtrace) beside them, which the next start turns into an event.
+// The folder is bounded: past a count or a size the oldest events are dropped.
 class CORVANE_EXPORT KXCrashReporter
 {
 public:
@@ -24,11 +25,15 @@ public:
 
     struct Options
     {
-        QString databasePath;    // folder for stored events and crash reports
-        QString release;         // program version
-        QString ingestUrl;       // empty: events are only stored
-        QString ingestKey;       // sent in a request header only; never logged or stored
-        QStringList attachments; // files named in every event
+        QString databasePath; // folder for stored events and crash reports
+        QString release;      // program version
+        // "<scheme>://<public key>@<host>/<project>"; empty: events are only stored. The key
+        // goes into requests only; it is never logged or stored with the events.
+        QString dsn;
+        QStringList attachments; // files whose last attachmentBytes go with every event
+        qint64 attachmentBytes = 256 * 1024;
+        int maxPendingEvents = 30;
+        qint64 maxPendingBytes = 8 * 1024 * 1024;
         bool installCrashHandler = true;
         std::function<void(const QString&)> logger; // the client's own messages
     };
@@ -51,9 +56,10 @@ public:
     void setTag(const QString& key, const QString& value);
     void addAttachment(const QString& path);
 
-    // Sends every stored event to the ingestion address, removing each one the server accepted
-    // (any 2xx answer) and keeping the rest for a later run. Asynchronous; needs a running event
-    // loop on the calling thread. Only https, or http to a loopback address, is used.
+    // Sends every stored event to the DSN's envelope endpoint, removing each one the server
+    // accepted (any 2xx answer) and keeping the rest for a later run. Asynchronous; needs a
+    // running event loop on the calling thread. Only https, or http to a loopback address, is
+    // used. The home folder leaves the machine as "~".
     void sendPending();
     // Events handed to the network and not answered yet.
     int pendingSends() const;
@@ -66,6 +72,9 @@ private:
     void log(const QString& text) const;
     void adoptCrashReports(const QString& folder);
     void sendFinished(const QString& path, int status, bool accepted);
+    // Drops the oldest events beyond the bounds, never one under way nor `newest`; returns
+    // the names dropped. Called with the lock held.
+    QStringList prunePending(const QString& newest);
 
     mutable QMutex m_mutex;
     Options m_options;
@@ -73,6 +82,7 @@ private:
     QVariantMap m_tags;
     QSet<QString> m_inFlight;
     bool m_running = false;
+    quint64 m_sequence = 0;
 };
 
 } // namespace Kolvex

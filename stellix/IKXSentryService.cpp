@@ -5,14 +5,13 @@
 #include "IKXLogConfig.h"
 #include "IKXProductMeta.h"
 #include "IKXStringHelper.h"
-#include "IKXURLPolicy.h"
 #include "IKXUpdatesService.h"
+#include "KXCrashEnvelope.h"
 #include "KXCrashReporter.h"
 #include "KXDeviceIdentity.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QUrl>
 
 #include <cstdio>
 #include <vector>
@@ -20,24 +19,6 @@
 namespace Kolvex {
 
 namespace {
-// Where a DSN's events go and the key that goes with them; both empty when it is unusable.
-struct Ingestion
-{
-    QString address;
-    QString key;
-};
-
-Ingestion ingestionOf(const std::string& dsn)
-{
-    const QUrl url(QString::fromStdString(dsn), QUrl::StrictMode);
-    if (!url.isValid() || url.userName().isEmpty() || url.host().isEmpty())
-        return {};
-    const QString address = url.adjusted(QUrl::RemoveUserInfo).toString();
-    if (!IKXURLPolicy::IsSecureOrLoopback(address.toStdString()))
-        return {};
-    return {address, url.userName()};
-}
-
 bool onApplicationThread()
 {
     const QCoreApplication* application = QCoreApplication::instance();
@@ -56,14 +37,13 @@ std::string IKXSentryService::GetSentrydb()
 
 std::shared_ptr<const IKXError> IKXSentryService::StartSentryWith(const std::string& dsn)
 {
-    const Ingestion ingestion = ingestionOf(dsn);
+    const QString address = QString::fromStdString(dsn);
     const std::shared_ptr<IKXProductMeta> product = IKXUpdatesService::Shared()->GetProductMeta();
     KXCrashReporter::Options options;
     options.databasePath = QString::fromStdString(GetSentrydb());
     // Without a product record there is no version to report.
     options.release = product ? QString::fromStdString(product->GetVersion()) : QString();
-    options.ingestUrl = ingestion.address;
-    options.ingestKey = ingestion.key;
+    options.dsn = address;
     const std::string logFile = IKXLogConfig::GetLogPathFile();
     if (!logFile.empty())
         options.attachments.append(QString::fromStdString(IKXStringHelper::ToCString(logFile)));
@@ -74,7 +54,7 @@ std::shared_ptr<const IKXError> IKXSentryService::StartSentryWith(const std::str
     };
 
     KXCrashReporter& reporter = KXCrashReporter::instance();
-    if (ingestion.address.isEmpty() || !reporter.start(options))
+    if (!KXCrashEnvelope::endpointOf(address).isValid() || !reporter.start(options))
         return IKXError::MallocError(__FILE__, __LINE__, "StartSentryWith", -1, "sentry init",
                                      "[Main]: sentry_init failed!");
     reporter.setUser(

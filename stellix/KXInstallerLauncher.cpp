@@ -37,8 +37,10 @@ std::shared_ptr<const IKXError> KXInstallerLauncher::Verify(const std::string& p
     if (info.size() == 0 || (expectedSize >= 0 && info.size() != expectedSize))
         return KX_ERROR(KXErrorCodeIO, "Error", "The installer has %lld bytes, expected %lld",
                         static_cast<long long>(info.size()), static_cast<long long>(expectedSize));
+    // Size alone says nothing about what arrived: without the hash nothing is vouched for.
     if (sha256.empty())
-        return KX_SUCCEED();
+        return KX_ERROR(KXErrorCodeIO, "Error", "No SHA-256 was given for the installer:%s",
+                        path.c_str());
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return KX_ERROR(KXErrorCodeIO, "Error", "Failed to read the installer:%s",

@@ -13,9 +13,9 @@ namespace Kolvex {
 class IKXError;
 
 // Starts a downloaded installer. Nothing is started that was not checked first: the file must
-// be a non-empty regular file of the announced size and, when the update service gave one, of
-// the announced SHA-256; it must be a program this system can run itself. It is started with
-// an argument vector, never through a shell.
+// be a non-empty regular file of the announced size and of the SHA-256 the update service
+// gave; it must be a program this system can run itself. It is started with an argument
+// vector, never through a shell.
 class STELLIX_EXPORT KXInstallerLauncher
 {
 public:
@@ -23,7 +23,8 @@ public:
     using Starter =
         std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 
-    // expectedSize < 0 skips the size check; an empty sha256 (hexadecimal) skips the hash.
+    // expectedSize < 0 skips the size check; an empty sha256 (hexadecimal) fails: a file that
+    // cannot be checked is not vouched for.
     static std::shared_ptr<const IKXError> Verify(const std::string& path, int64_t expectedSize,
                                                   const std::string& sha256);
     // Starts a native executable or a "#!" script at path, without arguments.

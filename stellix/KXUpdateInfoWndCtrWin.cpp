@@ -30,6 +30,10 @@ KXUpdateInfoWndCtrWin::KXUpdateInfoWndCtrWin(QWidget* parent)
     Kolvex::KXStellixTranslations::Load();
     m_ui->setupUi(this);
     m_ui->textEditContent->setDocument(new KXReleaseNotesDocument(m_ui->textEditContent));
+    // The version text comes from the update server: shown as it is, never as markup that
+    // could restyle the window or pass off a link.
+    m_ui->labelTitle->setTextFormat(Qt::PlainText);
+    m_ui->labelTitle2->setTextFormat(Qt::PlainText);
     m_ui->iconLabel->setPixmap(QApplication::windowIcon().pixmap(100, 100));
     m_ui->pushButtonInstall->setStyleSheet(buttonStyle);
     m_ui->pushButtonCancel->setStyleSheet(buttonStyle);

@@ -6,6 +6,7 @@
 #include "IKXLocalizationMgr.h"
 #include "IKXLogConfig.h"
 #include "IKXProductMeta.h"
+#include "IKXURLPolicy.h"
 #include "IKXUpdatesService.h"
 #include "KXInstallerLauncher.h"
 #include "KXMessageBoxWinCtr.h"
@@ -15,6 +16,9 @@
 #include "KXUpdatesService.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 
 namespace Kolvex {
 
@@ -188,6 +192,12 @@ void KXUpdatesServiceGUI::DownloadFinished(std::shared_ptr<const IKXError> error
 {
     SharedProgressCtr()->Close();
     if (error && error->Succeed()) {
+        // Without a hash from the update service nothing vouches for the file: it is kept
+        // for the user to judge, never started.
+        if (m_expectedSha256.empty()) {
+            OfferDownloadPage();
+            return;
+        }
         if (!VerifyOrDiscard())
             return;
         std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
@@ -242,6 +252,28 @@ void KXUpdatesServiceGUI::Install()
         return;
     }
     QCoreApplication::exit(0);
+}
+
+void KXUpdatesServiceGUI::OfferDownloadPage()
+{
+    IKXLogConfig::Printf("KXUpdatesService: the update answer gave no SHA-256; the installer "
+                         "was saved to %s and not started",
+                         m_installerPath.c_str());
+    std::shared_ptr<IKXProductMeta> meta = IKXUpdatesService::Shared()->GetProductMeta();
+    const std::string page = meta ? meta->GetDownloadURL() : std::string();
+    const bool pageUsable = IKXURLPolicy::IsSecureOrLoopback(page);
+    const QString text =
+        QCoreApplication::translate("QObject", "It was saved to %1 and was not started.")
+            .arg(QDir::toNativeSeparators(QString::fromStdString(m_installerPath)));
+    ShowMessageBox(
+        windowTitle(),
+        translated(QT_TRANSLATE_NOOP("QObject", "The update could not be verified.")),
+        text.toStdString(),
+        [page](int button) {
+            if (button == 1)
+                QDesktopServices::openUrl(QUrl(QString::fromStdString(page)));
+        },
+        "", pageUsable ? translated(QT_TRANSLATE_NOOP("QObject", "Open Download Page")) : "");
 }
 
 bool KXUpdatesServiceGUI::VerifyOrDiscard()

@@ -44,11 +44,14 @@ private:
     void InstallStep();
     void Install();
     bool VerifyOrDiscard();
+    // Says where an installer that cannot be checked was saved and offers the product's
+    // download page (the record's download address) when there is one.
+    void OfferDownloadPage();
 
     std::string m_installerPath;
     std::shared_ptr<IKXHTTPDownload> m_download;
     // What the installer must look like: the size the server announced for the download
-    // (-1 when it gave none) and the update service's SHA-256, when it gave one.
+    // (-1 when it gave none) and the update service's SHA-256 (empty: the file is never run).
     int64_t m_expectedSize = -1;
     std::string m_expectedSha256;
 };

@@ -171,5 +171,17 @@
         <source>The update could not be started.</source>
         <translation>Die Aktualisierung konnte nicht gestartet werden.</translation>
     </message>
+    <message>
+        <source>The update could not be verified.</source>
+        <translation>Die Aktualisierung konnte nicht überprüft werden.</translation>
+    </message>
+    <message>
+        <source>It was saved to %1 and was not started.</source>
+        <translation>Sie wurde unter %1 gespeichert und nicht gestartet.</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Download-Seite öffnen</translation>
+    </message>
 </context>
 </TS>

@@ -171,5 +171,17 @@
         <source>The update could not be started.</source>
         <translation>No se pudo iniciar la actualización.</translation>
     </message>
+    <message>
+        <source>The update could not be verified.</source>
+        <translation>No se pudo verificar la actualización.</translation>
+    </message>
+    <message>
+        <source>It was saved to %1 and was not started.</source>
+        <translation>Se guardó en %1 y no se ha iniciado.</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Abrir página de descarga</translation>
+    </message>
 </context>
 </TS>

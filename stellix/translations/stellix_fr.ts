@@ -171,5 +171,17 @@
         <source>The update could not be started.</source>
         <translation>Impossible de lancer la mise à jour.</translation>
     </message>
+    <message>
+        <source>The update could not be verified.</source>
+        <translation>La mise à jour n'a pas pu être vérifiée.</translation>
+    </message>
+    <message>
+        <source>It was saved to %1 and was not started.</source>
+        <translation>Elle a été enregistrée dans %1 et n'a pas été lancée.</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Ouvrir la page de téléchargement</translation>
+    </message>
 </context>
 </TS>

@@ -171,5 +171,17 @@
         <source>The update could not be started.</source>
         <translation>Impossibile avviare l&apos;aggiornamento.</translation>
     </message>
+    <message>
+        <source>The update could not be verified.</source>
+        <translation>Impossibile verificare l'aggiornamento.</translation>
+    </message>
+    <message>
+        <source>It was saved to %1 and was not started.</source>
+        <translation>È stato salvato in %1 e non è stato avviato.</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Apri pagina di download</translation>
+    </message>
 </context>
 </TS>

@@ -171,5 +171,17 @@
         <source>The update could not be started.</source>
         <translation>更新プログラムを開始できませんでした。</translation>
     </message>
+    <message>
+        <source>The update could not be verified.</source>
+        <translation>更新プログラムを検証できませんでした。</translation>
+    </message>
+    <message>
+        <source>It was saved to %1 and was not started.</source>
+        <translation>%1 に保存されましたが、開始されていません。</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>ダウンロードページを開く</translation>
+    </message>
 </context>
 </TS>

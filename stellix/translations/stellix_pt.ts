@@ -171,5 +171,17 @@
         <source>The update could not be started.</source>
         <translation>Não foi possível iniciar a atualização.</translation>
     </message>
+    <message>
+        <source>The update could not be verified.</source>
+        <translation>Não foi possível verificar a atualização.</translation>
+    </message>
+    <message>
+        <source>It was saved to %1 and was not started.</source>
+        <translation>Foi guardada em %1 e não foi iniciada.</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Abrir página de transferência</translation>
+    </message>
 </context>
 </TS>

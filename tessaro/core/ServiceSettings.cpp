@@ -94,15 +94,3 @@ QUrl ServiceSettings::webPage(const QString& path) const
     QString base = webHost.toString(QUrl::StripTrailingSlash);
     return QUrl(base + QLatin1Char('/') + path, QUrl::TolerantMode);
 }
-
-QUrl ServiceSettings::crashReportUrl() const
-{
-    QUrl url(crashReportDsn);
-    url.setUserInfo(QString());
-    return url;
-}
-
-QString ServiceSettings::crashReportKey() const
-{
-    return QUrl(crashReportDsn).userName();
-}

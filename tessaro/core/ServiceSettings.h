@@ -31,7 +31,4 @@ public:
 
     // "https://host/" followed by path.
     QUrl webPage(const QString& path) const;
-    // The crash-report address without its key, and the key alone.
-    QUrl crashReportUrl() const;
-    QString crashReportKey() const;
 };

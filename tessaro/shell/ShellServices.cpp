@@ -6,6 +6,7 @@
 #include "IKXProductMeta.h"
 #include "IKXUpdatesService.h"
 #include "LanguageTable.h"
+#include "QAbout.h"
 #include "ServiceSettings.h"
 #include "TUtils.h"
 
@@ -30,6 +31,13 @@ std::string ShellServices::buyUrl()
     return localizedUrl(page.toString()).toStdString();
 }
 
+void ShellServices::setPages(Kolvex::IKXProductMeta& record)
+{
+    record.SetBuyURL(buyUrl());
+    // Where the update flow sends the user when it cannot vouch for a downloaded installer.
+    record.SetDownloadURL(QAbout::homePage().toString().toStdString());
+}
+
 void ShellServices::start()
 {
     const QString log = appDataFolder() + QStringLiteral("/Log");
@@ -43,7 +51,7 @@ void ShellServices::start()
     productRecord = Kolvex::IKXProductMeta::MallocProductMeta("72");
     productRecord->SetVersion(appVersion.toStdString());
     productRecord->SetCompanyName(companyName.toStdString());
-    productRecord->SetBuyURL(buyUrl());
+    setPages(*productRecord);
     Kolvex::IKXUpdatesService::Shared()->SetProductMeta(productRecord, true);
     setManagerLanguage(code);
 }
@@ -52,7 +60,7 @@ void ShellServices::setLanguage(int managerCode)
 {
     if (productRecord) {
         std::shared_ptr<Kolvex::IKXProductMeta> copy = productRecord->Clone();
-        copy->SetBuyURL(buyUrl());
+        setPages(*copy);
         Kolvex::IKXUpdatesService::Shared()->SetProductMeta(copy, true);
     }
     setManagerLanguage(managerCode);

@@ -15,8 +15,8 @@ public:
     // Makes the log folder, names the application, hands the product record to the update
     // service (which may start its automatic check) and the stored language to the manager.
     void start();
-    // A fresh copy of the record with the purchase page of the stored language, then the
-    // manager's language code.
+    // A fresh copy of the record with the purchase and download pages of the stored language,
+    // then the manager's language code.
     void setLanguage(int managerCode);
     // The check by hand, with the update windows.
     void checkForUpdates();
@@ -27,5 +27,7 @@ public:
     std::shared_ptr<Kolvex::IKXProductMeta> record() const { return productRecord; }
 
 private:
+    static void setPages(Kolvex::IKXProductMeta& record);
+
     std::shared_ptr<Kolvex::IKXProductMeta> productRecord;
 };

@@ -27,9 +27,7 @@ Kolvex::KXCrashReporter::Options Startup::crashReporterOptions(const QString& da
     options.databasePath = dataFolder + QStringLiteral("/sentrydb");
     options.release = appVersion;
     options.installCrashHandler = true;
-    const ServiceSettings services = ServiceSettings::current();
-    options.ingestUrl = services.crashReportUrl().toString();
-    options.ingestKey = services.crashReportKey();
+    options.dsn = ServiceSettings::current().crashReportDsn;
     options.logger = &Startup::sentryLogCallback;
     options.attachments.append(dataFolder + QStringLiteral("/Log/log_") +
                                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +

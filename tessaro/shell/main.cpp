@@ -28,6 +28,9 @@ int main(int argc, char* argv[])
 
         MainWindow window(QCoreApplication::arguments());
         Startup::placeMainWindow(window);
+        // What this start reported (an abnormal exit, say) and what earlier runs could not
+        // deliver; sent once the event loop runs, never holding up the window.
+        Kolvex::KXCrashReporter::instance().sendPending();
         exitCode = app.exec();
         Kolvex::KXCrashReporter::instance().close();
     }

@@ -159,6 +159,29 @@ private slots:
         QCOMPARE(second, QList<int>{1});
     }
 
+    // The version text is the server's: markup in it must show as the characters it is, not
+    // restyle the window or slip in a link. The label must look like a plain-text one.
+    void serverVersionTextIsShownAsWritten()
+    {
+        const std::string version = "<a href=\"https://elsewhere.example/\">4.6.0</a>"
+                                    "<span style=\"font-size:30pt\"> now</span>";
+        std::shared_ptr<KXUpdateInfoWndCtrWin> window = KXUpdateInfoWndCtrWin::SharedOrMake();
+        window->Show(build(version, "notes"), {});
+        QLabel* shown = findWidget<QLabel>(window.get(), "labelTitle2");
+        QVERIFY(shown->text().contains(QString::fromStdString(version)));
+
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(shown->wordWrap());
+        plain.setFont(shown->font());
+        plain.setPalette(shown->palette());
+        plain.setAlignment(shown->alignment());
+        plain.setText(shown->text());
+        plain.resize(shown->size());
+        QCOMPARE(shown->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                 plain.grab().toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
     void releaseNotesRichOrPlain_data()
     {
         QTest::addColumn<QString>("notes");

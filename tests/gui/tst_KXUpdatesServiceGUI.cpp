@@ -13,9 +13,11 @@
 #include "TestMain.h"
 
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -55,13 +57,31 @@ QString labelText(QWidget* window, const char* name)
 {
     return findWidget<QLabel>(window, name)->text();
 }
+
+QByteArray sha256Of(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+const QUrl downloadPage("https://www.wexlor.com/tessaro.html");
 } // namespace
+
+// Stands in for the desktop's browser: records the pages the flow opens.
+class PageRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class TestUpdateFlow : public QObject
 {
     Q_OBJECT
 private:
     FakeHttpServer m_server;
+    PageRecorder m_browser;
     QStringList m_launched;
     bool m_startWorks = true;
 
@@ -119,6 +139,8 @@ private slots:
         std::shared_ptr<IKXProductMeta> meta = IKXProductMeta::MallocProductMeta("72");
         meta->SetVersion("4.5.0");
         meta->SetCompanyName("Wexlor");
+        meta->SetDownloadURL(downloadPage.toString().toStdString());
+        QDesktopServices::setUrlHandler("https", &m_browser, "open");
         IKXUpdatesService::Shared()->SetProductMeta(meta, false);
         KXInstallerLauncher::SetStarter(
             [this](const std::string& program, const std::vector<std::string>&) {
@@ -140,6 +162,7 @@ private slots:
             progress->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_launched.clear();
+        m_browser.opened.clear();
         m_startWorks = true;
         m_server.clearRequests();
         const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
@@ -289,11 +312,33 @@ private slots:
         QVERIFY(m_launched.isEmpty());
     }
 
+    // An answer without a hash (every server that predates it): the download is kept and the
+    // user told where, but nothing is started; the product's download page is offered.
+    void installerWithoutHashIsNeverStarted()
+    {
+        offer();
+        m_server.setResponse("GET", "/setup", reply(200, installer));
+        QVERIFY(install());
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QCOMPARE(labelText(box(), "labelTitle"), QString("The update could not be verified."));
+        QCOMPARE(labelText(box(), "labelContent"),
+                 "It was saved to " + installerFile() + " and was not started.");
+        QVERIFY(QFile::exists(installerFile()));
+        QCOMPARE(findWidget<QPushButton>(box(), "btn2")->text(), QString("Open Download Page"));
+        findWidget<QPushButton>(box(), "btn2")->click();
+        QCOMPARE(m_browser.opened, QList<QUrl>{downloadPage});
+        QTest::qWait(50);
+        QVERIFY(m_launched.isEmpty());
+        QVERIFY(!SharedMessageBoxWin());
+        QCOMPARE(QFileInfo(installerFile()).permissions() & QFileDevice::ExeOwner,
+                 QFileDevice::Permissions());
+    }
+
     // The start fails: the user is told, and the program keeps running.
     void failedStartIsReportedAndTheProgramGoesOn()
     {
         m_startWorks = false;
-        offer();
+        offer(sha256Of(installer));
         m_server.setResponse("GET", "/setup", reply(200, installer));
         QVERIFY(install());
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
@@ -309,7 +354,7 @@ private slots:
     // An install hook decides: false starts nothing, true goes on to the verified start.
     void installHookDecides()
     {
-        offer(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+        offer(sha256Of(installer));
         m_server.setResponse("GET", "/setup", reply(200, installer));
         std::function<void(bool)> resume;
         IKXUpdatesService::Shared()->SetInstallHook(
@@ -330,7 +375,7 @@ private slots:
     {
         const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
         QVERIFY(QDir().mkpath(installerFolder() + "/" + name + "_Setup.exe/inside"));
-        offer(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+        offer(sha256Of(installer));
         m_server.setResponse("GET", "/setup", reply(200, installer));
         QVERIFY(install());
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
@@ -352,7 +397,7 @@ private slots:
     // Runs last: the flow ends the event loops of this thread.
     void successfulLaunchEndsTheEventLoop()
     {
-        offer(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+        offer(sha256Of(installer));
         m_server.setResponse("GET", "/setup", reply(200, installer));
         QVERIFY(install());
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());

@@ -2,14 +2,20 @@
 #include "AppGlobals.h"
 #include "DialogScript.h"
 #include "FakeHttpServer.h"
+#include "KXCrashReporter.h"
 #include "LKPreferences.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "ServiceSettings.h"
+#include "Startup.h"
+#include "TestEnvironment.h"
 #include "TestMain.h"
 #include "UsageAnalytics.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -246,6 +252,48 @@ private slots:
             QVERIFY(script.boxes().first().text.startsWith(
                 "The program exited unexpectedly during the last batch deletion,<br>"));
         }
+    }
+
+    // The report of an abnormal exit reaches the ingestion service with the day's log in it,
+    // and with the user's home folder nowhere in what leaves the machine.
+    void abnormalExitReportCarriesTheLogNotTheHome()
+    {
+        server.setResponse("POST", "/api/42/envelope/", answer(200));
+        ServiceSettings settings = services();
+        QUrl dsn = server.url("/42");
+        dsn.setUserName("publ1c");
+        settings.crashReportDsn = dsn.toString();
+        ServiceSettings::setCurrent(settings);
+        const QString data = TestEnvironment::dataFolder();
+        QDir(data + "/sentrydb").removeRecursively();
+        const QString picture = QDir::homePath() + "/Pictures/2019/beach.jpg";
+        {
+            QDir().mkpath(QFileInfo(TestEnvironment::logFile()).path());
+            QFile log(TestEnvironment::logFile());
+            QVERIFY(log.open(QIODevice::Append));
+            log.write(("[deletion] moving " + picture + " to the trash\n").toUtf8());
+        }
+        makeUserSettings()->remove("sentry");
+        LKPreferences::instance()->ignoreList->deleteException = 1;
+        QVERIFY(Startup::startCrashReporting(data));
+
+        DialogScript script;
+        QVERIFY(AbnormalExitNotice::showIfMarked(nullptr));
+        Kolvex::KXCrashReporter::instance().sendPending();
+        QVERIFY(server.waitForRequests(1));
+        QTRY_COMPARE(Kolvex::KXCrashReporter::instance().pendingSends(), 0);
+        Kolvex::KXCrashReporter::instance().close();
+        ServiceSettings::setCurrent(services());
+
+        const FakeHttpServer::Request sent = server.requests().first();
+        QCOMPARE(sent.path, QString("/api/42/envelope/"));
+        QVERIFY(sent.header("x-sentry-auth").contains("sentry_key=publ1c"));
+        QVERIFY2(sent.body.contains("[deletion] moving ~/Pictures/2019/beach.jpg to the trash"),
+                 sent.body.constData());
+        QVERIFY2(!sent.body.contains(QDir::homePath().toUtf8()), sent.body.constData());
+        QVERIFY(sent.body.contains("\"filename\":\"log_" + today.toUtf8() + ".log\""));
+        // Delivered, so nothing waits for the next start.
+        QVERIFY(QDir(data + "/sentrydb").entryList({"*.json"}, QDir::Files).isEmpty());
     }
 
     // The window runs both checks at the first turn of its event loop.

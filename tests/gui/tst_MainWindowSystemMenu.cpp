@@ -319,6 +319,9 @@ private slots:
         QCOMPARE(checkedLanguages(), QStringList{name});
         QCOMPARE(managerCode(), expected.managerCode);
         QVERIFY(buyUrl().endsWith("/" + expected.urlFolder + "tessaro-windows/buy.html"));
+        QCOMPARE(QString::fromStdString(
+                     Kolvex::IKXUpdatesService::Shared()->GetProductMeta()->GetDownloadURL()),
+                 QAbout::homePage().toString());
         QVERIFY(Kolvex::IKXUpdatesService::Shared()->GetProductMeta() != before);
         QCOMPARE(noDuplicatesBgImage, "noduplicatesfound_bg" + expected.pictureSuffix + ".png");
         QCOMPARE(retranslated.size(), 1);

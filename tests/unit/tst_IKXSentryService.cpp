@@ -75,7 +75,7 @@ private slots:
     {
         server = std::make_unique<FakeHttpServer>();
         // Refused: every event stays in the folder, and the refusal is logged.
-        server->setResponse("POST", "/42", {500, "no", {}, 0});
+        server->setResponse("POST", "/api/42/envelope/", {500, "no", {}, 0});
         QDir(database()).removeRecursively();
         setRecord("4.5.0");
     }
@@ -97,7 +97,7 @@ private slots:
 
         IKXSentryService::Fatal("Scan", "disk full");
         QVERIFY(server->waitForRequests(1));
-        QCOMPARE(server->requests().first().header("authorization"), "Bearer " + key);
+        QVERIFY(server->requests().first().header("x-sentry-auth").contains("sentry_key=" + key));
         const QStringList stored = events();
         QCOMPARE(stored.size(), 1);
         const QJsonObject first = readEvent(stored.first());

@@ -109,6 +109,9 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("not JSON") << QByteArray("{\"KXLocalizationCodeMgrKey\": 3,");
         QTest::newRow("not an object") << QByteArray("[1, 2]");
+        // Past the parser's nesting limit: once this stopped the program at every start.
+        QTest::newRow("nested too deep")
+            << QByteArray("{\"a\":").repeated(1001) + "1" + QByteArray("}").repeated(1001);
     }
 
     void unreadableFileIsKeptAside()

@@ -1,3 +1,4 @@
+#include "CrashEnvelopeReader.h"
 #include "FakeHttpServer.h"
 #include "KXCrashHandler.h"
 #include "KXCrashReporter.h"
@@ -21,6 +22,14 @@
 namespace {
 
 const QString ingestKey = QStringLiteral("k3y-never-in-files");
+
+// The DSN of project 7 on the fake server, with the test's key.
+QString dsnOf(const FakeHttpServer& server)
+{
+    QUrl url = server.url("/7");
+    url.setUserName(ingestKey);
+    return url.toString();
+}
 
 QStringList filesIn(const QString& folder, const QString& pattern)
 {
@@ -46,13 +55,12 @@ private:
     QMutex logMutex;
     QStringList logLines;
 
-    Kolvex::KXCrashReporter::Options options(const QString& ingestUrl = {})
+    Kolvex::KXCrashReporter::Options options(const QString& dsn = {})
     {
         Kolvex::KXCrashReporter::Options o;
         o.databasePath = db->path() + "/sentrydb";
         o.release = "9.9.9";
-        o.ingestUrl = ingestUrl;
-        o.ingestKey = ingestKey;
+        o.dsn = dsn;
         o.installCrashHandler = false;
         o.logger = [this](const QString& line) {
             QMutexLocker lock(&logMutex);
@@ -179,7 +187,7 @@ private slots:
     {
         QVERIFY(reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "k", "m")
                     .isEmpty()); // not running
-        QVERIFY(reporter.start(options("https://ingest.invalid/api")));
+        QVERIFY(reporter.start(options("https://" + ingestKey + "@ingest.invalid/7")));
         reporter.setTag("os", "linux");
         reporter.setUser({{"id", "u1"}});
         const QString path = reporter.captureMessage(
@@ -225,17 +233,14 @@ private slots:
             FakeHttpServer::Response answer{status, {}, {}, 0};
             if (status == 302)
                 answer.headers = {{"Location", server.url("/elsewhere").toEncoded()}};
-            server.setResponse("POST", "/api/store", answer);
+            server.setResponse("POST", "/api/7/envelope/", answer);
         }
         server.setResponse("POST", "/elsewhere", {200, {}, {}, 0});
-        QVERIFY(reporter.start(options(server.url("/api/store").toString())));
+        QVERIFY(reporter.start(options(dsnOf(server))));
         const QString first =
             reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "a", "one");
         const QString second =
             reporter.captureMessage(Kolvex::KXCrashReporter::Level::Error, "b", "two");
-        QFile file(first);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray firstBody = file.readAll();
 
         reporter.sendPending();
         QVERIFY(server.waitForRequests(2));
@@ -245,15 +250,26 @@ private slots:
         QCOMPARE(QFileInfo::exists(second), !removed);
         const QList<FakeHttpServer::Request> requests = server.requests();
         QCOMPARE(requests.size(), 2);
-        QStringList bodies;
+        QStringList messages;
         for (const auto& request : requests) {
             QCOMPARE(request.method, QByteArray("POST"));
-            QCOMPARE(request.path, "/api/store");
-            QCOMPARE(request.header("content-type"), QByteArray("application/json"));
-            QCOMPARE(request.header("authorization"), "Bearer " + ingestKey.toUtf8());
-            bodies.append(QString::fromUtf8(request.body));
+            QCOMPARE(request.path, "/api/7/envelope/");
+            QCOMPARE(request.header("content-type"), QByteArray("application/x-sentry-envelope"));
+            QCOMPARE(request.header("x-sentry-auth"),
+                     "Sentry sentry_version=7, sentry_key=" + ingestKey.toUtf8() +
+                         ", sentry_client=kolvex-crash/1.0");
+            QVERIFY(request.header("authorization").isEmpty());
+            CrashEnvelopeReader envelope;
+            QVERIFY2(envelope.read(request.body), request.body.constData());
+            QCOMPARE(envelope.header.value("dsn").toString(), dsnOf(server));
+            QCOMPARE(envelope.items.size(), 1);
+            QCOMPARE(envelope.items[0].header.value("type").toString(), "event");
+            const QJsonObject event = QJsonDocument::fromJson(envelope.items[0].payload).object();
+            QCOMPARE(envelope.header.value("event_id"), event.value("event_id"));
+            messages << event.value("level").toString() + " " + event.value("message").toString();
         }
-        QVERIFY(bodies.contains(QString::fromUtf8(firstBody)));
+        messages.sort();
+        QCOMPARE(messages, (QStringList{"error two", "info one"}));
         for (const QString& line : logged())
             QVERIFY2(!line.contains(ingestKey), qPrintable(line));
     }
@@ -261,8 +277,8 @@ private slots:
     void storingGoesOnWhileSending()
     {
         FakeHttpServer server;
-        server.setResponse("POST", "/in", {200, {}, {}, 400});
-        QVERIFY(reporter.start(options(server.url("/in").toString())));
+        server.setResponse("POST", "/api/7/envelope/", {200, {}, {}, 400});
+        QVERIFY(reporter.start(options(dsnOf(server))));
         const QString sent =
             reporter.captureMessage(Kolvex::KXCrashReporter::Level::Info, "a", "before");
         reporter.sendPending();
@@ -283,6 +299,78 @@ private slots:
         const QList<FakeHttpServer::Request> requests = server.requests();
         QVERIFY(requests.at(0).body.contains("before"));
         QVERIFY(requests.at(1).body.contains("during"));
+    }
+
+    // The tail of each attached file goes with the event, cut at a whole line and taken when
+    // the event is stored; a file that is not there is left out.
+    void attachmentTailTravelsWithTheEvent()
+    {
+        FakeHttpServer server;
+        server.setResponse("POST", "/api/7/envelope/", {200, {}, {}, 0});
+        const QString log = db->path() + "/today.log";
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old line that does not fit\n" + QByteArray(30, 'a') + "\nlast line\n");
+        file.close();
+        Kolvex::KXCrashReporter::Options o = options(dsnOf(server));
+        o.attachments = {log, db->path() + "/not-written-yet.log"};
+        o.attachmentBytes = 45;
+        QVERIFY(reporter.start(o));
+        reporter.captureMessage(Kolvex::KXCrashReporter::Level::Error, "scan", "failed");
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("written after the event\n");
+        file.close();
+
+        reporter.sendPending();
+        QVERIFY(server.waitForRequests(1));
+        CrashEnvelopeReader envelope;
+        QVERIFY(envelope.read(server.requests().first().body));
+        QCOMPARE(envelope.items.size(), 2);
+        QCOMPARE(envelope.items[1].header.value("type").toString(), "attachment");
+        QCOMPARE(envelope.items[1].header.value("filename").toString(), "today.log");
+        QCOMPARE(envelope.items[1].payload, QByteArray(30, 'a') + "\nlast line\n");
+    }
+
+    // Events that cannot be delivered stay, but only so many: past the count or the size the
+    // oldest go, at every store and at start.
+    void pendingFolderIsBounded_data()
+    {
+        QTest::addColumn<int>("maxEvents");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("by count") << 3 << qint64(1 << 20) << QStringList{"3", "4", "5"};
+        // Each event is a little over 1,000 bytes: two fit into 3,300, three do not.
+        QTest::newRow("by size") << 100 << qint64(3300) << QStringList{"4", "5"};
+    }
+    void pendingFolderIsBounded()
+    {
+        QFETCH(int, maxEvents);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QStringList, kept);
+        Kolvex::KXCrashReporter::Options o = options();
+        o.maxPendingEvents = maxEvents;
+        o.maxPendingBytes = maxBytes;
+        QVERIFY(reporter.start(o));
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(!reporter
+                         .captureMessage(Kolvex::KXCrashReporter::Level::Info, QString::number(i),
+                                         QString(1000, 'x'))
+                         .isEmpty());
+        QStringList loggers;
+        for (const QString& name : filesIn(folder(), "*.json"))
+            loggers << readEvent(folder() + '/' + name).value("logger").toString();
+        QCOMPARE(loggers, kept);
+        QCOMPARE(logged().filter("dropped: too many events are waiting").size(), 5 - kept.size());
+
+        // A folder filled by an earlier run with looser bounds is trimmed at start.
+        reporter.close();
+        o.maxPendingEvents = 1;
+        QVERIFY(reporter.start(o));
+        QCOMPARE(filesIn(folder(), "*.json").size(), 1);
+        QCOMPARE(readEvent(folder() + '/' + filesIn(folder(), "*.json").first())
+                     .value("logger")
+                     .toString(),
+                 "5");
     }
 
     void acceptableAddress_data()

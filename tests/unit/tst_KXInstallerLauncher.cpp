@@ -40,12 +40,14 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::newRow("size and hash match") << nativeProgram << qint64(64) << sha << true;
         QTest::newRow("hash in capitals") << nativeProgram << qint64(64) << sha.toUpper() << true;
-        QTest::newRow("no size, no hash") << nativeProgram << qint64(-1) << QByteArray() << true;
-        QTest::newRow("short file")
-            << nativeProgram.left(40) << qint64(64) << QByteArray() << false;
+        QTest::newRow("no size, hash matches") << nativeProgram << qint64(-1) << sha << true;
+        QTest::newRow("no hash") << nativeProgram << qint64(64) << QByteArray() << false;
+        QTest::newRow("short file") << nativeProgram.left(40) << qint64(64) << sha << false;
         QTest::newRow("hash differs")
             << QByteArray(nativeProgram).replace(10, 1, "x") << qint64(64) << sha << false;
-        QTest::newRow("empty file") << QByteArray() << qint64(-1) << QByteArray() << false;
+        QTest::newRow("empty file")
+            << QByteArray() << qint64(-1)
+            << QCryptographicHash::hash({}, QCryptographicHash::Sha256).toHex() << false;
     }
     void verify()
     {
@@ -65,10 +67,14 @@ private slots:
         TempTree tree;
         const QString target = write(tree.path("real"), nativeProgram);
         QVERIFY(QFile::link(target, tree.path("link")));
-        QVERIFY(!KXInstallerLauncher::Verify(tree.path("link").toStdString(), -1, "")->Succeed());
+        // The right hash: only the kind of file refuses them.
+        const std::string sha = QCryptographicHash::hash(nativeProgram, QCryptographicHash::Sha256)
+                                    .toHex()
+                                    .toStdString();
+        QVERIFY(!KXInstallerLauncher::Verify(tree.path("link").toStdString(), -1, sha)->Succeed());
         QVERIFY(
-            !KXInstallerLauncher::Verify(tree.path("missing").toStdString(), -1, "")->Succeed());
-        QVERIFY(!KXInstallerLauncher::Verify(tree.root().toStdString(), -1, "")->Succeed());
+            !KXInstallerLauncher::Verify(tree.path("missing").toStdString(), -1, sha)->Succeed());
+        QVERIFY(!KXInstallerLauncher::Verify(tree.root().toStdString(), -1, sha)->Succeed());
     }
 
     void launchesNativeFilesOnly_data()

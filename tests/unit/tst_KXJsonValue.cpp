@@ -223,6 +223,49 @@ private slots:
         QCOMPARE(IKXJsonReader::ReadJsonFile(crlf, nullptr)->GetValueInt("a"), 2);
     }
 
+    // The parser throws past its nesting limit; a reader must turn that into its read error,
+    // from text (update answers, cookie records) and from a file (the settings) alike.
+    void deepNesting_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QByteArray>("close");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("text, arrays at the limit")
+            << false << QByteArray("[") << QByteArray("]") << 999 << true;
+        QTest::newRow("text, arrays past the limit")
+            << false << QByteArray("[") << QByteArray("]") << 1001 << false;
+        QTest::newRow("text, objects past the limit")
+            << false << QByteArray("{\"a\":") << QByteArray("}") << 1001 << false;
+        QTest::newRow("file, objects past the limit")
+            << true << QByteArray("{\"a\":") << QByteArray("}") << 1001 << false;
+        QTest::newRow("file, arrays far past the limit")
+            << true << QByteArray("[") << QByteArray("]") << 100000 << false;
+    }
+    void deepNesting()
+    {
+        QFETCH(bool, fromFile);
+        QFETCH(QByteArray, open);
+        QFETCH(QByteArray, close);
+        QFETCH(int, depth);
+        QFETCH(bool, readable);
+        const QByteArray text = open.repeated(depth) + "1" + close.repeated(depth);
+        std::shared_ptr<const IKXError> error;
+        std::shared_ptr<IKXJsonValue> value;
+        TempTree tree;
+        if (fromFile)
+            value = IKXJsonReader::ReadJsonFile(tree.file("deep.json", text).toStdString(), &error);
+        else
+            value = IKXJsonReader::ReadJsonString(text.toStdString(), &error);
+        QCOMPARE(value != nullptr, readable);
+        QCOMPARE(error->Succeed(), readable);
+        if (!readable) {
+            QCOMPARE(error->GetCode(), -1);
+            QCOMPARE(b(error->GetTitle()), fromFile ? "parse json file err" : "parse json err");
+        }
+    }
+
     void writing()
     {
         auto value = IKXJsonValue::JsonValueNull();

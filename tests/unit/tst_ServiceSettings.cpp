@@ -1,3 +1,4 @@
+#include "KXCrashEnvelope.h"
 #include "LogCapture.h"
 #include "ServiceSettings.h"
 #include "TempTree.h"
@@ -14,8 +15,10 @@ private slots:
         QCOMPARE(s.analyticsUrl.scheme(), QString("https"));
         QCOMPARE(s.analyticsMeasurementId, QString("G-4QK7TRW2XP"));
         QCOMPARE(s.analyticsApiSecret, QString("pL5vRk2TnQw8HsYd3MjXcA"));
-        QCOMPARE(s.crashReportKey(), QString("3fa91c07be5d4820a6c4e19d72b8f053"));
-        QVERIFY(!s.crashReportUrl().toString().contains(s.crashReportKey()));
+        const Kolvex::KXCrashEnvelope::Endpoint crash =
+            Kolvex::KXCrashEnvelope::endpointOf(s.crashReportDsn);
+        QCOMPARE(crash.publicKey, QString("3fa91c07be5d4820a6c4e19d72b8f053"));
+        QCOMPARE(crash.url, QUrl("https://crash.wexlor.com/api/4508217306593281/envelope/"));
         QCOMPARE(s.webPage("support.html"), QUrl("https://www.wexlor.com/support.html"));
     }
 

@@ -49,9 +49,9 @@ private slots:
         QCOMPARE(options.databasePath, data + "/sentrydb");
         QCOMPARE(options.release, appVersion);
         QCOMPARE(options.attachments, QStringList{TestEnvironment::logFile()});
-        // The address and key come from the service settings, the key never inside the address.
-        QCOMPARE(options.ingestKey, QString("3fa91c07be5d4820a6c4e19d72b8f053"));
-        QCOMPARE(options.ingestUrl, QString("http://127.0.0.1:9/4508217306593281"));
+        // The DSN comes from the service settings.
+        QCOMPARE(options.dsn,
+                 QString("http://3fa91c07be5d4820a6c4e19d72b8f053@127.0.0.1:9/4508217306593281"));
 
         QVERIFY(Startup::startCrashReporting(data));
         QVERIFY(log.messages().contains("[Main]: sentry SDK initialized successfully"));
