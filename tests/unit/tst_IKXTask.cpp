@@ -461,8 +461,10 @@ private slots:
 };
 
 // Leads a process group of its own and asks for that group to be stopped.
-int ownGroupChild()
+int runChild(int, char**)
 {
+    if (qgetenv("KX_TASK_CHILD") != "own-group")
+        return -1;
     if (::setpgid(0, 0) != 0)
         return 2;
     const auto result =
@@ -472,15 +474,5 @@ int ownGroupChild()
     return 0;
 }
 
-int main(int argc, char** argv)
-{
-    if (qgetenv("KX_TASK_CHILD") == "own-group")
-        return ownGroupChild();
-    TestEnvironment::prepare();
-    QApplication app(argc, argv);
-    TestEnvironment::keepUpdatesLocal();
-    TestTask tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARO_TEST_MAIN_WITH_CHILD(TestTask, runChild)
 #include "tst_IKXTask.moc"

@@ -330,21 +330,13 @@ private slots:
 // A program that makes its application object and lets it go without running an event loop.
 int runChild(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("KX_HTTP_CHILD"))
+        return -1;
     QCoreApplication app(argc, argv);
     auto fetch = IKXHTTPFetch::MallocHTTPFetch("http://127.0.0.1:9/", HTTPFetchMethodGet);
     std::printf("made\n");
     return 0;
 }
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsEmpty("KX_HTTP_CHILD"))
-        return runChild(argc, argv);
-    TestEnvironment::prepare();
-    QApplication app(argc, argv);
-    TestEnvironment::keepUpdatesLocal();
-    TestHttpJobs tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARO_TEST_MAIN_WITH_CHILD(TestHttpJobs, runChild)
 #include "tst_KXHTTPJobs.moc"

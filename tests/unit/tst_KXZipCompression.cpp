@@ -262,8 +262,11 @@ private slots:
 
 // Inflates the stream in the named file with a 1 MiB limit and tells the outcome and the
 // process's peak memory in KiB.
-int inflateInChild(const QString& path)
+int runChild(int, char**)
 {
+    const QString path = qEnvironmentVariable("KX_INFLATE_CHILD");
+    if (path.isEmpty())
+        return -1;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 2;
@@ -284,16 +287,5 @@ int inflateInChild(const QString& path)
     return 0;
 }
 
-int main(int argc, char** argv)
-{
-    const QString inflate = qEnvironmentVariable("KX_INFLATE_CHILD");
-    if (!inflate.isEmpty())
-        return inflateInChild(inflate);
-    TestEnvironment::prepare();
-    QApplication app(argc, argv);
-    TestEnvironment::keepUpdatesLocal();
-    TestKXZipCompression tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARO_TEST_MAIN_WITH_CHILD(TestKXZipCompression, runChild)
 #include "tst_KXZipCompression.moc"
