@@ -41,12 +41,15 @@ public:
 
     // Always the end-of-stream error: nothing is looked at.
     static std::shared_ptr<const IKXError> BrowserHasInstalled(KXDownloadBrowser browser);
+    // Whether a process runs under one of the browser's Linux program names.
     static bool BrowserWasStarted(KXDownloadBrowser browser);
-    // From the URL associations in the registry; 8 when they name none.
+    // The desktop's default web browser (its settings tool, else its mimeapps lists); 8 when
+    // they name none.
     static KXDownloadBrowser DefaultBrowser();
     static std::string BrowserName(KXDownloadBrowser browser);
     static std::string BrowserParamName(KXDownloadBrowser browser);
     static KXDownloadBrowser BrowserFromName(const std::string& name);
+    // Kills the browser's processes; ESRCH when none runs.
     static std::shared_ptr<const IKXError> CloseBrowser(KXDownloadBrowser browser);
 
     virtual KXDownloadBrowser GetBrowser() const = 0;

@@ -21,10 +21,10 @@ public:
     static std::shared_ptr<IKXCookieStock> SharedCookieStock();
     // 0 (Chrome) when a process named like Chrome runs, else 8.
     static KXDownloadBrowser AnyBrowserWasStarted();
-    // Whether the browser's native-messaging registration points at the helper's manifest.
+    // Whether Chrome's native-messaging host manifest for the helper names the helper's copy.
     static bool BrowserHelperHasRegistered(KXDownloadBrowser browser);
-    // Copies the helper into its folder and registers it; fails when the helper or its
-    // manifest did not arrive there.
+    // Copies the helper into its folder and registers it with Chrome; fails when the helper or
+    // its manifest did not arrive there, or Chrome has no user folder.
     static std::shared_ptr<const IKXError> RegisterBrowserHelper(KXDownloadBrowser browser);
     static std::shared_ptr<const IKXError> RegisterInstalledBrowserHelper();
     // Removes the registration; the helper's files stay.

@@ -52,7 +52,10 @@ const std::vector<std::string>& parseFormats()
 std::shared_ptr<IKXDateTime> parseOnce(const std::string& text, const std::string& format)
 {
     tm fields{};
-    std::istringstream stream(text);
+    // The parser takes input that ends before the format does as a success ("10" would read
+    // as 10:00 by "%H:%M:%S"). A character no specifier reads, after the text, makes such a
+    // format fail, while text left after a complete format stays ignored.
+    std::istringstream stream(text + '\x01');
     stream.imbue(std::locale::classic());
     stream >> std::get_time(&fields, format.c_str());
     if (stream.fail()) {

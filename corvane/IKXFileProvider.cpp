@@ -377,7 +377,10 @@ std::shared_ptr<const IKXError> IKXFileProvider::RemoveDir(const std::string& pa
 
 std::shared_ptr<const IKXError> IKXFileProvider::RemovePathFile(const std::string& path)
 {
-    return IsDirectory(path) ? RemoveDir(path) : RemoveFile(path);
+    // A link to a folder is removed as the link it is.
+    struct stat info;
+    const bool folder = ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return folder ? RemoveDir(path) : RemoveFile(path);
 }
 
 std::shared_ptr<const IKXError> IKXFileProvider::DeleteDirectoryRecursively(const std::string& path)
@@ -421,9 +424,11 @@ IKXFileProvider::MvFile(const std::string& source, const std::string& destinatio
 }
 
 namespace {
-std::shared_ptr<const IKXError> moveOrCopyDir(KXDirOperation::Kind kind, const std::string& source,
+std::shared_ptr<const IKXError> moveOrCopyDir(KXDirOperation::Kind kind,
+                                              const std::string& givenSource,
                                               const std::string& destinationFolder, bool overwrite)
 {
+    const std::string source = KXDirOperation::WithoutTrailingSeparators(givenSource);
     const std::string target = IKXFileProvider::AppendPathComponent(
         destinationFolder, IKXFileProvider::LastPathComponent(source));
     Replacement replaced{target, {}};

@@ -6,6 +6,7 @@
 #include "KXProcessTable.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -100,6 +101,10 @@ std::shared_ptr<const IKXError> IKXProcessHelper::ExitProcessGracefully(unsigned
 {
     if (!KXProcessTable::IsProcessId(processId))
         return IKXError::MallocWinError(ESRCH, __FILE__, __LINE__, "ExitProcessGracefully");
+    // The signal goes to a whole group: never to the caller's own.
+    const pid_t group = static_cast<pid_t>(processId);
+    if (group == ::getpgrp() || group == ::getpid())
+        return IKXError::MallocWinError(EPERM, __FILE__, __LINE__, "ExitProcessGracefully");
     if (::kill(-static_cast<pid_t>(processId), SIGINT) != 0)
         return IKXError::MallocWinError(errno, __FILE__, __LINE__, "ExitProcessGracefully");
     return KX_SUCCEED();

@@ -10,6 +10,7 @@
 #include "KXZipArchive.h"
 #include "KXZipStream.h"
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -85,11 +86,13 @@ std::shared_ptr<IKXData> IKXZipCompression::CompressData(std::shared_ptr<const I
 }
 
 std::shared_ptr<IKXData> IKXZipCompression::UncompressData(std::shared_ptr<const IKXData> data,
-                                                           std::shared_ptr<const IKXError>* error)
+                                                           std::shared_ptr<const IKXError>* error,
+                                                           unsigned int maxLength)
 {
     const size_t length = data ? data->GetLength() : 0;
-    return inMemory(data, error, length * 2 + 64, [](std::istream& in, std::ostream& out) {
-        return KXZipStream::UnCompressStream(in, out, nullptr);
+    const size_t expected = std::min<size_t>(length * 2 + 64, maxLength);
+    return inMemory(data, error, expected, [maxLength](std::istream& in, std::ostream& out) {
+        return KXZipStream::UnCompressStream(in, out, nullptr, maxLength);
     });
 }
 

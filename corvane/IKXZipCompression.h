@@ -30,8 +30,11 @@ public:
     // Empty (with *error set when given) on failure.
     static std::shared_ptr<IKXData> CompressData(std::shared_ptr<const IKXData> data, int level,
                                                  std::shared_ptr<const IKXError>* error);
+    // Fails, without making more of it, once the output would pass `maxLength` bytes (at most
+    // the largest data, 4 GiB less one byte).
     static std::shared_ptr<IKXData> UncompressData(std::shared_ptr<const IKXData> data,
-                                                   std::shared_ptr<const IKXError>* error);
+                                                   std::shared_ptr<const IKXError>* error,
+                                                   unsigned int maxLength = 0xFFFFFFFFu);
 
     // The output is only opened once the input is: a missing input leaves it alone.
     static void CompressLargeFile(const std::string& inPath, const std::string& outPath, int level,

@@ -28,11 +28,11 @@ std::string KXAppSettings::SettingsPath()
     return IKXFileProvider::AppendPathComponent(folder, fileName());
 }
 
-KXAppSettings::KXAppSettings()
+KXAppSettings::KXAppSettings() : m_path(SettingsPath())
 {
     // The writer is needed again at exit; made now, it outlives this object.
     KXJsonValue::WriterBuilder();
-    const std::string path = SettingsPath();
+    const std::string& path = m_path;
     m_json = IKXJsonReader::ReadJsonFile(path, nullptr);
     if (!m_json || !(m_json->IsObject() || m_json->IsNull())) {
         m_keepOriginal = m_json || IKXFileProvider::PathFileExist(path);
@@ -137,7 +137,10 @@ std::shared_ptr<const IKXData> KXAppSettings::GetData(const std::string& key) co
 
 void KXAppSettings::Save()
 {
-    const std::string path = SettingsPath();
+    const std::string& path = m_path;
+    const std::string folder = IKXFileProvider::RemoveLastPathComponent(path);
+    if (!folder.empty() && !IKXFileProvider::PathFileExist(folder))
+        IKXFileProvider::CreateDir(folder);
     if (m_keepOriginal) {
         const std::string kept = path + ".bak";
         if (std::rename(path.c_str(), kept.c_str()) != 0 && IKXFileProvider::PathFileExist(path)) {

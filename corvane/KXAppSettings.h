@@ -38,6 +38,9 @@ public:
     static std::string SettingsPath();
 
 private:
+    // Fixed when the settings are first read: the program file may be replaced while it runs
+    // (an upgrade), and its name then no longer leads to this program's folder.
+    std::string m_path;
     std::shared_ptr<IKXJsonValue> m_json;
     // The file on disk could not be read as settings: keep it before it is first replaced.
     bool m_keepOriginal = false;

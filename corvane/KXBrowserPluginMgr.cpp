@@ -1,9 +1,11 @@
 #include "KXBrowserPluginMgr.h"
 
 #include "IKXFileProvider.h"
+#include "IKXJsonReader.h"
+#include "IKXJsonValue.h"
 #include "KXError.h"
-#include "KXRegistry.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -11,14 +13,18 @@ namespace Kolvex {
 
 const char* const KXBrowserPluginMgr::ManifestName = "Chrome.json";
 const char* const KXBrowserPluginMgr::HelperName = "Zintorb.exe";
-const char* const KXBrowserPluginMgr::RegistrationKey =
-    "Software\\Google\\Chrome\\NativeMessagingHosts\\com.wexlor.browserhelper";
+const char* const KXBrowserPluginMgr::RegistrationName = "com.wexlor.browserhelper";
 
 namespace {
 
 std::string manifestPath(const std::string& helperFolder)
 {
     return IKXFileProvider::AppendPathComponent(helperFolder, KXBrowserPluginMgr::ManifestName);
+}
+
+std::string helperPath(const std::string& helperFolder)
+{
+    return IKXFileProvider::AppendPathComponent(helperFolder, KXBrowserPluginMgr::HelperName);
 }
 
 // The copy is there and as long as its source.
@@ -59,7 +65,8 @@ std::string KXBrowserPluginMgr::HelperFolder()
 }
 
 std::shared_ptr<const IKXError> KXBrowserPluginMgr::Regist(const std::string& applicationFolder,
-                                                           const std::string& helperFolder)
+                                                           const std::string& helperFolder,
+                                                           const KXBrowserLocator::Places& places)
 {
     if (!IKXFileProvider::IsDirectory(helperFolder))
         IKXFileProvider::CreateDir(helperFolder);
@@ -78,28 +85,52 @@ std::shared_ptr<const IKXError> KXBrowserPluginMgr::Regist(const std::string& ap
     if (!arrived(applicationFolder, helperFolder, HelperName) ||
         !arrived(applicationFolder, helperFolder, ManifestName))
         return KX_ERROR(KXErrorCodeIO, "IO Error", "IO error, try again later");
-    if (!KXRegistry::IsWritable())
+    const std::string registration = RegistrationPath(places);
+    const auto manifest = IKXJsonReader::ReadJsonFile(manifestPath(helperFolder), nullptr);
+    if (registration.empty() || !manifest || !manifest->IsObject())
         return KX_ERROR(KXErrorCodeIO, "IO Error", "IO error, try again later");
-    if (auto error = KXRegistry::WriteValue(HKEY_CURRENT_USER, RegistrationKey, "",
-                                            manifestPath(helperFolder)))
-        return error;
+    manifest->SetValueString("name", RegistrationName);
+    manifest->SetValueString("path", helperPath(helperFolder));
+    const std::string folder = IKXFileProvider::RemoveLastPathComponent(registration);
+    if (!IKXFileProvider::IsDirectory(folder))
+        IKXFileProvider::CreateDir(folder);
+    // Put in place in one step: Chrome never reads half a manifest.
+    const std::string staged = registration + ".tmp";
+    if (!manifest->WriteJsonFile(staged)->Succeed() ||
+        std::rename(staged.c_str(), registration.c_str()) != 0) {
+        std::remove(staged.c_str());
+        return KX_ERROR(KXErrorCodeIO, "IO Error", "IO error, try again later");
+    }
     return KX_SUCCEED();
 }
 
-std::shared_ptr<const IKXError> KXBrowserPluginMgr::UnRegist()
+std::string KXBrowserPluginMgr::RegistrationPath(const KXBrowserLocator::Places& places)
 {
-    if (!KXRegistry::IsWritable())
+    const std::string chrome = KXBrowserLocator::ChromeFolder(places);
+    if (chrome.empty())
+        return {};
+    return chrome + "/NativeMessagingHosts/" + RegistrationName + ".json";
+}
+
+std::shared_ptr<const IKXError> KXBrowserPluginMgr::UnRegist(const KXBrowserLocator::Places& places)
+{
+    const std::string registration = RegistrationPath(places);
+    if (registration.empty() ||
+        (std::remove(registration.c_str()) != 0 && IKXFileProvider::PathFileExist(registration)))
         return KX_ERROR(KXErrorCodeIO, "IO Error", "IO error, try again later");
-    if (auto error = KXRegistry::RemoveValue(HKEY_CURRENT_USER, RegistrationKey, ""))
-        return error;
     return KX_SUCCEED();
 }
 
-bool KXBrowserPluginMgr::IsRegistered(const std::string& helperFolder)
+bool KXBrowserPluginMgr::IsRegistered(const std::string& helperFolder,
+                                      const KXBrowserLocator::Places& places)
 {
-    const auto value = KXRegistry::ReadValue(HKEY_CURRENT_USER, RegistrationKey, "");
-    const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-    return text && *text == manifestPath(helperFolder);
+    const std::string registration = RegistrationPath(places);
+    if (registration.empty())
+        return false;
+    const auto manifest = IKXJsonReader::ReadJsonFile(registration, nullptr);
+    return manifest && manifest->IsObject() &&
+           manifest->GetValueString("name") == RegistrationName &&
+           manifest->GetValueString("path") == helperPath(helperFolder);
 }
 
 } // namespace Kolvex

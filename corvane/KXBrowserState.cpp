@@ -1,11 +1,9 @@
 #include "KXBrowserState.h"
 
 #include "IKXJsonValue.h"
-#include "IKXProcessHelper.h"
+#include "KXBrowserLocator.h"
 #include "KXError.h"
-#include "KXRegistry.h"
 
-#include <cerrno>
 #include <ctime>
 
 namespace Kolvex {
@@ -29,25 +27,9 @@ const BrowserEntry& entryOf(KXDownloadBrowser browser)
     return browsers[browser >= 0 && browser < 8 ? browser : 8];
 }
 
-const char* const preferenceMacs = "Software\\Google\\Chrome\\PreferenceMACs";
-
 int64_t now()
 {
     return static_cast<int64_t>(std::time(nullptr));
-}
-
-std::string userChoiceKey(const std::string& scheme)
-{
-    return "Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\" + scheme +
-           "\\UserChoice";
-}
-
-// The registry keeps at most this much of a value these lookups read.
-std::string limited(std::string text)
-{
-    if (text.size() > 260)
-        text.resize(260);
-    return text;
 }
 
 } // namespace
@@ -101,33 +83,12 @@ std::shared_ptr<const IKXError> IKXBrowserState::BrowserHasInstalled(KXDownloadB
 
 bool IKXBrowserState::BrowserWasStarted(KXDownloadBrowser browser)
 {
-    return IKXProcessHelper::GetProcessID(BrowserName(browser), false) !=
-           IKXProcessHelper::ProcessIDNone;
+    return !KXBrowserLocator::RunningProcesses(browser, KXBrowserLocator::SystemPlaces()).empty();
 }
 
 KXDownloadBrowser IKXBrowserState::DefaultBrowser()
 {
-    std::string key = userChoiceKey("https");
-    if (!KXRegistry::KeyExists(HKEY_CURRENT_USER, key)) {
-        key = userChoiceKey("http");
-        if (!KXRegistry::KeyExists(HKEY_CURRENT_USER, key))
-            return KXDownloadBrowserUnknown;
-    }
-    const auto progId = KXRegistry::ReadValue(HKEY_CURRENT_USER, key, "Progid");
-    const std::string* id = progId ? std::get_if<std::string>(&*progId) : nullptr;
-    std::string icon;
-    if (id && !id->empty()) {
-        const auto value = KXRegistry::ReadValue(HKEY_CLASSES_ROOT, limited(*id) + "\\Application",
-                                                 "ApplicationIcon");
-        if (const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr)
-            icon = limited(*text);
-    }
-    // "C:\Program Files\x\chrome.exe,0" -> "chrome.exe".
-    icon = icon.substr(0, icon.find(','));
-    if (!icon.empty() && icon.back() == '\\')
-        icon.pop_back();
-    const size_t slash = icon.find_last_of('\\');
-    return BrowserFromName(slash == std::string::npos ? icon : icon.substr(slash + 1));
+    return KXBrowserLocator::DefaultBrowser(KXBrowserLocator::SystemPlaces());
 }
 
 std::string IKXBrowserState::BrowserName(KXDownloadBrowser browser)
@@ -160,9 +121,10 @@ KXDownloadBrowser IKXBrowserState::BrowserFromName(const std::string& name)
 
 std::shared_ptr<const IKXError> IKXBrowserState::CloseBrowser(KXDownloadBrowser browser)
 {
-    if (IKXProcessHelper::KillProcess(BrowserName(browser), false)->GetCode() == 0)
+    const int error = KXBrowserLocator::Close(browser, KXBrowserLocator::SystemPlaces());
+    if (error == 0)
         return KX_SUCCEED();
-    return IKXError::MallocWinError(errno, __FILE__, __LINE__, "CloseBrowser");
+    return IKXError::MallocWinError(unsigned(error), __FILE__, __LINE__, "CloseBrowser");
 }
 
 std::string KXBrowserState::ExtensionID(KXDownloadBrowser browser)
@@ -188,23 +150,9 @@ bool KXBrowserState::IsUnresolved() const
 
 bool KXBrowserState::ExtensionInstalled() const
 {
-    const std::string id = ExtensionID(m_browser);
-    if (id.empty())
-        return false;
-    for (const std::string& child : KXRegistry::ChildKeys(HKEY_CURRENT_USER, preferenceMacs)) {
-        const std::string settings =
-            std::string(preferenceMacs) + "\\" + child + "\\extensions.settings";
-        // The whole id, not a key that merely occurs inside it.
-        for (const std::string& name : KXRegistry::ValueNames(HKEY_CURRENT_USER, settings)) {
-            if (name == id)
-                return true;
-        }
-        for (const std::string& name : KXRegistry::ChildKeys(HKEY_CURRENT_USER, settings)) {
-            if (name == id)
-                return true;
-        }
-    }
-    return false;
+    // Only Chrome's extension is known; every other browser's id is empty.
+    return KXBrowserLocator::ChromeExtensionInstalled(ExtensionID(m_browser),
+                                                      KXBrowserLocator::SystemPlaces());
 }
 
 bool KXBrowserState::IsBrowserStarted() const

@@ -5,7 +5,6 @@
 #include "IKXJsonReader.h"
 #include "IKXJsonValue.h"
 #include "IKXLogConfig.h"
-#include "IKXProcessHelper.h"
 #include "IKXShareMemory.h"
 #include "KXBrowserPluginMgr.h"
 #include "KXBrowserState.h"
@@ -60,8 +59,8 @@ std::shared_ptr<IKXCookieStock> IKXCookieStock::SharedCookieStock()
 
 KXDownloadBrowser IKXCookieStock::AnyBrowserWasStarted()
 {
-    return IKXProcessHelper::ExistProcess("chrome.exe", false) ? KXDownloadBrowserChrome
-                                                               : KXDownloadBrowserUnknown;
+    return IKXBrowserState::BrowserWasStarted(KXDownloadBrowserChrome) ? KXDownloadBrowserChrome
+                                                                       : KXDownloadBrowserUnknown;
 }
 
 bool IKXCookieStock::BrowserHelperHasRegistered(KXDownloadBrowser)

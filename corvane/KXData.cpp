@@ -80,12 +80,15 @@ void KXData::AppendBytes(const uint8_t* bytes, unsigned int length)
         return;
     }
     const unsigned int total = m_length + length;
+    // Bytes of this data itself (appended to itself) move with the block.
+    const bool own = m_bytes && bytes >= m_bytes && bytes < m_bytes + m_length;
+    const size_t offset = own ? size_t(bytes - m_bytes) : 0;
     auto* grown = static_cast<uint8_t*>(std::realloc(m_bytes, total));
     if (!grown) {
         IKXLogConfig::Fatal("Failed to append data because failed to relloc buffer.");
         return;
     }
-    std::memcpy(grown + m_length, bytes, length);
+    std::memcpy(grown + m_length, own ? grown + offset : bytes, length);
     m_bytes = grown;
     m_length = total;
 }

@@ -10,7 +10,8 @@ namespace Kolvex {
 
 std::shared_ptr<const IKXError> KXHTTPDownload::Start(Completion completion, int timeoutSeconds)
 {
-    if (m_reply)
+    // A finished job has left the manager's table: started again it would never complete.
+    if (m_reply || m_finished)
         return KX_ERROR(-1001, "waring", "Current request has run");
     m_completion = std::move(completion);
     KXHttpNetMgr::SharedNetMgr()->StartJob(this, timeoutSeconds);
@@ -66,6 +67,7 @@ void KXHTTPDownload::UpdateProgress(int64_t received, int64_t total)
 
 void KXHTTPDownload::Finish(std::shared_ptr<const IKXError> result)
 {
+    m_finished = true;
     if (m_file) {
         // Bytes still buffered reach the disk only now; a failure here is a failed write too.
         if (!m_file->flush() && !m_writeError)

@@ -49,6 +49,7 @@ private:
     KXHttpParameters m_parameters;
     Progress m_progress;
     QNetworkReply* m_reply = nullptr;
+    bool m_finished = false;
     std::shared_ptr<QFile> m_file;
     Completion m_completion;
     bool m_cancelled = false;

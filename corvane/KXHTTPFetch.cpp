@@ -8,7 +8,8 @@ namespace Kolvex {
 
 std::shared_ptr<const IKXError> KXHTTPFetch::Start(Completion completion, int timeoutSeconds)
 {
-    if (m_reply)
+    // A finished job has left the manager's table: started again it would never complete.
+    if (m_reply || m_finished)
         return KX_ERROR(-1001, "waring", "KXHTTPFetchWin has run");
     m_completion = std::move(completion);
     KXHttpNetMgr::SharedNetMgr()->StartJob(this, timeoutSeconds);
@@ -29,6 +30,7 @@ void KXHTTPFetch::AppendData(const QByteArray& data)
 
 void KXHTTPFetch::Finish(std::shared_ptr<const IKXError> result)
 {
+    m_finished = true;
     if (m_completion) {
         std::shared_ptr<const IKXData> data;
         if (!m_buffer.isEmpty() && (!result || result->Succeed()))

@@ -44,6 +44,7 @@ private:
     KXHttpParameters m_parameters;
     std::shared_ptr<const IKXData> m_postData;
     QNetworkReply* m_reply = nullptr;
+    bool m_finished = false;
     Completion m_completion;
     QByteArray m_buffer;
 };

@@ -77,8 +77,12 @@ bool KXHttpNetMgr::Initialize()
 void KXHttpNetMgr::Release()
 {
     for (const auto& job : m_jobs) {
-        if (QNetworkReply* reply = job->GetReply())
+        if (QNetworkReply* reply = job->GetReply()) {
             disconnect(reply, nullptr, this, nullptr);
+            // The reply goes with the network access below; a caller that still holds the job
+            // (and cancels it) must not reach it.
+            job->SetReply(nullptr);
+        }
     }
     m_jobs.clear();
     if (m_netAccessMgr) {

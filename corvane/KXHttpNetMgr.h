@@ -33,8 +33,9 @@ public:
                                                        const std::string& localPath);
     void StartJob(IKXHttpJob* job, int timeoutSeconds);
     void RemoveJob(IKXHttpJob* job);
-    // Drops the network access and every job, calling no completion.
-    void Release();
+    // Drops the network access and every job, calling no completion. Invokable by name: the
+    // clean-up at the application's end calls it so.
+    Q_INVOKABLE void Release();
 
 private slots:
     void Finished(QNetworkReply* reply);

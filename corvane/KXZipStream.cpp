@@ -90,8 +90,10 @@ std::shared_ptr<const IKXError> KXZipStream::CompressStream(std::istream& in, st
 }
 
 std::shared_ptr<const IKXError> KXZipStream::UnCompressStream(std::istream& in, std::ostream& out,
-                                                              const Progress& progress)
+                                                              const Progress& progress,
+                                                              uint64_t maxOutput)
 {
+    uint64_t written = 0;
     const std::streamoff length = inputLength(in);
     const auto inBlock = IKXData::MallocData(blockSize);
     const auto outBlock = IKXData::MallocData(blockSize);
@@ -125,6 +127,13 @@ std::shared_ptr<const IKXError> KXZipStream::UnCompressStream(std::istream& in, 
                 return KX_FAILED("Inflate error %d, %s", code, message.c_str());
             }
             const unsigned int produced = blockSize - stream.avail_out;
+            // A small stream can stand for a huge output: stop before it is all made.
+            if (produced > maxOutput - written) {
+                inflateEnd(&stream);
+                return KX_FAILED("The data is too big(more than %llu bytes).",
+                                 static_cast<unsigned long long>(maxOutput));
+            }
+            written += produced;
             if (!out.write(reinterpret_cast<const char*>(outBlock->GetBytes()), produced)) {
                 inflateEnd(&stream);
                 return KX_FAILED("Write output stream error.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -17,8 +18,10 @@ public:
 
     static std::shared_ptr<const IKXError> CompressStream(std::istream& in, std::ostream& out,
                                                           int level, const Progress& progress);
+    // Stops with an error as soon as the output would pass `maxOutput` bytes.
     static std::shared_ptr<const IKXError> UnCompressStream(std::istream& in, std::ostream& out,
-                                                            const Progress& progress);
+                                                            const Progress& progress,
+                                                            uint64_t maxOutput = UINT64_MAX);
 };
 
 } // namespace Kolvex

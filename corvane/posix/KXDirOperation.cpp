@@ -29,6 +29,14 @@ bool KXDirOperation::RemoveEntry(const std::string& path)
     return !ec;
 }
 
+std::string KXDirOperation::WithoutTrailingSeparators(const std::string& path)
+{
+    const size_t last = path.find_last_not_of('/');
+    if (last == std::string::npos)
+        return path.empty() ? path : "/";
+    return path.substr(0, last + 1);
+}
+
 std::string KXDirOperation::AsideName(const std::string& path)
 {
     static const char hex[] = "0123456789abcdef";
@@ -43,9 +51,10 @@ std::string KXDirOperation::AsideName(const std::string& path)
 }
 
 std::shared_ptr<const IKXError>
-KXDirOperation::PerformDirOperation(Kind kind, const std::string& source,
+KXDirOperation::PerformDirOperation(Kind kind, const std::string& givenSource,
                                     const std::string& destinationFolder, const std::string& name)
 {
+    const std::string source = WithoutTrailingSeparators(givenSource);
     if (kind != Delete && destinationFolder.empty())
         return KX_FAILED("Directory destination is not specified.");
     if (!EntryExists(source)) {

@@ -20,6 +20,9 @@ public:
                                                                const std::string& destinationFolder,
                                                                const std::string& name = {});
 
+    // The path without separators at its end ("/" stays): "src/photos/" names the folder
+    // "photos", not an empty name inside it.
+    static std::string WithoutTrailingSeparators(const std::string& path);
     // A free name beside `path` to park an entry under while it is being replaced.
     static std::string AsideName(const std::string& path);
     // True for any entry at the path, a dangling link included.

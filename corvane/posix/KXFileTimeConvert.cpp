@@ -1,5 +1,6 @@
 #include "KXFileTimeConvert.h"
 
+#include <cstdint>
 #include <ctime>
 
 namespace Kolvex {
@@ -24,12 +25,26 @@ FILETIME KXFileTimeConvert::FromCount(uint64_t count)
 
 long long KXFileTimeConvert::ToUnix(const FILETIME& time)
 {
-    return (static_cast<long long>(ToCount(time)) - epochOffset) / unitsPerSecond;
+    // Every count fits once the offset is taken in unsigned terms; toward zero either side.
+    const uint64_t count = ToCount(time);
+    const uint64_t offset = uint64_t(epochOffset);
+    if (count >= offset)
+        return static_cast<long long>((count - offset) / uint64_t(unitsPerSecond));
+    return -static_cast<long long>((offset - count) / uint64_t(unitsPerSecond));
 }
 
 FILETIME KXFileTimeConvert::FromUnix(long long seconds)
 {
-    return FromCount(static_cast<uint64_t>((seconds + 11644473600LL) * unitsPerSecond));
+    // Times outside what a file time can hold (before 1601, or past about 60056) stop at its
+    // ends instead of wrapping around.
+    const long long offsetSeconds = epochOffset / unitsPerSecond;
+    const uint64_t maxSeconds = UINT64_MAX / uint64_t(unitsPerSecond);
+    if (seconds < -offsetSeconds)
+        return FromCount(0);
+    const uint64_t sinceStart = uint64_t(seconds) + uint64_t(offsetSeconds);
+    if (sinceStart > maxSeconds)
+        return FromCount(UINT64_MAX);
+    return FromCount(sinceStart * uint64_t(unitsPerSecond));
 }
 
 bool KXFileTimeConvert::ToLocal(const FILETIME& utc, FILETIME* local)

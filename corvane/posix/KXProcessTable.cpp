@@ -13,9 +13,10 @@ namespace Kolvex {
 
 namespace {
 
-bool readStat(unsigned int pid, std::string* shortName, unsigned int* parent)
+bool readStat(const std::string& procRoot, unsigned int pid, std::string* shortName,
+              unsigned int* parent)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream in(procRoot + "/" + std::to_string(pid) + "/stat");
     std::string text;
     if (!std::getline(in, text))
         return false;
@@ -34,9 +35,9 @@ bool readStat(unsigned int pid, std::string* shortName, unsigned int* parent)
     return true;
 }
 
-bool hasCommandLine(unsigned int pid)
+bool hasCommandLine(const std::string& procRoot, unsigned int pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+    std::ifstream in(procRoot + "/" + std::to_string(pid) + "/cmdline");
     return in.get() != std::ifstream::traits_type::eof();
 }
 
@@ -47,12 +48,12 @@ bool KXProcessTable::IsProcessId(unsigned int pid)
     return pid > 0 && pid <= static_cast<unsigned int>(INT_MAX);
 }
 
-std::string KXProcessTable::ExecutablePath(unsigned int pid)
+std::string KXProcessTable::ExecutablePath(unsigned int pid, const std::string& procRoot)
 {
     if (!IsProcessId(pid))
         return {};
     char buffer[PATH_MAX];
-    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    const std::string link = procRoot + "/" + std::to_string(pid) + "/exe";
     const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer)
         return {};
@@ -64,10 +65,10 @@ std::string KXProcessTable::ExecutablePath(unsigned int pid)
     return path;
 }
 
-std::vector<KXProcessTable::Entry> KXProcessTable::Snapshot()
+std::vector<KXProcessTable::Entry> KXProcessTable::Snapshot(const std::string& procRoot)
 {
     std::vector<Entry> entries;
-    DIR* proc = ::opendir("/proc");
+    DIR* proc = ::opendir(procRoot.c_str());
     if (!proc)
         return entries;
     while (const dirent* item = ::readdir(proc)) {
@@ -77,12 +78,12 @@ std::vector<KXProcessTable::Entry> KXProcessTable::Snapshot()
             continue;
         Entry entry{static_cast<unsigned int>(pid), 0, {}};
         std::string shortName;
-        if (!readStat(entry.pid, &shortName, &entry.parentPid))
+        if (!readStat(procRoot, entry.pid, &shortName, &entry.parentPid))
             continue;
-        const std::string path = ExecutablePath(entry.pid);
+        const std::string path = ExecutablePath(entry.pid, procRoot);
         if (!path.empty())
             entry.name = path.substr(path.rfind('/') + 1);
-        else if (hasCommandLine(entry.pid))
+        else if (hasCommandLine(procRoot, entry.pid))
             entry.name = shortName;
         else
             continue;

@@ -21,9 +21,10 @@ public:
     };
 
     // Every user-space process at this moment, by ascending id. Kernel threads are left out.
-    static std::vector<Entry> Snapshot();
+    // `procRoot` is where the process file system is mounted (another place in tests).
+    static std::vector<Entry> Snapshot(const std::string& procRoot = "/proc");
     // The full path of the process's executable; "" when it cannot be had.
-    static std::string ExecutablePath(unsigned int pid);
+    static std::string ExecutablePath(unsigned int pid, const std::string& procRoot = "/proc");
     // True for an id that names one process (never 0, never a group or "every process").
     static bool IsProcessId(unsigned int pid);
 };

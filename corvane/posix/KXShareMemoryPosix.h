@@ -2,15 +2,21 @@
 
 #include "IKXShareMemory.h"
 
-#include <semaphore.h>
+#include <cstddef>
 
 namespace Kolvex {
 
-// POSIX shared memory and a named semaphore stand for the named mapping and semaphore. Their
-// names are system-wide, so each carries the user's id and is made with mode 0600; an entry
-// that is already there (perhaps left by a crashed process) is checked before it is used. The
-// object that created the names removes them when it goes; those who opened them keep their
-// mapping.
+// POSIX shared memory stands for the named mapping. Its name is system-wide, so it carries the
+// user's id and is made with mode 0600; an entry that is already there (perhaps left by a
+// crashed process) is checked before it is used.
+//
+// The lock is a process-shared, robust mutex in a header before the caller's bytes: a holder
+// that dies frees it for the next one, where a semaphore would stay taken for every later
+// process. Unlike the semaphore it is released by the thread that took it.
+//
+// Every user holds a shared file lock on the block for as long as it has it open; the last one
+// to leave (the only one that can turn it into an exclusive lock) removes the name, so a
+// creator that leaves first does not split the block in two.
 class KXShareMemoryPosix final : public IKXShareMemory
 {
 public:
@@ -34,20 +40,22 @@ public:
     static std::string SystemName(const std::string& name);
 
 private:
-    bool OpenMemory(const std::string& systemName, unsigned int size);
-    bool OpenSemaphore(const std::string& systemName);
+    struct Header;
+
+    bool Open(const std::string& systemName, unsigned int size);
+    bool Attach(int fd, unsigned int size);
+    Header* GetHeader() const;
+    // A result of the mutex: taken (a dead holder's lock made whole again) or not.
+    static bool Taken(Header* header, int result);
 
     int m_memoryFd = -1;
-    char* m_view = nullptr;
+    char* m_mapping = nullptr;
     size_t m_mapped = 0;
-    sem_t* m_semaphore = SEM_FAILED;
+    char* m_view = nullptr;
     unsigned int m_size = 0;
     std::string m_name;
     unsigned int m_cursor = 0;
     std::string m_memoryName;
-    std::string m_semaphoreName;
-    bool m_createdMemory = false;
-    bool m_createdSemaphore = false;
 };
 
 } // namespace Kolvex

@@ -70,9 +70,14 @@ bool validName(const std::string& name)
 
 KXTaskPosix::~KXTaskPosix()
 {
-    // A child that has ended by now is reaped; one still running is left to run.
-    if (m_pid >= 0)
-        ::waitpid(m_pid, nullptr, WNOHANG);
+    // A child that has ended by now is reaped; one still running is left to run, and reaped
+    // when it ends, so it leaves no zombie behind.
+    if (m_pid >= 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+        std::thread([pid = m_pid] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
     CloseHandles();
     StopLoops();
     JoinRuns();
@@ -184,6 +189,7 @@ KXTaskPosix::CreateChildProcess(const std::string& program,
     if (error != 0)
         return IKXError::MallocWinError(error, __FILE__, __LINE__, "CreateChildProcess");
     m_pid = pid;
+    m_group = pid;
     m_pidfd = pidfdOpen(pid);
     // Only the child keeps its ends, so the reads see the end of the pipes when it is gone.
     closeFd(m_outputWrite);
@@ -336,20 +342,37 @@ bool KXTaskPosix::Reap()
 
 int KXTaskPosix::Wait(unsigned int milliseconds)
 {
-    if (m_pid < 0)
+    if (m_pid < 0 && m_group < 0)
         return KXErrFailure;
-    if (!WaitForExit(milliseconds))
-        return KXErrTimeout;
-    const bool normal = Reap();
-    CloseHandles();
-    if (!normal)
-        return KXErrFailure;
-    // Everything the child wrote before it ended is read to the end of the pipes.
-    return WaitReadRuns(milliseconds);
+    if (m_pid >= 0) {
+        if (!WaitForExit(milliseconds))
+            return KXErrTimeout;
+        const bool normal = Reap();
+        CloseHandles();
+        if (!normal) {
+            m_group = -1;
+            return KXErrFailure;
+        }
+    }
+    // Everything the child wrote before it ended is read to the end of the pipes, which
+    // a process it left running may still hold.
+    const int read = WaitReadRuns(milliseconds);
+    if (read != KXErrTimeout)
+        m_group = -1;
+    return read;
 }
 
 void KXTaskPosix::Terminate()
 {
+    if (m_pid < 0 && m_group >= 0) {
+        // The child is gone, what it left running holds the pipes: it goes with its group,
+        // whose id stays taken while any member lives.
+        ::kill(-m_group, SIGKILL);
+        m_group = -1;
+        StopLoops();
+        JoinRuns();
+        return;
+    }
     if (m_pid < 0)
         return;
     const auto polite = IKXProcessHelper::ExitProcessGracefully(static_cast<unsigned int>(m_pid));
@@ -364,13 +387,14 @@ void KXTaskPosix::Terminate()
     ::kill(-m_pid, SIGKILL);
     Reap();
     CloseHandles();
+    m_group = -1;
     StopLoops();
     JoinRuns();
 }
 
 bool KXTaskPosix::IsRunning() const
 {
-    return m_pid >= 0;
+    return m_pid >= 0 || m_group >= 0;
 }
 
 void KXTaskPosix::CloseHandles()

@@ -47,6 +47,9 @@ private:
     void CloseAll();
 
     pid_t m_pid = -1;
+    // The child's process group, kept after the child is reaped while a process it started
+    // may still hold the output pipes: a later Wait goes on waiting, Terminate ends them.
+    pid_t m_group = -1;
     int m_pidfd = -1;
     int m_outputRead = -1;
     int m_outputWrite = -1;

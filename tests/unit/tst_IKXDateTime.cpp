@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 using namespace Kolvex;
 
@@ -57,6 +58,9 @@ private slots:
             QTest::addRow("%s, time only", zone)
                 << QByteArray(zone) << "10:20"
                 << "" << QDateTime(QDate(1971, 1, 1), QTime(10, 20));
+            QTest::addRow("%s, text after the format", zone)
+                << QByteArray(zone) << "2026-07-01 08:00 and more"
+                << "%Y-%m-%d %H:%M" << QDateTime(QDate(2026, 7, 1), QTime(8, 0));
             QTest::addRow("%s, given format", zone)
                 << QByteArray(zone) << "2026-07-01 08:00"
                 << "%Y-%m-%d %H:%M" << QDateTime(QDate(2026, 7, 1), QTime(8, 0));
@@ -84,11 +88,28 @@ private slots:
         QCOMPARE(parsed->GetDay(), d.day());
     }
 
+    void unparsableText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("no time") << "no time here"
+                                 << "";
+        // Text that ends before the format does is no time at all.
+        QTest::newRow("hour alone") << "10"
+                                    << "";
+        QTest::newRow("cut after the colon") << "10:"
+                                             << "";
+        QTest::newRow("cut in the given format") << "2026-07"
+                                                 << "%Y-%m-%d";
+    }
+
     void unparsableText()
     {
+        QFETCH(QString, text);
+        QFETCH(QString, format);
         KXDebugCapture capture;
-        QVERIFY(!IKXDateTime::DataTimeFromFormatString("no time here", ""));
-        QVERIFY(capture.contains("Failed to parse time string(no time here)"));
+        QVERIFY(!IKXDateTime::DataTimeFromFormatString(text.toStdString(), format.toStdString()));
+        QVERIFY(capture.contains("Failed to parse time string(" + text + ")"));
     }
 
     void fieldsNamesAndFormatting()
@@ -137,6 +158,32 @@ private slots:
         fraction.dwLowDateTime = static_cast<uint32_t>(plusHalf);
         fraction.dwHighDateTime = static_cast<uint32_t>(plusHalf >> 32);
         QCOMPARE(IKXFileTime::UnixTimeFromFileTime(fraction), 0LL); // toward zero
+    }
+
+    // Second counts a file time cannot hold stop at its ends; file times past the signed
+    // range still convert.
+    void fileTimeLimits_data()
+    {
+        QTest::addColumn<long long>("seconds");
+        QTest::addColumn<unsigned long long>("count");
+        QTest::newRow("1601") << -11644473600LL << 0ULL;
+        QTest::newRow("before 1601") << -11644473601LL << 0ULL;
+        QTest::newRow("smallest") << std::numeric_limits<long long>::min() << 0ULL;
+        QTest::newRow("largest") << std::numeric_limits<long long>::max() << ~0ULL;
+        QTest::newRow("last whole second") << 1833029933770LL << 1844674407370ULL * 10000000ULL;
+        QTest::newRow("past the end") << 1833029933771LL << ~0ULL;
+    }
+
+    void fileTimeLimits()
+    {
+        QFETCH(long long, seconds);
+        QFETCH(unsigned long long, count);
+        const FILETIME time = IKXFileTime::UnixTimeToFileTime(seconds);
+        QCOMPARE((unsigned long long)time.dwHighDateTime << 32 | time.dwLowDateTime, count);
+        FILETIME last;
+        last.dwLowDateTime = 0xFFFFFFFF;
+        last.dwHighDateTime = 0xFFFFFFFF;
+        QCOMPARE(IKXFileTime::UnixTimeFromFileTime(last), 1833029933770LL);
     }
 
     void timesOfAFile()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -94,6 +95,12 @@ private slots:
         const std::string file = s(tree.file("a/f.txt", "x"));
         QVERIFY(IKXFileProvider::RemovePathFile(file)->Succeed());
         QCOMPARE(IKXFileProvider::RemoveFile(file)->GetCode(), ENOENT);
+        // A link to a folder goes as a link; the folder it names stays whole.
+        tree.file("target/kept", "k");
+        tree.symlink("a/to-folder", tree.path("target"));
+        QVERIFY(IKXFileProvider::RemovePathFile(s(tree.path("a/to-folder")))->Succeed());
+        QVERIFY(!QFileInfo(tree.path("a/to-folder")).isSymLink());
+        QCOMPARE(content(tree.path("target/kept")), QByteArray("k"));
 
         tree.file("a/b/deep/g", "y");
         tree.symlink("a/b/link", tree.path("outside"));
@@ -194,6 +201,38 @@ private slots:
         QCOMPARE(content(copy), QByteArray("2"));
         QVERIFY(IKXFileProvider::CpFile(s(file), s(copy), true)->Succeed());
         QCOMPARE(content(copy), QByteArray("1"));
+    }
+
+    // A folder named with separators at its end lands in the destination under its own name:
+    // neither in place of the (empty) destination nor merged into it.
+    void trailingSeparators_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("suffix");
+        for (const char* operation : {"MoveDir", "CopyDir", "MovePathFile", "CopyPathFile"}) {
+            for (const char* suffix : {"", "/", "//"})
+                QTest::addRow("%s \"%s\"", operation, suffix) << operation << suffix;
+        }
+    }
+
+    void trailingSeparators()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, suffix);
+        TempTree tree;
+        tree.file("src/photos/a.jpg", "A");
+        QVERIFY(QDir().mkpath(tree.path("dest")));
+        const std::string source = s(tree.path("src/photos") + suffix);
+        const std::string dest = s(tree.path("dest") + suffix);
+        const auto result = operation == "MoveDir"   ? IKXFileProvider::MoveDir(source, dest, false)
+                            : operation == "CopyDir" ? IKXFileProvider::CopyDir(source, dest, false)
+                            : operation == "MovePathFile"
+                                ? IKXFileProvider::MovePathFile(source, dest, false)
+                                : IKXFileProvider::CopyPathFile(source, dest, false);
+        QVERIFY2(result->Succeed(), result->GetFormatText().c_str());
+        QCOMPARE(entries(tree.path("dest")), QStringList({"photos"}));
+        QCOMPARE(content(tree.path("dest/photos/a.jpg")), QByteArray("A"));
+        QCOMPARE(QFile::exists(tree.path("src/photos/a.jpg")), operation.startsWith("Copy"));
     }
 
     void writingWholeFiles()

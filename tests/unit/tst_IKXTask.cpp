@@ -12,11 +12,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <locale>
 #include <mutex>
 #include <thread>
@@ -256,6 +258,55 @@ private slots:
         QVERIFY(noChildLeft());
     }
 
+    // The child ends at once; a process it started keeps its output open. The task still
+    // answers for it: later waits go on waiting, and Terminate ends it.
+    void backgroundProcessHoldsTheOutput()
+    {
+        Sink output;
+        auto task = IKXTask::MallocTask();
+        task->SetStandardOutputHandler(output.handler());
+        QCOMPARE(task->Start("sh", {"-c", "sleep 30 & echo $!"}, true)->GetCode(), 0);
+        QCOMPARE(task->Wait(300), KXErrTimeout);
+        QCOMPARE(task->Wait(100), KXErrTimeout);
+        QVERIFY(task->IsRunning());
+        const unsigned int sleeper = QByteArray::fromStdString(output.get()).trimmed().toUInt();
+        QVERIFY(sleeper != 0);
+        QVERIFY(alive(sleeper));
+        task->Terminate();
+        for (int i = 0; i < 200 && alive(sleeper); ++i)
+            QThread::msleep(10);
+        QVERIFY(!alive(sleeper));
+        QVERIFY(!task->IsRunning());
+        QCOMPARE(task->Wait(100), KXErrFailure);
+    }
+
+    // A task let go while its child runs leaves no zombie once the child ends.
+    void droppedTaskLeavesNoZombie()
+    {
+        auto task = IKXTask::LaunchTask("sleep", {"0.3"});
+        QVERIFY(task);
+        const unsigned int pid = childRunning("sleep");
+        QVERIFY(pid != 0);
+        task.reset();
+        const QString entry = QStringLiteral("/proc/%1").arg(pid);
+        for (int i = 0; i < 300 && QFile::exists(entry); ++i)
+            QThread::msleep(10);
+        QVERIFY(!QFile::exists(entry));
+    }
+
+    // Asked to stop the caller's own group, the signal is not sent: the caller would get it.
+    void gracefulExitSparesItsCaller()
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KX_TASK_CHILD", "own-group");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("refused\n"));
+    }
+
     void terminateEndsAChildThatIgnoresSigint()
     {
         auto task = IKXTask::MallocTask();
@@ -409,5 +460,19 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestTask)
+// Leads a process group of its own and asks for that group to be stopped.
+int runChild(int, char**)
+{
+    if (qgetenv("KX_TASK_CHILD") != "own-group")
+        return -1;
+    if (::setpgid(0, 0) != 0)
+        return 2;
+    const auto result =
+        IKXProcessHelper::ExitProcessGracefully(static_cast<unsigned int>(::getpid()));
+    QThread::msleep(200);
+    std::printf("%s\n", result->GetCode() != 0 ? "refused" : "sent");
+    return 0;
+}
+
+TESSARO_TEST_MAIN_WITH_CHILD(TestTask, runChild)
 #include "tst_IKXTask.moc"

@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <filesystem>
 
 using namespace Kolvex;
 
@@ -28,6 +29,14 @@ int runChild(const QByteArray& mode)
         settings->Save();
     } else if (mode == "at-exit") {
         settings->SetValueString("4.6.0", "KXSkipVersionKey");
+    } else if (mode == "upgrade") {
+        // The program file is replaced while the program runs, as a package upgrade does.
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe"), error);
+        if (error)
+            return 2;
+        settings->SetValueInt(5, languageKey);
+        settings->Save();
     } else if (mode == "replace") {
         settings->SetValueInt(2, "a");
         settings->Save();
@@ -60,7 +69,8 @@ private:
     };
 
     // Runs this program as a child that uses the settings in `config` as its configuration folder.
-    static Run runInChild(const QString& config, const QByteArray& mode)
+    static Run runInChild(const QString& config, const QByteArray& mode,
+                          const QString& program = QCoreApplication::applicationFilePath())
     {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -68,7 +78,7 @@ private:
         environment.insert("KX_SETTINGS_CHILD", QString::fromLatin1(mode));
         environment.insert("KX_DEBUG_OUTPUT", "1");
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        child.start(program, {});
         child.waitForFinished(30000);
         return {child.readAllStandardOutput(), child.readAllStandardError(), child.exitCode()};
     }
@@ -102,6 +112,21 @@ private slots:
             readAll(settingsFile(tree)),
             QByteArray(
                 "{\n\t\"KXLocalizationCodeMgrKey\" : 3,\n\t\"KXSkipVersionKey\" : \"4.6.0\"\n}"));
+    }
+
+    void programReplacedWhileRunning()
+    {
+        TempTree tree;
+        const QString program = tree.path("bin/tst_KXAppSettings");
+        QVERIFY(QDir().mkpath(tree.path("bin")));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        const QString config = tree.path("config");
+        const Run run = runInChild(config, "upgrade", program);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QDir(config).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList({"tst_KXAppSettings"}));
+        QCOMPARE(readAll(config + "/tst_KXAppSettings/configure.kxcfg"),
+                 QByteArray("{\n\t\"KXLocalizationCodeMgrKey\" : 5\n}"));
     }
 
     void unreadableFileIsKeptAside_data()

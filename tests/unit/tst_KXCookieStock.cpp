@@ -4,17 +4,23 @@
 #include "IKXCookieStock.h"
 #include "IKXData.h"
 #include "IKXError.h"
+#include "IKXJsonReader.h"
 #include "IKXJsonValue.h"
 #include "IKXShareMemory.h"
+#include "IKXTask.h"
+#include "KXBrowserLocator.h"
 #include "KXBrowserPluginMgr.h"
 #include "KXBrowserState.h"
 #include "KXCookieStock.h"
-#include "KXRegistry.h"
+#include "KXProcessTable.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <atomic>
@@ -56,14 +62,46 @@ QByteArray record(const QByteArray& text)
     return bytes + text + '\0';
 }
 
+KXBrowserLocator::Places placesIn(const TempTree& tree)
+{
+    KXBrowserLocator::Places places;
+    places.procRoot = tree.path("proc").toStdString();
+    places.xdgSettings.clear();
+    places.configHome = tree.path("config").toStdString();
+    places.configDirs = {tree.path("etc/xdg").toStdString()};
+    places.dataHome = tree.path("local/share").toStdString();
+    places.dataDirs = {tree.path("share").toStdString()};
+    return places;
+}
+
+// One process in a fake process table: its status line, its program and a command line.
+void fakeProcess(TempTree& tree, pid_t pid, const QString& name, const QString& program)
+{
+    const QString folder = QStringLiteral("proc/%1/").arg(pid);
+    tree.file(folder + "stat", QStringLiteral("%1 (%2) S 1 1 1").arg(pid).arg(name).toUtf8());
+    tree.file(folder + "cmdline", program.toUtf8() + '\0');
+    tree.symlink(folder + "exe", program);
+}
+
+// The id of this process's child that runs the program of that name.
+pid_t childNamed(const std::string& name)
+{
+    for (int i = 0; i < 200; ++i) {
+        for (const auto& entry : KXProcessTable::Snapshot()) {
+            if (entry.parentPid == unsigned(::getpid()) && entry.name == name)
+                return pid_t(entry.pid);
+        }
+        QThread::msleep(10);
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestCookieStock : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(QString::fromStdString(KXRegistry::FilePath())); }
-
     void messageForms()
     {
         auto message = IKXCookieMessage::MallocCookieMessage(-12, KXDownloadBrowserBrave);
@@ -119,7 +157,7 @@ private slots:
         QCOMPARE(IKXCookieStock::ExtensionURL(KXDownloadBrowserEdge), std::string());
         QCOMPARE(IKXBrowserState::BrowserHasInstalled(KXDownloadBrowserChrome)->GetCode(),
                  KXErrorCodeEOF);
-        // No process here carries a Windows browser's name.
+        // No browser runs on a test machine.
         QCOMPARE(IKXCookieStock::AnyBrowserWasStarted(), KXDownloadBrowserUnknown);
         QVERIFY(IKXBrowserState::MallocBrowserState(true, KXDownloadBrowserChrome)->IsUnresolved());
     }
@@ -320,117 +358,235 @@ private slots:
         QCOMPARE(stock.GetSharedText(), std::string());
     }
 
+    // The helper is registered as Chrome reads it on Linux: the copied manifest in Chrome's
+    // NativeMessagingHosts folder, naming the helper copy by its full path.
     void registration()
     {
         TempTree tree;
         tree.file("app/Zintorb.exe", "helper program");
-        tree.file("app/Chrome.json", "{\"name\":\"com.wexlor.browserhelper\"}");
+        tree.file("app/Chrome.json", "{\"name\":\"x\",\"path\":\"Zintorb.exe\",\"type\":\"stdio\","
+                                     "\"allowed_origins\":[\"chrome-extension://abc/\"]}");
         tree.file("app/zlib.dll", "z");
         tree.file("app/Qt6Core.dll/inside", "a folder of that name");
+        tree.folder("config/google-chrome");
+        const auto places = placesIn(tree);
         const std::string app = tree.path("app").toStdString();
         const std::string helper = tree.path("data/Zintorb").toStdString();
 
-        QVERIFY(!KXBrowserPluginMgr::IsRegistered(helper));
-        auto result = KXBrowserPluginMgr::Regist(app, helper);
+        QVERIFY(!KXBrowserPluginMgr::IsRegistered(helper, places));
+        auto result = KXBrowserPluginMgr::Regist(app, helper, places);
         QCOMPARE(result->GetCode(), 0);
         QCOMPARE(result->GetFunction(), std::string("Regist"));
-        QVERIFY(KXBrowserPluginMgr::IsRegistered(helper));
+        QVERIFY(KXBrowserPluginMgr::IsRegistered(helper, places));
         QVERIFY(QFile::exists(tree.path("data/Zintorb/Zintorb.exe")));
         QVERIFY(QFile::exists(tree.path("data/Zintorb/zlib.dll")));
         QVERIFY(QFile::exists(tree.path("data/Zintorb/Qt6Core.dll/inside")));
         QVERIFY(!QFile::exists(tree.path("data/Zintorb/Corvane.dll")));
-        const auto value =
-            KXRegistry::ReadValue(HKEY_CURRENT_USER, KXBrowserPluginMgr::RegistrationKey, "");
-        QCOMPARE(std::get<std::string>(*value), helper + "/Chrome.json");
+        const auto manifest = IKXJsonReader::ReadJsonFile(
+            tree.path("config/google-chrome/NativeMessagingHosts/com.wexlor.browserhelper.json")
+                .toStdString(),
+            nullptr);
+        QVERIFY(manifest);
+        QCOMPARE(manifest->GetValueString("name"), std::string("com.wexlor.browserhelper"));
+        QCOMPARE(manifest->GetValueString("path"), helper + "/Zintorb.exe");
+        QCOMPARE(manifest->GetValueString("type"), std::string("stdio"));
+        QCOMPARE(manifest->GetValue("allowed_origins")->GetArrayItem(0)->AsString(),
+                 std::string("chrome-extension://abc/"));
 
-        QCOMPARE(KXBrowserPluginMgr::UnRegist()->GetCode(), 0);
-        QVERIFY(!KXBrowserPluginMgr::IsRegistered(helper));
+        QCOMPARE(KXBrowserPluginMgr::UnRegist(places)->GetCode(), 0);
+        QVERIFY(!KXBrowserPluginMgr::IsRegistered(helper, places));
         QVERIFY(QFile::exists(tree.path("data/Zintorb/Zintorb.exe")));
     }
 
-    void registrationFailsWithoutTheHelper_data()
+    // Nothing is registered without the helper, its manifest (whole and readable) or Chrome.
+    void registrationFails_data()
     {
         QTest::addColumn<QString>("missing");
         QTest::newRow("helper program") << "Zintorb.exe";
         QTest::newRow("manifest") << "Chrome.json";
+        QTest::newRow("readable manifest") << "manifest text";
+        QTest::newRow("Chrome") << "google-chrome";
+        QTest::newRow("hosts folder") << "NativeMessagingHosts";
     }
 
-    void registrationFailsWithoutTheHelper()
+    void registrationFails()
     {
         QFETCH(QString, missing);
         TempTree tree;
-        for (const QString& name : {QStringLiteral("Zintorb.exe"), QStringLiteral("Chrome.json")}) {
-            if (name != missing)
-                tree.file("app/" + name, "x");
-        }
+        if (missing != "Zintorb.exe")
+            tree.file("app/Zintorb.exe", "x");
+        if (missing != "Chrome.json")
+            tree.file("app/Chrome.json", missing == "manifest text" ? "not json" : "{}");
+        if (missing != "google-chrome")
+            tree.folder("config/google-chrome");
+        if (missing == "NativeMessagingHosts") // a file stands where the folder belongs
+            tree.file("config/google-chrome/NativeMessagingHosts", "x");
+        const auto places = placesIn(tree);
         const std::string helper = tree.path("data/Zintorb").toStdString();
-        auto result = KXBrowserPluginMgr::Regist(tree.path("app").toStdString(), helper);
+        auto result = KXBrowserPluginMgr::Regist(tree.path("app").toStdString(), helper, places);
         QCOMPARE(result->GetCode(), KXErrorCodeIO);
+        QCOMPARE(result->GetTitle(), std::string("IO Error"));
         QCOMPARE(result->GetText(), std::string("IO error, try again later"));
-        QVERIFY(!KXBrowserPluginMgr::IsRegistered(helper));
+        QCOMPARE(result->GetFunction(), std::string("Regist"));
+        QVERIFY(!KXBrowserPluginMgr::IsRegistered(helper, places));
+        if (missing == "google-chrome") {
+            auto unregist = KXBrowserPluginMgr::UnRegist(places);
+            QCOMPARE(unregist->GetCode(), KXErrorCodeIO);
+            QCOMPARE(unregist->GetFunction(), std::string("UnRegist"));
+            QVERIFY(!QFile::exists(tree.path("config/google-chrome")));
+        }
     }
 
-    void registrationFailsWhenTheRegistryCannotBeWritten()
-    {
-        TempTree tree;
-        tree.file("app/Zintorb.exe", "x");
-        tree.file("app/Chrome.json", "{}");
-        KXRegistry::SetFilePath(tree.folder("registry-is-a-folder").toStdString());
-        auto regist = KXBrowserPluginMgr::Regist(tree.path("app").toStdString(),
-                                                 tree.path("data/Zintorb").toStdString());
-        auto unregist = KXBrowserPluginMgr::UnRegist();
-        KXRegistry::SetFilePath({});
-        QCOMPARE(regist->GetCode(), KXErrorCodeIO);
-        QCOMPARE(regist->GetTitle(), std::string("IO Error"));
-        QCOMPARE(regist->GetFunction(), std::string("Regist"));
-        QCOMPARE(unregist->GetCode(), KXErrorCodeIO);
-        QCOMPARE(unregist->GetFunction(), std::string("UnRegist"));
-    }
-
+    // The extension counts when a Chrome profile's extension records hold its whole id.
     void extensionInstalledNeedsTheWholeId_data()
     {
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("installed");
         const QString id =
             QString::fromStdString(KXBrowserState::ExtensionID(KXDownloadBrowserChrome));
-        QTest::newRow("the id") << id << true;
-        QTest::newRow("part of the id") << id.left(10) << false;
-        QTest::newRow("one letter") << id.left(1) << false;
-        QTest::newRow("other case") << id.toUpper() << false;
-        QTest::newRow("longer") << id + "x" << false;
+        QTest::newRow("the id") << id << "Default/Secure Preferences" << true;
+        QTest::newRow("in another profile") << id << "Profile 2/Preferences" << true;
+        QTest::newRow("part of the id") << id.left(10) << "Default/Preferences" << false;
+        QTest::newRow("other case") << id.toUpper() << "Default/Preferences" << false;
+        QTest::newRow("longer") << id + "x"
+                                << "Default/Preferences" << false;
+        QTest::newRow("outside a profile") << id << "Preferences" << false;
     }
 
     void extensionInstalledNeedsTheWholeId()
     {
         QFETCH(QString, key);
+        QFETCH(QString, file);
         QFETCH(bool, installed);
-        QVERIFY(!KXRegistry::WriteValue(
-            HKEY_CURRENT_USER,
-            "Software\\Google\\Chrome\\PreferenceMACs\\Default\\extensions.settings",
-            key.toStdString(), "mac"));
-        QCOMPARE(IKXBrowserState::MallocBrowserState(true, KXDownloadBrowserChrome)
-                     ->ExtensionInstalled(),
-                 installed);
-        QVERIFY(!IKXBrowserState::MallocBrowserState(true, KXDownloadBrowserEdge)
-                     ->ExtensionInstalled());
+        TempTree tree;
+        tree.file("config/google-chrome/Default/Preferences", "{broken");
+        tree.file("config/google-chrome/" + file,
+                  "{\"extensions\":{\"settings\":{\"" + key.toUtf8() + "\":{}}}}");
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", tree.path("config").toUtf8());
+        const bool chrome = IKXBrowserState::MallocBrowserState(true, KXDownloadBrowserChrome)
+                                ->ExtensionInstalled();
+        const bool edge =
+            IKXBrowserState::MallocBrowserState(true, KXDownloadBrowserEdge)->ExtensionInstalled();
+        qputenv("XDG_CONFIG_HOME", before);
+        QCOMPARE(chrome, installed);
+        QVERIFY(!edge);
+    }
+
+    // The desktop's own answer first; without it, the mimeapps lists in their order.
+    void defaultBrowser_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // what xdg-settings prints; empty: it fails
+        QTest::addColumn<QByteArray>("userList");
+        QTest::addColumn<QByteArray>("systemList");
+        QTest::addColumn<int>("browser");
+        const QByteArray firefox =
+            "[Added Associations]\nx-scheme-handler/https=google-chrome.desktop;\n"
+            "[Default Applications]\nx-scheme-handler/https=firefox-esr.desktop;chromium.desktop\n";
+        const QByteArray chromium =
+            "[Default Applications]\nx-scheme-handler/http=chromium.desktop\n";
+        QTest::newRow("desktop's answer")
+            << QByteArray("google-chrome.desktop\n") << firefox << QByteArray() << 0;
+        QTest::newRow("desktop names an unknown browser")
+            << QByteArray("org.gnome.Epiphany.desktop\n") << firefox << QByteArray() << 8;
+        QTest::newRow("user's list") << QByteArray() << firefox << chromium << 3;
+        QTest::newRow("http in the system's list") << QByteArray() << QByteArray() << chromium << 7;
+        QTest::newRow("only other sections") << QByteArray()
+                                             << QByteArray("[Added Associations]\n"
+                                                           "x-scheme-handler/https=brave.desktop\n")
+                                             << QByteArray() << 8;
+        QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray() << 8;
     }
 
     void defaultBrowser()
     {
-        const std::string https =
-            "Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\https\\UserChoice";
-        const std::string http =
-            "Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\http\\UserChoice";
-        QCOMPARE(IKXBrowserState::DefaultBrowser(), KXDownloadBrowserUnknown);
-        KXRegistry::WriteValue(HKEY_CURRENT_USER, http, "Progid", "FirefoxURL");
-        KXRegistry::WriteValue(HKEY_CLASSES_ROOT, "FirefoxURL\\Application", "ApplicationIcon",
-                               "C:\\Program Files\\Mozilla Firefox\\firefox.exe,0");
-        QCOMPARE(IKXBrowserState::DefaultBrowser(), KXDownloadBrowserFirefox);
-        KXRegistry::WriteValue(HKEY_CURRENT_USER, https, "Progid", "ChromeHTML");
-        QCOMPARE(IKXBrowserState::DefaultBrowser(), KXDownloadBrowserUnknown); // no icon yet
-        KXRegistry::WriteValue(HKEY_CLASSES_ROOT, "ChromeHTML\\Application", "ApplicationIcon",
-                               "C:\\x\\chrome.exe,0");
-        QCOMPARE(IKXBrowserState::DefaultBrowser(), KXDownloadBrowserChrome);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, userList);
+        QFETCH(QByteArray, systemList);
+        QFETCH(int, browser);
+        TempTree tree;
+        auto places = placesIn(tree);
+        places.xdgSettings = tree.file("bin/xdg-settings",
+                                       answer.isEmpty() ? "#!/bin/sh\nexit 1\n"
+                                                        : "#!/bin/sh\n[ \"$1 $2\" = \"get "
+                                                          "default-web-browser\" ] || exit 2\n"
+                                                          "printf '" +
+                                                              answer.replace("\n", "\\n") + "'\n")
+                                 .toStdString();
+        QVERIFY(QFile::setPermissions(QString::fromStdString(places.xdgSettings),
+                                      QFile::ReadOwner | QFile::ExeOwner));
+        if (!userList.isEmpty())
+            tree.file("config/mimeapps.list", userList);
+        if (!systemList.isEmpty())
+            tree.file("share/applications/mimeapps.list", systemList);
+        QCOMPARE(int(KXBrowserLocator::DefaultBrowser(places)), browser);
+        places.xdgSettings = tree.path("bin/missing").toStdString();
+        if (answer.isEmpty())
+            QCOMPARE(int(KXBrowserLocator::DefaultBrowser(places)), browser);
+    }
+
+    // The library's own call reads the desktop's places from the session's variables.
+    void defaultBrowserOfTheSession()
+    {
+        TempTree tree;
+        tree.file("config/mimeapps.list",
+                  "[Default Applications]\nx-scheme-handler/https=firefox.desktop\n");
+        const QList<QByteArray> names = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
+                                         "XDG_DATA_DIRS"};
+        QList<QByteArray> before;
+        for (const QByteArray& name : names)
+            before << qgetenv(name.constData());
+        qputenv("XDG_CONFIG_HOME", tree.path("config").toUtf8());
+        qputenv("XDG_CONFIG_DIRS", tree.path("etc").toUtf8());
+        qputenv("XDG_DATA_HOME", tree.path("data").toUtf8());
+        qputenv("XDG_DATA_DIRS", tree.path("share").toUtf8());
+        const KXDownloadBrowser browser = IKXBrowserState::DefaultBrowser();
+        for (int i = 0; i < names.size(); ++i) {
+            if (before[i].isEmpty())
+                qunsetenv(names[i].constData());
+            else
+                qputenv(names[i].constData(), before[i]);
+        }
+        QCOMPARE(browser, KXDownloadBrowserFirefox);
+    }
+
+    // Browsers are found by their Linux names in the process file system; one that does not
+    // run is not started, and closing it is an error, never a success.
+    void runningBrowsers()
+    {
+        TempTree tree;
+        // A stand-in browser: a program named as Chrome's, which the fake process table
+        // alone shows, so no real browser is touched.
+        const QString chrome = tree.path("opt/chrome");
+        QVERIFY(QDir().mkpath(tree.path("opt")));
+        QVERIFY(QFile::copy("/bin/sleep", chrome));
+        QVERIFY(QFile::setPermissions(chrome, QFile::ReadOwner | QFile::ExeOwner));
+        auto task = IKXTask::LaunchTask(chrome.toStdString(), {"30"});
+        QVERIFY(task);
+        const pid_t pid = childNamed("chrome");
+        QVERIFY(pid > 0);
+        fakeProcess(tree, pid, "chrome", chrome);
+        fakeProcess(tree, 2, "firefox-esr", "/usr/lib/firefox-esr/firefox-esr");
+        fakeProcess(tree, 3, "chrome.exe", "/x/chrome.exe");
+        const auto places = placesIn(tree);
+
+        QCOMPARE(KXBrowserLocator::RunningProcesses(KXDownloadBrowserChrome, places),
+                 std::vector<unsigned int>{unsigned(pid)});
+        QCOMPARE(KXBrowserLocator::RunningProcesses(KXDownloadBrowserFirefox, places),
+                 std::vector<unsigned int>{2u});
+        QVERIFY(KXBrowserLocator::RunningProcesses(KXDownloadBrowserEdge, places).empty());
+        QVERIFY(KXBrowserLocator::RunningProcesses(KXDownloadBrowserSafari, places).empty());
+
+        QCOMPARE(KXBrowserLocator::Close(KXDownloadBrowserEdge, places), ESRCH);
+        QCOMPARE(KXBrowserLocator::Close(KXDownloadBrowserChrome, places), 0);
+        QCOMPARE(task->Wait(5000), KXErrFailure); // killed
+        // Through the library's own calls, on this machine's processes: no browser of the
+        // stand-in's kind runs here.
+        auto closed = IKXBrowserState::CloseBrowser(KXDownloadBrowserSafari);
+        QCOMPARE(closed->GetCode(), ESRCH);
+        QCOMPARE(closed->GetFunction(), std::string("CloseBrowser"));
+        QVERIFY(!IKXBrowserState::BrowserWasStarted(KXDownloadBrowserSafari));
     }
 };
 

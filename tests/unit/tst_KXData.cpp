@@ -87,6 +87,20 @@ private slots:
         QCOMPARE(bytesOf(copy), bytesOf(data));
     }
 
+    // The source lies in the block that the append grows (and may move).
+    void appendToItself()
+    {
+        QByteArray text;
+        for (int i = 0; i < 64; ++i)
+            text += char('A' + i % 26);
+        auto data = IKXData::MallocData(reinterpret_cast<const uint8_t*>(text.constData()), 64);
+        auto blocker = IKXData::MallocData(64u); // no room to grow in place
+        data->AppendData(*data);
+        QCOMPARE(bytesOf(data), text + text);
+        data->AppendBytes(data->GetBytes() + 10, 20);
+        QCOMPARE(bytesOf(data), text + text + text.mid(10, 20));
+    }
+
     void appendPastTheLengthLimitIsRefused()
     {
         KXDebugCapture capture;

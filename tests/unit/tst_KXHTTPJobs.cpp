@@ -7,7 +7,10 @@
 #include "TestMain.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace Kolvex;
 
@@ -150,6 +153,36 @@ private slots:
         QVERIFY(result.error->IsTimeout());
         QCOMPARE(b(result.error->GetText()), b("(" + u(server, "/slow") + ")Time out"));
         QVERIFY(!result.hasData);
+
+        // Finished, the job has left the manager: a further start would never complete.
+        result = {};
+        again = fetch->Start(into(result), 1);
+        QCOMPARE(again->GetCode(), -1001);
+        QCOMPARE(b(again->GetText()), "KXHTTPFetchWin has run");
+        TempTree tree;
+        std::shared_ptr<const IKXError> done;
+        auto download = IKXHTTPDownload::MallocHTTPDownload(u(server, "/slow"),
+                                                            tree.path("missing/f").toStdString());
+        download->Start([&](std::shared_ptr<const IKXError> e) { done = e; }, 1);
+        QVERIFY(done && done->IOError());
+        QCOMPARE(b(download->Start({}, 1)->GetText()), "Current request has run");
+    }
+
+    // Without an event loop the network access still goes at the application's end, through
+    // the clean-up that calls the manager by name.
+    void releasedWithoutEventLoop()
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KX_HTTP_CHILD", "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray errors = child.readAllStandardError();
+        QVERIFY2(!errors.contains("No such method"), errors.constData());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("made\n"));
     }
 
     void downloads()
@@ -271,7 +304,12 @@ private slots:
                 runningCalled = true;
             },
             HTTPFetchMethodGet, 60);
-        QVERIFY(server.waitForRequests(1));
+        std::shared_ptr<const IKXError> downloaded;
+        TempTree tree;
+        auto download =
+            IKXHTTPDownload::MallocHTTPDownload(u(server, "/slow"), tree.path("d").toStdString());
+        download->Start([&](std::shared_ptr<const IKXError> e) { downloaded = e; }, 60);
+        QVERIFY(server.waitForRequests(2));
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec(); // emits aboutToQuit on its way out
 
@@ -280,10 +318,25 @@ private slots:
         QVERIFY(fetch->Start(into(late), 60)->Succeed());
         QVERIFY(late.called);
         QCOMPARE(b(late.error->GetText()), "m_netAccessMgr has not create");
+        // The quit took the download's request with it: a cancel (a progress window closed
+        // late) finds nothing to abort.
+        download->Cancel();
         QTest::qWait(2500);
         QVERIFY(!runningCalled);
+        QVERIFY(!downloaded);
     }
 };
 
-TESSARO_TEST_MAIN(TestHttpJobs)
+// A program that makes its application object and lets it go without running an event loop.
+int runChild(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("KX_HTTP_CHILD"))
+        return -1;
+    QCoreApplication app(argc, argv);
+    auto fetch = IKXHTTPFetch::MallocHTTPFetch("http://127.0.0.1:9/", HTTPFetchMethodGet);
+    std::printf("made\n");
+    return 0;
+}
+
+TESSARO_TEST_MAIN_WITH_CHILD(TestHttpJobs, runChild)
 #include "tst_KXHTTPJobs.moc"

@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -137,13 +138,72 @@ private slots:
         ::shm_unlink(openPath.c_str());
     }
 
-    void creatorRemovesTheNames()
+    // The creator leaving first must not split the block: a later user still meets the one
+    // that others hold. The name goes with the last user.
+    void lastUserRemovesTheName()
     {
         const std::string name = freshName();
-        IKXShareMemory::MallocShareMemory(name, 16).reset();
         const std::string path = systemName(name);
+        auto creator = IKXShareMemory::MallocShareMemory(name, 16);
+        auto other = IKXShareMemory::MallocShareMemory(name, 16);
+        QVERIFY(creator && other);
+        creator.reset();
+        QCOMPARE(other->Write("kept", 4), 4u);
+        QCOMPARE(other->Lock(), 0);
+        auto later = IKXShareMemory::MallocShareMemory(name, 16);
+        QVERIFY(later);
+        char back[5] = {};
+        QCOMPARE(later->Read(back, 4), 4u);
+        QCOMPARE(QByteArray(back), QByteArray("kept"));
+        QVERIFY(!later->TryLock()); // one lock, too
+        QVERIFY(other->Unlock() != 0);
+
+        other.reset();
+        const int fd = ::shm_open(path.c_str(), O_RDWR, 0);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        later.reset();
         QCOMPARE(::shm_open(path.c_str(), O_RDWR, 0), -1);
+        QCOMPARE(errno, ENOENT);
         QVERIFY(::access(("/dev/shm/sem." + path.substr(1) + "Semaphore").c_str(), F_OK) != 0);
+    }
+
+    // A process killed while it holds the lock must not leave it taken for every later one,
+    // whether it had the block open already or opens it afresh.
+    void holderKilledWithTheLock()
+    {
+        const std::string name = freshName();
+        auto mine = IKXShareMemory::MallocShareMemory(name, 16);
+        QVERIFY(mine);
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto theirs = IKXShareMemory::MallocShareMemory(name, 16);
+            const char taken = theirs && theirs->Lock() == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &taken, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char taken = 0;
+        QCOMPARE(::read(ready[0], &taken, 1), ssize_t(1));
+        ::close(ready[0]);
+        QCOMPARE(taken, 'y');
+        QVERIFY(!mine->TryLock());
+        QCOMPARE(::kill(child, SIGKILL), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+
+        QVERIFY(mine->TryLock());
+        QVERIFY(mine->Unlock() != 0);
+        auto fresh = IKXShareMemory::MallocShareMemory(name, 16);
+        QVERIFY(fresh);
+        QCOMPARE(fresh->Lock(), 0);
+        QVERIFY(!mine->TryLock());
+        QVERIFY(fresh->Unlock() != 0);
     }
 };
 

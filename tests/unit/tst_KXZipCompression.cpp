@@ -6,9 +6,11 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <thread>
 
 using namespace Kolvex;
@@ -99,6 +101,56 @@ private slots:
                 QCOMPARE(bytesOf(back), input);
             }
         }
+    }
+
+    void outputLimit_data()
+    {
+        QTest::addColumn<unsigned int>("limit");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("exactly the output") << 100000u << true;
+        QTest::newRow("one byte short") << 99999u << false;
+        QTest::newRow("nothing") << 0u << false;
+    }
+
+    void outputLimit()
+    {
+        QFETCH(unsigned int, limit);
+        QFETCH(bool, fits);
+        const QByteArray input = randomBytes(100000, 6);
+        std::shared_ptr<const IKXError> error;
+        const auto back =
+            IKXZipCompression::UncompressData(dataOf(compressed(input, 9)), &error, limit);
+        QCOMPARE(bool(back), fits);
+        if (fits) {
+            QCOMPARE(bytesOf(back), input);
+        } else {
+            QCOMPARE(QByteArray::fromStdString(error->GetText()),
+                     "The data is too big(more than " + QByteArray::number(limit) + " bytes).");
+        }
+    }
+
+    // A small stream that stands for a huge output stops at the limit before the output is
+    // made: the memory of a process that inflates it stays far below the output's size.
+    void inflatingStopsAtTheLimit()
+    {
+        const qsizetype outputSize = qsizetype(384) << 20;
+        const QByteArray bomb = compressed(QByteArray(outputSize, '\0'), 1);
+        QVERIFY(!bomb.isEmpty());
+        QTemporaryDir folder;
+        QFile file(folder.filePath("bomb"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
+        file.close();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KX_INFLATE_CHILD", file.fileName());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
+        QCOMPARE(answer.size(), 2);
+        QCOMPARE(answer[0], QByteArray("refused"));
+        const qint64 peakKiB = answer[1].toLongLong();
+        QVERIFY2(peakKiB > 0 && peakKiB < (outputSize >> 10) / 2, answer[1].constData());
     }
 
     void brokenStreamsFail_data()
@@ -208,5 +260,32 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestKXZipCompression)
+// Inflates the stream in the named file with a 1 MiB limit and tells the outcome and the
+// process's peak memory in KiB.
+int runChild(int, char**)
+{
+    const QString path = qEnvironmentVariable("KX_INFLATE_CHILD");
+    if (path.isEmpty())
+        return -1;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArray stream = file.readAll();
+    std::shared_ptr<const IKXError> error;
+    const auto back = IKXZipCompression::UncompressData(dataOf(stream), &error, 1u << 20);
+    // The peak of this program's own memory: unlike the resource usage, not carried over from
+    // the process that started it.
+    QFile status("/proc/self/status");
+    long peakKiB = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKiB = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    std::printf("%s %ld\n", back ? "inflated" : "refused", peakKiB);
+    return 0;
+}
+
+TESSARO_TEST_MAIN_WITH_CHILD(TestKXZipCompression, runChild)
 #include "tst_KXZipCompression.moc"
