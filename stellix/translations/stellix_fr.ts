@@ -173,11 +173,11 @@
     </message>
     <message>
         <source>The update could not be verified.</source>
-        <translation>La mise à jour n'a pas pu être vérifiée.</translation>
+        <translation>La mise à jour n&apos;a pas pu être vérifiée.</translation>
     </message>
     <message>
         <source>It was saved to %1 and was not started.</source>
-        <translation>Elle a été enregistrée dans %1 et n'a pas été lancée.</translation>
+        <translation>Elle a été enregistrée dans %1 et n&apos;a pas été lancée.</translation>
     </message>
     <message>
         <source>Open Download Page</source>

@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>The update could not be verified.</source>
-        <translation>Impossibile verificare l'aggiornamento.</translation>
+        <translation>Impossibile verificare l&apos;aggiornamento.</translation>
     </message>
     <message>
         <source>It was saved to %1 and was not started.</source>
