@@ -898,7 +898,7 @@
     </message>
     <message>
         <source>New Scan</source>
-        <translation>新しいスキャン</translation>
+        <translation>新規スキャン</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,54 @@
+#include "AppGlobals.h"
+#include "CloudSources.h"
+#include "DeletionCheck.h"
+#include "TUtils.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+// Texts that reach the screen through a helper rather than tr() where they stand: the cloud notes
+// and refusals, and the reason a copy was kept that the "Delete Failed" box shows. In German none
+// may stay English.
+class TestHelperTextsTranslated : public QObject
+{
+    Q_OBJECT
+private:
+    TempTree tree;
+
+private slots:
+    void initTestCase()
+    {
+        loadTranslations(5);
+        QCoreApplication::installTranslator(&appTranslator);
+    }
+
+    void cleanupTestCase() { QCoreApplication::removeTranslator(&appTranslator); }
+
+    void shownInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("german");
+        const QList<CloudSources::Note> notes = CloudSources::endOfScanNotes(true, 2);
+        QTest::newRow("note title") << notes.value(0).title << "Hinweis";
+        QTest::newRow("note with a count")
+            << notes.value(1).text
+            << "Einige Cloud-Ordner konnten nicht gelesen werden (2). Die Ergebnisse umfassen "
+               "nur die übrigen Ordner.";
+        QTest::newRow("refusal")
+            << CloudSources::refusal({"/home/a"}, false, {}, "me", "me")
+            << "Nach dem Hinzufügen lokaler Ordner können keine Cloud-Konten mehr hinzugefügt "
+               "werden.";
+        QTest::newRow("kept: gone")
+            << DeletionCheck::reasonToKeep("k", tree.path("gone.txt"), {}, {}, {})
+            << "die Datei ist nicht mehr vorhanden";
+    }
+
+    void shownInTheLanguage()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, german);
+        QCOMPARE(shown, german);
+    }
+};
+
+TESSARO_TEST_MAIN(TestHelperTextsTranslated)
+#include "tst_HelperTextsTranslated.moc"
