@@ -105,6 +105,8 @@ public slots:
                                 QString scanTime);
     void onSaveProjectComplated(int flag);
     void onSystemMenuEvent(int id);
+    // A listed folder could not be walked; the user hears of it when the scan ends.
+    void onRootUnavailable(const QString& root);
     void languageSwitch(QAction* entry);
 
 protected:
@@ -131,6 +133,7 @@ private:
     void projectOpenFailed();
     void clearForNewScan();
     QMessageBox::StandardButton askUnsavedQuestion();
+    void reportUnreachableFolders();
 
     std::unique_ptr<Ui::MainWindow> ui;
     bool dragging = false;
@@ -149,6 +152,7 @@ private:
     bool m_resultWindowOpen = false;
     ResultWindowFactory resultWindowFactory;
     ScanProgress m_progress;
+    QStringList unreachableFolders; // of the running or last local scan
     QTimer progressTimer;
     CloudSources* cloudSources = nullptr;
 

@@ -95,6 +95,10 @@
         <translation>Die Projektdatei konnte nicht geöffnet werden.</translation>
     </message>
     <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>Diese Ordner waren nicht erreichbar und wurden nicht durchsucht. Sie wurden möglicherweise verschoben, gelöscht oder ausgehängt.</translation>
+    </message>
+    <message>
         <source>User Guide</source>
         <translation>Benutzerhandbuch</translation>
     </message>

@@ -95,6 +95,10 @@
         <translation>No se pudo abrir el archivo de proyecto.</translation>
     </message>
     <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>No se pudo acceder a estas carpetas y no se analizaron. Es posible que se hayan movido, eliminado o desmontado.</translation>
+    </message>
+    <message>
         <source>User Guide</source>
         <translation>Guía del usuario</translation>
     </message>

@@ -95,6 +95,10 @@
         <translation>Le fichier de projet n'a pas pu être ouvert.</translation>
     </message>
     <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>Ces dossiers étaient inaccessibles et n'ont pas été analysés. Ils ont peut-être été déplacés, supprimés ou démontés.</translation>
+    </message>
+    <message>
         <source>User Guide</source>
         <translation>Guide de l'utilisateur</translation>
     </message>

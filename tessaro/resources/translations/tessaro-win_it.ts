@@ -95,6 +95,10 @@
         <translation>Impossibile aprire il file di progetto.</translation>
     </message>
     <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>Queste cartelle non erano raggiungibili e non sono state analizzate. Potrebbero essere state spostate, eliminate o smontate.</translation>
+    </message>
+    <message>
         <source>User Guide</source>
         <translation>Guida utente</translation>
     </message>

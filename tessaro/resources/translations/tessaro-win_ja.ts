@@ -95,6 +95,10 @@
         <translation>プロジェクトファイルを開けませんでした。</translation>
     </message>
     <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>これらのフォルダーにアクセスできなかったため、スキャンされませんでした。移動、削除、またはマウント解除された可能性があります。</translation>
+    </message>
+    <message>
         <source>User Guide</source>
         <translation>ユーザーガイド</translation>
     </message>

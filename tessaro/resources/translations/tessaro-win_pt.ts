@@ -95,6 +95,10 @@
         <translation>Não foi possível abrir o arquivo de projeto.</translation>
     </message>
     <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>Não foi possível acessar estas pastas e elas não foram verificadas. Elas podem ter sido movidas, excluídas ou desmontadas.</translation>
+    </message>
+    <message>
         <source>User Guide</source>
         <translation>Guia do usuário</translation>
     </message>
