@@ -376,6 +376,26 @@ private slots:
         QVERIFY(QFile::exists(a1));
     }
 
+    // A folder chosen through a link is kept as the link the user chose.
+    void folderChosenThroughALinkStaysALink()
+    {
+        prefs->TrashFolder.clear();
+        const QString real = tree->folder("real-bin");
+        const QString link = tree->symlink("bin-link", real);
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        script.folders << link;
+        script.buttons << QMessageBox::Yes << QMessageBox::Yes;
+        w<QMenu>(form, "delMenu")->actions().at(2)->trigger();
+        QCOMPARE(script.asked.first().kind, QStringLiteral("folder"));
+        QVERIFY(script.asked.first().options.testFlag(QFileDialog::DontResolveSymlinks));
+        QCOMPARE(prefs->TrashFolder, link);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(b2), 10000);
+        QVERIFY(QFile::exists(real + "/b.pdf"));
+        QTRY_COMPARE(prefs->deleteException, 0);
+    }
+
     void cancelledBulkDeletionKeepsTheRest()
     {
         TFileData* store = TFileData::instance();

@@ -905,9 +905,11 @@ void ResultForm::initDelButtonMenu()
     connect(moveToFolderAction, &QAction::triggered, this, [this] {
         LKIgnoreListPreferences* prefs = LKPreferences::instance()->ignoreList;
         if (prefs->TrashFolder.isEmpty() || !QFileInfo::exists(prefs->TrashFolder)) {
+            // The folder is kept as chosen: a link stays a link, and later moves go through it.
             const QString folder = TDialogs::existingDirectory(
                 this, tr("Select Folder"),
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                QFileDialog::DontResolveSymlinks);
             if (folder.isEmpty()) {
                 setActiveDeleteAction(activeDeleteAction);
                 return;
