@@ -14,6 +14,7 @@
 #include "QAbout.h"
 #include "ResultForm.h"
 #include "RwLocker.h"
+#include "SleepInhibitor.h"
 #include "SourceFolders.h"
 #include "SystemMemory.h"
 #include "SystemMenu.h"
@@ -312,6 +313,11 @@ void MainWindow::languageSwitch(QAction* entry)
 void MainWindow::setPageState(int state)
 {
     m_scanState = state;
+    // The computer stays awake for the length of a scan, whichever way it ends.
+    if (state != StateScanning)
+        sleepInhibitor.reset();
+    else if (!sleepInhibitor)
+        sleepInhibitor = std::make_unique<SleepInhibitor>(SleepInhibitor::Scanning);
     if (systemMenu)
         systemMenu->applyPageState(state);
     switch (state) {

@@ -21,6 +21,7 @@ class QMenu;
 class QScreen;
 class QStandardItem;
 class QStandardItemModel;
+class SleepInhibitor;
 class SystemMenu;
 
 // The program's main window: the source list, the scan with its progress, and the way to the
@@ -155,6 +156,8 @@ private:
     QStringList unreachableFolders; // of the running or last local scan
     QTimer progressTimer;
     CloudSources* cloudSources = nullptr;
+    // Held while a scan runs.
+    std::unique_ptr<SleepInhibitor> sleepInhibitor;
 
 public:
     CloudSources* cloudSide() const { return cloudSources; }

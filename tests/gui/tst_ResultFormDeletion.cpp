@@ -2,6 +2,7 @@
 #include "DialogScript.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
+#include "LogCapture.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
 #include "TControlUI.h"
@@ -343,7 +344,8 @@ private slots:
         QVERIFY(QFile::exists(a1));
     }
 
-    // The containing folder is handed over as an address; the file itself is never opened.
+    // Without a file manager on the bus the containing folder is handed over as an address;
+    // the file itself is never opened. A folder that does not open is logged.
     void showInFolder()
     {
         ResultForm form(QString(), 20);
@@ -354,6 +356,12 @@ private slots:
         QCOMPARE(script.asked.size(), 1);
         QCOMPARE(script.asked.first().kind, QStringLiteral("url"));
         QCOMPARE(QUrl(script.asked.first().text), QUrl::fromLocalFile(tree->path("y")));
+
+        LogCapture log;
+        script.openUrlResult = false;
+        emit w<TImageListView>(form, "iconView")->openClicked(rowOf(form, b2));
+        QCOMPARE(script.asked.size(), 2);
+        QVERIFY(log.contains("[TResultForm]: onBtnOpenFinderClick. Failed to parse path :" + b2));
     }
 
     void cancelledFolderChoiceChangesNothing()

@@ -165,4 +165,15 @@
         <translation>Version %1</translation>
     </message>
 </context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Suche nach Duplikaten</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Duplikate werden entfernt</translation>
+    </message>
+</context>
 </TS>

@@ -165,4 +165,15 @@
         <translation>Versión %1</translation>
     </message>
 </context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Buscando duplicados</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Eliminando duplicados</translation>
+    </message>
+</context>
 </TS>

@@ -165,4 +165,15 @@
         <translation>Version %1</translation>
     </message>
 </context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Recherche de doublons</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Suppression des doublons</translation>
+    </message>
+</context>
 </TS>

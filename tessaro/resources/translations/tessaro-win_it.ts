@@ -165,4 +165,15 @@
         <translation>Versione %1</translation>
     </message>
 </context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Ricerca di duplicati</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Rimozione dei duplicati</translation>
+    </message>
+</context>
 </TS>

@@ -165,4 +165,15 @@
         <translation>バージョン %1</translation>
     </message>
 </context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>重複ファイルをスキャン中</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>重複ファイルを削除中</translation>
+    </message>
+</context>
 </TS>

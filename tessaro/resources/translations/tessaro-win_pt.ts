@@ -165,4 +165,15 @@
         <translation>Versão %1</translation>
     </message>
 </context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Procurando duplicatas</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Removendo duplicatas</translation>
+    </message>
+</context>
 </TS>
