@@ -13,8 +13,8 @@ packages=(
   # images, hashing, logging, JSON, compression
   libopencv-dev libopencv-contrib-dev libraw-dev libheif-dev
   libxxhash-dev libspdlog-dev libfmt-dev libjsoncpp-dev zlib1g-dev libzip-dev
-  # headless GUI runs and screenshots
-  xvfb xauth x11-apps imagemagick xdotool
+  # headless GUI runs and screenshots; a private session bus for the desktop-interface tests
+  xvfb xauth x11-apps imagemagick xdotool dbus-daemon dbus-session-bus-common
   # a Japanese font, so Japanese texts are measured and drawn as users see them
   fonts-ipafont-gothic
   # benchmark peers

@@ -29,6 +29,12 @@ int IKXProductMeta::GetBuildVersion(const std::string& version)
     return KXProductMeta::VersionComponent(version, 3);
 }
 
+std::string IKXProductMeta::GetDisplayName() const
+{
+    const std::string pretty = GetPrettyName();
+    return pretty.empty() ? GetName() : pretty;
+}
+
 int IKXProductMeta::GetMajorVersion() const
 {
     return GetMajorVersion(GetVersion());

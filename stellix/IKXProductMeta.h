@@ -46,6 +46,10 @@ public:
     // A new record with the same values; later changes to either do not reach the other.
     virtual std::shared_ptr<IKXProductMeta> Clone() const = 0;
 
+    // The name shown to the user: the pretty name when one is set, else GetName(). The
+    // executable's file name is a poor product name where programs are named in lower case.
+    std::string GetDisplayName() const;
+
     static std::shared_ptr<IKXProductMeta> MallocProductMeta(const std::string& productId);
 
     // Component 0 to 3 of a dot-separated version text, 0 when missing. A piece is read as a

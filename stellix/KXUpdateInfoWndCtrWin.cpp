@@ -76,7 +76,7 @@ void KXUpdateInfoWndCtrWin::FillTexts()
     QString current = QStringLiteral("1.0.0");
     QString offered = QStringLiteral("2.0.0");
     if (std::shared_ptr<IKXProductMeta> meta = IKXUpdatesService::Shared()->GetProductMeta()) {
-        name = QString::fromStdString(meta->GetName());
+        name = QString::fromStdString(meta->GetDisplayName());
         current = QString::fromStdString(meta->GetVersion());
     }
     if (m_build)

@@ -125,7 +125,7 @@ void KXUpdatesServiceGUI::CheckUpdateResult(std::shared_ptr<const IKXBuildVersio
     if (build->IsUpdateToDate(version)) {
         ShowMessageBox(windowTitle(),
                        translated(QT_TRANSLATE_NOOP("QObject", "You’re up-to-date!")),
-                       meta->GetName() + " " + version + " " +
+                       meta->GetDisplayName() + " " + version + " " +
                            translated(QT_TRANSLATE_NOOP(
                                "QObject", "is currently the newest version available.")),
                        {}, "", "");

@@ -65,11 +65,13 @@ QMessageBox::StandardButton TDialogs::question(QWidget* parent, const QString& t
     return message(parent, Box::Question, title, text, buttons);
 }
 
-QString TDialogs::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+QString TDialogs::existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+                                    QFileDialog::Options options)
 {
+    options |= QFileDialog::ShowDirsOnly;
     if (installedScript)
-        return installedScript->existingDirectory(caption, dir);
-    return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+        return installedScript->existingDirectory(caption, dir, options);
+    return QFileDialog::getExistingDirectory(parent, caption, dir, options);
 }
 
 QStringList TDialogs::openFileNames(QWidget* parent, const QString& caption, const QString& dir,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,8 @@ public:
         virtual QMessageBox::StandardButton message(Box box, const QString& title,
                                                     const QString& text,
                                                     QMessageBox::StandardButtons buttons) = 0;
-        virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
+        virtual QString existingDirectory(const QString& caption, const QString& dir,
+                                          QFileDialog::Options options) = 0;
         virtual QStringList openFileNames(const QString& caption, const QString& dir,
                                           const QString& filter) = 0;
         virtual QString openFileName(const QString& caption, const QString& dir,
@@ -51,7 +53,8 @@ public:
 
     // Folders only; "" when cancelled.
     static QString existingDirectory(QWidget* parent, const QString& caption,
-                                     const QString& dir = QString());
+                                     const QString& dir = QString(),
+                                     QFileDialog::Options options = QFileDialog::ShowDirsOnly);
     static QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter);
     static QString openFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -2,7 +2,8 @@
 # ":/translations/language/" (our own .qm built from .ts, plus Qt's from the system).
 set(TESSARO_RES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-file(GLOB TESSARO_IMAGES CONFIGURE_DEPENDS RELATIVE ${TESSARO_RES_DIR}/images ${TESSARO_RES_DIR}/images/*.png)
+file(GLOB TESSARO_IMAGES CONFIGURE_DEPENDS RELATIVE ${TESSARO_RES_DIR}/images
+  ${TESSARO_RES_DIR}/images/*.png ${TESSARO_RES_DIR}/images/*.svg)
 set(TESSARO_RESOURCE_FILES)
 foreach(img IN LISTS TESSARO_IMAGES)
   set_source_files_properties(${TESSARO_RES_DIR}/images/${img} PROPERTIES QT_RESOURCE_ALIAS ${img})
@@ -13,6 +14,9 @@ if(EXISTS ${TESSARO_RES_DIR}/Style.qss)
   list(APPEND TESSARO_RESOURCE_FILES ${TESSARO_RES_DIR}/Style.qss)
 endif()
 qt_add_resources(tessaro_core "tessaro_pictures" PREFIX "/resource" FILES ${TESSARO_RESOURCE_FILES})
+# The title bar's icon is named at the root of the bundle.
+set_source_files_properties(${TESSARO_RES_DIR}/tessaro.ico PROPERTIES QT_RESOURCE_ALIAS tessaro.ico)
+qt_add_resources(tessaro_core "tessaro_icon" PREFIX "/" FILES ${TESSARO_RES_DIR}/tessaro.ico)
 
 file(GLOB TESSARO_TS_FILES CONFIGURE_DEPENDS ${TESSARO_RES_DIR}/translations/*.ts)
 qt_add_translations(tessaro_core TS_FILES ${TESSARO_TS_FILES} RESOURCE_PREFIX "/translations/language")

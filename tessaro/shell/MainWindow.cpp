@@ -14,6 +14,7 @@
 #include "QAbout.h"
 #include "ResultForm.h"
 #include "RwLocker.h"
+#include "SleepInhibitor.h"
 #include "SourceFolders.h"
 #include "SystemMemory.h"
 #include "SystemMenu.h"
@@ -98,6 +99,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     connect(controller, &TControlUI::onAllComplate, this, &MainWindow::allThreadComplate);
     connect(controller, &TControlUI::onDuplicateItemFound, this, &MainWindow::onItemFound);
     connect(controller, &TControlUI::onUpdateTimer, this, &MainWindow::onUpdateTimer);
+    connect(controller, &TControlUI::onRootUnavailable, this, &MainWindow::onRootUnavailable);
     connect(controller, &TControlUI::onOpenProjectComplated, this,
             &MainWindow::onProjectOpenComplated);
     connect(controller, &TControlUI::onOpenProjectProcess, this, &MainWindow::onOpenProjectProcess);
@@ -314,6 +316,11 @@ void MainWindow::languageSwitch(QAction* entry)
 void MainWindow::setPageState(int state)
 {
     m_scanState = state;
+    // The computer stays awake for the length of a scan, whichever way it ends.
+    if (state != StateScanning)
+        sleepInhibitor.reset();
+    else if (!sleepInhibitor)
+        sleepInhibitor = std::make_unique<SleepInhibitor>(SleepInhibitor::Scanning);
     if (systemMenu)
         systemMenu->applyPageState(state);
     switch (state) {
@@ -342,6 +349,8 @@ void MainWindow::setPageState(int state)
     case StateOpeningProject:
         ui->stackedWidget->setCurrentIndex(1);
         ui->progressBar->setValue(0);
+        // Nothing to show or scan until the project is in: its end enables the button again.
+        ui->btn_scan->setEnabled(false);
         break;
     default:
         break;
@@ -381,6 +390,8 @@ void MainWindow::setResultsButtonMode(int mode)
 
 void MainWindow::on_btn_scan_clicked()
 {
+    if (m_scanState == StateOpeningProject)
+        return;
     if (m_scanState != StateIdle) {
         showResults();
         return;
@@ -408,6 +419,7 @@ void MainWindow::on_btn_scan_clicked()
 
 void MainWindow::startLocalScan()
 {
+    unreachableFolders.clear();
     // The removed folders stay visible in the list; the scan covers them through their parents.
     m_localFolders = SourceFolders::withoutNested(m_localFolders);
     TControlUI::instance()->startScan(m_localFolders);
@@ -445,6 +457,24 @@ void MainWindow::showProgress()
         ui->lab_findTime->setText(m_progress.elapsed);
 }
 
+void MainWindow::onRootUnavailable(const QString& root)
+{
+    if (!unreachableFolders.contains(root))
+        unreachableFolders.append(root);
+}
+
+void MainWindow::reportUnreachableFolders()
+{
+    if (unreachableFolders.isEmpty())
+        return;
+    const QString list = unreachableFolders.join(QLatin1Char('\n'));
+    unreachableFolders.clear();
+    TDialogs::warning(this, tr("Note"),
+                      tr("These folders could not be reached and were not scanned. They may have "
+                         "been moved, deleted or unmounted.") +
+                          QStringLiteral("\n\n") + list);
+}
+
 void MainWindow::allThreadComplate()
 {
     progressTimer.stop();
@@ -467,6 +497,9 @@ void MainWindow::allThreadComplate()
         ui->stackedWidget->setCurrentIndex(2);
         ui->btn_scan->setEnabled(false);
     }
+    // Told over the finished page, before any results: "nothing found" must not read as if
+    // every folder had been looked at.
+    reportUnreachableFolders();
     if (autoShowResults && results) {
         autoShowResults = false;
         showResults();
@@ -585,8 +618,8 @@ QMessageBox::StandardButton MainWindow::askUnsavedQuestion()
 bool MainWindow::askSaveResults()
 {
     TControlUI* controller = TControlUI::instance();
-    // Cloud results cannot be saved: asking about them would lead nowhere.
-    if (ProjectFiles::resultsUnsaved() && !controller->isCloud) {
+    // Cloud results are asked about too: they cannot be saved, but Cancel keeps them.
+    if (ProjectFiles::resultsUnsaved()) {
         switch (CloseDecision::afterQuestion(askUnsavedQuestion())) {
         case CloseDecision::Answer::Stay:
             return false;
@@ -799,8 +832,12 @@ bool MainWindow::isPathCovered(const QString& path) const
 void MainWindow::updatePathCount()
 {
     const int n = model->rowCount();
+    // Listed folders start a scan only from the idle page; otherwise the button belongs to the
+    // results of the scan or project at hand.
+    const bool idle = m_scanState == StateIdle;
     if (n > 0) {
-        ui->btn_scan->setEnabled(true);
+        if (idle)
+            ui->btn_scan->setEnabled(true);
         ui->lab_imgDrag->hide();
         ui->lab_number->setText(QStringLiteral("%1 %2").arg(n).arg(
             isCloudMode() ? cloudSources->account()
@@ -814,7 +851,8 @@ void MainWindow::updatePathCount()
         ui->btn_pre->hide();
         ui->btn_next->hide();
         ui->lab_number->hide();
-        ui->btn_scan->setEnabled(false);
+        if (idle)
+            ui->btn_scan->setEnabled(false);
     }
 }
 

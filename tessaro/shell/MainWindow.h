@@ -21,6 +21,7 @@ class QMenu;
 class QScreen;
 class QStandardItem;
 class QStandardItemModel;
+class SleepInhibitor;
 class SystemMenu;
 
 // The program's main window: the source list, the scan with its progress, and the way to the
@@ -105,6 +106,8 @@ public slots:
                                 QString scanTime);
     void onSaveProjectComplated(int flag);
     void onSystemMenuEvent(int id);
+    // A listed folder could not be walked; the user hears of it when the scan ends.
+    void onRootUnavailable(const QString& root);
     void languageSwitch(QAction* entry);
 
 protected:
@@ -133,6 +136,7 @@ private:
     QMessageBox::StandardButton askUnsavedQuestion();
     // The scan button keeps its right edge and grows to the left when its text needs the room.
     void fitScanButton();
+    void reportUnreachableFolders();
 
     std::unique_ptr<Ui::MainWindow> ui;
     QRect scanButtonGeometry;
@@ -152,8 +156,11 @@ private:
     bool m_resultWindowOpen = false;
     ResultWindowFactory resultWindowFactory;
     ScanProgress m_progress;
+    QStringList unreachableFolders; // of the running or last local scan
     QTimer progressTimer;
     CloudSources* cloudSources = nullptr;
+    // Held while a scan runs.
+    std::unique_ptr<SleepInhibitor> sleepInhibitor;
 
 public:
     CloudSources* cloudSide() const { return cloudSources; }

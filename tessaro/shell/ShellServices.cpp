@@ -49,6 +49,7 @@ void ShellServices::start()
     const int code = LanguageTable::forLanguage(language).managerCode;
 
     productRecord = Kolvex::IKXProductMeta::MallocProductMeta("72");
+    productRecord->SetPrettyName(productName.toStdString());
     productRecord->SetVersion(appVersion.toStdString());
     productRecord->SetCompanyName(companyName.toStdString());
     setPages(*productRecord);

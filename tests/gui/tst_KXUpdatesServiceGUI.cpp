@@ -141,6 +141,8 @@ private slots:
         meta->SetCompanyName("Wexlor");
         meta->SetDownloadURL(downloadPage.toString().toStdString());
         QDesktopServices::setUrlHandler("https", &m_browser, "open");
+        // The texts name the product as the program sets it, not by the executable's name.
+        meta->SetPrettyName("Tessaro");
         IKXUpdatesService::Shared()->SetProductMeta(meta, false);
         KXInstallerLauncher::SetStarter(
             [this](const std::string& program, const std::vector<std::string>&) {
@@ -205,10 +207,9 @@ private slots:
 
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
         QVERIFY(!KXProgressCtrWin::Shared());
-        const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
         QCOMPARE(labelText(box(), "labelTitle"), QString("You’re up-to-date!"));
         QCOMPARE(labelText(box(), "labelContent"),
-                 name + " 4.5.0 is currently the newest version available.");
+                 QString("Tessaro 4.5.0 is currently the newest version available."));
         QCOMPARE(box()->size(), QSize(470, 135));
         QCOMPARE(findWidget<QPushButton>(box(), "btn1")->text(), QString("OK"));
         QVERIFY(!findWidget<QPushButton>(box(), "btn2")->isVisible());
@@ -239,9 +240,8 @@ private slots:
         QVERIFY(window);
         IKXAppSettings::Shared()->SetValueString("", "KXSkipVersionKey");
         QCOMPARE(labelText(window, "labelTitle2"),
-                 QString::fromStdString(IKXFileProvider::GetApplicationName()) +
-                     " 4.6.0 is now available---you have 4.5.0. Would you like to download it "
-                     "now?");
+                 QString("Tessaro 4.6.0 is now available---you have 4.5.0. Would you like to "
+                         "download it now?"));
         QVERIFY(findWidget<QTextEdit>(window, "textEditContent")->toPlainText() == "Faster scans");
         findWidget<QPushButton>(window, "pushButtonSkip")->click();
         QVERIFY(!KXUpdateInfoWndCtrWin::Shared());

@@ -176,23 +176,95 @@ private slots:
         }
     }
 
-    // Cloud results cannot be saved: neither closing nor a new scan asks about them.
-    void cloudResultsAreNeverAskedAbout()
+    void cloudResultsAreAskedAboutBeforeTheyGo_data()
     {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("cancel") << QMessageBox::Cancel << false << QStringList{question};
+        // They cannot be saved: the note says so and nothing goes.
+        QTest::newRow("yes") << QMessageBox::Yes << false << QStringList{question, cloudNote};
+        QTest::newRow("no") << QMessageBox::No << true << QStringList{question};
+    }
+
+    // A new scan, "New" and opening a project throw cloud results away only when the user says
+    // so; closing the window does not ask, as they cannot be kept anyway.
+    void cloudResultsAreAskedAboutBeforeTheyGo()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, emptied);
+        QFETCH(QStringList, boxes);
+        const QString project = tree.path("kept.tesproj");
+        {
+            makeResults();
+            DialogScript script;
+            script.fileNames << project;
+            QVERIFY(window->saveProject());
+            QVERIFY(window->newScan());
+        }
+        // A new scan ("New" runs the same), then opening a project.
+        for (const bool newScan : {true, false}) {
+            makeResults();
+            controller->isCloud = true;
+            DialogScript script;
+            script.buttons << answer;
+            script.fileNames << project;
+            const bool done = newScan ? window->newScan() : window->openProject();
+            QStringList texts;
+            for (const DialogScript::Asked& box : script.boxes())
+                texts << box.text;
+            QCOMPARE(texts, boxes);
+            QCOMPARE(done, emptied);
+            if (!emptied || newScan)
+                QCOMPARE(store->hasResults(), !emptied);
+            if (emptied && !newScan) {
+                QVERIFY(waitForOpening());
+                closeResultWindows();
+            }
+        }
+
         makeResults();
         controller->isCloud = true;
         DialogScript script;
-        QVERIFY(window->newScan());
-        QVERIFY(script.boxes().isEmpty());
-        QVERIFY(!store->hasResults());
-
-        makeResults();
         QVERIFY(closeWindow());
         QVERIFY(script.boxes().isEmpty());
-
         QVERIFY(!window->saveProject());
         QCOMPARE(script.boxes().size(), 1);
         QCOMPARE(script.boxes().first().text, cloudNote);
+    }
+
+    // While a project opens there are no results to show yet, whatever the source list holds.
+    void scanButtonWaitsForTheProject()
+    {
+        const QString project = tree.path("waiting.tesproj");
+        {
+            makeResults();
+            DialogScript script;
+            script.fileNames << project;
+            QVERIFY(window->saveProject());
+            QVERIFY(window->newScan());
+        }
+        window->addPath(tree.path("a"));
+        QPushButton* scan = w<QPushButton>("btn_scan");
+        QVERIFY(scan->isEnabled());
+
+        DialogScript script;
+        script.fileNames << project;
+        QVERIFY(window->openProject());
+        QCOMPARE(window->scanState(), int(MainWindow::StateOpeningProject));
+        QVERIFY(!scan->isEnabled());
+        scan->click();
+        // A folder added meanwhile does not bring the button back.
+        window->addPath(tree.path("b"));
+        QVERIFY(!scan->isEnabled());
+        scan->click();
+        QVERIFY(opened.isEmpty());
+
+        QVERIFY(waitForOpening());
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(scan->isEnabled());
+        QCOMPARE(scan->text(), QString("Show results"));
+        closeResultWindows();
     }
 
     void saveAndOpenRoundTrip()

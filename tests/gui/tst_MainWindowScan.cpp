@@ -10,6 +10,7 @@
 #include "TestImages.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -149,15 +150,42 @@ private slots:
         QTRY_COMPARE(w<QLabel>("lab_findNumber")->text(), QString("4"));
     }
 
+    // The files counter covers every listed folder, not the last one walked.
     void scanWithoutDuplicates()
     {
         window->addPath(tree.path("many/3"));
+        window->addPath(tree.path("many/4"));
         QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
         QCOMPARE(resultWindows, 0);
         QCOMPARE(w<QStackedWidget>("stackedWidget")->currentIndex(), 2);
         QVERIFY(!w<QPushButton>("btn_scan")->isEnabled());
+        QCOMPARE(w<QLabel>("lab_fileNumber")->text(), QString("40"));
+    }
+
+    // A listed folder that went away is named when the scan ends, over the finished page.
+    void unreachableFolderIsNamed()
+    {
+        const QString gone = tree.folder("unmounted");
+        window->addPath(tree.path("many/5"));
+        window->addPath(gone);
+        QVERIFY(QDir(gone).removeRecursively());
+        DialogScript script;
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().kind, QString("warning"));
+        QVERIFY(script.boxes().first().text.endsWith("\n\n" + gone));
+        QVERIFY(!script.boxes().first().text.contains(tree.path("many/5")));
+        QCOMPARE(w<QStackedWidget>("stackedWidget")->currentIndex(), 2);
         QCOMPARE(w<QLabel>("lab_fileNumber")->text(), QString("20"));
+
+        // The next scan starts with a clean slate.
+        QTest::mouseClick(w<TAddButton>("btnAdd"), Qt::LeftButton);
+        window->addPath(tree.path("many/5"));
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
+        QCOMPARE(script.boxes().size(), 1);
     }
 
     void stopEndsTheScan()

@@ -323,6 +323,9 @@ private slots:
                      Kolvex::IKXUpdatesService::Shared()->GetProductMeta()->GetDownloadURL()),
                  QAbout::homePage().toString());
         QVERIFY(Kolvex::IKXUpdatesService::Shared()->GetProductMeta() != before);
+        // The update texts name the product, not the executable.
+        QCOMPARE(Kolvex::IKXUpdatesService::Shared()->GetProductMeta()->GetDisplayName(),
+                 std::string("Tessaro"));
         QCOMPARE(noDuplicatesBgImage, "noduplicatesfound_bg" + expected.pictureSuffix + ".png");
         QCOMPARE(retranslated.size(), 1);
         const QString open = QCoreApplication::translate("MainWindow", "Open Project");

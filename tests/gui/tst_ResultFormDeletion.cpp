@@ -2,6 +2,7 @@
 #include "DialogScript.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
+#include "LogCapture.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
 #include "TControlUI.h"
@@ -343,7 +344,8 @@ private slots:
         QVERIFY(QFile::exists(a1));
     }
 
-    // The containing folder is handed over as an address; the file itself is never opened.
+    // Without a file manager on the bus the containing folder is handed over as an address;
+    // the file itself is never opened. A folder that does not open is logged.
     void showInFolder()
     {
         ResultForm form(QString(), 20);
@@ -354,6 +356,12 @@ private slots:
         QCOMPARE(script.asked.size(), 1);
         QCOMPARE(script.asked.first().kind, QStringLiteral("url"));
         QCOMPARE(QUrl(script.asked.first().text), QUrl::fromLocalFile(tree->path("y")));
+
+        LogCapture log;
+        script.openUrlResult = false;
+        emit w<TImageListView>(form, "iconView")->openClicked(rowOf(form, b2));
+        QCOMPARE(script.asked.size(), 2);
+        QVERIFY(log.contains("[TResultForm]: onBtnOpenFinderClick. Failed to parse path :" + b2));
     }
 
     void cancelledFolderChoiceChangesNothing()
@@ -374,6 +382,26 @@ private slots:
         QVERIFY(menu->actions().at(0)->isChecked());
         QVERIFY(!toFolder->isChecked());
         QVERIFY(QFile::exists(a1));
+    }
+
+    // A folder chosen through a link is kept as the link the user chose.
+    void folderChosenThroughALinkStaysALink()
+    {
+        prefs->TrashFolder.clear();
+        const QString real = tree->folder("real-bin");
+        const QString link = tree->symlink("bin-link", real);
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        script.folders << link;
+        script.buttons << QMessageBox::Yes << QMessageBox::Yes;
+        w<QMenu>(form, "delMenu")->actions().at(2)->trigger();
+        QCOMPARE(script.asked.first().kind, QStringLiteral("folder"));
+        QVERIFY(script.asked.first().options.testFlag(QFileDialog::DontResolveSymlinks));
+        QCOMPARE(prefs->TrashFolder, link);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(b2), 10000);
+        QVERIFY(QFile::exists(real + "/b.pdf"));
+        QTRY_COMPARE(prefs->deleteException, 0);
     }
 
     void cancelledBulkDeletionKeepsTheRest()

@@ -1,5 +1,7 @@
 #include "DialogScript.h"
 
+#include <QFileInfo>
+
 DialogScript::DialogScript() : previous(TDialogs::script())
 {
     TDialogs::setScript(this);
@@ -36,10 +38,18 @@ QMessageBox::StandardButton DialogScript::message(TDialogs::Box box, const QStri
     return QMessageBox::NoButton;
 }
 
-QString DialogScript::existingDirectory(const QString& caption, const QString& dir)
+QString DialogScript::existingDirectory(const QString& caption, const QString& dir,
+                                        QFileDialog::Options options)
 {
-    asked << Asked{"folder", caption, {}, dir, {}};
-    return folders.isEmpty() ? QString() : folders.takeFirst();
+    asked << Asked{"folder", caption, {}, dir, {}, options};
+    const QString answer = folders.isEmpty() ? QString() : folders.takeFirst();
+    // As the real chooser: unless told otherwise it hands back the folder a link points to.
+    if (!options.testFlag(QFileDialog::DontResolveSymlinks)) {
+        const QString resolved = QFileInfo(answer).canonicalFilePath();
+        if (!resolved.isEmpty())
+            return resolved;
+    }
+    return answer;
 }
 
 QStringList DialogScript::openFileNames(const QString& caption, const QString& dir,

@@ -20,6 +20,7 @@ public:
         QString text;  // box text, or the address handed to the desktop
         QString dir;
         QString filter;
+        QFileDialog::Options options = {}; // of the folder chooser
     };
 
     DialogScript();
@@ -28,7 +29,8 @@ public:
     DialogScript& operator=(const DialogScript&) = delete;
 
     QList<QMessageBox::StandardButton> buttons;
-    QStringList folders;          // answers of the folder chooser; "" cancels
+    QStringList folders;          // answers of the folder chooser; "" cancels; links are
+                                  // resolved unless the chooser was told not to
     QList<QStringList> fileLists; // answers of the multi-file chooser
     QStringList fileNames;        // answers of the open and save choosers
     bool openUrlResult = true;
@@ -41,7 +43,8 @@ public:
     QMessageBox::StandardButton message(TDialogs::Box box, const QString& title,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons) override;
-    QString existingDirectory(const QString& caption, const QString& dir) override;
+    QString existingDirectory(const QString& caption, const QString& dir,
+                              QFileDialog::Options options) override;
     QStringList openFileNames(const QString& caption, const QString& dir,
                               const QString& filter) override;
     QString openFileName(const QString& caption, const QString& dir,

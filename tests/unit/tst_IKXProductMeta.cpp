@@ -40,6 +40,11 @@ private slots:
         // The name always comes from the running program.
         meta->SetName("Other");
         QCOMPARE(b(meta->GetName()), ownName());
+
+        // The name shown to people is the pretty name once there is one.
+        QCOMPARE(b(meta->GetDisplayName()), ownName());
+        meta->SetPrettyName("Tessaro");
+        QCOMPARE(b(meta->GetDisplayName()), "Tessaro");
     }
 
     void cloneIsIndependent()

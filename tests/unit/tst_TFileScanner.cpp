@@ -284,8 +284,8 @@ private slots:
         QCOMPARE(result, kept);
     }
 
-    // Each root counts from 0 and ends with its own total; overlapping roots report every file
-    // once.
+    // The count runs on from root to root and ends with the run's total; overlapping roots
+    // report every file once.
     void twoRoots()
     {
         TempTree tree;
@@ -299,10 +299,10 @@ private slots:
             scan(tree, {tree.path("one"), tree.path("two"), tree.path("two/sub")}, {});
         QCOMPARE(result.files.size(), 153);
         QCOMPARE(QSet<QString>(result.files.begin(), result.files.end()).size(), 153);
-        QCOMPARE(result.progress.last(), 3);
+        QCOMPARE(result.progress.last(), 153);
         const qsizetype firstTotal = result.progress.indexOf(150);
         QVERIFY(firstTotal >= 0);
-        QCOMPARE(result.progress.mid(firstTotal + 1), (QList<int>{0, 3}));
+        QCOMPARE(result.progress.mid(firstTotal + 1), (QList<int>{153}));
         QVERIFY(result.progress.mid(0, firstTotal).contains(100));
         QVERIFY(log.contains(QString("[TFileScanner]: scanIncrementalParallel: %1. driveType:[")
                                  .arg(tree.path("two"))));

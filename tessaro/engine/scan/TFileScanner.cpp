@@ -227,8 +227,8 @@ void TFileScanner::walkRoot(const QString& root, Walk& walk)
 {
     if (stop)
         return;
+    // The count runs on over all roots of the run: the window shows it as the files scanned.
     const int driveType = DriveProbe::kindOfPath(root);
-    scannedCount = 0;
     splog_d(QStringLiteral("[TFileScanner]: scanIncrementalParallel: %1. driveType:[%2].")
                 .arg(root)
                 .arg(driveType));

@@ -36,6 +36,7 @@ public:
     int scanFileType = 0;
     // Set to ask a running walk to stop; cleared by the caller before start().
     std::atomic<bool> stop{false};
+    // Files reported in this run, over all its roots.
     std::atomic<int> scannedCount{0};
     // Entries of the current run left out because their names are not valid UTF-8: such a
     // name cannot be turned into a path and back, so no later step could read or delete them.

@@ -478,6 +478,10 @@
         <source>Language</source>
         <translation>Sprache</translation>
     </message>
+    <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>Diese Ordner waren nicht erreichbar und wurden nicht durchsucht. Sie wurden möglicherweise verschoben, gelöscht oder ausgehängt.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -883,6 +887,17 @@
     <message>
         <source>Scanning duplicate directories</source>
         <translation>Doppelte Ordner suchen</translation>
+    </message>
+</context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Suche nach Duplikaten</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Duplikate werden entfernt</translation>
     </message>
 </context>
 <context>

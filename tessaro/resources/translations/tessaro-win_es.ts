@@ -478,6 +478,10 @@
         <source>Language</source>
         <translation>Idioma</translation>
     </message>
+    <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>No se pudo acceder a estas carpetas y no se analizaron. Es posible que se hayan movido, eliminado o desmontado.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -883,6 +887,17 @@
     <message>
         <source>Scanning duplicate directories</source>
         <translation>Buscar carpetas duplicadas</translation>
+    </message>
+</context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Buscando duplicados</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Eliminando duplicados</translation>
     </message>
 </context>
 <context>

@@ -478,6 +478,10 @@
         <source>Language</source>
         <translation>Langue</translation>
     </message>
+    <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>Ces dossiers étaient inaccessibles et n&apos;ont pas été analysés. Ils ont peut-être été déplacés, supprimés ou démontés.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -883,6 +887,17 @@
     <message>
         <source>Scanning duplicate directories</source>
         <translation>Rechercher les dossiers en double</translation>
+    </message>
+</context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Recherche de doublons</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Suppression des doublons</translation>
     </message>
 </context>
 <context>

@@ -478,6 +478,10 @@
         <source>Language</source>
         <translation>Lingua</translation>
     </message>
+    <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>Queste cartelle non erano raggiungibili e non sono state analizzate. Potrebbero essere state spostate, eliminate o smontate.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -883,6 +887,17 @@
     <message>
         <source>Scanning duplicate directories</source>
         <translation>Cerca cartelle duplicate</translation>
+    </message>
+</context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Ricerca di duplicati</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Rimozione dei duplicati</translation>
     </message>
 </context>
 <context>

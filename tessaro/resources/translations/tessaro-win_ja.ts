@@ -478,6 +478,10 @@
         <source>Language</source>
         <translation>言語</translation>
     </message>
+    <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>これらのフォルダーにアクセスできなかったため、スキャンされませんでした。移動、削除、またはマウント解除された可能性があります。</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -881,6 +885,17 @@
     <message>
         <source>Scanning duplicate directories</source>
         <translation>重複フォルダーを検出</translation>
+    </message>
+</context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>重複ファイルをスキャン中</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>重複ファイルを削除中</translation>
     </message>
 </context>
 <context>

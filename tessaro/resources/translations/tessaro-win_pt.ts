@@ -478,6 +478,10 @@
         <source>Language</source>
         <translation>Idioma</translation>
     </message>
+    <message>
+        <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
+        <translation>Não foi possível acessar estas pastas e elas não foram verificadas. Elas podem ter sido movidas, excluídas ou desmontadas.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -883,6 +887,17 @@
     <message>
         <source>Scanning duplicate directories</source>
         <translation>Procurar pastas duplicadas</translation>
+    </message>
+</context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Scanning for duplicates</source>
+        <translation>Procurando duplicatas</translation>
+    </message>
+    <message>
+        <source>Removing duplicates</source>
+        <translation>Removendo duplicatas</translation>
     </message>
 </context>
 <context>

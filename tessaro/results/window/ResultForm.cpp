@@ -6,6 +6,7 @@
 #include "CloudFileLinks.h"
 #include "CustomProgressDialog.h"
 #include "DeletionCheck.h"
+#include "DesktopFileManager.h"
 #include "FlatUI.h"
 #include "GroupItemAutoSelector.h"
 #include "GroupLoader.h"
@@ -17,6 +18,7 @@
 #include "RwLocker.h"
 #include "ScanOutcome.h"
 #include "SelectedTotals.h"
+#include "SleepInhibitor.h"
 #include "TConstants.h"
 #include "TDialogs.h"
 #include "TFileData.h"
@@ -912,9 +914,11 @@ void ResultForm::initDelButtonMenu()
     connect(moveToFolderAction, &QAction::triggered, this, [this] {
         LKIgnoreListPreferences* prefs = LKPreferences::instance()->ignoreList;
         if (prefs->TrashFolder.isEmpty() || !QFileInfo::exists(prefs->TrashFolder)) {
+            // The folder is kept as chosen: a link stays a link, and later moves go through it.
             const QString folder = TDialogs::existingDirectory(
                 this, tr("Select Folder"),
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                QFileDialog::DontResolveSymlinks);
             if (folder.isEmpty()) {
                 setActiveDeleteAction(activeDeleteAction);
                 return;
@@ -1075,6 +1079,8 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
             .arg(mode.target)
             .arg(selected.size()));
     setDeletionMarker(1);
+    // The answer is taken in by the bus's own thread, so the lock holds during the loop below.
+    const SleepInhibitor awake(SleepInhibitor::Removing);
 
     // Only rows of this group that the store holds as selected, found again by key and path.
     const QStringList members = store->groupFiles(key);
@@ -1347,9 +1353,11 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
         log(QStringLiteral("onBtnOpenFinderClick. File does not exist:%1").arg(path));
         return;
     }
-    // The folder that holds it, as an address: nothing of the path reaches a shell, and the file
-    // itself is never opened.
-    TDialogs::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+    // Selected in the file manager, or else its folder opened; the file itself is never opened.
+    DesktopFileManager::showItem(info.absoluteFilePath(), this, [path](bool shown) {
+        if (!shown)
+            log(QStringLiteral("onBtnOpenFinderClick. Failed to parse path :%1").arg(path));
+    });
 }
 
 QString ResultForm::ignoreEntryOf(const QString& path) const
@@ -1378,6 +1386,8 @@ void ResultForm::showDeleteProgress(int total)
     progressDialog->setRange(0, total);
     progressDialog->setValue(0);
     progressDialog->show();
+    // The computer stays awake as long as the progress shows: released with the dialog.
+    new SleepInhibitor(SleepInhibitor::Removing, progressDialog);
 }
 
 void ResultForm::startCloudProgress(int total)
