@@ -134,6 +134,14 @@
         <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
         <translation>Le programme s'est fermé de façon inattendue lors de la dernière suppression groupée,&lt;br&gt;peut-être à cause d'un logiciel antivirus.&lt;br&gt;&lt;br&gt;Veuillez désactiver temporairement votre antivirus ou ajouter cette application&lt;br&gt;à sa liste blanche pour éviter des échecs de suppression ou des plantages.</translation>
     </message>
+    <message>
+        <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
+        <translation>Vous êtes connecté en tant que %1, et non %2. Les dossiers de %1 sont affichés.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
+        <translation>La connexion à %1 n'est pas configurée sur cet ordinateur : ses valeurs d'enregistrement manquent. Ajoutez-les à %2 (le README explique comment) et relancez le programme.</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>

@@ -134,6 +134,14 @@
         <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
         <translation>Il programma si è chiuso in modo imprevisto durante l'ultima eliminazione in blocco,&lt;br&gt;forse a causa di un software antivirus.&lt;br&gt;&lt;br&gt;Disattiva temporaneamente l'antivirus o aggiungi questa applicazione&lt;br&gt;alla sua lista consentita per evitare errori di eliminazione o arresti anomali.</translation>
     </message>
+    <message>
+        <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
+        <translation>Hai effettuato l'accesso come %1, non come %2. Vengono mostrate le cartelle di %1.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
+        <translation>L'accesso a %1 non è configurato su questo computer: mancano i valori di registrazione. Aggiungili a %2 (il README spiega come) e riavvia il programma.</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
