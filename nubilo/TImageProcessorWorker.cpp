@@ -21,6 +21,10 @@ struct Loaded
     int decodedHeight = 0;
 };
 
+// Batches of pictures compared in order are cut at this size on every computer, so that one
+// set of pictures gives one result everywhere.
+constexpr int orderedBatchSize = 16;
+
 int percentOf(double score)
 {
     return int(score * 100);
@@ -60,6 +64,8 @@ void TImageProcessorWorker::setOrder(const QStringList& paths)
 {
     const std::lock_guard locker(mutex);
     order = paths;
+    if (!order.isEmpty())
+        batchSize = orderedBatchSize;
     positions.clear();
     for (qsizetype i = 0; i < order.size(); ++i)
         positions.insert(order.at(i), i);
