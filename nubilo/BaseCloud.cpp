@@ -132,32 +132,37 @@ bool BaseCloud::readTokenJson(const QString& text, bool save)
     m_token = token;
     m_account = token.account;
     if (save)
-        writeTokenFile();
+        writeTokenFile(m_token);
     return true;
 }
 
 QJsonObject BaseCloud::writeTokenJson() const
 {
+    return tokenJson(m_token);
+}
+
+QJsonObject BaseCloud::tokenJson(const CloudTokenInfo& token)
+{
     return QJsonObject{
-        {QStringLiteral("cloud_id"), m_token.cloud_id},
-        {QStringLiteral("access_token"), m_token.access_token},
-        {QStringLiteral("refresh_token"), m_token.refresh_token},
-        {QStringLiteral("expiration"), m_token.expiration},
-        {QStringLiteral("created_at"), m_token.created_at.toString(Qt::ISODate)},
-        {QStringLiteral("account"), m_token.account},
-        {QStringLiteral("picture_url"), m_token.picture_url},
-        {QStringLiteral("family_name"), m_token.family_name},
-        {QStringLiteral("given_name"), m_token.given_name},
-        {QStringLiteral("port"), m_token.port},
-        {QStringLiteral("name"), m_token.name},
-        {QStringLiteral("action_code"), m_token.action_code},
-        {QStringLiteral("authorize"), m_token.authorize},
+        {QStringLiteral("cloud_id"), token.cloud_id},
+        {QStringLiteral("access_token"), token.access_token},
+        {QStringLiteral("refresh_token"), token.refresh_token},
+        {QStringLiteral("expiration"), token.expiration},
+        {QStringLiteral("created_at"), token.created_at.toString(Qt::ISODate)},
+        {QStringLiteral("account"), token.account},
+        {QStringLiteral("picture_url"), token.picture_url},
+        {QStringLiteral("family_name"), token.family_name},
+        {QStringLiteral("given_name"), token.given_name},
+        {QStringLiteral("port"), token.port},
+        {QStringLiteral("name"), token.name},
+        {QStringLiteral("action_code"), token.action_code},
+        {QStringLiteral("authorize"), token.authorize},
     };
 }
 
-bool BaseCloud::writeTokenFile() const
+bool BaseCloud::writeTokenFile(const CloudTokenInfo& token) const
 {
-    const QString path = tokenFilePath(m_token.account);
+    const QString path = tokenFilePath(token.account);
     if (path.isEmpty() || m_tokenDir.isEmpty()) {
         cloudLog(QStringLiteral("Token not saved: no token folder or a refused account name"));
         return false;
@@ -169,7 +174,7 @@ bool BaseCloud::writeTokenFile() const
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = QJsonDocument(writeTokenJson()).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = QJsonDocument(tokenJson(token)).toJson(QJsonDocument::Compact);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         qDebug() << "BaseCloud: token file incomplete" << path;
         return false;
@@ -185,7 +190,7 @@ void BaseCloud::storeNewToken(const QString& accessToken, const QString& refresh
         m_token.refresh_token = refreshToken;
     m_token.expiration = expiresIn;
     m_token.created_at = now();
-    writeTokenFile();
+    writeTokenFile(m_token);
 }
 
 bool BaseCloud::isTokenValid() const
@@ -257,14 +262,34 @@ bool BaseCloud::exchangeRefreshToken(const QUrl& tokenUrl, const QUrlQuery& form
                                      const QString& refreshToken, int defaultLifetime,
                                      bool takeNewRefreshToken, int& status)
 {
+    // The wait below serves other events: a sign-in may replace the record meanwhile.
+    const CloudTokenInfo startedFor = m_token;
     QJsonObject answer;
     status = WNetServer::instance()->postForm(tokenUrl, form, answer, {});
-    if (status != 200 || !answer.contains(QLatin1String("access_token")))
+    const bool answered = status == 200 && answer.contains(QLatin1String("access_token"));
+    CloudTokenInfo refreshed = startedFor;
+    if (answered) {
+        const QString renewed = answer.value(QLatin1String("refresh_token")).toString();
+        refreshed.access_token = answer.value(QLatin1String("access_token")).toString();
+        refreshed.refresh_token =
+            takeNewRefreshToken && !renewed.isEmpty() ? renewed : refreshToken;
+        refreshed.expiration = answer.value(QLatin1String("expires_in")).toInt(defaultLifetime);
+        refreshed.created_at = now();
+    }
+    if (m_token.account != startedFor.account || m_token.created_at != startedFor.created_at) {
+        // The record now belongs to a newer sign-in and stays as it is; neither a success nor
+        // a new sign-in page is due for it. The refreshed tokens go to their own account's
+        // file, unless that account signed in anew.
+        cloudLog(QStringLiteral("Token refresh ended after another sign-in; kept for its own "
+                                "account only"));
+        if (answered && m_token.account != startedFor.account)
+            writeTokenFile(refreshed);
+        return true;
+    }
+    if (!answered)
         return false;
-    const QString renewed = answer.value(QLatin1String("refresh_token")).toString();
-    storeNewToken(answer.value(QLatin1String("access_token")).toString(),
-                  takeNewRefreshToken && !renewed.isEmpty() ? renewed : refreshToken,
-                  answer.value(QLatin1String("expires_in")).toInt(defaultLifetime));
+    m_token = refreshed;
+    writeTokenFile(m_token);
     emit authorizedSuccess(m_account, cloudType());
     return true;
 }

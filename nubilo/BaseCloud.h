@@ -89,7 +89,9 @@ signals:
 protected:
     // Posts a refresh form to the token endpoint. With an access token in the answer, stores it
     // (the answer's new refresh token too, when taken and given) and emits authorizedSuccess:
-    // true. Otherwise false and status tells why (0: no answer).
+    // true. Otherwise false and status tells why (0: no answer). When another sign-in replaced
+    // the record during the wait, that record is left alone and the answer goes only to the
+    // file of the account the refresh was for: true, without a signal.
     bool exchangeRefreshToken(const QUrl& tokenUrl, const QUrlQuery& form,
                               const QString& refreshToken, int defaultLifetime,
                               bool takeNewRefreshToken, int& status);
@@ -98,7 +100,8 @@ protected:
     QString authState() const;
 
 private:
-    bool writeTokenFile() const;
+    static QJsonObject tokenJson(const CloudTokenInfo& token);
+    bool writeTokenFile(const CloudTokenInfo& token) const;
 
     QString m_account;
     int m_port = 0;

@@ -48,11 +48,15 @@ void CloudDeleteWorker::deleteFiles(BaseCloud* cloud_, QHash<QString, QStringLis
         for (const QString& file : it.value()) {
             const QString id = QFileInfo(file).baseName();
             const CloudFileInfo record = facade ? facade->fileRecord(id) : CloudFileInfo();
+            // A file this scan has no record of is never named by a guess from its placeholder:
+            // the request could hit another file, and a 404 would pass for a deletion.
             QString providerPath;
-            if (cloud && cloud->cloudType() == DropboxCloud::type)
-                providerPath = DropboxCloud::requestPath(record);
-            else
-                providerPath = record.rawId.isEmpty() ? id : record.rawId;
+            if (!record.id.isEmpty()) {
+                if (cloud && cloud->cloudType() == DropboxCloud::type)
+                    providerPath = DropboxCloud::requestPath(record);
+                else
+                    providerPath = record.rawId.isEmpty() ? record.id : record.rawId;
+            }
             queue.append({it.key(), file, providerPath});
         }
     }
@@ -119,7 +123,8 @@ void CloudDeleteWorker::onReplyFinished(QNetworkReply* reply)
     const Task task = it.value();
     running.erase(it);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError || status == 404) {
+    if (reply->error() == QNetworkReply::NoError ||
+        isGoneAlready(cloud->cloudType(), status, reply->readAll())) {
         // A file that is gone already is as good as deleted.
         success[task.groupKey].append(task.file);
         ++done;
@@ -133,6 +138,16 @@ void CloudDeleteWorker::onReplyFinished(QNetworkReply* reply)
     reply->deleteLater();
     emit progressChanged(done, total);
     startNext();
+}
+
+bool CloudDeleteWorker::isGoneAlready(int cloudType, int status, const QByteArray& body)
+{
+    if (cloudType != DropboxCloud::type)
+        return status == 404;
+    // Dropbox names a missing path in a 409 answer; a 404 there is a wrong address.
+    const QString summary =
+        QJsonDocument::fromJson(body).object().value(QLatin1String("error_summary")).toString();
+    return status == 409 && summary.startsWith(QLatin1String("path_lookup/not_found"));
 }
 
 void CloudDeleteWorker::fail(const Task& task, const QString& error)

@@ -32,6 +32,10 @@ public:
 
     explicit CloudDeleteWorker(QObject* parent = nullptr);
 
+    // True when a failed deletion's answer says the file is gone already, which is as good as
+    // deleted: OneDrive's 404, Dropbox's 409 "path_lookup/not_found".
+    static bool isGoneAlready(int cloudType, int status, const QByteArray& body);
+
 signals:
     void progressChanged(int done, int total);
     void deleteFinished(QHash<QString, QStringList> success, QHash<QString, QStringList> failed,

@@ -1,6 +1,8 @@
 #include "CloudEndpoints.h"
 
 #include "CloudLog.h"
+#include "DropboxCloud.h"
+#include "OneDriver.h"
 
 #include <QFileInfo>
 #include <QHostAddress>
@@ -60,6 +62,15 @@ CloudEndpoints CloudEndpoints::defaults()
         QUrl(QStringLiteral("https://www.wexlor.com/API/receive_cloud_auth_notice"));
     // The registration values are not part of the source: they come from the settings.
     return endpoints;
+}
+
+bool CloudEndpoints::hasRegistration(int cloudType) const
+{
+    if (cloudType == OneDriver::type)
+        return !msClientId.isEmpty() && !msClientSecret.isEmpty();
+    if (cloudType == DropboxCloud::type)
+        return !dropboxAppKey.isEmpty() && !dropboxAppSecret.isEmpty();
+    return false;
 }
 
 CloudEndpoints CloudEndpoints::fromSettings(QSettings& settings)

@@ -33,6 +33,9 @@ public:
     QString dropboxAppKey;
     QString dropboxAppSecret;
 
+    // True when the values the provider's sign-in and refresh need are all set.
+    bool hasRegistration(int cloudType) const;
+
     static CloudEndpoints defaults();
     // The defaults, overridden by the keys of the settings' "Cloud" group. A base address that
     // is neither https nor http to a loopback address is refused (and logged).

@@ -23,6 +23,7 @@
 #include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -104,10 +105,24 @@ Nubilo::~Nubilo()
     delete orbFilter;
     orbFilter = nullptr;
     cloudLog(QStringLiteral("Nubilo destroyed"));
+    // Every worker that uses a provider ends before the providers, children of this, go.
     end_traversal_folders();
     if (fetchAbort)
         fetchAbort->store(true);
+    for (const QPointer<QThread>& thread : std::as_const(fetchThreads)) {
+        if (thread) {
+            thread->quit();
+            thread->wait();
+            delete thread.data();
+        }
+    }
     delete endDownloadThread();
+    const QList<CloudDeleteWorker*> deletions =
+        findChildren<CloudDeleteWorker*>(Qt::FindDirectChildrenOnly);
+    for (CloudDeleteWorker* worker : deletions) {
+        disconnect(worker, nullptr, this, nullptr);
+        delete worker;
+    }
     delete timer;
     // Deleted with the application object: the stored pointer must not dangle.
     Nubilo* self = this;
@@ -156,6 +171,14 @@ void Nubilo::setUrlOpener(BaseCloud::UrlOpener opener)
 
 void Nubilo::openSignInPage(int type, const QUrl& url)
 {
+    if (!CloudEndpoints::current().hasRegistration(type)) {
+        // The provider would only show an error page.
+        cloudLog(QStringLiteral("Sign-in for cloud type %1 not set up: registration values "
+                                "missing")
+                     .arg(type));
+        emit signInUnavailable(type);
+        return;
+    }
     // Only a sign-in the user started may deliver a token.
     pendingSignIns.insert(type, QDeadlineTimer(signInWindowMs));
     if (urlOpener)
@@ -327,7 +350,12 @@ void Nubilo::start_traversal_files(const QStringList& folders, int cloud_type)
     auto* thread = new QThread;
     auto* worker = new CloudFetchWorker;
     worker->moveToThread(thread);
-    fetchWorker = worker;
+    const int run = ++fetchRun;
+    // A run still listing for an earlier scan stops: nobody takes its answers any more.
+    if (fetchAbort)
+        fetchAbort->store(true);
+    fetchThreads.removeAll(nullptr);
+    fetchThreads.append(thread);
     fetchAbort = worker->abortFlag();
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, &Nubilo::onCloudWorkerFinished);
@@ -336,9 +364,31 @@ void Nubilo::start_traversal_files(const QStringList& folders, int cloud_type)
         thread->deleteLater();
     });
     connect(this, &Nubilo::requestFetchBatch, worker, &CloudFetchWorker::fetchBatch);
-    connect(worker, &CloudFetchWorker::fileBatchReady, this, &Nubilo::add_batch_files);
-    connect(worker, &CloudFetchWorker::syncFilesFinished, this, &Nubilo::fetch_files_complated);
-    connect(worker, &CloudFetchWorker::syncError, this, &Nubilo::fetch_error);
+    // A stopped run may still deliver a page and its end after the next scan began: only
+    // this run's answers reach this scan.
+    connect(worker, &CloudFetchWorker::fileBatchReady, this,
+            [this, run](const QList<CloudFileInfo>& files, const QString& folderId) {
+                if (run == fetchRun)
+                    add_batch_files(files, folderId);
+                else
+                    cloudLog(QStringLiteral("add_batch_files: page of an earlier scan dropped"));
+            });
+    connect(worker, &CloudFetchWorker::syncFilesFinished, this,
+            [this, run](const QList<CloudFileInfo>& files, bool isAbort) {
+                if (run == fetchRun)
+                    fetch_files_complated(files, isAbort);
+                else
+                    cloudLog(QStringLiteral("fetch_files_complated: end of an earlier scan "
+                                            "dropped"));
+            });
+    connect(worker, &CloudFetchWorker::syncError, this,
+            [this, run](const QString& error, const QString& folderId) {
+                if (run != fetchRun)
+                    return;
+                // Only the scan's own folders make its listing incomplete.
+                ++failedFolders;
+                fetch_error(error, folderId);
+            });
     connect(worker, &CloudFetchWorker::finished, thread, [thread] {
         cloudLog(QStringLiteral("CloudFetchWorker Thread finished."));
         thread->quit();
@@ -478,9 +528,6 @@ void Nubilo::call_all_complate(bool isAbort)
 
 void Nubilo::fetch_error(QString err, QString folderId)
 {
-    // Only the scan's own folders make its listing incomplete, not the folder picker's.
-    if (sender() && sender() == fetchWorker)
-        ++failedFolders;
     cloudLog(QStringLiteral("fetch_error. err=%1 folder=%2").arg(err, folderId));
     emit onAuthorizedFailed(QString());
 }
@@ -706,9 +753,27 @@ void Nubilo::start_download_thumbnails(const QList<CloudFileInfo>& files)
         cloudLog(QStringLiteral("TCloudThumbnailDownloader Thread finished, deleting thread"));
         thread->deleteLater();
     });
-    // The pictures are grouped while they arrive.
-    if (CloudScanSettings::instance().hasSimilar)
-        start_image_worker(int(files.size()));
+    connect(worker, &TCloudThumbnailDownloader::fileGivenUp, this,
+            [this, worker](const QString& path) {
+                if (worker == downloader && imageWorker)
+                    imageWorker->skipPath(path);
+            });
+    // The pictures are grouped while they arrive, in the order of their ids whatever the order
+    // they arrive in, so that one drive gives one result.
+    if (CloudScanSettings::instance().hasSimilar) {
+        QList<CloudFileInfo> byId;
+        for (const CloudFileInfo& file : files) {
+            if (!file.thumbnail.isEmpty())
+                byId.append(file);
+        }
+        std::sort(byId.begin(), byId.end(),
+                  [](const CloudFileInfo& a, const CloudFileInfo& b) { return a.id < b.id; });
+        QStringList order;
+        order.reserve(byId.size());
+        for (const CloudFileInfo& file : std::as_const(byId))
+            order.append(downloadDir + QLatin1Char('/') + file.id + QStringLiteral(".jpg"));
+        start_image_worker(int(files.size()), order);
+    }
     thread->start(QThread::InheritPriority);
 }
 
@@ -831,7 +896,7 @@ QString Nubilo::getDropboxTemporaryLink(const QString& id)
     return answer.value(QLatin1String("link")).toString();
 }
 
-void Nubilo::start_image_worker(int expectedTotal)
+void Nubilo::start_image_worker(int expectedTotal, const QStringList& order)
 {
     if (imageWorker) {
         cloudLog(QStringLiteral("Deleting existing TImageProcessorWorker."));
@@ -841,6 +906,7 @@ void Nubilo::start_image_worker(int expectedTotal)
     auto* worker = new TImageProcessorWorker(this);
     imageWorker = worker;
     worker->expectedTotal = expectedTotal;
+    worker->setOrder(order);
     worker->threshold = settings.similarity;
     worker->useHash = settings.algorithmHint == 2;
     worker->checkType = settings.isImageType;

@@ -124,6 +124,9 @@ signals:
     void onUpdateTimer(QString time);
     // Some folders could not be listed: the groups are built from what was.
     void listingIncomplete(int failedFolders);
+    // A sign-in page was wanted, but the registration values of the provider are not set up:
+    // no page was opened.
+    void signInUnavailable(int cloudType);
 
 private slots:
     void add_batch_files(QList<CloudFileInfo> files, QString folderId);
@@ -157,7 +160,7 @@ private:
 
     // The similar-image stage: the worker is fed while the thumbnails download, the optional
     // feature-point re-check follows, and the merge ends the scan.
-    void start_image_worker(int expectedTotal);
+    void start_image_worker(int expectedTotal, const QStringList& order);
     void onProcessorWorkerComplated(const QList<SimilarGroup>& groups, bool isAbort);
     void onProcessorWorkerProcess(double value);
     void start_obr_filter(const QList<SimilarGroup>& groups);
@@ -188,8 +191,11 @@ private:
     int elapsedSeconds = 0;
     WebSocketServer* webSocketServer = nullptr;
     int stage = 0; // 0 idle, 1 listing, 2 thumbnails and images, 4 feature re-check
-    // The scan's worker, only to tell its signals apart: it is deleted in its own thread.
-    const QObject* fetchWorker = nullptr;
+    // The scan's listing run: what an earlier, stopped run still sends is dropped.
+    int fetchRun = 0;
+    // The listing threads still running (a stopped run may outlast its scan), waited for
+    // before the providers they use go.
+    QList<QPointer<QThread>> fetchThreads;
     std::shared_ptr<std::atomic_bool> fetchAbort;
     std::shared_ptr<std::atomic_bool> folderAbort;
     QThread* folderThread = nullptr;

@@ -23,6 +23,7 @@ TCloudThumbnailDownloader::Timings sharedTimings;
 
 const char* const taskProperty = "fileInfo";
 const char* const oversizedProperty = "oversized";
+const char* const redirectsProperty = "redirects";
 
 } // namespace
 
@@ -42,6 +43,9 @@ TCloudThumbnailDownloader::TCloudThumbnailDownloader(QObject* parent)
     : QObject(parent), manager(new QNetworkAccessManager(this)), m_timings(timings())
 {
     qRegisterMetaType<DownloadTask>("DownloadTask");
+    // The client would copy the bearer token onto a redirect to another host (a service
+    // answers with its file host): redirects are followed by hand instead.
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& token_, int limit_,
@@ -59,6 +63,7 @@ void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& t
     for (const CloudFileInfo& file : files) {
         if (file.thumbnail.isEmpty()) {
             ++finished; // no picture will come for it
+            emit fileGivenUp(folder + QLatin1Char('/') + file.id + QStringLiteral(".jpg"));
             continue;
         }
         pending.append({file, 0, 0, cloudType});
@@ -159,7 +164,6 @@ void TCloudThumbnailDownloader::startNext()
         return;
     }
     QNetworkRequest request;
-    QByteArray body;
     bool post = false;
     if (task.cloudType == OneDriver::type) {
         request.setUrl(QUrl(task.info.thumbnail, QUrl::StrictMode));
@@ -172,19 +176,28 @@ void TCloudThumbnailDownloader::startNext()
         request.setRawHeader("Dropbox-API-Arg", dropboxArgument(task.info.thumbnail));
         post = true;
     } else {
-        countFinished(); // no provider can fetch it
+        giveUp(task); // no provider can fetch it
         return;
     }
     if (!request.url().isValid() || !CloudEndpoints::isTransportAllowed(request.url())) {
         cloudLog(
             QStringLiteral("Download refused: %1, insecure or invalid address").arg(task.info.id));
         emit fileFailed(task.info.thumbnail, maxAttempts);
-        countFinished();
+        giveUp(task);
         return;
     }
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    QNetworkReply* reply = post ? manager->post(request, body) : manager->get(request);
+    send(request, post, task, 0);
+}
+
+QNetworkReply* TCloudThumbnailDownloader::send(const QNetworkRequest& request, bool post,
+                                               const DownloadTask& task, int redirects)
+{
+    QNetworkRequest timed(request);
+    timed.setTransferTimeout(m_timings.timeoutMs);
+    QNetworkReply* reply = post ? manager->post(timed, QByteArray()) : manager->get(timed);
     reply->setProperty(taskProperty, QVariant::fromValue(task));
+    reply->setProperty(redirectsProperty, redirects);
     active.append(reply);
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 size) {
         if (received > maxReplyBytes || size > maxReplyBytes) {
@@ -193,6 +206,38 @@ void TCloudThumbnailDownloader::startNext()
         }
     });
     connect(reply, &QNetworkReply::finished, this, &TCloudThumbnailDownloader::onDownloadFinished);
+    return reply;
+}
+
+bool TCloudThumbnailDownloader::followRedirect(QNetworkReply* reply, const DownloadTask& task)
+{
+    const QUrl next = reply->url().resolved(
+        reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+    const int redirects = reply->property(redirectsProperty).toInt() + 1;
+    if (redirects > maxRedirects || !next.isValid() || !CloudEndpoints::isTransportAllowed(next) ||
+        (reply->url().scheme() == QLatin1String("https") &&
+         next.scheme() != QLatin1String("https"))) {
+        cloudLog(QStringLiteral("Download redirect refused: %1").arg(task.info.id));
+        return false;
+    }
+    QNetworkRequest request = reply->request();
+    request.setUrl(next);
+    if (!CloudEndpoints::sameOrigin(next, reply->url())) {
+        // The token belongs to the service: another host gets the request without it.
+        request.setRawHeader("Authorization", QByteArray());
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // 307 and 308 repeat the request as it was; the others continue with a GET.
+    const bool post = reply->operation() == QNetworkAccessManager::PostOperation &&
+                      (status == 307 || status == 308);
+    send(request, post, task, redirects);
+    return true;
+}
+
+void TCloudThumbnailDownloader::giveUp(const DownloadTask& task)
+{
+    emit fileGivenUp(targetOf(task));
+    countFinished();
 }
 
 void TCloudThumbnailDownloader::onDownloadFinished()
@@ -204,6 +249,15 @@ void TCloudThumbnailDownloader::onDownloadFinished()
     DownloadTask task = reply->property(taskProperty).value<DownloadTask>();
     if (cancelled)
         return;
+    if (reply->error() == QNetworkReply::NoError &&
+        reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) {
+        if (followRedirect(reply, task))
+            return;
+        emit fileFailed(task.info.thumbnail, maxAttempts);
+        giveUp(task);
+        scheduleMore();
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         const bool oversized = reply->property(oversizedProperty).toBool();
         task.attempts = oversized ? maxAttempts : task.attempts + 1;
@@ -215,7 +269,7 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         if (task.attempts < maxAttempts)
             retries.append(task);
         else
-            countFinished();
+            giveUp(task);
     } else {
         // Written whole or not at all, under the id's own name, so that the picture always
         // maps back to its file; a file of that name is the same picture and is replaced.
@@ -223,11 +277,12 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         QSaveFile file(target);
         if (file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit()) {
             emit fileDownloaded(target);
+            countFinished();
         } else {
             cloudLog(QStringLiteral("Failed to open file for writing: %1, error=%2")
                          .arg(target, file.errorString()));
+            giveUp(task);
         }
-        countFinished();
     }
     scheduleMore();
 }

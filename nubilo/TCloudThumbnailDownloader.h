@@ -10,6 +10,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 // One queued thumbnail download; a copy travels with its request.
 struct DownloadTask
@@ -33,12 +34,14 @@ public:
         int endDelayMs = 500;  // from running out of work to downloadFinished
         int retryBaseMs = 500; // shifted left by the failed attempts
         int retryCapMs = 5000;
+        int timeoutMs = 30000; // a request that moves no data for this long fails
     };
     // For downloaders made afterwards; tests shorten them.
     static void setTimings(const Timings& timings);
     static Timings timings();
 
     static constexpr int maxAttempts = 3;
+    static constexpr int maxRedirects = 5;
     // A reply larger than this is no thumbnail: it is dropped unread.
     static constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
 
@@ -56,6 +59,8 @@ public:
 signals:
     void fileDownloaded(QString filePath);
     void fileFailed(QString url, int attempts);
+    // No picture will come for the file whose picture would have been filePath.
+    void fileGivenUp(QString filePath);
     void progressChanged(double value);
     void downloadFinished();
     void canceled();
@@ -73,6 +78,13 @@ private:
     QString targetOf(const DownloadTask& task) const;
     // One task reached its last outcome.
     void countFinished();
+    // The task's last attempt failed, or it could not be made.
+    void giveUp(const DownloadTask& task);
+    QNetworkReply* send(const QNetworkRequest& request, bool post, const DownloadTask& task,
+                        int redirects);
+    // Follows a redirect of reply by hand, so the token stays with its origin; false when the
+    // redirect may not be followed.
+    bool followRedirect(QNetworkReply* reply, const DownloadTask& task);
     void scheduleMore();
 
     QNetworkAccessManager* manager = nullptr;

@@ -21,6 +21,10 @@ struct Loaded
     int decodedHeight = 0;
 };
 
+// Batches of pictures compared in order are cut at this size on every computer, so that one
+// set of pictures gives one result everywhere.
+constexpr int orderedBatchSize = 16;
+
 int percentOf(double score)
 {
     return int(score * 100);
@@ -28,7 +32,8 @@ int percentOf(double score)
 
 } // namespace
 
-TImageProcessorWorker::TImageProcessorWorker(QObject* parent) : QObject(parent)
+TImageProcessorWorker::TImageProcessorWorker(QObject* parent)
+    : QObject(parent), batchSize(std::max(QThread::idealThreadCount(), 8))
 {
     qRegisterMetaType<WebImageData>("WebImageData");
     qRegisterMetaType<SimilarGroup>("SimilarGroup");
@@ -55,19 +60,79 @@ void TImageProcessorWorker::startProcessing()
     thread->start(QThread::InheritPriority);
 }
 
+void TImageProcessorWorker::setOrder(const QStringList& paths)
+{
+    const std::lock_guard locker(mutex);
+    order = paths;
+    if (!order.isEmpty())
+        batchSize = orderedBatchSize;
+    positions.clear();
+    for (qsizetype i = 0; i < order.size(); ++i)
+        positions.insert(order.at(i), i);
+    nextInOrder = 0;
+    waiting.clear();
+}
+
 void TImageProcessorWorker::addPath(const QString& path)
 {
     const std::lock_guard locker(mutex);
-    pending.append(path);
+    if (order.isEmpty()) {
+        pending.append(path);
+    } else if (positions.value(path, -1) >= nextInOrder) {
+        waiting.insert(path, true);
+        releaseInOrder(false);
+    } else {
+        unexpected.append(path);
+    }
     wake.notify_one();
+}
+
+void TImageProcessorWorker::skipPath(const QString& path)
+{
+    const std::lock_guard locker(mutex);
+    if (positions.value(path, -1) < nextInOrder || waiting.contains(path))
+        return;
+    waiting.insert(path, false);
+    releaseInOrder(false);
+    wake.notify_one();
+}
+
+void TImageProcessorWorker::releaseInOrder(bool all)
+{
+    for (; nextInOrder < order.size(); ++nextInOrder) {
+        const auto it = waiting.constFind(order.at(nextInOrder));
+        if (it == waiting.cend() && !all)
+            return;
+        if (it != waiting.cend()) {
+            if (*it)
+                pending.append(it.key());
+            waiting.erase(it);
+        }
+    }
+    if (all) {
+        unexpected.sort();
+        pending.append(unexpected);
+        unexpected.clear();
+    }
+}
+
+bool TImageProcessorWorker::batchReady() const
+{
+    if (pending.isEmpty())
+        return false;
+    // In order, batches are cut at fixed places, or the groups would depend on arrival times.
+    return order.isEmpty() || pending.size() >= batchSize || nextInOrder >= order.size();
 }
 
 void TImageProcessorWorker::stopProcessing(TImageProcessorWorker::StopMode stopMode)
 {
     const std::lock_guard locker(mutex);
     mode = stopMode;
-    if (stopMode == Cancel && started)
+    if (stopMode == Cancel && started) {
         pending.clear();
+        waiting.clear();
+        unexpected.clear();
+    }
     wake.notify_all();
 }
 
@@ -86,10 +151,11 @@ int TImageProcessorWorker::heldFeatures() const
 void TImageProcessorWorker::run()
 {
     std::unique_lock locker(mutex);
-    const int batchSize = std::max(QThread::idealThreadCount(), 8);
     for (;;) {
-        while (pending.isEmpty() && mode == None)
+        while (!batchReady() && mode == None)
             wake.wait(locker);
+        if (mode == Finish)
+            releaseInOrder(true); // what never came is not waited for
         if (mode == Cancel) {
             cloudLog(QStringLiteral("Image processing canceled by user."));
             break;

@@ -4,6 +4,7 @@
 #include "NubiloExport.h"
 #include "SimilarGroup.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -43,10 +44,17 @@ public:
     bool checkType = false;
     void setPropertyReader(PropertyReader reader) { properties = std::move(reader); }
 
+    // The thumbnails expected, in the order they are compared (set before startProcessing).
+    // Pictures arrive in any order; each is compared only once all before it arrived or were
+    // given up, and in batches of a fixed size, so one set of pictures gives one result. Without
+    // an order they are compared as they arrive.
+    void setOrder(const QStringList& paths);
     // Starts the processing thread; a second call does nothing.
     void startProcessing();
     // Queues one downloaded thumbnail.
     void addPath(const QString& path);
+    // No thumbnail will come for this expected path.
+    void skipPath(const QString& path);
 
     // Features still held by the groups found so far (leaders and members).
     int heldFeatures() const;
@@ -60,6 +68,11 @@ signals:
 
 private:
     void run();
+    // Moves the pictures whose turn has come to the queue; all of them when finishing.
+    // Caller holds the mutex.
+    void releaseInOrder(bool all);
+    // True when a batch may be taken from the queue. Caller holds the mutex.
+    bool batchReady() const;
     void processBatch(const QList<QString>& paths);
     // The type, aspect and score tests of a picture against a leader; the score when all pass.
     bool joins(const WebImageData& image, const ImageFeatures::PreparedFeature& imageFeature,
@@ -70,6 +83,14 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     QStringList pending;
+    // The expected order, the position of the next picture in it, and what came (true) or was
+    // given up (false) ahead of its turn.
+    QStringList order;
+    QHash<QString, qsizetype> positions; // in order
+    qsizetype nextInOrder = 0;
+    QHash<QString, bool> waiting;
+    QStringList unexpected; // arrived but not in the order: compared at the end, sorted
+    int batchSize = 8;
     StopMode mode = None;
     bool started = false;
     QThread* thread = nullptr;

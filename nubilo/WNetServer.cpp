@@ -19,6 +19,8 @@ WNetServer* WNetServer::instance()
 WNetServer::WNetServer(QObject* parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
+    // Token requests carry secrets in the body and the header: never to another host.
+    m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 QByteArray WNetServer::encodeForm(const QUrlQuery& form)

@@ -82,6 +82,16 @@ void CloudSources::initCloud()
             [this](int failed) { failedFolders = failed; });
     connect(cloud, &Nubilo::onAllComplate, this, &CloudSources::allCloudThreadComplated);
     connect(cloud, &Nubilo::onAuthorizedSuccess, this, &CloudSources::showSelectFolderDialog);
+    connect(cloud, &Nubilo::signInUnavailable, this, [this](int type) {
+        pendingSignIns.remove(type);
+        TDialogs::information(nullptr, infoTitle(),
+                              mainText("Signing in to %1 is not set up on this computer: its "
+                                       "registration values are missing. Add them to %2 (the "
+                                       "README says how) and start the program again.")
+                                  .arg(CloudAccountFiles::providerName(type),
+                                       QDir::toNativeSeparators(
+                                           QDir(dataDir).filePath(QStringLiteral("cloud.ini")))));
+    });
     QString folder = dataDir.endsWith(QLatin1Char('/')) ? dataDir : dataDir + QLatin1Char('/');
     cloud->initialization(folder);
 }
@@ -154,13 +164,26 @@ void CloudSources::on_cloud_menu_clicked(QAction* entry)
 void CloudSources::showSelectFolderDialog(const QString& account, int type)
 {
     const auto pending = pendingSignIns.constFind(type);
-    // Only a sign-in this window started opens the picker, and only for the account asked for.
-    if (pending == pendingSignIns.constEnd() || account.isEmpty() ||
-        (!pending->isEmpty() && *pending != account)) {
+    // Only a sign-in this window started opens the picker.
+    if (pending == pendingSignIns.constEnd() || account.isEmpty()) {
         splog_d(QStringLiteral("[MainWindows]: A sign-in nobody asked for was ignored."));
         return;
     }
-    pendingSignIns.remove(type);
+    const QString asked = pendingSignIns.take(type);
+    if (!asked.isEmpty() && asked != account) {
+        // The user signed in to another account in the browser: say so, then go on with the
+        // account that answered, unless the folders of another one are listed already.
+        splog_d(QStringLiteral("[MainWindows]: The sign-in answered for another account."));
+        TDialogs::information(nullptr, infoTitle(),
+                              mainText("You signed in as %1, not as %2. The folders of %1 are "
+                                       "shown.")
+                                  .arg(account, asked));
+        const QString refused = refusal({}, true, cloudFolders, account, cloudAccount);
+        if (!refused.isEmpty()) {
+            TDialogs::information(nullptr, infoTitle(), refused);
+            return;
+        }
+    }
     cloudAccount = account;
     cloudType = type;
     bringToFront();

@@ -129,10 +129,14 @@ void TCloudFolderDialog::fillChildren(QTreeWidgetItem* item, const QList<CloudFo
         item->addChild(child);
     }
     const bool loaded = item->data(0, LoadedRole).toBool();
-    if (!folders.isEmpty())
-        item->setExpanded(true);
-    else if (item->childCount() == 0)
+    if (item->childCount() > 0) {
+        // A page of files only may have hidden the arrow: a later page's folders bring it back.
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        if (!folders.isEmpty())
+            item->setExpanded(true);
+    } else {
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    }
     if (!loaded)
         item->setData(0, LoadedRole, true);
 }

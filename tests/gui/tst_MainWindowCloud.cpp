@@ -437,6 +437,57 @@ private slots:
         QVERIFY(QFile::exists(tree.path("outside/keep.txt")));
         QVERIFY(QFile::exists(tree.path("elsewhere/keep.txt")));
     }
+
+    // The saved account's token ran out and the browser signed in to another account: the
+    // user is told which one answered, and its folders are offered.
+    void signInAsAnotherAccountSaysSoAndListsIt()
+    {
+        const QString path = appDataFolder() + "/account/e@b.c_7";
+        const QDateTime modified = QFileInfo(path).lastModified();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QJsonDocument(QJsonObject{{"account", "e@b.c"},
+                                                 {"access_token", "OLD"},
+                                                 {"expiration", 3600},
+                                                 {"created_at",
+                                                  QDateTime::currentDateTime().addDays(-1).toString(
+                                                      Qt::ISODate)}})
+                           .toJson());
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
+        DialogScript script;
+        pick = QStringList{"root"};
+        entry("e@b.c")->trigger();
+        QCOMPARE(pickerRuns, 0); // the browser is asked; its answer comes later
+        emit Nubilo::instance()->onAuthorizedSuccess("x@b.c", 7);
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().at(0).text,
+                 "You signed in as x@b.c, not as e@b.c. The folders of x@b.c are shown.");
+        QCOMPARE(pickerRuns, 1);
+        QCOMPARE(sources->account(), "x@b.c");
+        QCOMPARE(sources->folders(), Folders({{"root", "x@b.c"}}));
+    }
+
+    // Without the registration values a provider cannot be signed in to: the user learns
+    // where they go, and a sign-in answer arriving anyway opens nothing.
+    void missingRegistrationIsExplained()
+    {
+        CloudEndpoints endpoints = server.endpoints();
+        endpoints.msClientSecret.clear();
+        CloudEndpoints::setCurrent(endpoints);
+        DialogScript script;
+        entry("OneDrive")->trigger();
+        server.install();
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().at(0).text,
+                 QString("Signing in to OneDrive is not set up on this computer: its registration "
+                         "values are missing. Add them to %1 (the README says how) and start the "
+                         "program again.")
+                     .arg(appDataFolder() + "/cloud.ini"));
+        emit Nubilo::instance()->onAuthorizedSuccess("one@b.c", 7);
+        QCOMPARE(pickerRuns, 0);
+    }
 };
 
 TESSARO_TEST_MAIN(TestMainWindowCloud)

@@ -244,6 +244,22 @@ private slots:
         QCOMPARE(item(*dialog, "D")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     }
 
+    // A large folder is listed in pages; its first page may hold files only.
+    void laterPageWithSubFoldersBringsTheArrowBack()
+    {
+        server.setOneDriveFolder("D",
+                                 {FakeCloudServer::oneDriveFile("f1", "f1.txt", 1, "h1"),
+                                  FakeCloudServer::oneDriveFile("f2", "f2.txt", 1, "h2"),
+                                  FakeCloudServer::oneDriveFolder("D1", "D1")},
+                                 2);
+        auto dialog = open({});
+        QVERIFY(dialog);
+        QVERIFY(expand(*dialog, "D", 1));
+        QCOMPARE(item(*dialog, "D")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        QVERIFY(item(*dialog, "D")->isExpanded());
+        QVERIFY(item(*dialog, "D1"));
+    }
+
     void failedListingClosesWithAWarning()
     {
         DialogScript script;

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -304,6 +305,78 @@ private slots:
         // A timed-out request is aborted, not left open to be read half-done later.
         if (response.hang)
             QTRY_COMPARE_WITH_TIMEOUT(server.http().waiting(), 0, 2000);
+    }
+
+    // The token requests carry secrets in their body and header: a redirect is followed only
+    // within the origin, and another origin receives nothing at all.
+    void tokenRequestsFollowSameOriginRedirectsOnly_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("same origin") << true;
+        QTest::newRow("other origin") << false;
+    }
+
+    void tokenRequestsFollowSameOriginRedirectsOnly()
+    {
+        QFETCH(bool, sameOrigin);
+        FakeHttpServer other;
+        const FakeCloudServer::Response ok = FakeCloudServer::json(200, {{"access_token", "x"}});
+        other.setResponse("POST", "/landing", ok);
+        server.http().setResponse("POST", "/landing", ok);
+        const QUrl landing = sameOrigin ? server.http().url("/landing") : other.url("/landing");
+        server.http().setResponse("POST", "/moved",
+                                  {307, {}, {{"Location", landing.toString().toUtf8()}}});
+        QJsonObject result;
+        const int status = WNetServer::instance()->sendRequest(
+            server.http().url("/moved"), "refresh_token=RT", result, "POST",
+            "application/x-www-form-urlencoded", "Bearer AT");
+        QCOMPARE(other.requestCount(), 0);
+        if (sameOrigin) {
+            QCOMPARE(status, 200);
+            QCOMPARE(server.http().requests().last().body, QByteArray("refresh_token=RT"));
+        } else {
+            QVERIFY(status != 200);
+            QVERIFY(result.contains("error"));
+        }
+    }
+
+    // A refresh waits for its answer while other events run; a sign-in of another account of
+    // the provider in that time keeps its own tokens, and the refreshed ones go to the account
+    // the refresh was for.
+    void refreshWritesOnlyItsOwnAccount()
+    {
+        FakeCloudServer::Response answer = FakeCloudServer::json(
+            200, {{"access_token", "A-NEW"}, {"refresh_token", "RT-A2"}, {"expires_in", 3600}});
+        answer.delayMs = 300;
+        server.setOneDriveToken(answer);
+        Provider p(dir.filePath("accounts"));
+        QVERIFY(p.cloud.readTokenJson(tokenJson("a@b.c", start.addDays(-1), 3600, "RT-A"), true));
+        QSignalSpy success(&p.cloud, &BaseCloud::authorizedSuccess);
+        const QByteArray other =
+            QJsonDocument(QJsonObject{{"cloud_id", 7},
+                                      {"access_token", "B-AT"},
+                                      {"refresh_token", "RT-B"},
+                                      {"expiration", 3600},
+                                      {"created_at", start.toString(Qt::ISODate)},
+                                      {"account", "b@b.c"}})
+                .toJson();
+        QTimer::singleShot(50, this, [&] { QVERIFY(p.cloud.readTokenJson(other, true)); });
+        p.cloud.ensureToken();
+        QCOMPARE(server.http().requestCount(), 1);
+        const auto stored = [&](const QString& account) {
+            QFile file(p.cloud.tokenFilePath(account));
+            return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                                  : QJsonObject();
+        };
+        QCOMPARE(stored("b@b.c").value("access_token").toString(), QString("B-AT"));
+        QCOMPARE(stored("b@b.c").value("refresh_token").toString(), QString("RT-B"));
+        QCOMPARE(stored("a@b.c").value("access_token").toString(), QString("A-NEW"));
+        QCOMPARE(stored("a@b.c").value("refresh_token").toString(), QString("RT-A2"));
+        // The provider goes on with the account that signed in last.
+        QCOMPARE(p.cloud.account(), QString("b@b.c"));
+        QCOMPARE(p.cloud.accessToken(), QString("B-AT"));
+        QVERIFY(success.isEmpty());
+        QVERIFY(p.opened.isEmpty());
     }
 
     void refusesPlainHttpToOtherHosts()

@@ -141,6 +141,66 @@ private slots:
         QCOMPARE(answer.at(2).toString().isEmpty(), deleted);
     }
 
+    void goneAlready_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("gone");
+        const int one = OneDriver::type;
+        const int box = DropboxCloud::type;
+        QTest::newRow("OneDrive 404") << one << 404 << QByteArray() << true;
+        QTest::newRow("OneDrive 409") << one << 409 << QByteArray() << false;
+        QTest::newRow("Dropbox not found")
+            << box << 409 << QByteArray(R"({"error_summary":"path_lookup/not_found/.."})") << true;
+        QTest::newRow("Dropbox other conflict")
+            << box << 409 << QByteArray(R"({"error_summary":"path_write/conflict/.."})") << false;
+        QTest::newRow("Dropbox 409 without JSON") << box << 409 << QByteArray("oops") << false;
+        // Not an answer of the delete route: the address was wrong, nothing was looked up.
+        QTest::newRow("Dropbox 404") << box << 404 << QByteArray() << false;
+    }
+
+    void goneAlready()
+    {
+        QFETCH(int, type);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QTEST(CloudDeleteWorker::isGoneAlready(type, status, body), "gone");
+    }
+
+    // A Dropbox file someone removed since the scan counts as deleted, like OneDrive's 404.
+    void dropboxFileGoneAlreadyCountsAsDeleted()
+    {
+        server.http().enqueueResponse(
+            "POST", "/2/files/delete_v2",
+            FakeCloudServer::json(409, {{"error_summary", "path_lookup/not_found/."}}));
+        QSignalSpy done(cloud, &Nubilo::onDLLDeletedOneComplated);
+        QSignalSpy failed(cloud, &Nubilo::ondeletedFailed);
+        const QString box = placeholder(DropboxCloud::recordId("id:box1"));
+        cloud->start_delete_one_file(box, {}, DropboxCloud::type);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(done.first().at(0).toStringList(), QStringList{box});
+        QCOMPARE(failed.first().at(0).toInt(), 0);
+    }
+
+    // A placeholder the scan never listed names no cloud file: no request goes out for it,
+    // on either service, and it is reported as not deleted.
+    void fileWithoutRecordIsNeverSent()
+    {
+        answerDeletes(status(404));
+        const QVariantList answer = runWorker({{"h1", {placeholder("UNLISTED")}}});
+        QCOMPARE(answer.size(), 3);
+        QCOMPARE(answer.at(0).value<Groups>(), Groups{});
+        QCOMPARE(answer.at(1).value<Groups>().value("h1"), QStringList{placeholder("UNLISTED")});
+        QCOMPARE(answer.at(2).toString(), QString("Unknown cloud file"));
+
+        QSignalSpy failed(cloud, &Nubilo::ondeletedFailed);
+        cloud->start_delete_one_file(placeholder("UNLISTED"), {}, DropboxCloud::type);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().at(0).toInt(), 1);
+        QCOMPARE(server.http().requestCount(), 0);
+    }
+
     void hungRequestTimesOutAsAFailure()
     {
         CloudDeleteWorker::setRequestTimeoutMs(200);

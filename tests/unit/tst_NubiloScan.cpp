@@ -290,6 +290,33 @@ private slots:
         QCOMPARE(server.http().requestCount(), 1);
     }
 
+    // Stop and a new scan at once, on a slow server: the stopped run's late page and end
+    // belong to no scan any more, so the new scan ends once, with its own groups only.
+    void stoppedScanLeavesTheNextAlone()
+    {
+        const QJsonArray old{FakeCloudServer::oneDriveFile("O1", "o.txt", 1, "ho"),
+                             FakeCloudServer::oneDriveFile("O2", "o.txt", 1, "ho")};
+        server.setOneDriveFolder("OLD", old);
+        FakeHttpServer::Response late = FakeCloudServer::json(200, {{"value", old}});
+        late.delayMs = 400;
+        server.http().enqueueResponse("GET", "/v1.0/me/drive/items/OLD/children", late);
+        server.setOneDriveFolder("NEW", {FakeCloudServer::oneDriveFile("N1", "n.txt", 2, "hn"),
+                                         FakeCloudServer::oneDriveFile("N2", "n.txt", 2, "hn")});
+        QSignalSpy groups(cloud, &Nubilo::onFindedDuplicateItem);
+        QSignalSpy end(cloud, SIGNAL(onAllComplate(bool)));
+        cloud->start_traversal_files({"OLD"}, 7);
+        QVERIFY(server.http().waitForRequests(1));
+        cloud->stop_all_tasks();
+        cloud->start_traversal_files({"NEW"}, 7);
+        QVERIFY(end.wait(3000));
+        QTest::qWait(800); // the old page arrives and its run ends in this time
+        QCOMPARE(end.size(), 1);
+        QCOMPARE(end.at(0).at(0).toBool(), false);
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.at(0).at(0).value<Groups>().keys(), QStringList{"hn"});
+        QVERIFY(!cloud->getCFP("O1", "id").isValid());
+    }
+
     void expiringTokenIsRefreshedFirst()
     {
         writeToken(dataDir + "account",

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -206,6 +208,45 @@ private slots:
         QTest::qWait(80);
         QCOMPARE(deliver(message("7", "2025-05-01T10:00:00Z")), QString("false"));
         cloud->setSignInWindowMs(15 * 60 * 1000);
+    }
+
+    // Without the provider's registration values its sign-in page could only show an error:
+    // none is opened, and the program is told why.
+    void missingRegistrationOpensNoPage_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("OneDrive id") << 7 << "msClientId";
+        QTest::newRow("OneDrive secret") << 7 << "msClientSecret";
+        QTest::newRow("Dropbox key") << 2 << "dropboxAppKey";
+        QTest::newRow("Dropbox secret") << 2 << "dropboxAppSecret";
+    }
+
+    void missingRegistrationOpensNoPage()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, missing);
+        QTemporaryDir folder;
+        QSettings ini(folder.filePath("cloud.ini"), QSettings::IniFormat);
+        ini.beginGroup("Cloud");
+        for (const char* key :
+             {"msClientId", "msClientSecret", "dropboxAppKey", "dropboxAppSecret"})
+            if (missing != key)
+                ini.setValue(key, "value");
+        ini.endGroup();
+        ini.sync();
+        CloudEndpoints::setCurrent(CloudEndpoints::fromFile(folder.filePath("cloud.ini")));
+        opened.clear();
+        QSignalSpy unavailable(cloud, &Nubilo::signInUnavailable);
+        QVERIFY(cloud->start_authorization("", type, 1));
+        server.install();
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(unavailable.size(), 1);
+        QCOMPARE(unavailable.first().at(0).toInt(), type);
+        // With every value set, the page opens.
+        QVERIFY(cloud->start_authorization("", type, 1));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(unavailable.size(), 1);
     }
 
     void savedValidTokenNeedsNoBrowser()

@@ -195,6 +195,47 @@ private slots:
                  (QStringList{DropboxCloud::recordId("id:x"), DropboxCloud::recordId("id:y")}));
     }
 
+    // One unchanged drive gives one result, whatever order its thumbnails arrive in. M is the
+    // left half of A beside the right half of C: like each of them, while they are not like
+    // each other, so the groups depend on which of the three leads.
+    void twoScansOfOneDriveGiveTheSameGroups()
+    {
+        const int side = 64;
+        const cv::Mat a = TestImages::photo(side, side, 5);
+        const cv::Mat c = TestImages::photo(side, side, 6);
+        cv::Mat m = a.clone();
+        const cv::Rect right(side / 2, 0, side / 2, side);
+        c(right).copyTo(m(right));
+        const QHash<QString, cv::Mat> pictures{{"A", a}, {"C", c}, {"M", m}};
+        QJsonObject config = similarConfig(false);
+        config.insert("SimilarityValue", 20); // half a picture is like it, another one is not
+        cloud->set_similar_config(config);
+        const auto picture = [side](const QString& id) {
+            QJsonObject item =
+                FakeCloudServer::oneDriveFile(id, id.toLower() + ".jpg", 10, "h" + id.toLower());
+            item.insert("image", QJsonObject{{"width", side}, {"height", side}});
+            return item;
+        };
+        server.setOneDriveFolder("Q", {picture("A"), picture("C"), picture("M")});
+        // Each scan gets its thumbnails in the given order, 250 ms apart.
+        const auto scanArriving = [&](const QStringList& arrival) {
+            QDir(cloud->get_download_dir()).removeRecursively();
+            QDir().mkpath(cloud->get_download_dir());
+            for (int i = 0; i < arrival.size(); ++i)
+                server.http().setResponse(
+                    "GET", "/v1.0/me/drive/items/" + arrival.at(i) + "/thumbnails/0/large/content",
+                    jpegOf(pictures.value(arrival.at(i)), i * 250));
+            return scan("Q", 7);
+        };
+        const Groups first = scanArriving({"M", "A", "C"});
+        const Groups second = scanArriving({"A", "C", "M"});
+        QCOMPARE(second, first);
+        QCOMPARE(first.keys(), QStringList{"ha"});
+        QStringList members = first.value("ha");
+        members.sort();
+        QCOMPARE(members, (QStringList{dl("A"), dl("M")}));
+    }
+
     // A stop while the thumbnails download ends the scan as stopped with the duplicate groups
     // alone.
     void stopWhileGrouping()

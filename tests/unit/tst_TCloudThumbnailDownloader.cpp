@@ -161,6 +161,76 @@ private slots:
         QVERIFY(!QFile::exists(target("Z")));
     }
 
+    // A request that never answers fails after the time-out, is tried again like any failure,
+    // and is given up at last: the run ends and the other pictures are there.
+    void silentRequestTimesOutAndIsGivenUp()
+    {
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 200});
+        Response hang;
+        hang.hang = true;
+        server.http().setResponse("GET", "/thumbs/H", hang);
+        server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
+        Run run(folder, {picture("H", server.http().url("/thumbs/H").toString()),
+                         picture("A", server.http().url("/thumbs/A").toString())});
+        QSignalSpy givenUp(&run.downloader, &TCloudThumbnailDownloader::fileGivenUp);
+        const bool ended = run.finished.wait(5000);
+        TCloudThumbnailDownloader::setTimings({100, 50, 500});
+        QVERIFY(ended);
+        QCOMPARE(run.failed.size(), TCloudThumbnailDownloader::maxAttempts);
+        QCOMPARE(givenUp.size(), 1);
+        QCOMPARE(givenUp.first().at(0).toString(), target("H"));
+        QCOMPARE(run.downloaded.size(), 1);
+        QVERIFY(QFile::exists(target("A")));
+        QVERIFY(!QFile::exists(target("H")));
+        QCOMPARE(run.values().last(), 100.0);
+    }
+
+    // The service may answer with a redirect to its file host: the picture is fetched there,
+    // but the bearer token stays with the service's own origin.
+    void redirectKeepsTheTokenHome_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("same origin keeps the token") << true;
+        QTest::newRow("other origin gets none") << false;
+    }
+
+    void redirectKeepsTheTokenHome()
+    {
+        QFETCH(bool, sameOrigin);
+        FakeHttpServer fileHost;
+        fileHost.setResponse("GET", "/files/R", jpegAnswer());
+        server.http().setResponse("GET", "/files/R", jpegAnswer());
+        const QUrl landing =
+            (sameOrigin ? server.http().url("/files/R") : fileHost.url("/files/R"));
+        server.http().setResponse("GET", "/thumbs/R",
+                                  {302, {}, {{"Location", landing.toString().toUtf8()}}});
+        Run run(folder, {picture("R", server.http().url("/thumbs/R").toString())});
+        QVERIFY(run.finished.wait(5000));
+        QCOMPARE(run.downloaded.size(), 1);
+        QFile file(target("R"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+        const QList<FakeHttpServer::Request> landed =
+            sameOrigin ? server.http().requests().mid(1) : fileHost.requests();
+        QCOMPARE(landed.size(), 1);
+        QCOMPARE(landed.first().path, QString("/files/R"));
+        QCOMPARE(landed.first().header("Authorization"),
+                 sameOrigin ? QByteArray("Bearer AT") : QByteArray());
+    }
+
+    // A redirect that goes round in circles is given up, not followed for ever.
+    void endlessRedirectIsGivenUp()
+    {
+        server.http().setResponse(
+            "GET", "/thumbs/L",
+            {302, {}, {{"Location", server.http().url("/thumbs/L").toString().toUtf8()}}});
+        Run run(folder, {picture("L", server.http().url("/thumbs/L").toString())});
+        QVERIFY(run.finished.wait(5000));
+        QCOMPARE(server.http().requestCount(), 1 + TCloudThumbnailDownloader::maxRedirects);
+        QVERIFY(run.downloaded.isEmpty());
+        QCOMPARE(run.values(), QList<double>{100.0});
+    }
+
     void existingTargetIsReused()
     {
         QFile file(target("A"));

@@ -482,6 +482,14 @@
         <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
         <translation>Diese Ordner waren nicht erreichbar und wurden nicht durchsucht. Sie wurden möglicherweise verschoben, gelöscht oder ausgehängt.</translation>
     </message>
+    <message>
+        <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
+        <translation>Sie haben sich als %1 angemeldet, nicht als %2. Die Ordner von %1 werden angezeigt.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
+        <translation>Die Anmeldung bei %1 ist auf diesem Computer nicht eingerichtet: Die Registrierungswerte fehlen. Tragen Sie sie in %2 ein (siehe README) und starten Sie das Programm neu.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

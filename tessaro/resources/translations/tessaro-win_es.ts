@@ -482,6 +482,14 @@
         <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
         <translation>No se pudo acceder a estas carpetas y no se analizaron. Es posible que se hayan movido, eliminado o desmontado.</translation>
     </message>
+    <message>
+        <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
+        <translation>Ha iniciado sesión como %1, no como %2. Se muestran las carpetas de %1.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
+        <translation>El inicio de sesión en %1 no está configurado en este equipo: faltan sus valores de registro. Añádalos a %2 (el README explica cómo) y vuelva a iniciar el programa.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

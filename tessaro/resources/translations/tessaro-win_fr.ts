@@ -482,6 +482,14 @@
         <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
         <translation>Ces dossiers étaient inaccessibles et n&apos;ont pas été analysés. Ils ont peut-être été déplacés, supprimés ou démontés.</translation>
     </message>
+    <message>
+        <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
+        <translation>Vous êtes connecté en tant que %1, et non %2. Les dossiers de %1 sont affichés.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
+        <translation>La connexion à %1 n'est pas configurée sur cet ordinateur : ses valeurs d'enregistrement manquent. Ajoutez-les à %2 (le README explique comment) et relancez le programme.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

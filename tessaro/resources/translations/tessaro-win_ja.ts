@@ -482,6 +482,14 @@
         <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
         <translation>これらのフォルダーにアクセスできなかったため、スキャンされませんでした。移動、削除、またはマウント解除された可能性があります。</translation>
     </message>
+    <message>
+        <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
+        <translation>%2 ではなく %1 としてサインインしました。%1 のフォルダーを表示します。</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
+        <translation>このコンピューターでは %1 へのサインインが設定されていません（登録値がありません）。%2 に登録値を追加し（手順は README を参照）、プログラムを再起動してください。</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -482,6 +482,14 @@
         <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
         <translation>Não foi possível acessar estas pastas e elas não foram verificadas. Elas podem ter sido movidas, excluídas ou desmontadas.</translation>
     </message>
+    <message>
+        <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
+        <translation>Você entrou como %1, não como %2. As pastas de %1 são mostradas.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
+        <translation>O acesso ao %1 não está configurado neste computador: faltam os valores de registro. Adicione-os em %2 (o README explica como) e reinicie o programa.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
