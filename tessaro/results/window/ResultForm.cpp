@@ -84,6 +84,7 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     };
 
     connect(imageModel, &TImageModel::onItemSelectedChange, this, &ResultForm::itemCheckedChanged);
+    connect(imageModel, &TImageModel::groupChecksChanged, this, &ResultForm::groupChecksChanged);
     connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResultForm::groupSelectionChanged);
     connect(ui->iconView, &TImageListView::hideClicked, this, &ResultForm::onBtnHideFileClick);
@@ -230,6 +231,14 @@ void ResultForm::itemCheckedChanged(QString key, QString file, bool newValue, in
     groupModel->setGroupSelectedCount(key, count);
     if (updateComplated)
         updateSelectedAndSize();
+}
+
+void ResultForm::groupChecksChanged(const QString& key, const QStringList& checked,
+                                    const QStringList& unchecked)
+{
+    groupModel->setGroupSelectedCount(
+        key, TFileData::instance()->setItemsSelected(key, checked, unchecked));
+    updateSelectedAndSize();
 }
 
 void ResultForm::selectGroupRow(int row)
@@ -729,8 +738,8 @@ void ResultForm::onTaskFilter(int value, int mode)
 
 void ResultForm::refreshGridHeaders()
 {
-    if (ui->iconView->viewMode() != TImageListView::IconView)
-        return;
+    // Whatever the view: the detail view keeps no headers of its own, and headers left stale
+    // there would send the grid's group check box to another group's rows.
     QList<ImageItem> rows;
     for (int row = 0; row < imageModel->rowCount(); ++row) {
         const QModelIndex index = imageModel->index(row, 0);
@@ -852,7 +861,7 @@ bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
                tr("In %n group(s) every copy is selected, so no copy of those files will be "
                   "left. Are you sure you want to delete them?",
                   nullptr, lost),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool ResultForm::confirmPermanent()
@@ -860,7 +869,7 @@ bool ResultForm::confirmPermanent()
     return TDialogs::question(
                this, productName,
                tr("The selected files will be permanently deleted, are you sure to delete?"),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ResultForm::initDelButtonMenu()
@@ -1046,7 +1055,8 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     if (key.isEmpty() || count < 1 || warnIfLoading() || deletionRunning())
         return;
     TFileData* store = TFileData::instance();
-    const QStringList selected = store->selectedFiles(key);
+    // What the user chose and sees: a file the filter hides stays, whatever its check.
+    const QStringList selected = shownSelection(key, store->selectedFiles(key));
     if (selected.isEmpty()) {
         TDialogs::warning(this, tr("No selected"), tr("The current group has no selected files."));
         return;
@@ -1118,6 +1128,21 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
                           tr("%n file(s) could not be deleted.", nullptr, failed));
 }
 
+QStringList ResultForm::shownSelection(const QString& key, const QStringList& selected) const
+{
+    const QSet<QString> chosen(selected.cbegin(), selected.cend());
+    QStringList shown;
+    for (int r = 0; r < imageModel->rowCount(); ++r) {
+        const QModelIndex index = imageModel->index(r, 0);
+        if (index.data(TImageModel::KeyRole).toString() != key)
+            continue;
+        const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+        if (chosen.contains(path) && !shown.contains(path))
+            shown << path;
+    }
+    return shown;
+}
+
 void ResultForm::on_btn_delete_clicked()
 {
     if (deletionRunning())
@@ -1137,6 +1162,7 @@ void ResultForm::on_btn_delete_clicked()
             dirs.insert(it.key(), paths);
         }
     }
+    holdBackFilteredOut(selected);
     int total = 0;
     for (const QStringList& list : std::as_const(selected))
         total += int(list.size());
@@ -1171,8 +1197,8 @@ void ResultForm::on_btn_delete_clicked()
                       "permanently deleted if the files' size is too large. Are you sure you "
                       "want to delete them?");
     if (!question.isEmpty() &&
-        TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes)
+        TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!confirmEveryCopy(selected, selected.keys()))
         return;
@@ -1209,6 +1235,40 @@ void ResultForm::on_btn_delete_clicked()
     deleteThread->start();
 }
 
+void ResultForm::holdBackFilteredOut(QHash<QString, QStringList>& selected)
+{
+    heldBack.clear();
+    const QHash<QString, QStringList> hidden = imageModel->filteredOutFiles();
+    for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
+        const auto chosen = selected.find(it.key());
+        if (chosen == selected.end())
+            continue;
+        const QSet<QString> out(it->cbegin(), it->cend());
+        QStringList kept;
+        QStringList held;
+        for (const QString& path : std::as_const(*chosen))
+            (out.contains(path) ? held : kept) << path;
+        if (held.isEmpty())
+            continue;
+        heldBack.insert(it.key(), held);
+        if (kept.isEmpty())
+            selected.erase(chosen);
+        else
+            *chosen = kept;
+    }
+}
+
+QHash<QString, QStringList> ResultForm::withHeldBack(QHash<QString, QStringList> selected,
+                                                     const QHash<QString, QStringList>& files)
+{
+    // They were never handed over, so they are still there, as long as their group is.
+    for (auto it = heldBack.cbegin(); it != heldBack.cend(); ++it)
+        if (files.contains(it.key()))
+            selected[it.key()] << *it;
+    heldBack.clear();
+    return selected;
+}
+
 void ResultForm::applyBulkResult(const QHash<QString, QStringList>& files,
                                  const QHash<QString, QStringList>& dirs,
                                  const QHash<QString, QStringList>& selected)
@@ -1239,10 +1299,10 @@ void ResultForm::onDeletedComplated(QHash<QString, QStringList> files,
 {
     if (!deleteThread)
         return; // already applied while closing
-    applyBulkResult(files, dirs, selected);
     int left = 0;
     for (const QStringList& list : std::as_const(selected))
         left += int(list.size());
+    applyBulkResult(files, dirs, withHeldBack(selected, files));
 
     groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), isCloud(),
                               cloud);
@@ -1301,7 +1361,8 @@ void ResultForm::finishBulkOnClose()
     while (!thread->wait(20))
         thread->quit();
     if (outcome->done)
-        applyBulkResult(outcome->files, outcome->dirs, outcome->selected);
+        applyBulkResult(outcome->files, outcome->dirs,
+                        withHeldBack(outcome->selected, outcome->files));
     if (progressDialog)
         progressDialog->deleteLater();
     resultsChanged = true;
@@ -1358,7 +1419,8 @@ bool ResultForm::confirmCloud()
                               tr("Selected files will be moved into the Cloud Drive's Recycle "
                                  "Bin, and they may be permanently deleted if the files' size "
                                  "is too large. Are you sure you want to delete them?"),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ResultForm::showDeleteProgress(int total)
@@ -1463,7 +1525,7 @@ void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
         cloud, &Nubilo::onDLLDeletedComplated, this,
         [this](const QHash<QString, QStringList>& left, const QHash<QString, QStringList>& dirs,
                const QHash<QString, QStringList>& chosen) {
-            applyBulkResult(left, dirs, chosen);
+            applyBulkResult(left, dirs, withHeldBack(chosen, left));
             groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()),
                                       isCloud(), cloud);
             groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
