@@ -700,6 +700,15 @@ private slots:
         w<QPushButton>(form, "btn_right_grid")->click();
         QCoreApplication::processEvents();
         QVERIFY(checksMatchStore(form));
+        // Each header of the grid spans the rows of its own key.
+        int headed = 0;
+        for (const GroupLayout& group : view->groupLayouts()) {
+            for (int row = group.firstRow; row < group.firstRow + group.count; ++row)
+                QCOMPARE(images(form)->index(row, 0).data(TImageModel::KeyRole).toString(),
+                         group.key);
+            headed += group.count;
+        }
+        QCOMPARE(headed, images(form)->rowCount());
 
         QStringList expected;
         if (way == "single") {
