@@ -185,6 +185,15 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseBu
     QCoreApplication::sendEvent(target, &event);
 }
 
+// The grid over a model in a 1280 x 800 view, as the benchmarks look at it.
+void showGrid(TImageListView& view, TImageModel& model)
+{
+    view.setViewMode(TImageListView::IconView);
+    view.setModel(&model);
+    view.resize(1280, 800);
+    view.show();
+}
+
 void benchGrid()
 {
     constexpr int images = 100000;
@@ -208,10 +217,7 @@ void benchGrid()
     TImageModel model(TImageModel::IconView, 300);
     model.setImageItems(items);
     TImageListView view;
-    view.setViewMode(TImageListView::IconView);
-    view.setModel(&model);
-    view.resize(1280, 800);
-    view.show();
+    showGrid(view, model);
     QCoreApplication::processEvents();
 
     report("grid: layout of 100,000 images", medianOf(5, [&] { view.setGroupLayout(headers); }),
@@ -288,10 +294,7 @@ void benchGroupCheck()
     TImageModel model(TImageModel::IconView, 300);
     model.setImageItems(items);
     TImageListView view;
-    view.setViewMode(TImageListView::IconView);
-    view.setModel(&model);
-    view.resize(1280, 800);
-    view.show();
+    showGrid(view, model);
     view.setCheckEnabled(true);
     view.setGroupLayout({{key, QStringLiteral("big"), 0, files}});
     QCoreApplication::processEvents();
