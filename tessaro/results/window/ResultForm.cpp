@@ -1130,14 +1130,15 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
 
 QStringList ResultForm::shownSelection(const QString& key, const QStringList& selected) const
 {
-    const QSet<QString> chosen(selected.cbegin(), selected.cend());
+    QSet<QString> chosen(selected.cbegin(), selected.cend());
     QStringList shown;
     for (int r = 0; r < imageModel->rowCount(); ++r) {
         const QModelIndex index = imageModel->index(r, 0);
         if (index.data(TImageModel::KeyRole).toString() != key)
             continue;
         const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
-        if (chosen.contains(path) && !shown.contains(path))
+        // Taken out once listed: a file on two rows of the group is listed once.
+        if (chosen.remove(path))
             shown << path;
     }
     return shown;
