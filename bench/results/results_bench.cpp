@@ -11,7 +11,9 @@
 //         - a name filter at 100,000 groups (median of several keystrokes);
 //       then, for the image pane's grid of 100,000 images in 25,000 groups in a 1280 x 800
 //       view, the medians of: the layout, one paint at the top, middle and end, one move of a
-//       band selection, and Select All.
+//       band selection, and Select All; and for one group of 100,000 files, its header check
+//       box checking and unchecking them (with the store update) and the checks read again from
+//       the store.
 //       Prints one "name value unit target verdict" line per figure.
 //   tessaro_results_bench show WORKDIR MODE SECONDS
 //       Draws a small result set of pictures and documents into WORKDIR and shows it for
@@ -183,6 +185,15 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseBu
     QCoreApplication::sendEvent(target, &event);
 }
 
+// The grid over a model in a 1280 x 800 view, as the benchmarks look at it.
+void showGrid(TImageListView& view, TImageModel& model)
+{
+    view.setViewMode(TImageListView::IconView);
+    view.setModel(&model);
+    view.resize(1280, 800);
+    view.show();
+}
+
 void benchGrid()
 {
     constexpr int images = 100000;
@@ -206,10 +217,7 @@ void benchGrid()
     TImageModel model(TImageModel::IconView, 300);
     model.setImageItems(items);
     TImageListView view;
-    view.setViewMode(TImageListView::IconView);
-    view.setModel(&model);
-    view.resize(1280, 800);
-    view.show();
+    showGrid(view, model);
     QCoreApplication::processEvents();
 
     report("grid: layout of 100,000 images", medianOf(5, [&] { view.setGroupLayout(headers); }),
@@ -260,6 +268,70 @@ void benchGrid()
            "ms", 0);
     report("grid: paint after Select All", medianOf(9, [&] { view.viewport()->repaint(); }), "ms",
            16);
+}
+
+// One group of 100,000 files in the grid: its header check box checks them all, then unchecks
+// them, each time with the store updated as the result window does it; then the checks of every
+// row are read again from the store.
+void benchGroupCheck()
+{
+    constexpr int files = 100000;
+    const QString key = QStringLiteral("big");
+    TFileData* store = TFileData::instance();
+    QStringList paths;
+    QList<ImageItem> items;
+    for (int i = 0; i < files; ++i) {
+        ImageItem item;
+        item.key = key;
+        item.path = QStringLiteral("/bench/big/%1.jpg").arg(i);
+        item.name = QStringLiteral("%1.jpg").arg(i);
+        item.type = 1;
+        paths << item.path;
+        items << item;
+    }
+    store->addGroup(key, paths);
+    store->removeSelection(key);
+    TImageModel model(TImageModel::IconView, 300);
+    model.setImageItems(items);
+    TImageListView view;
+    showGrid(view, model);
+    view.setCheckEnabled(true);
+    view.setGroupLayout({{key, QStringLiteral("big"), 0, files}});
+    QCoreApplication::processEvents();
+    QObject::connect(
+        &model, &TImageModel::groupChecksChanged,
+        [store](const QString& group, const QStringList& checked, const QStringList& unchecked) {
+            store->setItemsSelected(group, checked, unchecked);
+        });
+    const QRect header = view.groupLayouts().at(0).headerRect;
+    const QPoint box(header.right() - 33, header.center().y());
+    const auto click = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view.viewport(), QEvent::MouseButtonPress, box, Qt::LeftButton);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        sendMouse(view.viewport(), QEvent::MouseButtonRelease, box, Qt::NoButton);
+        return ms;
+    };
+    // The first press also lays the grid out and starts the first thumbnails: not counted.
+    click();
+    click();
+    report("group check of 100,000 files", click(), "ms", 100);
+    if (store->selectedCount(key) != files)
+        std::printf("group check: %d of %d files selected\n", store->selectedCount(key), files);
+    report("group uncheck of 100,000 files", click(), "ms", 100);
+    if (store->selectedCount(key) != 0)
+        std::printf("group uncheck: %d files still selected\n", store->selectedCount(key));
+
+    QStringList half;
+    for (int i = 0; i < files; i += 2)
+        half << paths.at(i);
+    store->setSelected(key, half);
+    QElapsedTimer clock;
+    clock.start();
+    model.refreshCheckedStates();
+    report("checks of 100,000 rows from store", clock.nsecsElapsed() / 1e6, "ms", 100);
+    store->removeSelection(key);
 }
 
 // A small result set drawn for the eye: image groups with similar entries and one group of
@@ -421,5 +493,6 @@ int main(int argc, char** argv)
         report("reload of every group (blocking)", clock.nsecsElapsed() / 1e6, "ms", 0);
     }
     benchGrid();
+    benchGroupCheck();
     return 0;
 }

@@ -20,7 +20,8 @@ TDialogs::Script* TDialogs::script()
 
 QMessageBox::StandardButton TDialogs::message(QWidget* parent, Box box, const QString& title,
                                               const QString& text,
-                                              QMessageBox::StandardButtons buttons)
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton)
 {
     if (installedScript)
         return installedScript->message(box, title, text, buttons);
@@ -34,7 +35,7 @@ QMessageBox::StandardButton TDialogs::message(QWidget* parent, Box box, const QS
     case Box::Question:
         break;
     }
-    return QMessageBox::question(parent, title, text, buttons);
+    return QMessageBox::question(parent, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton TDialogs::information(QWidget* parent, const QString& title,
@@ -60,9 +61,10 @@ QMessageBox::StandardButton TDialogs::critical(QWidget* parent, const QString& t
 
 QMessageBox::StandardButton TDialogs::question(QWidget* parent, const QString& title,
                                                const QString& text,
-                                               QMessageBox::StandardButtons buttons)
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton)
 {
-    return message(parent, Box::Question, title, text, buttons);
+    return message(parent, Box::Question, title, text, buttons, defaultButton);
 }
 
 QString TDialogs::existingDirectory(QWidget* parent, const QString& caption, const QString& dir,

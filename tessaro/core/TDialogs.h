@@ -47,9 +47,11 @@ public:
     static QMessageBox::StandardButton
     critical(QWidget* parent, const QString& title, const QString& text,
              QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    // `defaultButton` is what Enter answers; a question before a destructive step gives No.
     static QMessageBox::StandardButton
     question(QWidget* parent, const QString& title, const QString& text,
-             QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
+             QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // Folders only; "" when cancelled.
     static QString existingDirectory(QWidget* parent, const QString& caption,
@@ -66,7 +68,8 @@ public:
     static bool openUrl(const QUrl& url);
 
 private:
-    static QMessageBox::StandardButton message(QWidget* parent, Box box, const QString& title,
-                                               const QString& text,
-                                               QMessageBox::StandardButtons buttons);
+    static QMessageBox::StandardButton
+    message(QWidget* parent, Box box, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 };

@@ -170,6 +170,28 @@ private slots:
         QCOMPARE(LKPreferences::instance()->ignoreList->deleteException, 0);
     }
 
+    // A file the show filter hides is never sent, though it is selected.
+    void groupDeletionSendsOnlyShownFiles()
+    {
+        DialogScript script;
+        script.buttons << QMessageBox::Yes;
+        ResultForm form("one@b.c", 7);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, "c1");
+        QCOMPARE(images(form)->rowCount(), 3);
+        // Every row of the pane held back by the filter: nothing of the group is shown.
+        images(form)->filterByShow(2, 101);
+        QCOMPARE(images(form)->rowCount(), 0);
+        QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("c1")),
+                                  Q_ARG(int, 0), Q_ARG(int, 3));
+        QTRY_COMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().title, "No selected");
+        QTest::qWait(200);
+        QVERIFY(deletedIds().isEmpty());
+        QCOMPARE(left("c1"), QStringList({"c1", "c2", "c3"}));
+        QCOMPARE(LKPreferences::instance()->ignoreList->deleteException, 0);
+    }
+
     void allSelected()
     {
         DialogScript script;

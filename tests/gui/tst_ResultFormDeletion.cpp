@@ -1,3 +1,4 @@
+#include "AbnormalExitNotice.h"
 #include "CustomProgressDialog.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
@@ -5,21 +6,56 @@
 #include "LogCapture.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
+#include "RwLocker.h"
 #include "TControlUI.h"
 #include "TFileData.h"
+#include "TFileDeleter.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
 #include "TUtils.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
+
+#include <atomic>
+
+// Slows every deletion down by `pauseMs` and counts the paths it was handed, so that an event
+// of the test lands in the middle of a run; `hold` keeps a deletion waiting until released.
+class SlowDeletions
+{
+public:
+    explicit SlowDeletions(int pauseMs)
+    {
+        TFileDeleter::setBeforeDeleteHook([this, pauseMs](const QString&) {
+            ++started;
+            while (hold)
+                QThread::msleep(1);
+            QThread::msleep(pauseMs);
+        });
+    }
+    ~SlowDeletions()
+    {
+        hold = false;
+        TFileDeleter::setBeforeDeleteHook({});
+    }
+    SlowDeletions(const SlowDeletions&) = delete;
+    SlowDeletions& operator=(const SlowDeletions&) = delete;
+
+    std::atomic<int> started{0};
+    std::atomic<bool> hold{false};
+};
 
 class TestResultFormDeletion : public QObject
 {
@@ -54,16 +90,63 @@ private:
                     ->setCurrentIndex(model->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
-private slots:
-    void initTestCase()
+    // Shows the groups of these files in the image pane, in this order.
+    static void showGroups(const ResultForm& form, const QStringList& paths)
     {
-        prefs = LKPreferences::instance()->ignoreList;
-        TControlUI::instance()->isCloud = false;
+        TImageModel* model = groups(form);
+        QItemSelectionModel* selection = w<TImageListView>(form, "listView")->selectionModel();
+        selection->clearSelection();
+        for (const QString& path : paths)
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row, 0).data(TImageModel::KeyRole).toString() == md5HexUpper(path))
+                    selection->select(model->index(row, 0), QItemSelectionModel::Select);
     }
+    // Clicks a group header's check box (menuButton false) or menu button in the grid.
+    static void clickHeader(const ResultForm& form, const QString& key, bool menuButton)
+    {
+        auto* view = w<TImageListView>(form, "iconView");
+        const GroupLayout* group = view->groupLayoutFor(key);
+        QVERIFY(group);
+        const QRect h = group->headerRect.translated(0, -view->verticalScrollBar()->value());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(menuButton ? h.right() - 65 : h.right() - 33, h.center().y()));
+    }
+    // Shown rows whose check is on, of one key or of all ("").
+    static QStringList checkedShown(const ResultForm& form, const QString& key = QString())
+    {
+        TImageModel* model = images(form);
+        QStringList paths;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if ((key.isEmpty() || index.data(TImageModel::KeyRole).toString() == key) &&
+                index.data(TImageModel::CheckedRole).toBool())
+                paths << index.data(TImageModel::PathRole).toString();
+        }
+        return paths;
+    }
+    // The pane shows each file's check as the store holds it.
+    static bool checksMatchStore(const ResultForm& form)
+    {
+        TImageModel* model = images(form);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(TImageModel::CheckedRole).toBool() !=
+                TFileData::instance()->isSelected(index.data(TImageModel::KeyRole).toString(),
+                                                  index.data(TImageModel::PathRole).toString()))
+                return false;
+        }
+        return true;
+    }
+    static QMenu* filterMenu(const ResultForm& form) { return w<QMenu>(form, "filterMenu"); }
+    QStringList allFiles() const { return {a1, a2, a3, b1, b2, s1, s2}; }
+
+private slots:
+    void initTestCase() { TControlUI::instance()->isCloud = false; }
 
     // Three copies of a, two of b, a similar pair; a1..a2, b2 and s2 selected.
     void init()
     {
+        prefs = LKPreferences::instance()->ignoreList;
         tree = std::make_unique<TempTree>();
         a1 = tree->fileOfSize("x/a.jpg", 300, 'a');
         a2 = tree->fileOfSize("y/a.jpg", 300, 'a');
@@ -259,46 +342,105 @@ private slots:
         QVERIFY(QFile::exists(a3));
         QCOMPARE(TFileData::instance()->groupFiles(md5HexUpper(a1)), (QStringList{a1, a2}));
         QVERIFY(!rowOf(form, a3).isValid());
+        QCOMPARE(images(form)->rowCount(), 2);
 
         showGroup(form, s1);
+        QCOMPARE(images(form)->rowCount(), 2);
         emit w<TImageListView>(form, "iconView")->groupIgnore(md5HexUpper(s1), 0, 2);
         QCOMPARE(prefs->IgnorePathFile, (QStringList{a3, s1, s2}));
-        QVERIFY(TFileData::instance()->groupFiles(md5HexUpper(s1)).isEmpty());
-        QCOMPARE(images(form)->rowCount(), 0 + images(form)->rowCount());
-        QVERIFY(QFile::exists(s2));
+        TFileData* store = TFileData::instance();
+        QVERIFY(store->groupFiles(md5HexUpper(s1)).isEmpty());
+        QVERIFY(store->selectedFiles(md5HexUpper(s1)).isEmpty());
+        QVERIFY(!rowOf(form, s1).isValid() && !rowOf(form, s2).isValid());
+        QCOMPARE(groups(form)->rowCount(), 2);
+        for (const QString& path : allFiles())
+            QVERIFY2(QFile::exists(path), qPrintable(path));
     }
 
-    // Two groups shown; deleting one touches only its own selected files.
+    // A folder group is ignored by its folders; nothing on disk changes.
+    void ignoringAFolderGroup()
+    {
+        const QString f1 = tree->folder("d1");
+        const QString f2 = tree->folder("d2");
+        tree->fileOfSize("d1/x.txt", 10, 'x');
+        tree->fileOfSize("d2/x.txt", 10, 'x');
+        TFileData* store = TFileData::instance();
+        const QString key = "FOLDERS";
+        store->addDirGroup(key, {{f1, 1, 10}, {f2, 1, 10}});
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QCOMPARE(groups(form)->rowCount(), 4);
+        emit w<TImageListView>(form, "iconView")->groupIgnore(key, 0, 2);
+        QCOMPARE(prefs->IgnorePathFile, (QStringList{f1, f2}));
+        QCOMPARE(groups(form)->rowCount(), 3);
+        QVERIFY(store->groupFiles(key).isEmpty());
+        RwLocker locker(store->lock, RwLocker::Read);
+        QVERIFY(!store->dirGroups.contains(key));
+        QVERIFY(QFile::exists(f1 + "/x.txt") && QFile::exists(f2 + "/x.txt"));
+    }
+
+    // Three groups shown; deleting one touches only its own selected files.
     void groupDeletionKeepsToItsGroup()
     {
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
-        auto* list = w<TImageListView>(form, "listView");
-        list->selectAll();
-        QVERIFY(images(form)->rowCount() >= 5);
-        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(a1), 0, 100);
+        showGroups(form, {b1, a1, s1});
+        QCOMPARE(images(form)->rowCount(), 7);
+        const GroupLayout* group =
+            w<TImageListView>(form, "iconView")->groupLayoutFor(md5HexUpper(a1));
+        QVERIFY(group);
+        QCOMPARE(group->firstRow, 2);
+        emit w<TImageListView>(form, "iconView")
+            ->groupDeleted(md5HexUpper(a1), group->firstRow, group->count);
         QTRY_VERIFY(!QFile::exists(a1));
         QVERIFY(!QFile::exists(a2));
-        QVERIFY(QFile::exists(a3));
-        QVERIFY(QFile::exists(b2));
-        QVERIFY(QFile::exists(s2));
-        QCOMPARE(TFileData::instance()->groupFiles(md5HexUpper(a1)), QStringList{});
-        QCOMPARE(TFileData::instance()->selectedFiles(md5HexUpper(b1)), QStringList{b2});
+        for (const QString& kept : {a3, b1, b2, s1, s2})
+            QVERIFY2(QFile::exists(kept), qPrintable(kept));
+        TFileData* store = TFileData::instance();
+        QCOMPARE(store->groupFiles(md5HexUpper(a1)), QStringList{});
+        QCOMPARE(store->selectedFiles(md5HexUpper(b1)), QStringList{b2});
+        QCOMPARE(store->selectedFiles(md5HexUpper(s1)), QStringList{s2});
+        QCOMPARE(images(form)->rowCount(), 4);
         QCOMPARE(prefs->deleteException, 0);
     }
 
+    // The question about losing every copy is answered as scripted; Enter on the real box
+    // answers No.
     void everyCopyIsAskedAboutWithNoAsDefault()
     {
         TFileData::instance()->setSelected(md5HexUpper(b1), {b1, b2});
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, b1);
-        DialogScript script;
+        {
+            DialogScript script;
+            script.buttons << QMessageBox::No;
+            emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
+            QTRY_COMPARE(script.boxes().size(), 1);
+            QVERIFY(script.boxes().first().text.contains("every copy"));
+            QVERIFY(QFile::exists(b1) && QFile::exists(b2));
+            QCOMPARE(prefs->deleteException, 0);
+        }
+
+        QString defaultText;
+        QTimer enter;
+        enter.setInterval(20);
+        connect(&enter, &QTimer::timeout, &enter, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            enter.stop();
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : "none";
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        enter.start();
         emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
-        QTRY_COMPARE(script.boxes().size(), 1);
-        QVERIFY(QFile::exists(b1));
-        QVERIFY(QFile::exists(b2));
-        QCOMPARE(prefs->deleteException, 0);
+        QTRY_VERIFY(!defaultText.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(defaultText, QStringLiteral("&No"));
+        QVERIFY(QFile::exists(b1) && QFile::exists(b2));
+
+        DialogScript script;
         script.buttons << QMessageBox::Yes;
         emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
         QTRY_VERIFY(!QFile::exists(b1));
@@ -404,6 +546,8 @@ private slots:
         QTRY_COMPARE(prefs->deleteException, 0);
     }
 
+    // Cancel lands while files are being deleted: the run stops soon after, and the store lists
+    // exactly what is still on disk.
     void cancelledBulkDeletionKeepsTheRest()
     {
         TFileData* store = TFileData::instance();
@@ -414,19 +558,28 @@ private slots:
         store->setSelected(md5HexUpper(many.first()), many.mid(1));
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
+        SlowDeletions slow(5);
         DialogScript script;
         w<QPushButton>(form, "btn_delete")->click();
         auto* progress = form.findChild<CustomProgressDialog*>();
         QVERIFY(progress);
+        QTRY_VERIFY(slow.started >= 10);
         emit progress->customCancelClicked();
         QTRY_COMPARE_WITH_TIMEOUT(prefs->deleteException, 0, 10000);
         QTRY_VERIFY(!form.findChild<CustomProgressDialog*>());
         QVERIFY(script.boxes().isEmpty()); // a cancel is no failure
         const QStringList left = store->groupFiles(md5HexUpper(many.first()));
-        for (const QString& path : many)
-            QCOMPARE(QFile::exists(path), left.contains(path) || path == many.first());
+        int gone = 0;
+        for (const QString& path : many) {
+            QCOMPARE(QFile::exists(path), left.contains(path));
+            gone += QFile::exists(path) ? 0 : 1;
+        }
+        QVERIFY2(gone >= 5 && gone < 100, qPrintable(QString::number(gone)));
+        QCOMPARE(store->selectedFiles(md5HexUpper(many.first())).size(), 399 - gone);
     }
 
+    // The window closes while files are being deleted: it stops the run, keeps what was done in
+    // the store, and leaves no marker of an interrupted deletion.
     void closingDuringBulkDeletionKeepsWhatWasDone()
     {
         TFileData* store = TFileData::instance();
@@ -437,15 +590,213 @@ private slots:
         store->setSelected(md5HexUpper(many.first()), many.mid(1));
         auto* form = new ResultForm(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        SlowDeletions slow(5);
         w<QPushButton>(*form, "btn_delete")->click();
         QVERIFY(prefs->deleteException == 1);
+        QTRY_VERIFY(slow.started >= 10);
         delete form;
         QCOMPARE(prefs->deleteException, 0);
-        // What the store still lists is still on the disk, and what it dropped is gone.
+        QCOMPARE(LKPreferences(LKPreferences::preferencesFilePath()).ignoreList->deleteException,
+                 0);
         const QStringList left = store->groupFiles(md5HexUpper(many.first()));
-        for (const QString& path : many.mid(1))
+        int gone = 0;
+        for (const QString& path : many.mid(1)) {
             QCOMPARE(QFile::exists(path), left.contains(path));
+            gone += QFile::exists(path) ? 0 : 1;
+        }
+        QVERIFY2(gone >= 5 && gone < 100, qPrintable(QString::number(gone)));
         QVERIFY(QFile::exists(many.first()));
+    }
+
+    // The marker is in the preferences file while a bulk deletion runs, so a killed program
+    // leaves it there: the next start shows the abnormal-exit notice and clears it.
+    void deletionMarkerOnDiskAndTheNoticeAfterAKill()
+    {
+        const QString file = LKPreferences::preferencesFilePath();
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        SlowDeletions slow(0);
+        slow.hold = true;
+        w<QPushButton>(form, "btn_delete")->click();
+        QTRY_VERIFY(slow.started >= 1);
+        QCOMPARE(LKPreferences(file).ignoreList->deleteException, 1);
+        const QString killed = tree->path("killed.cfg");
+        QVERIFY(QFile::copy(file, killed));
+        slow.hold = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        QCOMPARE(LKPreferences(file).ignoreList->deleteException, 0);
+
+        // The next start loads the file the kill left (the holder of this process lives on,
+        // so it takes the loaded value).
+        const LKPreferences nextStart(killed);
+        QCOMPARE(nextStart.ignoreList->deleteException, 1);
+        prefs->deleteException = nextStart.ignoreList->deleteException;
+        DialogScript script;
+        QVERIFY(AbnormalExitNotice::showIfMarked(nullptr));
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(LKPreferences(file).ignoreList->deleteException, 0);
+    }
+
+    // Choosing a removal method in the Delete button's menu saves it and deletes the selected
+    // files that way at once.
+    void removalMethodEntriesStartTheDeletion_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("remove permanently") << 1 << 1;
+        QTest::newRow("move to folder") << 2 << 0;
+    }
+    void removalMethodEntriesStartTheDeletion()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, questions);
+        prefs->RemovealMethod = LKIgnoreListPreferences::moveToTrash;
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        script.buttons << QMessageBox::Yes;
+        w<QMenu>(form, "delMenu")->actions().at(entry)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(s2), 10000);
+        QTRY_VERIFY(!form.deletionRunning());
+        for (const QString& gone : {a1, a2, b2, s2})
+            QVERIFY2(!QFile::exists(gone), qPrintable(gone));
+        for (const QString& kept : {a3, b1, s1})
+            QVERIFY2(QFile::exists(kept), qPrintable(kept));
+        QCOMPARE(QFile::exists(bin + "/b.pdf"), entry == 2);
+        QCOMPARE(script.boxes().size(), questions);
+        QCOMPARE(int(prefs->RemovealMethod), entry);
+        if (entry == 1)
+            QCOMPARE(
+                int(LKPreferences(LKPreferences::preferencesFilePath()).ignoreList->RemovealMethod),
+                entry);
+    }
+
+    // Every way the window starts a deletion, after every change of the shown rows made in
+    // either view: exactly the files that were checked and shown go, and nothing else.
+    void onlyCheckedShownFilesGo_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<QString>("way");
+        for (const char* change : {"hide", "ignore", "filter", "single"})
+            for (const bool detail : {false, true})
+                for (const char* way :
+                     {"single", "group menu", "header check", "select menu", "shortcut"})
+                    QTest::addRow("%s in %s, %s", change, detail ? "detail" : "grid", way)
+                        << change << detail << way;
+    }
+    void onlyCheckedShownFilesGo()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, detail);
+        QFETCH(QString, way);
+        TFileData* store = TFileData::instance();
+        if (way == "shortcut") { // one group with a selection: the Delete button's group road
+            store->removeSelection(md5HexUpper(b1));
+            store->removeSelection(md5HexUpper(s1));
+        }
+        const QString keyA = md5HexUpper(a1);
+        ResultForm form(QString(), 20);
+        form.resize(1400, 1000);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroups(form, {a1, s1, b1});
+        QCOMPARE(images(form)->rowCount(), 7);
+        auto* view = w<TImageListView>(form, "iconView");
+        DialogScript script;
+        script.buttons << QMessageBox::Yes << QMessageBox::Yes << QMessageBox::Yes;
+        if (detail)
+            w<QPushButton>(form, "btn_right_list")->click();
+
+        QStringList changedAway; // files the change itself deleted
+        if (change == "hide") {
+            emit view->hideClicked(rowOf(form, a3));
+        } else if (change == "ignore") {
+            emit view->groupIgnore(md5HexUpper(s1), 0, 0);
+        } else if (change == "filter") {
+            for (QAction* action : filterMenu(form)->actions())
+                if (action->isCheckable() && action->data().toInt() == 0)
+                    action->trigger();
+        } else {
+            emit view->deletedClicked(rowOf(form, a3));
+            changedAway << a3;
+        }
+        for (const QString& path : changedAway)
+            QVERIFY(!QFile::exists(path));
+        QVERIFY(images(form)->rowCount() < 7);
+        w<QPushButton>(form, "btn_right_grid")->click();
+        QCoreApplication::processEvents();
+        QVERIFY(checksMatchStore(form));
+        // Each header of the grid spans the rows of its own key.
+        int headed = 0;
+        for (const GroupLayout& group : view->groupLayouts()) {
+            for (int row = group.firstRow; row < group.firstRow + group.count; ++row)
+                QCOMPARE(images(form)->index(row, 0).data(TImageModel::KeyRole).toString(),
+                         group.key);
+            headed += group.count;
+        }
+        QCOMPARE(headed, images(form)->rowCount());
+
+        QStringList expected;
+        if (way == "single") {
+            const QModelIndex first = images(form)->index(0, 0);
+            expected << first.data(TImageModel::PathRole).toString();
+            emit view->deletedClicked(first);
+        } else if (way == "group menu") {
+            expected = checkedShown(form, keyA);
+            view->menuRunner = [](QMenu& menu, const QPoint&) -> QAction* {
+                for (QAction* action : menu.actions())
+                    if (!action->isSeparator() && action->data().toInt() == -101)
+                        return action;
+                return nullptr;
+            };
+            clickHeader(form, keyA, true);
+        } else if (way == "shortcut") {
+            expected = checkedShown(form, keyA);
+            w<QPushButton>(form, "btn_delete")->click();
+        } else {
+            if (way == "header check") {
+                // The box checks every shown row of its group unless all are checked already,
+                // then it unchecks them; no other group's check moves.
+                QStringList rowsOfA;
+                for (const QModelIndex& index :
+                     images(form)->match(images(form)->index(0, 0), TImageModel::KeyRole, keyA, -1,
+                                         Qt::MatchExactly))
+                    rowsOfA << index.data(TImageModel::PathRole).toString();
+                QStringList before = checkedShown(form);
+                for (const QString& path : rowsOfA)
+                    before.removeAll(path);
+                const bool allChecked = checkedShown(form, keyA).size() == rowsOfA.size();
+                clickHeader(form, keyA, false);
+                QCOMPARE(checkedShown(form, keyA), allChecked ? QStringList() : rowsOfA);
+                QStringList after = checkedShown(form);
+                for (const QString& path : rowsOfA)
+                    after.removeAll(path);
+                QCOMPARE(after, before);
+            } else {
+                QMenu* select = w<QPushButton>(form, "btnMenu")->menu();
+                for (QAction* action : select->actions())
+                    if (!action->isSeparator() && action->data().toInt() == 2)
+                        action->trigger();
+            }
+            QVERIFY(checksMatchStore(form));
+            expected = checkedShown(form);
+            w<QPushButton>(form, "btn_delete")->click();
+        }
+        QVERIFY(!expected.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(expected.first()), 10000);
+        QTRY_VERIFY(!form.deletionRunning());
+        QCOMPARE(prefs->deleteException, 0);
+        if (way == "shortcut")
+            QVERIFY(!form.findChild<CustomProgressDialog*>());
+        for (const QString& path : allFiles()) {
+            if (changedAway.contains(path))
+                continue;
+            QVERIFY2(QFile::exists(path) != expected.contains(path), qPrintable(path));
+        }
+        for (const auto& box : script.boxes())
+            QVERIFY2(box.title != "Delete Failed", qPrintable(box.text));
     }
 };
 

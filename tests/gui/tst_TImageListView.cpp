@@ -414,24 +414,64 @@ private slots:
         QCOMPARE(list.view.selectionModel()->selectedIndexes().first().row(), 1);
     }
 
+    // A click checks or unchecks its group's rows in one batch: one change of rows and one
+    // group signal, never a signal per file (a group of thousands would stall the window).
     void groupCheckBox()
     {
         Grid grid({3, 2});
         grid.view.setCheckEnabled(true);
-        QSignalSpy selected(&grid.model, &TImageModel::onItemSelectedChange);
+        QSignalSpy single(&grid.model, &TImageModel::onItemSelectedChange);
+        QSignalSpy batch(&grid.model, &TImageModel::groupChecksChanged);
+        QSignalSpy changed(&grid.model, &QAbstractItemModel::dataChanged);
+        const QStringList group0{"/p/g0_0.jpg", "/p/g0_1.jpg", "/p/g0_2.jpg"};
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(0, false));
         QCOMPARE(grid.checks(), QString("11100"));
-        QCOMPARE(selected.size(), 3);
-        QCOMPARE(selected.at(0).at(4).toBool(), false);
-        QCOMPARE(selected.at(2).at(4).toBool(), true); // one recount, after the last
+        QCOMPARE(batch.size(), 1);
+        QCOMPARE(batch.at(0), QList<QVariant>({"K0", group0, QStringList()}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 2);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(0, false));
         QCOMPARE(grid.checks(), QString("00000"));
+        QCOMPARE(batch.at(1), QList<QVariant>({"K0", QStringList(), group0}));
         grid.model.setItemChecked(grid.at(3), true, Role::CheckedRole, true);
+        single.clear();
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(1, false));
         QCOMPARE(grid.checks(), QString("00011"));
+        QCOMPARE(batch.at(2), QList<QVariant>({"K1", QStringList{"/p/g1_1.jpg"}, QStringList()}));
+        QCOMPARE(single.size(), 0);
         grid.view.setCheckEnabled(false);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(1, false));
         QCOMPARE(grid.checks(), QString("00011"));
+        QCOMPARE(batch.size(), 3);
+    }
+
+    // Headers laid out before a row left reach one row into the next group: the check box and
+    // the rule answer of the first group still touch only rows of its own key.
+    void staleHeaderKeepsToItsKey()
+    {
+        Grid grid({3, 2});
+        grid.view.setCheckEnabled(true);
+        grid.model.removeRows(1, 1); // rows K0 K0 K1 K1; the first header still spans three
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(0, false));
+        QCOMPARE(grid.checks(), QString("1100"));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(0, false));
+        QCOMPARE(grid.checks(), QString("0000"));
+
+        QStringList asked;
+        grid.view.groupRuleSelector = [&](const QStringList& files, int) {
+            asked = files;
+            return QStringList{"/p/g0_2.jpg", "/p/g1_0.jpg"};
+        };
+        grid.view.menuRunner = [](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                if (action->data().toInt() == 0 && !action->isSeparator())
+                    return action;
+            return nullptr;
+        };
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(0, true));
+        QCOMPARE(asked, QStringList({"/p/g0_0.jpg", "/p/g0_2.jpg"}));
+        QCOMPARE(grid.checks(), QString("0100"));
     }
 
     void groupMenu_data()

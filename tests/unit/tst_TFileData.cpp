@@ -56,6 +56,47 @@ private slots:
         }
     }
 
+    // Many members of a key in one call, as a group's check box changes them.
+    void setItemsSelected_data()
+    {
+        QTest::addColumn<QStringList>("initial"); // "-" = no selection at all
+        QTest::addColumn<QStringList>("add");
+        QTest::addColumn<QStringList>("remove");
+        QTest::addColumn<QStringList>("after"); // "-" = key removed
+
+        QTest::newRow("absent, add") << QStringList{"-"} << QStringList{"/a", "/b", "/a"}
+                                     << QStringList{} << QStringList{"/a", "/b"};
+        QTest::newRow("absent, remove only")
+            << QStringList{"-"} << QStringList{} << QStringList{"/a"} << QStringList{"-"};
+        QTest::newRow("add keeps order, no twice")
+            << QStringList{"/b"} << QStringList{"/a", "/b", "/c"} << QStringList{}
+            << QStringList{"/b", "/a", "/c"};
+        QTest::newRow("remove every repeat") << QStringList{"/a", "/b", "/a", "/c"} << QStringList{}
+                                             << QStringList{"/a", "/x"} << QStringList{"/b", "/c"};
+        QTest::newRow("remove all") << QStringList{"/a", "/b"} << QStringList{}
+                                    << QStringList{"/b", "/a"} << QStringList{"-"};
+        QTest::newRow("both at once") << QStringList{"/a", "/b"} << QStringList{"/c"}
+                                      << QStringList{"/a"} << QStringList{"/b", "/c"};
+    }
+
+    void setItemsSelected()
+    {
+        QFETCH(QStringList, initial);
+        QFETCH(QStringList, add);
+        QFETCH(QStringList, remove);
+        QFETCH(QStringList, after);
+        if (initial != QStringList{"-"})
+            store->setSelected("K", initial);
+        store->setSelected("Other", {"/a"});
+        QCOMPARE(store->setItemsSelected("K", add, remove),
+                 after == QStringList{"-"} ? 0 : after.size());
+        if (after == QStringList{"-"})
+            QVERIFY(!store->selected.contains("K"));
+        else
+            QCOMPARE(store->selectedFiles("K"), after);
+        QCOMPARE(store->selectedFiles("Other"), QStringList{"/a"});
+    }
+
     void removeItem_data()
     {
         QTest::addColumn<QStringList>("group");

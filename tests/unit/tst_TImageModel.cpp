@@ -423,9 +423,12 @@ private slots:
         QSignalSpy changed(files.model.get(), &QAbstractItemModel::dataChanged);
         files->refreshCheckedStates();
         QCOMPARE(rows(*files, Role::CheckedRole), QString("false true false"));
-        QCOMPARE(changed.size(), 2);
+        // One change over the span of changed rows, whatever their number.
+        QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
-        QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 2);
+        files->refreshCheckedStates();
+        QCOMPARE(changed.size(), 1);
 
         const auto pairs = files->imageGroupPairs();
         QCOMPARE(pairs.size(), 2);

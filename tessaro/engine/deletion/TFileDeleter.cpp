@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,9 @@ namespace {
 enum class Kind { Missing, File, Link, Folder, Other, Unreadable };
 
 const QString fileFailed = QStringLiteral("Deletion failed.");
+
+QMutex hookMutex;
+std::shared_ptr<const BeforeDeleteHook> beforeDelete;
 const QString folderFailed = QStringLiteral("Folder deletion failed.");
 
 QString errnoText(int error)
@@ -156,8 +161,21 @@ DeleteResult failure(DeleteResult result, int code, const QString& message)
 
 } // namespace
 
+void setBeforeDeleteHook(BeforeDeleteHook hook)
+{
+    QMutexLocker locker(&hookMutex);
+    beforeDelete = hook ? std::make_shared<const BeforeDeleteHook>(std::move(hook)) : nullptr;
+}
+
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder)
 {
+    std::shared_ptr<const BeforeDeleteHook> hook;
+    {
+        QMutexLocker locker(&hookMutex);
+        hook = beforeDelete;
+    }
+    if (hook)
+        (*hook)(path);
     const DeleteResult done{path, true, Done, QString()};
     if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path) {
         splog_d(QStringLiteral("[TFileDeleter]: Refused a path that is not absolute and clean: %1")

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The outcome of removing one local path.
 struct DeleteResult
 {
@@ -34,5 +36,10 @@ enum Code {
 // root, the home folder, the data folder or a folder that holds one of them, nor a mount point
 // or a folder with one below it.
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder);
+
+// Called with every path deleteEntry is given, on the thread that deletes, before anything is
+// done; tests slow or hold a deletion with it. An empty function removes it.
+using BeforeDeleteHook = std::function<void(const QString& path)>;
+void setBeforeDeleteHook(BeforeDeleteHook hook);
 
 } // namespace TFileDeleter

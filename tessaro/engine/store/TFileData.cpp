@@ -5,6 +5,8 @@
 
 #include "RwLocker.h"
 
+#include <QSet>
+
 TFileData* TFileData::instance()
 {
     static TFileData store;
@@ -156,25 +158,37 @@ bool TFileData::removeSelection(const QString& key)
 
 int TFileData::setItemSelected(const QString& key, const QString& path, bool select)
 {
+    return select ? setItemsSelected(key, {path}, {}) : setItemsSelected(key, {}, {path});
+}
+
+int TFileData::setItemsSelected(const QString& key, const QStringList& add,
+                                const QStringList& remove)
+{
     RwLocker locker(lock, RwLocker::Write);
     auto it = selected.find(key);
     if (it == selected.end()) {
-        if (!select)
+        if (add.isEmpty())
             return 0;
-        selected.insert(key, {path});
-        return 1;
+        it = selected.insert(key, {});
     }
-    if (select) {
-        if (!it->contains(path))
-            it->append(path);
-        return int(it->size());
+    // By set: a group of many thousand files is checked or unchecked in one pass.
+    if (!remove.isEmpty()) {
+        const QSet<QString> gone(remove.cbegin(), remove.cend());
+        it->removeIf([&gone](const QString& path) { return gone.contains(path); });
     }
-    it->removeAll(path);
-    if (it->isEmpty()) {
+    if (!add.isEmpty()) {
+        QSet<QString> present(it->cbegin(), it->cend());
+        for (const QString& path : add) {
+            if (!present.contains(path)) {
+                present.insert(path);
+                it->append(path);
+            }
+        }
+    }
+    const int count = int(it->size());
+    if (count == 0)
         selected.erase(it);
-        return 0;
-    }
-    return int(it->size());
+    return count;
 }
 
 bool TFileData::isSelected(const QString& key, const QString& path)

@@ -51,6 +51,8 @@ public:
     bool setSelected(const QString& key, const QStringList& files);
     bool removeSelection(const QString& key);
     int setItemSelected(const QString& key, const QString& path, bool select);
+    // Adds and takes away members of a key's selection under one lock; gives the new count.
+    int setItemsSelected(const QString& key, const QStringList& add, const QStringList& remove);
     bool isSelected(const QString& key, const QString& path);
     int selectedCount(const QString& key);
     QHash<QString, int> selectedCounts(const QStringList& keys);

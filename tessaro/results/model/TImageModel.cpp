@@ -467,6 +467,33 @@ bool TImageModel::setItemChecked(const QModelIndex& index, const QVariant& value
     return true;
 }
 
+int TImageModel::setRowsChecked(const QString& key, const QList<std::pair<int, bool>>& states)
+{
+    QStringList checked;
+    QStringList unchecked;
+    int first = -1;
+    int last = -1;
+    for (const auto& [row, state] : states) {
+        if (row < 0 || row >= images.size())
+            continue;
+        ImageItem& item = images[row];
+        if (item.key != key || item.checked == state)
+            continue;
+        item.checked = state;
+        const int full = fullImageRow(item.path);
+        if (full >= 0)
+            allImages[full].checked = state;
+        (state ? checked : unchecked) << item.path;
+        first = first < 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (first < 0)
+        return 0;
+    emit dataChanged(index(first, 0), index(last, 0), {CheckedRole});
+    emit groupChecksChanged(key, checked, unchecked);
+    return int(checked.size() + unchecked.size());
+}
+
 void TImageModel::setGroupSelectedCount(int row, int count)
 {
     if (row < 0 || row >= groups.size())
@@ -518,23 +545,36 @@ void TImageModel::refreshSelectedCounts(const QModelIndexList& groupIndexes)
 
 void TImageModel::refreshCheckedStates()
 {
-    TFileData* store = TFileData::instance();
-    QList<int> changed;
+    // One look at the store for all shown groups, then a set look-up per row: asking the store
+    // row by row scans a group's selection once per file.
+    QHash<QString, QSet<QString>> chosen;
+    for (const ImageItem& item : std::as_const(images))
+        chosen.insert(item.key, {});
+    {
+        TFileData* store = TFileData::instance();
+        RwLocker locker(store->lock, RwLocker::Read);
+        for (auto it = chosen.begin(); it != chosen.end(); ++it) {
+            const QStringList paths = store->selected.value(it.key());
+            *it = QSet<QString>(paths.cbegin(), paths.cend());
+        }
+    }
+    int first = -1;
+    int last = -1;
     for (int row = 0; row < images.size(); ++row) {
         ImageItem& item = images[row];
-        const bool selected = store->isSelected(item.key, item.path);
+        const bool selected = chosen.value(item.key).contains(item.path);
         if (selected == item.checked)
             continue;
         item.checked = selected;
         const int full = fullImageRow(item.path);
         if (full >= 0)
             allImages[full].checked = selected;
-        changed << row;
+        if (first < 0)
+            first = row;
+        last = row;
     }
-    for (int row : changed) {
-        const QModelIndex changedIndex = index(row, 0);
-        emit dataChanged(changedIndex, changedIndex, {CheckedRole});
-    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, 0), {CheckedRole});
 }
 
 QList<std::pair<QString, QStringList>> TImageModel::imageGroupPairs() const
@@ -550,6 +590,21 @@ QList<std::pair<QString, QStringList>> TImageModel::imageGroupPairs() const
         pairs[*it].second << item.path;
     }
     return pairs;
+}
+
+QHash<QString, QStringList> TImageModel::filteredOutFiles() const
+{
+    QHash<QString, QStringList> hidden;
+    if (images.size() == allImages.size())
+        return hidden;
+    QSet<QString> shown;
+    shown.reserve(images.size());
+    for (const ImageItem& item : images)
+        shown.insert(item.key + QLatin1Char('\n') + item.path);
+    for (const ImageItem& item : allImages)
+        if (!shown.contains(item.key + QLatin1Char('\n') + item.path))
+            hidden[item.key] << item.path;
+    return hidden;
 }
 
 bool TImageModel::removeRows(int row, int count, const QModelIndex& parent)

@@ -80,12 +80,18 @@ public:
 
     bool setItemChecked(const QModelIndex& index, const QVariant& value, int role,
                         bool updateComplated);
+    // Checks or unchecks several rows of group `key` at once; rows of another group are left
+    // alone. One dataChanged over the rows that changed and one groupChecksChanged; nothing when
+    // no row changes. Gives the number of rows changed.
+    int setRowsChecked(const QString& key, const QList<std::pair<int, bool>>& states);
     void setGroupSelectedCount(int row, int count);
     // The same, for the group of that key wherever it is, shown or filtered out.
     void setGroupSelectedCount(const QString& key, int count);
     void refreshSelectedCounts(const QModelIndexList& groupIndexes);
     void refreshCheckedStates();
     QList<std::pair<QString, QStringList>> imageGroupPairs() const;
+    // The file rows the show filter holds back, by key.
+    QHash<QString, QStringList> filteredOutFiles() const;
 
     void removeFileFromGroup(const QString& key, const QString& path);
     bool removeGroup(const QString& key);
@@ -113,6 +119,8 @@ signals:
     void onItemSelectedChange(QString key, QString file, bool newValue, int groupIndex,
                               bool updateComplated);
     void onLoadComplated(int count, qlonglong totalSize);
+    // Rows of one group were checked (`checked`) and unchecked (`unchecked`) together.
+    void groupChecksChanged(QString key, QStringList checked, QStringList unchecked);
 
 private:
     struct RunningTask

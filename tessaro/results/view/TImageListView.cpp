@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
@@ -755,29 +756,41 @@ void TImageListView::toggleGroupChecks(const GroupLayout& group)
         return;
     endBand();
     TImageModel* images = imageModel();
+    if (!images)
+        return;
+    const QList<int> members = groupRows(group);
     bool newValue = false;
-    for (int i = 0; i < group.count && !newValue; ++i)
-        newValue = !model()
-                        ->index(group.firstRow + i, 0, rootIndex())
-                        .data(TImageModel::CheckedRole)
-                        .toBool();
-    if (images)
-        for (int i = 0; i < group.count; ++i)
-            images->setItemChecked(model()->index(group.firstRow + i, 0, rootIndex()), newValue,
-                                   TImageModel::CheckedRole, i == group.count - 1);
+    for (int row : members) {
+        if (!model()->index(row, 0, rootIndex()).data(TImageModel::CheckedRole).toBool()) {
+            newValue = true;
+            break;
+        }
+    }
+    QList<std::pair<int, bool>> states;
+    states.reserve(members.size());
+    for (int row : members)
+        states.append({row, newValue});
+    images->setRowsChecked(group.key, states);
     viewport()->update();
+}
+
+QList<int> TImageListView::groupRows(const GroupLayout& group) const
+{
+    // Only rows that hold the group's key: a record laid out before the rows changed may reach
+    // into another group.
+    QList<int> members;
+    const int end = std::min(group.firstRow + group.count, rows());
+    for (int row = std::max(group.firstRow, 0); row < end; ++row)
+        if (model()->index(row, 0, rootIndex()).data(TImageModel::KeyRole).toString() == group.key)
+            members << row;
+    return members;
 }
 
 QStringList TImageListView::groupFiles(const GroupLayout& group) const
 {
     QStringList files;
-    if (group.firstRow < 0 || group.firstRow >= rows() || group.firstRow + group.count > rows())
-        return files;
-    for (int i = 0; i < group.count; ++i) {
-        const QModelIndex index = model()->index(group.firstRow + i, 0, rootIndex());
-        if (index.data(TImageModel::KeyRole).toString() == group.key)
-            files << index.data(TImageModel::PathRole).toString();
-    }
+    for (int row : groupRows(group))
+        files << model()->index(row, 0, rootIndex()).data(TImageModel::PathRole).toString();
     return files;
 }
 
@@ -824,12 +837,14 @@ void TImageListView::applyRuleAnswer(const GroupLayout& group, const QStringList
     TImageModel* images = imageModel();
     if (answer.isEmpty() || !images)
         return;
-    for (int i = 0; i < group.count; ++i) {
-        const QModelIndex index = model()->index(group.firstRow + i, 0, rootIndex());
-        // The path role holds plain paths already.
-        const bool checked = answer.contains(index.data(TImageModel::PathRole).toString());
-        images->setItemChecked(index, checked, TImageModel::CheckedRole, i == group.count - 1);
-    }
+    // The path role holds plain paths already.
+    const QSet<QString> chosen(answer.cbegin(), answer.cend());
+    QList<std::pair<int, bool>> states;
+    for (int row : groupRows(group))
+        states.append(
+            {row, chosen.contains(
+                      model()->index(row, 0, rootIndex()).data(TImageModel::PathRole).toString())});
+    images->setRowsChecked(group.key, states);
 }
 
 void TImageListView::mouseMoveEvent(QMouseEvent* event)

@@ -108,6 +108,8 @@ private:
     void runGroupMenu(const GroupLayout& group, const QRect& button);
     void applyRuleAnswer(const GroupLayout& group, const QStringList& answer);
     QStringList groupFiles(const GroupLayout& group) const;
+    // The rows of the record's span that hold its key.
+    QList<int> groupRows(const GroupLayout& group) const;
     void moveCurrentTo(int row, Qt::KeyboardModifiers modifiers);
     QItemSelection rowsSelection(const QList<int>& sortedRows) const;
     QAction* runMenu(QMenu& menu, const QPoint& globalPos);

@@ -91,6 +91,7 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     };
 
     connect(imageModel, &TImageModel::onItemSelectedChange, this, &ResultForm::itemCheckedChanged);
+    connect(imageModel, &TImageModel::groupChecksChanged, this, &ResultForm::groupChecksChanged);
     connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResultForm::groupSelectionChanged);
     connect(ui->iconView, &TImageListView::hideClicked, this, &ResultForm::onBtnHideFileClick);
@@ -237,6 +238,14 @@ void ResultForm::itemCheckedChanged(QString key, QString file, bool newValue, in
     groupModel->setGroupSelectedCount(key, count);
     if (updateComplated)
         updateSelectedAndSize();
+}
+
+void ResultForm::groupChecksChanged(const QString& key, const QStringList& checked,
+                                    const QStringList& unchecked)
+{
+    groupModel->setGroupSelectedCount(
+        key, TFileData::instance()->setItemsSelected(key, checked, unchecked));
+    updateSelectedAndSize();
 }
 
 void ResultForm::selectGroupRow(int row)
@@ -736,8 +745,8 @@ void ResultForm::onTaskFilter(int value, int mode)
 
 void ResultForm::refreshGridHeaders()
 {
-    if (ui->iconView->viewMode() != TImageListView::IconView)
-        return;
+    // Whatever the view: the detail view keeps no headers of its own, and headers left stale
+    // there would send the grid's group check box to another group's rows.
     QList<ImageItem> rows;
     for (int row = 0; row < imageModel->rowCount(); ++row) {
         const QModelIndex index = imageModel->index(row, 0);
@@ -859,7 +868,7 @@ bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
                tr("In %n group(s) every copy is selected, so no copy of those files will be "
                   "left. Are you sure you want to delete them?",
                   nullptr, lost),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool ResultForm::confirmPermanent()
@@ -869,7 +878,7 @@ bool ResultForm::confirmPermanent()
                QCoreApplication::translate(
                    "GLanguage",
                    "The selected files will be permanently deleted, are you sure to delete?"),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ResultForm::initDelButtonMenu()
@@ -1057,7 +1066,8 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     if (key.isEmpty() || count < 1 || warnIfLoading() || deletionRunning())
         return;
     TFileData* store = TFileData::instance();
-    const QStringList selected = store->selectedFiles(key);
+    // What the user chose and sees: a file the filter hides stays, whatever its check.
+    const QStringList selected = shownSelection(key, store->selectedFiles(key));
     if (selected.isEmpty()) {
         TDialogs::warning(this, tr("No selected"), tr("The current group has no selected files."));
         return;
@@ -1131,6 +1141,22 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
                           tr("%n file(s) could not be deleted.", nullptr, failed));
 }
 
+QStringList ResultForm::shownSelection(const QString& key, const QStringList& selected) const
+{
+    QSet<QString> chosen(selected.cbegin(), selected.cend());
+    QStringList shown;
+    for (int r = 0; r < imageModel->rowCount(); ++r) {
+        const QModelIndex index = imageModel->index(r, 0);
+        if (index.data(TImageModel::KeyRole).toString() != key)
+            continue;
+        const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+        // Taken out once listed: a file on two rows of the group is listed once.
+        if (chosen.remove(path))
+            shown << path;
+    }
+    return shown;
+}
+
 void ResultForm::on_btn_delete_clicked()
 {
     if (deletionRunning())
@@ -1150,6 +1176,7 @@ void ResultForm::on_btn_delete_clicked()
             dirs.insert(it.key(), paths);
         }
     }
+    holdBackFilteredOut(selected);
     int total = 0;
     for (const QStringList& list : std::as_const(selected))
         total += int(list.size());
@@ -1186,8 +1213,8 @@ void ResultForm::on_btn_delete_clicked()
                          "permanently deleted if the files' size is too large. Are you sure you "
                          "want to delete them?");
     if (!question.isEmpty() &&
-        TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes)
+        TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!confirmEveryCopy(selected, selected.keys()))
         return;
@@ -1224,6 +1251,40 @@ void ResultForm::on_btn_delete_clicked()
     deleteThread->start();
 }
 
+void ResultForm::holdBackFilteredOut(QHash<QString, QStringList>& selected)
+{
+    heldBack.clear();
+    const QHash<QString, QStringList> hidden = imageModel->filteredOutFiles();
+    for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
+        const auto chosen = selected.find(it.key());
+        if (chosen == selected.end())
+            continue;
+        const QSet<QString> out(it->cbegin(), it->cend());
+        QStringList kept;
+        QStringList held;
+        for (const QString& path : std::as_const(*chosen))
+            (out.contains(path) ? held : kept) << path;
+        if (held.isEmpty())
+            continue;
+        heldBack.insert(it.key(), held);
+        if (kept.isEmpty())
+            selected.erase(chosen);
+        else
+            *chosen = kept;
+    }
+}
+
+QHash<QString, QStringList> ResultForm::withHeldBack(QHash<QString, QStringList> selected,
+                                                     const QHash<QString, QStringList>& files)
+{
+    // They were never handed over, so they are still there, as long as their group is.
+    for (auto it = heldBack.cbegin(); it != heldBack.cend(); ++it)
+        if (files.contains(it.key()))
+            selected[it.key()] << *it;
+    heldBack.clear();
+    return selected;
+}
+
 void ResultForm::applyBulkResult(const QHash<QString, QStringList>& files,
                                  const QHash<QString, QStringList>& dirs,
                                  const QHash<QString, QStringList>& selected)
@@ -1254,10 +1315,10 @@ void ResultForm::onDeletedComplated(QHash<QString, QStringList> files,
 {
     if (!deleteThread)
         return; // already applied while closing
-    applyBulkResult(files, dirs, selected);
     int left = 0;
     for (const QStringList& list : std::as_const(selected))
         left += int(list.size());
+    applyBulkResult(files, dirs, withHeldBack(selected, files));
 
     groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), isCloud(),
                               cloud);
@@ -1316,7 +1377,8 @@ void ResultForm::finishBulkOnClose()
     while (!thread->wait(20))
         thread->quit();
     if (outcome->done)
-        applyBulkResult(outcome->files, outcome->dirs, outcome->selected);
+        applyBulkResult(outcome->files, outcome->dirs,
+                        withHeldBack(outcome->selected, outcome->files));
     if (progressDialog)
         progressDialog->deleteLater();
     resultsChanged = true;
@@ -1375,7 +1437,8 @@ bool ResultForm::confirmCloud()
                               tr("Selected files will be moved into the Cloud Drive's Recycle "
                                  "Bin, and they may be permanently deleted if the files' size "
                                  "is too large. Are you sure you want to delete them?"),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ResultForm::showDeleteProgress(int total)
@@ -1482,7 +1545,7 @@ void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
         cloud, &Nubilo::onDLLDeletedComplated, this,
         [this](const QHash<QString, QStringList>& left, const QHash<QString, QStringList>& dirs,
                const QHash<QString, QStringList>& chosen) {
-            applyBulkResult(left, dirs, chosen);
+            applyBulkResult(left, dirs, withHeldBack(chosen, left));
             groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()),
                                       isCloud(), cloud);
             groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);

@@ -108,6 +108,9 @@ private slots:
     void groupSelectionChanged(const QItemSelection& selected, const QItemSelection& deSelection);
     void itemCheckedChanged(QString key, QString file, bool newValue, int groupIndex,
                             bool updateComplated);
+    // Many rows of one group checked at once: one store update, one recount.
+    void groupChecksChanged(const QString& key, const QStringList& checked,
+                            const QStringList& unchecked);
     void onLoadComplated(int selectCount, qlonglong selectSize, int progress);
     void loadAllGroupsAsync();
     void showInfoDialog();
@@ -142,6 +145,8 @@ private:
     // Takes deleted cloud files out of the window and the store, shown or not.
     void removeDeletedFiles(const QString& key, const QStringList& deleted);
     QString ignoreEntryOf(const QString& path) const;
+    // Of a group's selected files, those the image pane shows, in row order.
+    QStringList shownSelection(const QString& key, const QStringList& selected) const;
 
     struct RemovalMode
     {
@@ -163,8 +168,13 @@ private:
                                 const QHash<QString, QStringList>& dirs,
                                 const QHash<QString, QStringList>& selected);
     void finishBulkOnClose();
+    // Takes the files the show filter hides out of a bulk deletion's selection and keeps them in
+    // `heldBack`; withHeldBack puts them back into what the deletion left.
+    void holdBackFilteredOut(QHash<QString, QStringList>& selected);
+    QHash<QString, QStringList> withHeldBack(QHash<QString, QStringList> selected,
+                                             const QHash<QString, QStringList>& files);
     void onTaskFilter(int value, int mode);
-    // The image pane's headers again after its rows changed (only the grid shows them).
+    // The image pane's headers again after its rows changed, in either view.
     void refreshGridHeaders();
     void loadAllData(int type);
     void initTableView();
@@ -204,6 +214,7 @@ private:
     QIcon checkIcon;
     QActionGroup* deleteActionGroup = nullptr;
     bool bulkCancelled = false;
+    QHash<QString, QStringList> heldBack;
     bool cloudDeleting = false;
 
     GroupLoader* loader = nullptr;
