@@ -15,6 +15,11 @@
 //       box checking and unchecking them (with the store update) and the checks read again from
 //       the store.
 //       Prints one "name value unit target verdict" line per figure.
+//   tessaro_results_bench still
+//       The thumbnail requests per second of a still grid of 600 cards once its pictures are in.
+//   tessaro_results_bench scroll WORKDIR
+//       The peak memory of scrolling a grid of 2,000 large photos (12 MP JPEGs) at the largest
+//       card size; a process of its own, so that no other figure's peak counts.
 //   tessaro_results_bench show WORKDIR MODE SECONDS
 //       Draws a small result set of pictures and documents into WORKDIR and shows it for
 //       SECONDS in the group list (MODE 0) or the image pane as cards (1) or details (2), for
@@ -36,6 +41,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -214,7 +220,7 @@ void benchGrid()
         item.similarity = 90;
         items << item;
     }
-    TImageModel model(TImageModel::IconView, 300);
+    TImageModel model(TImageModel::IconView, TImageModel::imageCacheBytes);
     model.setImageItems(items);
     TImageListView view;
     showGrid(view, model);
@@ -291,7 +297,7 @@ void benchGroupCheck()
     }
     store->addGroup(key, paths);
     store->removeSelection(key);
-    TImageModel model(TImageModel::IconView, 300);
+    TImageModel model(TImageModel::IconView, TImageModel::imageCacheBytes);
     model.setImageItems(items);
     TImageListView view;
     showGrid(view, model);
@@ -332,6 +338,122 @@ void benchGroupCheck()
     model.refreshCheckedStates();
     report("checks of 100,000 rows from store", clock.nsecsElapsed() / 1e6, "ms", 100);
     store->removeSelection(key);
+}
+
+// A grid of one group of files under `folder` (missing files show their type's icon).
+struct ThumbnailGrid
+{
+    TImageModel model{TImageModel::IconView, TImageModel::imageCacheBytes};
+    TImageListView view;
+
+    ThumbnailGrid(const QStringList& paths, const QSize& size, int side)
+    {
+        QList<ImageItem> items;
+        for (const QString& path : paths) {
+            ImageItem item;
+            item.key = QStringLiteral("K");
+            item.path = path;
+            item.name = QFileInfo(path).fileName();
+            item.type = 1;
+            items << item;
+        }
+        model.setImageItems(items);
+        view.setViewMode(TImageListView::IconView);
+        view.setModel(&model);
+        view.resize(size);
+        view.show();
+        view.setGroupLayout({{QStringLiteral("K"), QStringLiteral("group"), 0, int(items.size())}});
+        view.setItemSize(side);
+        QCoreApplication::processEvents();
+    }
+
+    // As the view's timer does when scrolling pauses, then until every load has answered.
+    void loadVisible()
+    {
+        view.requestVisibleThumbnails();
+        QElapsedTimer clock;
+        clock.start();
+        while (model.runningTaskCount() > 0 && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view.viewport()->repaint();
+    }
+};
+
+// Thumbnail requests a still grid of 600 cards makes once its pictures are in: each paint and
+// each turn of the thumbnail timer may ask again for what the cache let go.
+void benchStillGrid()
+{
+    QStringList paths;
+    for (int i = 0; i < 2000; ++i)
+        paths << QStringLiteral("/bench/still/%1.jpg").arg(i);
+    ThumbnailGrid grid(paths, QSize(3000, 2600), 100);
+    const auto [first, last] = grid.view.visibleRowRange();
+    grid.loadVisible();
+    grid.loadVisible();
+    const qint64 before = grid.model.startedTaskCount();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2000) {
+        grid.view.viewport()->repaint();
+        grid.view.requestVisibleThumbnails();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+    }
+    const double perSecond = (grid.model.startedTaskCount() - before) * 1000.0 / clock.elapsed();
+    std::printf("%-34s %10d cards\n", "still grid: cards shown + margin", last - first + 1);
+    std::printf("%-34s %10.1f /s  target 0 %s\n", "still grid: thumbnail requests", perSecond,
+                perSecond == 0 ? "ok" : "MISSED");
+    std::fflush(stdout);
+}
+
+// Peak memory of scrolling a grid of 2,000 12-MP photos at 500-pixel cards, the pictures of
+// every stop loaded before the next scroll. Twenty photos under a hundred names each (hard
+// links): every name is a file of its own to the window.
+void benchScrollMemory(const QString& dir)
+{
+    QDir().mkpath(dir);
+    QStringList photos;
+    for (int p = 0; p < 20; ++p) {
+        QImage picture(4000, 3000, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 4000, 3000);
+        sky.setColorAt(0, QColor::fromHsv(p * 17 % 360, 160, 230));
+        sky.setColorAt(1, QColor::fromHsv(p * 41 % 360, 200, 90));
+        painter.fillRect(picture.rect(), sky);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPoint(800 + 120 * p, 1500), 600, 400);
+        painter.end();
+        const QString path = QStringLiteral("%1/photo%2.jpg").arg(dir).arg(p);
+        picture.save(path, "JPG", 90);
+        photos << path;
+    }
+    QStringList paths;
+    for (int i = 0; i < 2000; ++i) {
+        const QString path =
+            QStringLiteral("%1/name%2.jpg").arg(dir).arg(i, 4, 10, QLatin1Char('0'));
+        if (::link(QFile::encodeName(photos.at(i % photos.size())).constData(),
+                   QFile::encodeName(path).constData()) != 0)
+            QFile::copy(photos.at(i % photos.size()), path);
+        paths << path;
+    }
+    const double start = peakMegabytes();
+    ThumbnailGrid grid(paths, QSize(1280, 800), 500);
+    QScrollBar* bar = grid.view.verticalScrollBar();
+    QElapsedTimer clock;
+    clock.start();
+    int stops = 0;
+    for (int value = 0;; value = std::min(bar->maximum(), value + bar->pageStep())) {
+        bar->setValue(value);
+        grid.loadVisible();
+        ++stops;
+        if (value == bar->maximum())
+            break;
+    }
+    std::printf("%-34s %10d stops, %.1f s\n", "scroll: 2,000 photos, 500-px cards", stops,
+                clock.elapsed() / 1000.0);
+    std::printf("%-34s %10.1f MB\n", "scroll: memory before the grid", start);
+    std::printf("%-34s %10.1f MB\n", "scroll: thumbnail cache",
+                grid.model.cachedBytes() / 1048576.0);
+    report("scroll: peak memory", peakMegabytes(), "MB", 400);
 }
 
 // A small result set drawn for the eye: image groups with similar entries and one group of
@@ -406,8 +528,8 @@ int showResultSet(QApplication& app, const QString& dir, int mode, int seconds)
         items << item;
     }
 
-    TImageModel groups(TImageModel::ListView, 50);
-    TImageModel files(TImageModel::IconView, 300);
+    TImageModel groups(TImageModel::ListView, TImageModel::groupCacheBytes);
+    TImageModel files(TImageModel::IconView, TImageModel::imageCacheBytes);
     TImageListView view;
     view.setWindowTitle(QStringLiteral("Tessaro"));
     if (mode == 0) {
@@ -438,6 +560,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc >= 5 && QByteArray(argv[1]) == "show")
         return showResultSet(app, QString::fromLocal8Bit(argv[2]), atoi(argv[3]), atoi(argv[4]));
+    if (argc >= 2 && QByteArray(argv[1]) == "still") {
+        benchStillGrid();
+        return 0;
+    }
+    if (argc >= 3 && QByteArray(argv[1]) == "scroll") {
+        benchScrollMemory(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/photos"));
+        return 0;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s WORKDIR\n", argv[0]);
         return 2;
@@ -448,7 +578,7 @@ int main(int argc, char** argv)
     StallProbe probe;
 
     {
-        TImageModel model(TImageModel::ListView, 50);
+        TImageModel model(TImageModel::ListView, TImageModel::groupCacheBytes);
         TImageListView list;
         list.setModel(&model);
         list.resize(320, 800);
@@ -486,7 +616,7 @@ int main(int argc, char** argv)
     }
 
     {
-        TImageModel model(TImageModel::ListView, 50);
+        TImageModel model(TImageModel::ListView, TImageModel::groupCacheBytes);
         QElapsedTimer clock;
         clock.start();
         model.loadAllGroups(TImageModel::SortBySize, false, nullptr);

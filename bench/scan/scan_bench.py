@@ -26,6 +26,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PEERS = ["jdupes", "rmlint", "fdupes", "rdfind"]
+# The engine's scan alone against the reference's whole run, and the start-up of an empty scan.
+SCAN_ALONE_TARGET = 1.30
+STARTUP_TARGET_S = 0.10
 # Bytes each tree needs at scale 1, with head room, checked before it is made.
 TREE_BYTES = {"a": 5 << 30, "b": 3 << 30, "c": 11 << 30}
 
@@ -174,7 +177,8 @@ def idle_run(driver, base, runs):
 
 def report(all_results, idle_s, idle_kib):
     print()
-    print(f"engine start-up (empty folder, whole process): {idle_s:.2f} s, "
+    print(f"engine start-up (empty folder, whole process): {idle_s:.3f} s "
+          f"(target <= {STARTUP_TARGET_S:.2f}) {'met' if idle_s <= STARTUP_TARGET_S else 'MISSED'}, "
           f"idle size {idle_kib / 1024:.1f} MiB")
     hdr = f"{'tree':4} {'tool':15} {'wall s':>8} {'scan s':>7} {'peak MiB':>9} " \
           f"{'/fastest':>9} {'/reference':>11} {'mem/fastest':>12}"
@@ -197,8 +201,8 @@ def report(all_results, idle_s, idle_kib):
             f"{'met' if full <= 0.5 * fw else 'MISSED'}")
         verdicts.append(
             f"tree {tree}: scan alone, full content {full_own:.2f}s vs the reference's whole "
-            f"run {rw:.2f}s = {full_own / rw:.2f} (target <= 1.50) "
-            f"{'met' if full_own <= 1.5 * rw else 'MISSED'}")
+            f"run {rw:.2f}s = {full_own / rw:.2f} (target <= {SCAN_ALONE_TARGET:.2f}) "
+            f"{'met' if full_own <= SCAN_ALONE_TARGET * rw else 'MISSED'}")
         own = res["engine sampled"][2]
         verdicts.append(f"tree {tree}: sampled method, scan alone {own:.2f}s, whole process "
                         f"{res['engine sampled'][0]:.2f}s")

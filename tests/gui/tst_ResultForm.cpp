@@ -4,6 +4,7 @@
 #include "ImageCacheManager.h"
 #include "LKPreferences.h"
 #include "Nubilo.h"
+#include "PreviewPicture.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
 #include "SplitButton.h"
@@ -27,6 +28,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+
+#include <atomic>
 
 class TestResultForm : public QObject
 {
@@ -315,6 +318,59 @@ private slots:
         w<QPushButton>(form, "btn_right_grid")->click();
         QCOMPARE(pages->currentIndex(), 0);
         QVERIFY(!slider->isHidden());
+    }
+
+    // A wide photo in the table: decoded once, reduced to the preview's size. The window
+    // shrinking rescales that picture; only growing past it decodes again, once it settles.
+    void previewDecodesOncePerFile()
+    {
+        tree.folder("wide");
+        const QString a = tree.path("wide/panorama.jpg");
+        const QString b = tree.path("wide/panorama copy.jpg");
+        QImage picture(4000, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(a, "JPG"));
+        QVERIFY(QFile::copy(a, b));
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup(md5HexUpper(a), {a, b});
+
+        ResultForm form(QString(), 20);
+        std::atomic_int decodes{0};
+        std::atomic_int widest{0};
+        form.previewDecoder = [&](const QString& path, int type, const QSize& box) {
+            ++decodes;
+            const PreviewPicture::Decoded decoded = PreviewPicture::decode(path, type, box);
+            widest = std::max(widest.load(), decoded.image.width());
+            return decoded;
+        };
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QLabel* preview = w<QLabel>(form, "labImage");
+        w<QPushButton>(form, "btn_right_flow")->click();
+        QTRY_COMPARE(decodes.load(), 1);
+        QTRY_VERIFY(!preview->pixmap().isNull() && preview->pixmap().width() <= preview->width());
+        QTest::qWait(300);
+        QVERIFY2(widest > 0 && widest <= std::max(preview->width(), 64),
+                 qPrintable(QString::number(widest)));
+
+        for (const QSize size : {QSize(980, 690), QSize(950, 650), QSize(900, 600)}) {
+            form.resize(size);
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(300);
+        QCOMPARE(decodes.load(), 1);
+        QVERIFY(preview->pixmap().width() <= preview->width());
+
+        const int narrow = preview->width();
+        form.resize(1500, 800);
+        QTRY_VERIFY(preview->width() > narrow);
+        QTRY_COMPARE(decodes.load(), 2);
+        QTest::qWait(300);
+        QCOMPARE(decodes.load(), 2);
+        QVERIFY(widest > narrow && widest < 4000);
     }
 
     void overviewShowsTheCategoryTotals()

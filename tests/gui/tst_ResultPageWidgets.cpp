@@ -36,7 +36,7 @@ private:
     // A table of three file rows with the delegate installed, shown.
     struct Table
     {
-        TImageModel model{TImageModel::IconView, 300};
+        TImageModel model{TImageModel::IconView, TImageModel::imageCacheBytes};
         QTableView view;
         TTableViewDelegate* delegate = new TTableViewDelegate(&view);
 

@@ -23,7 +23,7 @@ private:
     // shows it: grid mode, then the model, then the headers.
     struct Grid
     {
-        TImageModel model{TImageModel::IconView, 300};
+        TImageModel model{TImageModel::IconView, TImageModel::imageCacheBytes};
         TImageListView view;
         QList<GroupHeader> headers;
 
@@ -87,7 +87,7 @@ private:
     // A group list: one row per group, the compact mode.
     struct GroupList
     {
-        TImageModel model{TImageModel::ListView, 50};
+        TImageModel model{TImageModel::ListView, TImageModel::groupCacheBytes};
         TImageListView view;
 
         explicit GroupList(int groups)
@@ -234,6 +234,75 @@ private slots:
         QCOMPARE(last2, 39);
         grid.view.requestVisibleThumbnails();
         QVERIFY(grid.model.runningTaskCount() <= last2 - first2 + 1);
+    }
+
+    // The cards on screen and a line either side are loaded, not the rest of their group, and
+    // a short scroll over loaded cards loads nothing.
+    void onlyCardsOnScreenAreLoaded()
+    {
+        Grid grid({3000});
+        QScrollBar* bar = grid.view.verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const auto [first, last] = grid.view.visibleRowRange();
+        const int columns = grid.view.columnCount();
+        const int pitch = grid.view.itemSize().height() + 10;
+        // Lines a viewport can cut into, and the margin line on either side.
+        const int most = (grid.viewport()->height() / pitch + 4) * columns;
+        QVERIFY2(first > 1000 && last - first + 1 <= most,
+                 qPrintable(QString("rows %1 to %2").arg(first).arg(last)));
+        // The top of the group, painted when the view was shown, is loading already.
+        const qint64 shown = grid.model.startedTaskCount();
+        grid.view.requestVisibleThumbnails();
+        const qint64 started = grid.model.startedTaskCount();
+        QVERIFY2(started > shown && started - shown <= last - first + 1,
+                 qPrintable(QString("%1 then %2 tasks").arg(shown).arg(started)));
+        QTRY_COMPARE(grid.model.runningTaskCount(), 0);
+        grid.viewport()->repaint();
+        QCOMPARE(grid.model.startedTaskCount(), started);
+
+        bar->setValue(bar->value() + 10);
+        grid.view.requestVisibleThumbnails();
+        grid.viewport()->repaint();
+        QCOMPARE(grid.model.startedTaskCount(), started);
+    }
+
+    // A large screen of small cards: every card on it stays cached, so a still view asks for
+    // nothing once its pictures are in.
+    void stillViewOfManyCardsLoadsNothing()
+    {
+        Grid grid({2000}, QSize(3000, 2600));
+        grid.view.setItemSize(100);
+        const auto [first, last] = grid.view.visibleRowRange();
+        QVERIFY2(last - first + 1 >= 600, qPrintable(QString::number(last - first + 1)));
+        grid.view.requestVisibleThumbnails();
+        QTRY_COMPARE_WITH_TIMEOUT(grid.model.runningTaskCount(), 0, 20000);
+        grid.viewport()->repaint();
+        QTRY_COMPARE(grid.model.runningTaskCount(), 0);
+        for (int row = first; row <= last; ++row)
+            QVERIFY(grid.model.hasCachedPixmap(grid.at(row).data(Role::PathRole).toString()));
+        const qint64 started = grid.model.startedTaskCount();
+        for (int turn = 0; turn < 3; ++turn) {
+            grid.viewport()->repaint();
+            grid.view.requestVisibleThumbnails();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid.model.runningTaskCount(), 0);
+        QCOMPARE(grid.model.startedTaskCount(), started);
+    }
+
+    // The slider moved through several sizes: each file keeps one copy scaled to its box.
+    void oneScaledCopyPerFile()
+    {
+        Grid grid({8}, QSize(720, 1300));
+        for (int side : {300, 250, 200, 160, 120}) {
+            grid.view.setItemSize(side);
+            grid.view.requestVisibleThumbnails();
+            QTRY_COMPARE(grid.model.runningTaskCount(), 0);
+            grid.viewport()->repaint();
+        }
+        QVERIFY(grid.view.scaledCacheBytes() > 0);
+        QVERIFY2(grid.view.scaledCacheBytes() <= 8 * 276 * 276 * 4,
+                 qPrintable(QString::number(grid.view.scaledCacheBytes())));
     }
 
     void emptyStatePicture()

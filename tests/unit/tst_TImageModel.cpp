@@ -34,10 +34,14 @@ private:
         TImageModel& operator*() const { return *model; }
     };
 
-    static Checked makeModel(TImageModel::DataModel mode, int cost = 50)
+    // `bytes` bounds the thumbnail cache; 0 for the window's own bound of that mode.
+    static Checked makeModel(TImageModel::DataModel mode, qint64 bytes = 0)
     {
         Checked checked;
-        checked.model = std::make_unique<TImageModel>(mode, cost);
+        if (bytes <= 0)
+            bytes = mode == TImageModel::ListView ? TImageModel::groupCacheBytes
+                                                  : TImageModel::imageCacheBytes;
+        checked.model = std::make_unique<TImageModel>(mode, bytes);
         checked.tester = std::make_unique<QAbstractItemModelTester>(
             checked.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         return checked;
@@ -308,7 +312,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, minimum);
         QFETCH(QString, expected);
-        auto model = makeModel(TImageModel::IconView, 300);
+        auto model = makeModel(TImageModel::IconView);
         model->setImageItems({image("K", "/p/e.jpg"), image("K", "/p/s.jpg", true, 95, true),
                               image("K", "/p/c.jpg", false, 100, true),
                               image("K", "/p/l.jpg", true, 60)});
@@ -342,7 +346,7 @@ private slots:
     {
         const QString photo = png("roles/photo.png", 4, 3);
         tree.setModified("roles/photo.png", 1700000000);
-        auto model = makeModel(TImageModel::IconView, 300);
+        auto model = makeModel(TImageModel::IconView);
         ImageItem cloudRow = image("K", "/dl/id-9.jpg");
         cloudRow.cloudPath = "/Photos/id-9.jpg";
         cloudRow.date = "2024-01-02T03:04:05Z";
@@ -379,7 +383,7 @@ private slots:
 
     void checkingFileRows()
     {
-        auto model = makeModel(TImageModel::IconView, 300);
+        auto model = makeModel(TImageModel::IconView);
         ImageItem first = image("K", "/p/a.jpg", true, 90);
         first.groupIndex = 3;
         model->setImageItems({first, image("K", "/p/b.jpg")});
@@ -417,7 +421,7 @@ private slots:
         store->addGroup("K2", {"/p/c.jpg", "/p/d.jpg"});
         store->setSelected("K1", {"/p/b.jpg"});
 
-        auto files = makeModel(TImageModel::IconView, 300);
+        auto files = makeModel(TImageModel::IconView);
         files->setImageItems({image("K1", "/p/a.jpg"), image("K1", "/p/b.jpg"),
                               image("K2", "/p/c.jpg", false, 100, true)});
         QSignalSpy changed(files.model.get(), &QAbstractItemModel::dataChanged);
@@ -484,7 +488,7 @@ private slots:
         model->setGroupSelectedCount(QString("K4"), 3);
         QCOMPARE(rows(*model, Role::SelectedCountRole), QString("0 0 3 0 0"));
 
-        auto files = makeModel(TImageModel::IconView, 300);
+        auto files = makeModel(TImageModel::IconView);
         files->setImageItems(
             {image("K", "/p/a.jpg"), image("K", "/p/b.jpg"), image("K", "/p/c.jpg")});
         files->filterByShow(2, 0);
@@ -551,12 +555,12 @@ private slots:
     void thumbnailsLoadOncePerRow()
     {
         const QString photo = png("thumbs/one.png", 1200, 600);
-        auto model = makeModel(TImageModel::IconView, 300);
+        auto model = makeModel(TImageModel::IconView);
         model->setImageItems({image("K", photo)});
         QSignalSpy changed(model.model.get(), &QAbstractItemModel::dataChanged);
         QVERIFY(model->index(0, 0).data(Role::ThumbnailRole).value<QPixmap>().isNull());
-        model->requestThumbnail(0);
         QCOMPARE(model->runningTaskCount(), 1);
+        model->requestThumbnail(0); // still loading
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{Role::ThumbnailRole});
         QCOMPARE(model->runningTaskCount(), 0);
@@ -564,12 +568,74 @@ private slots:
         QVERIFY(!thumb.isNull());
         QCOMPARE(thumb.width(), ImageLoadTask::largeEdge); // no more than a card ever shows
         QVERIFY(model->hasCachedPixmap(photo));
-        // Once answered, a new request starts a new task.
+        // Cached: neither the view's requests nor its paints load it again.
         model->requestThumbnail(0);
-        QCOMPARE(model->runningTaskCount(), 1);
+        model->index(0, 0).data(Role::ThumbnailRole);
         model->requestThumbnail(-1);
         model->requestThumbnail(1);
+        QCOMPARE(model->runningTaskCount(), 0);
+        QCOMPARE(model->startedTaskCount(), 1);
+    }
+
+    void thumbnailsFollowTheCardSize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<int>("longer"); // longer side of the thumbnail in the end
+        QTest::newRow("cards grow: loaded again") << QSize(1200, 600) << 100 << 300 << 2 << 300;
+        QTest::newRow("cards shrink: the larger one serves")
+            << QSize(1200, 600) << 300 << 100 << 1 << 300;
+        QTest::newRow("beyond the largest edge") << QSize(1200, 600) << 100 << 900 << 2 << 500;
+        QTest::newRow("a small picture is whole at any size")
+            << QSize(40, 30) << 100 << 300 << 1 << 40;
+    }
+
+    void thumbnailsFollowTheCardSize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(int, tasks);
+        QFETCH(int, longer);
+        const QString photo =
+            png(QString("edges/%1x%2.png").arg(picture.width()).arg(picture.height()),
+                picture.width(), picture.height());
+        auto model = makeModel(TImageModel::IconView);
+        model->setImageItems({image("K", photo)});
+        const auto thumbnail = [&] {
+            return model->index(0, 0).data(Role::ThumbnailRole).value<QPixmap>();
+        };
+        model->setThumbnailDemand(before, 10);
+        thumbnail();
+        QTRY_VERIFY(!thumbnail().isNull());
+        QCOMPARE(std::max(thumbnail().width(), thumbnail().height()),
+                 std::min(before, std::max(picture.width(), picture.height())));
+        model->setThumbnailDemand(after, 10);
+        // The smaller picture stands in while the new one loads.
+        QVERIFY(!thumbnail().isNull());
+        QTRY_COMPARE(model->runningTaskCount(), 0);
+        QTRY_COMPARE(std::max(thumbnail().width(), thumbnail().height()), longer);
+        QCOMPARE(model->startedTaskCount(), tasks);
+    }
+
+    // A task cancelled when its row scrolled away answers late; by then the row, scrolled back,
+    // waits for a new task, which that answer must not pass for.
+    void lateCancelledAnswerLeavesTheNewTask()
+    {
+        const QString photo = png("stale/a.png", 8, 8);
+        auto model = makeModel(TImageModel::IconView);
+        model->setImageItems({image("K", photo)});
+        model->requestThumbnail(0);
+        model->cancelTasksOutside(1, 1);
+        QCOMPARE(model->runningTaskCount(), 0);
+        model->requestThumbnail(0);
+        QCOMPARE(model->startedTaskCount(), 2);
+        model->onImageLoadTaskFinash(0, true, photo, QImage());
         QCOMPARE(model->runningTaskCount(), 1);
+        model->requestThumbnail(0);
+        QCOMPARE(model->startedTaskCount(), 2);
         QTRY_COMPARE(model->runningTaskCount(), 0);
     }
 
@@ -579,7 +645,7 @@ private slots:
         const QString photo = png("thumbs/cancel.png", 40, 40);
         QVERIFY(ImageLoadTask::loadThumbnail(photo, 1, true, cancelled).isNull());
 
-        auto model = makeModel(TImageModel::IconView, 300);
+        auto model = makeModel(TImageModel::IconView);
         QList<ImageItem> items;
         for (int i = 0; i < 8; ++i)
             items << image("K", png(QString("thumbs/c%1.png").arg(i), 40, 40));
@@ -603,7 +669,7 @@ private slots:
 
     void lateAnswersForChangedRowsAreDropped()
     {
-        auto model = makeModel(TImageModel::IconView, 300);
+        auto model = makeModel(TImageModel::IconView);
         const QString a = png("late/a.png", 8, 8);
         const QString b = png("late/b.png", 8, 8);
         model->setImageItems({image("K", a), image("K", b), image("K", "/late/c.png")});
@@ -627,19 +693,33 @@ private slots:
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
     }
 
-    void pixmapCacheIsBoundedByCount()
+    void pixmapCacheIsBoundedInBytes()
     {
-        auto model = makeModel(TImageModel::ListView, 50);
-        QImage picture(4, 4, QImage::Format_RGB32);
+        // Room for three 100 x 100 pictures at four bytes a pixel, not for four.
+        auto model = makeModel(TImageModel::IconView, 3 * 100 * 100 * 4 + 1000);
+        QImage picture(100, 100, QImage::Format_RGB32);
         picture.fill(Qt::blue);
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 3; ++i)
             model->onImageLoadTaskFinash(0, false, QString("/p/%1.png").arg(i), picture);
-        QTRY_VERIFY(model->hasCachedPixmap("/p/49.png"));
+        QTRY_VERIFY(model->hasCachedPixmap("/p/2.png"));
         QVERIFY(!model->cachedPixmap("/p/0.png").isNull()); // now the most recently used
-        model->onImageLoadTaskFinash(0, false, "/p/50.png", picture);
-        QTRY_VERIFY(model->hasCachedPixmap("/p/50.png"));
+        model->onImageLoadTaskFinash(0, false, "/p/3.png", picture);
+        QTRY_VERIFY(model->hasCachedPixmap("/p/3.png"));
         QVERIFY(!model->hasCachedPixmap("/p/1.png")); // the least recently used goes
         QVERIFY(model->hasCachedPixmap("/p/0.png"));
+        QVERIFY(model->cachedBytes() <= model->cacheLimit());
+
+        // Rows on screen are kept whatever the bound: 600 of them, loaded at 100 pixels.
+        model->setThumbnailDemand(100, 600);
+        for (int i = 0; i < 600; ++i)
+            model->onImageLoadTaskFinash(0, false, QString("/v/%1.png").arg(i), picture);
+        QTRY_VERIFY(model->hasCachedPixmap("/v/599.png"));
+        for (int i = 0; i < 600; ++i)
+            QVERIFY(model->hasCachedPixmap(QString("/v/%1.png").arg(i)));
+        // And the bound returns when they are fewer.
+        model->setThumbnailDemand(100, 1);
+        QCOMPARE(model->cacheLimit(), 3 * 100 * 100 * 4 + 1000);
+        QVERIFY(model->cachedBytes() <= model->cacheLimit());
     }
 
     void thumbnailOfEveryKind_data()
@@ -680,7 +760,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             items << image("K", png(QString("race/%1.png").arg(i), 300, 300));
         for (int round = 0; round < 20; ++round) {
-            auto model = std::make_unique<TImageModel>(TImageModel::IconView, 300);
+            auto model =
+                std::make_unique<TImageModel>(TImageModel::IconView, TImageModel::imageCacheBytes);
             QList<ImageItem> many;
             for (int i = 0; i < 40; ++i)
                 many << items.at(i % items.size());

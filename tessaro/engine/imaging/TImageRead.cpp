@@ -1,5 +1,6 @@
 #include "TImageRead.h"
 
+#include "ImageCodecs.h"
 #include "ImageFile.h"
 #include "ImageHeader.h"
 #include "ImagingLog.h"
@@ -224,8 +225,8 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height)
         }
         file.device().close();
 
-        cv::Mat decoded =
-            cv::imdecode(cv::Mat(1, int(total), CV_8U, bytes.data()), reducedReadFlag(scale));
+        cv::Mat decoded = ImageCodecs::decode(cv::Mat(1, int(total), CV_8U, bytes.data()),
+                                              reducedReadFlag(scale));
         if (decoded.empty()) {
             imagingLog(QStringLiteral("[TImageRead]: imdecode returned empty: %1").arg(path));
             return {};
@@ -274,7 +275,7 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
     const std::string localPath = path.toUtf8().toStdString();
     if (scale > 0) {
         try {
-            image = cv::imread(localPath, reducedReadFlag(scale));
+            image = ImageCodecs::read(localPath, reducedReadFlag(scale));
             if (!image.empty()) {
                 width = image.cols;
                 height = image.rows;
@@ -303,7 +304,7 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
 
     if (image.empty() && scale > 0 && scale < 8) {
         try {
-            image = cv::imread(localPath, cv::IMREAD_REDUCED_COLOR_8);
+            image = ImageCodecs::read(localPath, cv::IMREAD_REDUCED_COLOR_8);
             if (!image.empty()) {
                 width = 8 * image.cols;
                 height = 8 * image.rows;

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include <dirent.h>
@@ -311,14 +310,14 @@ void DuplicateFileFinder::processDuplicates()
 
     groupTotal = int(candidates.size());
     groupsDone = 0;
-    const qsizetype batch =
-        std::max<qsizetype>(candidates.size() / std::max(1, QThread::idealThreadCount()), 10);
-    for (qsizetype begin = 0; begin < candidates.size() && !stop; begin += batch) {
-        std::span<const std::pair<qint64, QList<FileMeta>>> part(
-            candidates.constData() + begin, size_t(std::min(batch, candidates.size() - begin)));
-        PoolTasks::blockingMap(
-            part, [this](const auto& group) { processGroup(group.first, group.second); });
-    }
+    // One map over all groups, the most bytes first: batches waited for one by one leave the
+    // pool idle behind their largest group, and a large group started last finishes alone.
+    // A stop makes every group that has not started return at once.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return a.first * a.second.size() > b.first * b.second.size();
+    });
+    PoolTasks::blockingMap(candidates,
+                           [this](const auto& group) { processGroup(group.first, group.second); });
 
     // The end of the step is its last word, also after a stop.
     {

@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-QImage readImageScaled(const QString& path, const QSize& target)
+namespace {
+
+QImage readFitting(const QString& path, const QSize& target, bool enlarge, QSize* fullSize)
 {
+    if (fullSize)
+        *fullSize = QSize();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
@@ -15,16 +19,34 @@ QImage readImageScaled(const QString& path, const QSize& target)
         qDebug() << "QImageReader can't read file:" << path;
         return {};
     }
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // The decoder scales before it turns the picture upright: fit the stored orientation.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize box = turned ? target.transposed() : target;
     // A reported 0 x 0 or an empty target would ask the decoder for no pixels at all.
-    if (size.width() > 0 && size.height() > 0 && !target.isEmpty())
-        reader.setScaledSize(size.scaled(target, Qt::KeepAspectRatio));
+    if (size.width() > 0 && size.height() > 0 && !box.isEmpty() &&
+        (enlarge || size.width() > box.width() || size.height() > box.height()))
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (image.isNull()) {
         qDebug() << "QImageReader failed to read image:" << reader.errorString();
         return {};
     }
+    if (fullSize && size.width() > 0 && size.height() > 0)
+        *fullSize = turned ? size.transposed() : size;
     return image;
+}
+
+} // namespace
+
+QImage readImageScaled(const QString& path, const QSize& target)
+{
+    return readFitting(path, target, true, nullptr);
+}
+
+QImage readImageWithin(const QString& path, const QSize& target, QSize* fullSize)
+{
+    return readFitting(path, target, false, fullSize);
 }
 
 QImage fileIconImage(const QString& path)

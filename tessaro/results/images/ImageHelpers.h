@@ -11,6 +11,11 @@
 // applied); at its own size when either size is unknown or empty.
 QImage readImageScaled(const QString& path, const QSize& target);
 
+// The same, never enlarged: a picture smaller than `target` comes at its own size. A JPEG is
+// read reduced by its decoder, so a large photo never exists at full size in memory.
+// `fullSize`, when given, receives the picture's own size (upright), or an invalid size.
+QImage readImageWithin(const QString& path, const QSize& target, QSize* fullSize = nullptr);
+
 // The icon of a file or folder: the type's icon for a path that does not exist (64 x 64),
 // the icon of the file itself otherwise (256 x 256). Never null for an existing path.
 QImage fileIconImage(const QString& path);

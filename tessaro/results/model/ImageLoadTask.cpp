@@ -3,9 +3,11 @@
 #include "ImageHelpers.h"
 #include "TImageRead.h"
 
-ImageLoadTask::ImageLoadTask(int row, int type, const QString& path, bool small,
+#include <algorithm>
+
+ImageLoadTask::ImageLoadTask(int row, int type, const QString& path, int edge,
                              std::shared_ptr<std::atomic_bool> cancelled)
-    : row(row), type(type), path(path), small(small), cancelled(std::move(cancelled))
+    : row(row), type(type), path(path), edge(edge), cancelled(std::move(cancelled))
 {
     const std::lock_guard lock(handOver);
     setAutoDelete(true);
@@ -20,7 +22,7 @@ void ImageLoadTask::run()
         emit finished(row, true, path, QImage());
         return;
     }
-    const QImage image = loadThumbnail(path, type, small, *cancelled);
+    const QImage image = loadThumbnailAt(path, type, edge, *cancelled);
     if (cancelled->load())
         emit finished(row, true, path, QImage());
     else
@@ -30,19 +32,21 @@ void ImageLoadTask::run()
 QImage ImageLoadTask::loadThumbnail(const QString& path, int type, bool small,
                                     const std::atomic_bool& cancelled)
 {
-    const int edge = small ? smallEdge : largeEdge;
+    return loadThumbnailAt(path, type, small ? smallEdge : largeEdge, cancelled);
+}
+
+QImage ImageLoadTask::loadThumbnailAt(const QString& path, int type, int edge,
+                                      const std::atomic_bool& cancelled)
+{
+    edge = std::clamp(edge, 1, largeEdge);
     const QSize target(edge, edge);
     QImage image;
     if (type == 1) {
-        if (small) {
-            image = readImageScaled(path, target);
-            if (image.isNull() && !cancelled.load())
-                image = TImageRead::instance()->readQImage(path);
-        } else {
+        // Qt's reader decodes a JPEG reduced, straight at the card's size; the fuller reader
+        // (RAW, HEIF and what Qt cannot read) is the fallback.
+        image = readImageWithin(path, target);
+        if (image.isNull() && !cancelled.load())
             image = TImageRead::instance()->readQImage(path);
-            if (image.isNull() && !cancelled.load())
-                image = readImageScaled(path, target);
-        }
     }
     if (cancelled.load())
         return {};

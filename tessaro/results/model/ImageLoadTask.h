@@ -15,13 +15,15 @@ class ImageLoadTask : public QObject, public QRunnable
 {
     Q_OBJECT
 public:
-    // Edges of the picture a group row and a file row ask for.
+    // Edges of the picture a group row and a file row ask for; a file row's views may ask for
+    // less (the card they show it on), never for more.
     static constexpr int smallEdge = 64;
     static constexpr int largeEdge = 500;
 
     // `cancelled` is shared with whoever may cancel the task: the task can be gone (it deletes
-    // itself) by the time the flag is set, so neither side may own it alone.
-    ImageLoadTask(int row, int type, const QString& path, bool small,
+    // itself) by the time the flag is set, so neither side may own it alone. `edge` is the
+    // longer side the thumbnail may have.
+    ImageLoadTask(int row, int type, const QString& path, int edge,
                   std::shared_ptr<std::atomic_bool> cancelled);
     ~ImageLoadTask() override;
 
@@ -31,11 +33,13 @@ public:
     // down to fit the edge. Null when nothing could be had or when cancelled meanwhile.
     static QImage loadThumbnail(const QString& path, int type, bool small,
                                 const std::atomic_bool& cancelled);
+    static QImage loadThumbnailAt(const QString& path, int type, int edge,
+                                  const std::atomic_bool& cancelled);
 
     const int row;
     const int type;
     const QString path;
-    const bool small;
+    const int edge;
     const std::shared_ptr<std::atomic_bool> cancelled;
 
 signals:

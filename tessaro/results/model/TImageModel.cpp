@@ -50,9 +50,10 @@ QIcon actionIcon(int column)
 
 } // namespace
 
-TImageModel::TImageModel(DataModel mode, int cacheCost) : mode(mode)
+TImageModel::TImageModel(DataModel mode, qint64 cacheBytes)
+    : mode(mode), cacheBudget(std::max<qint64>(cacheBytes, 1))
 {
-    pixmapCache.setMaxCost(cacheCost);
+    updateCacheLimit();
 }
 
 TImageModel::~TImageModel()
@@ -90,11 +91,12 @@ QVariant TImageModel::data(const QModelIndex& index, int role) const
     if (mode == ListView && path.isEmpty())
         return {};
     if (role == ThumbnailRole) {
-        if (QPixmap* pixmap = pixmapCache.object(path))
-            return QVariant::fromValue(*pixmap);
         // A view asking for a picture changes no row: loading it is the model's own business.
-        const_cast<TImageModel*>(this)->requestThumbnail(row);
-        return QVariant::fromValue(QPixmap());
+        // A picture cached smaller than the views show now stands in until the new one comes.
+        const Thumbnail* cached = pixmapCache.object(path);
+        if (!cached || !cached->serves(thumbnailEdge()))
+            const_cast<TImageModel*>(this)->requestThumbnail(row);
+        return QVariant::fromValue(cached ? cached->pixmap : QPixmap());
     }
     return mode == ListView ? groupData(groups.at(row), role)
                             : imageData(images.at(row), index.column(), role);
@@ -707,6 +709,34 @@ void TImageModel::dropGroup(int row, int full)
         endRemoveRows();
 }
 
+bool TImageModel::Thumbnail::serves(int wanted) const
+{
+    return edge >= wanted || std::max(pixmap.width(), pixmap.height()) < edge;
+}
+
+int TImageModel::thumbnailEdge() const
+{
+    if (mode == ListView)
+        return ImageLoadTask::smallEdge;
+    return demandEdge > 0 ? demandEdge : ImageLoadTask::largeEdge;
+}
+
+void TImageModel::setThumbnailDemand(int edge, int visibleRows)
+{
+    demandEdge = edge > 0 ? std::min(edge, ImageLoadTask::largeEdge) : 0;
+    demandRows = std::max(visibleRows, 0);
+    updateCacheLimit();
+}
+
+void TImageModel::updateCacheLimit()
+{
+    // The rows on screen and as many again (scrolled back and forth), at four bytes a pixel of
+    // the square the thumbnails fit in: evicting what is on screen would load it for ever.
+    const qint64 side = thumbnailEdge();
+    const qint64 needed = 2 * qint64(demandRows) * side * side * 4;
+    pixmapCache.setMaxCost(std::max(cacheBudget, needed));
+}
+
 void TImageModel::requestThumbnail(int row)
 {
     if (runningTasks.contains(row) || row < 0 || row >= rowCount())
@@ -716,9 +746,13 @@ void TImageModel::requestThumbnail(int row)
     const int type = small ? groups.at(row).type : images.at(row).type;
     if (path.isEmpty())
         return;
+    const int edge = thumbnailEdge();
+    if (const Thumbnail* cached = pixmapCache.object(path); cached && cached->serves(edge))
+        return;
     auto cancelled = std::make_shared<std::atomic_bool>(false);
-    auto* task = new ImageLoadTask(row, type, path, small, cancelled);
-    runningTasks.insert(row, {path, cancelled});
+    auto* task = new ImageLoadTask(row, type, path, edge, cancelled);
+    runningTasks.insert(row, {path, cancelled, edge});
+    ++startedTasks;
     connect(task, &ImageLoadTask::finished, this, &TImageModel::onImageLoadTaskFinash,
             Qt::QueuedConnection);
     QThreadPool::globalInstance()->start(task);
@@ -758,8 +792,8 @@ void TImageModel::endRowsReset()
 
 QPixmap TImageModel::cachedPixmap(const QString& path)
 {
-    const QPixmap* pixmap = pixmapCache.object(path);
-    return pixmap ? *pixmap : QPixmap();
+    const Thumbnail* cached = pixmapCache.object(path);
+    return cached ? cached->pixmap : QPixmap();
 }
 
 bool TImageModel::hasCachedPixmap(const QString& path) const
@@ -769,23 +803,29 @@ bool TImageModel::hasCachedPixmap(const QString& path) const
 
 void TImageModel::onImageLoadTaskFinash(int row, bool cancel, QString imagefile, QImage image)
 {
-    Q_UNUSED(cancel)
-    if (!image.isNull() && image.width() >= 1 && image.height() >= 1)
-        QMetaObject::invokeMethod(
-            this, [this, row, imagefile, image] { cacheThumbnail(row, imagefile, image); },
-            Qt::QueuedConnection);
     // Only the task that was filed for this row and file is done: after a reset the row may
-    // already wait for another file.
+    // already wait for another file. A cancelled task lost its entry when it was cancelled; the
+    // entry under its row now, if any, is a newer task's.
     const auto it = runningTasks.constFind(row);
-    if (it != runningTasks.cend() && it->path == imagefile)
+    const bool filed = !cancel && it != runningTasks.cend() && it->path == imagefile;
+    // An answer nobody waits for any more is good for no more than its own size.
+    const int edge = filed ? it->edge : std::max(image.width(), image.height());
+    if (filed)
         runningTasks.erase(it);
+    // Cached in the same turn: a paint between the answer and a later caching step would find
+    // the row neither cached nor loading, and load it again.
+    if (!image.isNull() && image.width() >= 1 && image.height() >= 1)
+        cacheThumbnail(row, imagefile, image, edge);
 }
 
-void TImageModel::cacheThumbnail(int row, const QString& imagefile, const QImage& image)
+void TImageModel::cacheThumbnail(int row, const QString& imagefile, const QImage& image, int edge)
 {
     const QPixmap pixmap = QPixmap::fromImage(image);
-    if (!imagefile.isEmpty() && !pixmap.isNull())
-        pixmapCache.insert(imagefile, new QPixmap(pixmap), 1);
+    if (!imagefile.isEmpty() && !pixmap.isNull()) {
+        const qint64 bytes =
+            qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 8) / 8;
+        pixmapCache.insert(imagefile, new Thumbnail{pixmap, edge}, std::max<qint64>(bytes, 1));
+    }
     // A row that shows another file by now gets its own answer.
     if (row >= rowCount())
         return;

@@ -20,7 +20,8 @@ class Nubilo;
 
 // The rows behind the result window's views: one row per duplicate group (ListView) or one per
 // file of the selected groups (IconView). Keeps a full and a visible (filtered, sorted) list,
-// a cache of thumbnails by path, and loads missing thumbnails on the global pool.
+// a cache of thumbnails by path bounded in bytes, and loads missing thumbnails on the global
+// pool.
 class TImageModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -58,7 +59,12 @@ public:
     // Chunk of rows one filter task looks at.
     static constexpr int filterChunk = 1000;
 
-    TImageModel(DataModel mode, int cacheCost);
+    // Bytes of thumbnails the models keep by default.
+    static constexpr qint64 groupCacheBytes = 16LL << 20;
+    static constexpr qint64 imageCacheBytes = 192LL << 20;
+
+    // `cacheBytes` bounds the thumbnail cache, unless the rows on screen need more.
+    TImageModel(DataModel mode, qint64 cacheBytes);
     ~TImageModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -96,12 +102,25 @@ public:
     void removeFileFromGroup(const QString& key, const QString& path);
     bool removeGroup(const QString& key);
 
+    // Starts loading a row's thumbnail unless it is cached at the size shown or loading.
     void requestThumbnail(int row);
     void cancelTasksOutside(int first, int last);
     QPixmap cachedPixmap(const QString& path);
     bool hasCachedPixmap(const QString& path) const;
     // Thumbnail tasks started and not yet answered.
     int runningTaskCount() const { return int(runningTasks.size()); }
+    // Thumbnail tasks started since the model was made.
+    qint64 startedTaskCount() const { return startedTasks; }
+
+    // What the views show of the file rows: the longer side of a thumbnail on screen and how
+    // many rows can be on screen at once. Thumbnails are loaded at that side (never above
+    // ImageLoadTask::largeEdge), and the cache keeps at least that many of them whatever its
+    // byte bound. The group rows always use ImageLoadTask::smallEdge.
+    void setThumbnailDemand(int edge, int visibleRows);
+    int thumbnailEdge() const;
+    // Bytes the cache may hold now, and holds.
+    qint64 cacheLimit() const { return pixmapCache.maxCost(); }
+    qint64 cachedBytes() const { return pixmapCache.totalCost(); }
 
     // The group row of a key's entries, as the loader builds it.
     // `folders` are the key's folder records when it is a duplicate-folder group. The selected
@@ -127,6 +146,17 @@ private:
     {
         QString path;
         std::shared_ptr<std::atomic_bool> cancelled;
+        int edge = 0;
+    };
+
+    // A cached thumbnail and the edge it was loaded for.
+    struct Thumbnail
+    {
+        QPixmap pixmap;
+        int edge = 0;
+        // Good for a view that shows `wanted`: loaded for that much or more, or the whole
+        // picture already (smaller than it was asked for).
+        bool serves(int wanted) const;
     };
 
     QVariant groupData(const GroupItem& item, int role) const;
@@ -143,7 +173,8 @@ private:
     void cancelAllTasks();
     void beginRowsReset();
     void endRowsReset();
-    void cacheThumbnail(int row, const QString& imagefile, const QImage& image);
+    void cacheThumbnail(int row, const QString& imagefile, const QImage& image, int edge);
+    void updateCacheLimit();
     bool isCloudResult() const;
 
     // The file path of one stored entry (similar entries carry a score after the path).
@@ -158,7 +189,12 @@ private:
     QList<ImageItem> allImages;
     QList<ImageItem> images;
     QHash<QString, int> imageRowByPath;
-    mutable QCache<QString, QPixmap> pixmapCache;
+    // Cost of an entry: its bytes.
+    mutable QCache<QString, Thumbnail> pixmapCache;
+    qint64 cacheBudget = 0;
+    int demandEdge = 0;
+    int demandRows = 0;
+    qint64 startedTasks = 0;
     QHash<int, RunningTask> runningTasks;
     // Visible group row by key, rebuilt on the first look-up after the visible list changed.
     mutable QHash<QString, int> visibleRowByKey;

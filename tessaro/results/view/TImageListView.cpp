@@ -82,6 +82,7 @@ void TImageListView::setModel(QAbstractItemModel* newModel)
         connect(newModel, &QAbstractItemModel::rowsRemoved, this, &TImageListView::rowsRemoved,
                 Qt::UniqueConnection);
     scaledCache.clear();
+    updateThumbnailDemand();
 }
 
 // --- modes and layout ---------------------------------------------------------------------------
@@ -179,7 +180,33 @@ void TImageListView::handleResize()
         }
     }
     updateGeometries();
+    updateThumbnailDemand();
     viewport()->update();
+}
+
+QSize TImageListView::thumbnailBox() const
+{
+    switch (mode) {
+    case CompactView:
+        return QSize(itemHeight - 12, itemHeight - 10);
+    case IconView:
+        return QSize(itemWidth - 24, itemHeight - 24);
+    case DetailView:
+        return QSize(itemWidth - itemWidth / 2 - 4, itemHeight - 4);
+    }
+    return {};
+}
+
+void TImageListView::updateThumbnailDemand()
+{
+    TImageModel* images = imageModel();
+    if (!images)
+        return;
+    const QSize box = thumbnailBox();
+    const int pitch = itemHeight + (grouped ? groupSpacing : spacing);
+    // The lines a viewport can show, cut ones included, and the margin line on either side.
+    const int lines = viewport()->height() / std::max(pitch, 1) + 4;
+    images->setThumbnailDemand(std::max(box.width(), box.height()), lines * columns);
 }
 
 void TImageListView::resizeEvent(QResizeEvent*)
@@ -311,17 +338,18 @@ std::pair<int, int> TImageListView::visibleRowRange()
         return flatRowRange(verticalOffset(), viewport()->height(), itemHeight, spacing, columns,
                             rows());
     ensureLayout();
-    const QRect area = viewport()->rect().translated(0, verticalOffset());
+    // Cards only, not the groups they are in: a group of thousands scrolled to its middle
+    // shows a few dozen of them.
+    const int margin = itemHeight + groupSpacing;
+    const QRect area =
+        viewport()->rect().translated(0, verticalOffset()).adjusted(0, -margin, 0, margin);
     int first = -1;
-    int last = 0;
-    layout.visit(
-        area,
-        [&](int group) {
-            if (first < 0)
-                first = layout.groups().at(group).firstRow;
-        },
-        [&](int row, const QRect&) { last = std::max(last, row); });
-    return {std::max(first, 0), last};
+    int last = -1;
+    layout.visit(area, nullptr, [&](int row, const QRect&) {
+        first = first < 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    });
+    return first < 0 ? std::pair{0, -1} : std::pair{first, last};
 }
 
 void TImageListView::requestVisibleThumbnails()
@@ -387,15 +415,17 @@ void TImageListView::paintEvent(QPaintEvent* event)
 QPixmap TImageListView::scaledThumbnail(const QPixmap& pixmap, const QString& path,
                                         const QSize& size)
 {
-    const QString key = QStringLiteral("%1|%2|%3x%4")
-                            .arg(path)
-                            .arg(pixmap.cacheKey())
-                            .arg(size.width())
-                            .arg(size.height());
-    if (const QPixmap* hit = scaledCache.object(key))
-        return *hit;
+    // The model loads thumbnails at the size of the box: most need no scaling at all.
+    if (pixmap.size().scaled(size, Qt::KeepAspectRatio) == pixmap.size())
+        return pixmap;
+    if (const ScaledThumbnail* hit = scaledCache.object(path);
+        hit && hit->source == pixmap.cacheKey() && hit->box == size)
+        return hit->pixmap;
     const QPixmap scaled = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    scaledCache.insert(key, new QPixmap(scaled), 1);
+    // Replaces the file's copy at another size or of another picture.
+    const qint64 bytes = qint64(scaled.width()) * scaled.height() * std::max(scaled.depth(), 8) / 8;
+    scaledCache.insert(path, new ScaledThumbnail{pixmap.cacheKey(), size, scaled},
+                       std::max<qint64>(bytes, 1));
     return scaled;
 }
 

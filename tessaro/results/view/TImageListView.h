@@ -40,8 +40,16 @@ public:
     void setCloudMode(bool cloud);
     int clickedRow() const { return clicked; }
 
-    // The first and last row that can be seen (rows the thumbnails are asked for).
+    // The first and last row that can be seen, and in the grid the rows of one more line of
+    // cards above and below (rows the thumbnails are asked for); last < first when none.
     std::pair<int, int> visibleRowRange();
+    // The size of the box a thumbnail is drawn into in the current mode.
+    QSize thumbnailBox() const;
+    // Bytes the scaled thumbnails hold.
+    qint64 scaledCacheBytes() const { return scaledCache.totalCost(); }
+
+    // Bytes of thumbnails scaled to their boxes that a view keeps.
+    static constexpr qint64 scaledCacheLimit = 64LL << 20;
 
     // Turns a group's files and a selection rule into the files to check.
     std::function<QStringList(const QStringList& files, int rule)> groupRuleSelector;
@@ -122,6 +130,8 @@ private:
                         bool withBadge);
     void paintSimilarityBadge(QPainter& painter, const QRect& rect, const QString& text);
     QPixmap scaledThumbnail(const QPixmap& pixmap, const QString& path, const QSize& size);
+    // Tells the model the thumbnail size and how many rows fit on screen.
+    void updateThumbnailDemand();
 
     ViewMode mode = CompactView;
     int columns = 1;
@@ -154,6 +164,13 @@ private:
     QAction* openAction = nullptr;
     QAction* deleteAction = nullptr;
     QTimer* thumbnailTimer = nullptr;
-    // Thumbnails scaled to their boxes, so that a repaint does not scale them again.
-    QCache<QString, QPixmap> scaledCache{400};
+    // A thumbnail scaled to its box, so that a repaint does not scale it again: one per file,
+    // of the picture and box last drawn, costing its bytes.
+    struct ScaledThumbnail
+    {
+        qint64 source = 0;
+        QSize box;
+        QPixmap pixmap;
+    };
+    QCache<QString, ScaledThumbnail> scaledCache{scaledCacheLimit};
 };

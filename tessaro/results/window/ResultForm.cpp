@@ -77,8 +77,8 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     ui->listView->setViewMode(TImageListView::CompactView);
     ui->iconView->setViewMode(TImageListView::IconView);
 
-    groupModel = new TImageModel(TImageModel::ListView, 50);
-    imageModel = new TImageModel(TImageModel::IconView, 300);
+    groupModel = new TImageModel(TImageModel::ListView, TImageModel::groupCacheBytes);
+    imageModel = new TImageModel(TImageModel::IconView, TImageModel::imageCacheBytes);
     ui->listView->setModel(groupModel);
     ui->iconView->setModel(imageModel);
     ui->iconView->setCheckEnabled(false);
@@ -476,9 +476,15 @@ void ResultForm::initTableView()
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResultForm::onTableViewSelectChanged);
 
-    previewWatcher = new QFutureWatcher<QImage>(this);
-    connect(previewWatcher, &QFutureWatcher<QImage>::finished, this,
-            [this] { showPreview(previewWatcher->result()); });
+    previewWatcher = new QFutureWatcher<PreviewPicture::Decoded>(this);
+    connect(previewWatcher, &QFutureWatcher<PreviewPicture::Decoded>::finished, this, [this] {
+        previewPendingPath.clear();
+        previewPicture.take(previewWatcher->result());
+        showPreview(previewPicture.image());
+    });
+    previewTimer = new QTimer(this);
+    previewTimer->setSingleShot(true);
+    connect(previewTimer, &QTimer::timeout, this, [this] { refreshPreview(true); });
     tableViewReady = true;
 }
 
@@ -493,6 +499,12 @@ void ResultForm::showPreview(const QImage& image)
 
 void ResultForm::onTableViewSelectChanged()
 {
+    refreshPreview(true);
+    ui->tableView->viewport()->update();
+}
+
+void ResultForm::refreshPreview(bool decodeNow)
+{
     if (!previewWatcher)
         return;
     const int row = ui->tableView->currentIndex().row();
@@ -501,37 +513,42 @@ void ResultForm::onTableViewSelectChanged()
     const QString path = imageModel->index(row, 1).data(TImageModel::PathRole).toString();
     if (path.isEmpty())
         return;
+    const QSize box = ui->labImage->size();
+    if (path == previewPicture.path())
+        showPreview(previewPicture.image());
+    if (!previewPicture.needsDecode(path, box))
+        return;
+    // The decode under way gives what this box needs.
+    if (previewWatcher->isRunning() && path == previewPendingPath &&
+        previewPendingBox.width() >= box.width() && previewPendingBox.height() >= box.height())
+        return;
+    if (!decodeNow) {
+        previewTimer->start(150);
+        return;
+    }
     log(QStringLiteral("onTableViewSelectChanged"));
     const int type = imageModel->index(row, 0).data(TImageModel::TypeRole).toInt();
-
-    const QPixmap cached = imageModel->cachedPixmap(path);
-    if (!cached.isNull() && cached.width() > 0)
-        showPreview(cached.toImage());
-
+    if (path != previewPicture.path()) {
+        const QPixmap cached = imageModel->cachedPixmap(path);
+        if (!cached.isNull() && cached.width() > 0)
+            showPreview(cached.toImage());
+    }
     // Watching the new task alone is enough for an older picture never to show; the GUI does
     // not wait for a decode it no longer needs.
-    previewWatcher->setFuture(QtConcurrent::run([path, type] {
-        QImage image;
-        if (type == CategoryImage) {
-            image = TImageRead::instance()->readQImage(path);
-            if (image.isNull())
-                image = readImageScaled(path, QSize(256, 256));
-        }
-        if (image.isNull())
-            image = fileIconImage(path);
-        return image;
-    }));
-    ui->tableView->viewport()->update();
+    previewPendingPath = path;
+    previewPendingBox = box;
+    previewWatcher->setFuture(QtConcurrent::run(
+        [decoder = previewDecoder, path, type, box] { return decoder(path, type, box); }));
 }
 
 void ResultForm::on_splitter_2_splitterMoved(int, int)
 {
-    onTableViewSelectChanged();
+    refreshPreview(false);
 }
 
 void ResultForm::resizeEvent(QResizeEvent*)
 {
-    onTableViewSelectChanged();
+    refreshPreview(false);
 }
 
 void ResultForm::on_btn_over_clicked()

@@ -2,6 +2,7 @@
 
 #include "DelParams.h"
 #include "ImageItem.h"
+#include "PreviewPicture.h"
 #include "TImageListView.h"
 #include "TPieChart.h"
 
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 namespace Ui {
 class ResultForm;
@@ -66,6 +69,10 @@ public:
     // Of the groups (key -> member paths), how many would lose every member to the selection.
     static int groupsLosingEveryCopy(const QHash<QString, QStringList>& members,
                                      const QHash<QString, QStringList>& selected);
+    // Decodes the preview's picture (on the pool); tests replace it to watch the decodes.
+    std::function<PreviewPicture::Decoded(const QString& path, int type, const QSize& box)>
+        previewDecoder = &PreviewPicture::decode;
+
     // The user's words for a deletion's error code.
     static QString deleteErrorText(int code);
 
@@ -186,6 +193,10 @@ private:
     // rebuilds the image pane.
     void selectGroupRow(int row);
     void showPreview(const QImage& image);
+    // The preview of the table's current file. A new file is decoded at once; a change of
+    // size only rescales what is held, and decodes again (once the size settles) when the
+    // preview has outgrown a reduced read.
+    void refreshPreview(bool decodeNow);
 
     QMenu* selectMenu = nullptr;
     QMenu* filterMenu = nullptr;
@@ -199,7 +210,12 @@ private:
     TImageModel* groupModel = nullptr;
     TImageModel* imageModel = nullptr;
     bool tableViewReady = false;
-    QFutureWatcher<QImage>* previewWatcher = nullptr;
+    QFutureWatcher<PreviewPicture::Decoded>* previewWatcher = nullptr;
+    PreviewPicture previewPicture;
+    // The decode running, and the box it was asked for.
+    QString previewPendingPath;
+    QSize previewPendingBox;
+    QTimer* previewTimer = nullptr;
     Nubilo* cloud = nullptr;
     int cloudType = 20;
     QString account;
