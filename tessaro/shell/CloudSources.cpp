@@ -84,13 +84,16 @@ void CloudSources::initCloud()
     connect(cloud, &Nubilo::onAuthorizedSuccess, this, &CloudSources::showSelectFolderDialog);
     connect(cloud, &Nubilo::signInUnavailable, this, [this](int type) {
         pendingSignIns.remove(type);
-        TDialogs::information(nullptr, infoTitle(),
-                              mainText("Signing in to %1 is not set up on this computer: its "
-                                       "registration values are missing. Add them to %2 (the "
-                                       "README says how) and start the program again.")
-                                  .arg(CloudAccountFiles::providerName(type),
-                                       QDir::toNativeSeparators(
-                                           QDir(dataDir).filePath(QStringLiteral("cloud.ini")))));
+        TDialogs::information(
+            nullptr, infoTitle(),
+            mainText(
+                QT_TRANSLATE_NOOP("MainWindow",
+                                  "Signing in to %1 is not set up on this computer: its "
+                                  "registration values are missing. Add them to %2 (the README "
+                                  "says how) and start the program again."))
+                .arg(
+                    CloudAccountFiles::providerName(type),
+                    QDir::toNativeSeparators(QDir(dataDir).filePath(QStringLiteral("cloud.ini")))));
     });
     QString folder = dataDir.endsWith(QLatin1Char('/')) ? dataDir : dataDir + QLatin1Char('/');
     cloud->initialization(folder);
@@ -174,10 +177,12 @@ void CloudSources::showSelectFolderDialog(const QString& account, int type)
         // The user signed in to another account in the browser: say so, then go on with the
         // account that answered, unless the folders of another one are listed already.
         splog_d(QStringLiteral("[MainWindows]: The sign-in answered for another account."));
-        TDialogs::information(nullptr, infoTitle(),
-                              mainText("You signed in as %1, not as %2. The folders of %1 are "
-                                       "shown.")
-                                  .arg(account, asked));
+        TDialogs::information(
+            nullptr, infoTitle(),
+            mainText(QT_TRANSLATE_NOOP("MainWindow",
+                                       "You signed in as %1, not as %2. The folders of %1 are "
+                                       "shown."))
+                .arg(account, asked));
         const QString refused = refusal({}, true, cloudFolders, account, cloudAccount);
         if (!refused.isEmpty()) {
             TDialogs::information(nullptr, infoTitle(), refused);

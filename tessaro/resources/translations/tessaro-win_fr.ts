@@ -488,7 +488,7 @@
     </message>
     <message>
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
-        <translation>La connexion à %1 n'est pas configurée sur cet ordinateur : ses valeurs d'enregistrement manquent. Ajoutez-les à %2 (le README explique comment) et relancez le programme.</translation>
+        <translation>La connexion à %1 n&apos;est pas configurée sur cet ordinateur : ses valeurs d&apos;enregistrement manquent. Ajoutez-les à %2 (le README explique comment) et relancez le programme.</translation>
     </message>
 </context>
 <context>

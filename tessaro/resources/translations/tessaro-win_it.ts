@@ -484,11 +484,11 @@
     </message>
     <message>
         <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
-        <translation>Hai effettuato l'accesso come %1, non come %2. Vengono mostrate le cartelle di %1.</translation>
+        <translation>Hai effettuato l&apos;accesso come %1, non come %2. Vengono mostrate le cartelle di %1.</translation>
     </message>
     <message>
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
-        <translation>L'accesso a %1 non è configurato su questo computer: mancano i valori di registrazione. Aggiungili a %2 (il README spiega come) e riavvia il programma.</translation>
+        <translation>L&apos;accesso a %1 non è configurato su questo computer: mancano i valori di registrazione. Aggiungili a %2 (il README spiega come) e riavvia il programma.</translation>
     </message>
 </context>
 <context>
