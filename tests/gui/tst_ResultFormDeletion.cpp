@@ -10,6 +10,7 @@
 #include "TImageModel.h"
 #include "TUtils.h"
 #include "TempTree.h"
+#include "TestImages.h"
 #include "TestMain.h"
 
 #include <QComboBox>
@@ -69,8 +70,11 @@ private slots:
         a3 = tree->fileOfSize("z/a.jpg", 300, 'a');
         b1 = tree->fileOfSize("x/b.pdf", 200, 'b');
         b2 = tree->fileOfSize("y/b.pdf", 200, 'b');
-        s1 = tree->fileOfSize("s/s.png", 100, 's');
-        s2 = tree->fileOfSize("s/s2.png", 90, 't');
+        // One picture, and a touched-up copy: a deletion compares them again.
+        cv::Mat photo = TestImages::photo(320, 240, 21);
+        s1 = tree->file("s/s.png", TestImages::encode(photo, ".png"));
+        photo(cv::Rect(0, 0, 8, 8)).setTo(cv::Scalar(0, 0, 0));
+        s2 = tree->file("s/s2.png", TestImages::encode(photo, ".png"));
         bin = tree->folder("bin");
         TFileData* store = TFileData::instance();
         store->clear();

@@ -2,6 +2,7 @@
 #include "TFileData.h"
 #include "TImageDeleteWorker.h"
 #include "TempTree.h"
+#include "TestImages.h"
 #include "TestMain.h"
 
 #include <QSignalSpy>
@@ -49,7 +50,10 @@ private slots:
         QFETCH(int, method);
         TempTree tree;
         const auto f = [&tree](const char* name) { return tree.file(QLatin1String(name), name); };
-        const QString x = f("x.jpg"), y = f("y.jpg"), z = f("z.jpg");
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        const QString x = tree.file("x.jpg", TestImages::encode(photo, ".jpg", 90));
+        const QString y = tree.file("y.jpg", TestImages::encode(photo, ".jpg", 60));
+        const QString z = tree.file("z.jpg", TestImages::encode(photo, ".jpg", 40));
         const QString a = f("a.txt"), b = tree.file("b.txt", "a.txt");
         const QString c = f("c.txt"), d = tree.file("d.txt", "c.txt");
         const QString pipe = tree.fifo(QStringLiteral("pipe"));
@@ -57,7 +61,8 @@ private slots:
         const QString d1 = tree.folder(QStringLiteral("d1")),
                       d2 = tree.folder(QStringLiteral("d2"));
         const QString d3 = tree.folder(QStringLiteral("d3"));
-        tree.file(QStringLiteral("d2/inside"), "i");
+        for (const char* inside : {"d1/inside", "d2/inside", "d3/inside"})
+            tree.file(QLatin1String(inside), "i");
         const QString lone = f("lone.txt");
         const QString target = tree.path(QStringLiteral("moved"));
 
@@ -138,6 +143,11 @@ private slots:
         row("entry selected by its file", "a1 y_simlar_87~ z_simlar_80~", "y", "y", "");
         row("vanished entry is not done", "a1 vanished_simlar_50~ z_simlar_80~", "vanished", "",
             "vanished");
+        // What stays must be like the picture that goes, whatever the group says.
+        row("entry no longer similar", "a1 y_simlar_87~ other_simlar_80~", "other", "", "other");
+        row("file among unlike pictures", "a1 y_simlar_87~ z_simlar_80~", "a1", "", "a1");
+        row("every picture chosen in the group", "y_simlar_87~ other_simlar_80~", "y other",
+            "y other", "");
     }
 
     void onlyMatchingCopiesGo()
@@ -147,15 +157,20 @@ private slots:
         QFETCH(QStringList, gone);
         QFETCH(QStringList, selectionAfter);
         TempTree tree;
-        for (const char* name : {"a1", "a2", "y", "z", "t/a/r_simlar_1", "t/b/r_simlar_1"})
+        for (const char* name : {"a1", "a2", "t/a/r_simlar_1", "t/b/r_simlar_1"})
             tree.file(QLatin1String(name), "same bytes");
+        // y and z one picture in two qualities, other another picture.
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        tree.file("y", TestImages::encode(photo, ".jpg", 90));
+        tree.file("z", TestImages::encode(photo, ".jpg", 50));
+        tree.file("other", TestImages::encode(TestImages::photo(320, 240, 12), ".jpg", 90));
         tree.file("edited", "same bytez");
         tree.file("t/b/r", "a file of its own");
         tree.hardlink("hard", tree.path("a1"));
         tree.symlink("soft", tree.path("a1"));
         const QStringList all = {
-            "a1",     "a2",    "y",    "z",   "t/a/r_simlar_1", "t/b/r_simlar_1",
-            "edited", "t/b/r", "hard", "soft"};
+            "a1",     "a2",    "y",    "z",    "t/a/r_simlar_1", "t/b/r_simlar_1",
+            "edited", "t/b/r", "hard", "soft", "other"};
 
         QStringList group;
         QStringList similar;

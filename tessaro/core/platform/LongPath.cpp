@@ -10,7 +10,7 @@ namespace {
 
 // Opens the folder holding the last component of a path too long for one call and returns
 // its descriptor; *name points at that last component inside path.
-int openParent(const QByteArray& path, const char** name)
+int openLongParent(const QByteArray& path, const char** name)
 {
     const qsizetype lastSlash = path.lastIndexOf('/');
     if (lastSlash <= 0 || !path.startsWith('/')) {
@@ -38,6 +38,22 @@ int openParent(const QByteArray& path, const char** name)
     return fd;
 }
 
+// fstatat(2) for a path of any length.
+int statAt(const QByteArray& path, struct stat* st, int flags)
+{
+    if (path.size() < PATH_MAX)
+        return ::fstatat(AT_FDCWD, path.constData(), st, flags);
+    const char* name = nullptr;
+    const int parent = openLongParent(path, &name);
+    if (parent < 0)
+        return -1;
+    const int result = ::fstatat(parent, name, st, flags);
+    const int error = errno;
+    ::close(parent);
+    errno = error;
+    return result;
+}
+
 } // namespace
 
 int LongPath::open(const QByteArray& path, int flags)
@@ -45,7 +61,7 @@ int LongPath::open(const QByteArray& path, int flags)
     if (path.size() < PATH_MAX)
         return ::open(path.constData(), flags, 0);
     const char* name = nullptr;
-    const int parent = openParent(path, &name);
+    const int parent = openLongParent(path, &name);
     if (parent < 0)
         return -1;
     const int fd = ::openat(parent, name, flags, 0);
@@ -57,15 +73,26 @@ int LongPath::open(const QByteArray& path, int flags)
 
 int LongPath::lstat(const QByteArray& path, struct stat* st)
 {
-    if (path.size() < PATH_MAX)
-        return ::lstat(path.constData(), st);
-    const char* name = nullptr;
-    const int parent = openParent(path, &name);
-    if (parent < 0)
+    return statAt(path, st, AT_SYMLINK_NOFOLLOW);
+}
+
+int LongPath::stat(const QByteArray& path, struct stat* st)
+{
+    return statAt(path, st, 0);
+}
+
+int LongPath::openParent(const QByteArray& path, QByteArray* name)
+{
+    const qsizetype lastSlash = path.lastIndexOf('/');
+    if (lastSlash < 0 || !path.startsWith('/') || lastSlash == path.size() - 1) {
+        errno = EINVAL;
         return -1;
-    const int result = ::fstatat(parent, name, st, AT_SYMLINK_NOFOLLOW);
-    const int error = errno;
-    ::close(parent);
-    errno = error;
-    return result;
+    }
+    *name = path.mid(lastSlash + 1);
+    if (path.size() >= PATH_MAX) {
+        const char* last = nullptr;
+        return openLongParent(path, &last);
+    }
+    const QByteArray folder = lastSlash == 0 ? QByteArray("/") : path.left(lastSlash);
+    return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }

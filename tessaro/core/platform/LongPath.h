@@ -14,4 +14,9 @@ public:
     static int open(const QByteArray& path, int flags);
     // Like ::lstat(path, st): 0 on success, -1 with errno set.
     static int lstat(const QByteArray& path, struct stat* st);
+    // Like ::stat(path, st): a link at the end is followed.
+    static int stat(const QByteArray& path, struct stat* st);
+    // The folder holding the last component of an absolute path, opened as a descriptor, and
+    // that component in *name; -1 with errno set on failure. For steps relative to the folder.
+    static int openParent(const QByteArray& path, QByteArray* name);
 };
