@@ -205,6 +205,56 @@ private slots:
         QCOMPARE(skipped.size(), selectionAfter.size());
     }
 
+    // A folder goes only while the folder that stays holds all of it, however old the group.
+    // Names are relative to the tree: "gone/..." and "kept/..." are files made in the folder
+    // that is chosen and in the one that stays.
+    void folderGoesOnlyWhenHeld_data()
+    {
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("same files") << QStringList{"x", "y"} << QStringList{"x", "y"} << true;
+        QTest::newRow("new work since the scan")
+            << QStringList{"x", "new"} << QStringList{"x"} << false;
+        QTest::newRow("only subfolders, stays empty")
+            << QStringList{"sub/work"} << QStringList{} << false;
+        QTest::newRow("subfolders held under other names")
+            << QStringList{"sub/work"} << QStringList{"other/copy-of-work"} << true;
+        QTest::newRow("same name, other bytes") << QStringList{"x"} << QStringList{"x*"} << false;
+        QTest::newRow("empty folder") << QStringList{} << QStringList{"x"} << true;
+    }
+
+    void folderGoesOnlyWhenHeld()
+    {
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, kept);
+        QFETCH(bool, removed);
+        TempTree tree;
+        const QString chosen = tree.folder("chosen"), stays = tree.folder("stays");
+        const auto content = [](QString name) {
+            return name.endsWith('*') ? QByteArray("other bytes")
+                   : QFileInfo(name).fileName().startsWith("copy-of-")
+                       ? QByteArray("work")
+                       : QFileInfo(name).fileName().toUtf8();
+        };
+        for (const QString& name : gone)
+            tree.file("chosen/" + name, content(name));
+        for (const QString& name : kept)
+            tree.file("stays/" + QString(name).remove('*'), content(name));
+        TFileData::instance()->addDirGroup("D", {{chosen, 0, 0}, {stays, 0, 0}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = 1;
+        worker.dirs = {{"D", {chosen, stays}}};
+        worker.selected = {{"D", {chosen}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        QCOMPARE(!QFileInfo::exists(chosen), removed);
+        QVERIFY(QFileInfo::exists(stays));
+        QCOMPARE(skipped.size(), removed ? 0 : 1);
+        QCOMPARE(out.selected.contains("D"), !removed);
+    }
+
     // The same file chosen in one group is no copy that stays for another.
     void fileChosenElsewhereIsNoKeeper()
     {
