@@ -169,8 +169,8 @@ private slots:
                                                     "x=/d/Other\n");
         {
             LKPreferences prefs(path);
-            QCOMPARE(prefs.general->similarityPercent(), 0); // not a number
-            QCOMPARE(prefs.general->featuresPercent(), 50);  // missing
+            QCOMPARE(prefs.general->similarityPercent(), 55); // not a number: the default
+            QCOMPARE(prefs.general->featuresPercent(), 50);   // missing
             QCOMPARE(prefs.general->imageMinSize, 7);
             QCOMPARE(prefs.general->hasSimilar, false);
             QCOMPARE(prefs.ignoreList->IgnorePathFile, QStringList{"/x"});
@@ -241,10 +241,15 @@ private slots:
         row("algorithm 3", "Similar_images", "algorithmHint", "3", 0, true);
         row("similar rule -7", "Similar_images", "selectionHint", "-7", 2, true);
         row("scan preset 99", "Similar_images", "scanPriority", "99", 1, true);
+        // Text is no threshold: read as 0 it would make any two pictures similar.
+        row("similarity text", "Similar_images", "SimilarityValue", "abc", 55, true);
+        row("features empty", "Similar_images", "FeaturesValue", "", 50, true);
+        row("smallest size text", "Common", "MinFileSize", "ten", 0, true);
     }
 
-    // A value the program cannot use is limited (a measure) or left at its default (a choice)
-    // when the file is loaded, with a log line; values in range load as they are.
+    // A value the program cannot use is limited (a measure) or left at its default (a choice, or
+    // text that is no number) when the file is loaded, with a log line; values in range load as
+    // they are.
     void outOfRangeValues()
     {
         QFETCH(QString, group);

@@ -251,6 +251,17 @@ void LKPreferences::loadObject(QSettings& settings, QObject* object, const QStri
         qint64 number = 0;
         const bool numeric = storedNumber(value, number);
         const ValueRange* range = rangeOf(property.name());
+        const int type = property.metaType().id();
+        const bool isNumber = isInt || type == QMetaType::ULongLong ||
+                              type == QMetaType::LongLong || type == QMetaType::Float ||
+                              type == QMetaType::Double;
+        // An enumerator may be stored by its name; a number never is.
+        if (range && isNumber && !numeric) {
+            splog_d(QStringLiteral("[LKPreferences]: Value is no number, default kept. "
+                                   "key=%1/%2, value=%3")
+                        .arg(group, name, value.toString()));
+            continue;
+        }
         if (range && (numeric || isInt)) {
             if (number < range->lowest || number > range->highest) {
                 if (!range->clamp) {
