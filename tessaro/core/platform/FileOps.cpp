@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -135,14 +136,19 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
         return MoveResult::Failed;
     }
     const mode_t mode = st.st_mode & 07777;
-    const int out =
-        ::open(d.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (out < 0) {
-        const int error = errno;
+    struct stat existing;
+    if (lstatPath(d, existing)) {
         ::close(in);
-        if (error == EEXIST)
-            return MoveResult::Exists;
-        failErrno(reason, error);
+        return MoveResult::Exists;
+    }
+    // Written under a passing name beside the destination and given the real name only once
+    // complete, so an interrupted copy never leaves a cut-off file under the real name.
+    const qsizetype slash = d.lastIndexOf('/');
+    QByteArray part = (slash < 0 ? QByteArray(".") : d.left(slash)) + "/.tessaro-part-XXXXXX";
+    const int out = ::mkostemp(part.data(), O_CLOEXEC);
+    if (out < 0) {
+        failErrno(reason, errno);
+        ::close(in);
         return MoveResult::Failed;
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -162,12 +168,26 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
     }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ok = ok && ::fchmod(out, mode) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
-    const int error = errno;
+    int error = errno;
     ok = (::close(out) == 0) && ok;
     ::close(in);
+    if (ok) {
+        // Never over an entry that appeared meanwhile.
+        ok =
+            ::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0;
+        error = errno;
+        if (!ok && error == EINVAL && ::link(part.constData(), d.constData()) == 0) {
+            ::unlink(part.constData());
+            ok = true;
+        } else if (!ok && error == EINVAL) {
+            error = errno;
+        }
+    }
     if (!ok) {
+        ::unlink(part.constData());
+        if (error == EEXIST)
+            return MoveResult::Exists;
         failErrno(reason, error);
-        ::unlink(d.constData());
         return MoveResult::Failed;
     }
     return dropSource(s, d, reason);
