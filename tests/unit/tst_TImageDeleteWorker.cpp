@@ -1,4 +1,5 @@
 #include "DeletionRun.h"
+#include "LongPath.h"
 #include "TFileData.h"
 #include "TImageDeleteWorker.h"
 #include "TempTree.h"
@@ -253,6 +254,42 @@ private slots:
         QVERIFY(QFileInfo::exists(stays));
         QCOMPARE(skipped.size(), removed ? 0 : 1);
         QCOMPARE(out.selected.contains("D"), !removed);
+    }
+
+    // Paths longer than the kernel takes in one call are checked and removed relative to their
+    // folder, by every method; only the chosen copy goes.
+    void longPaths_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("recycle bin") << 0;
+        QTest::newRow("permanent") << 1;
+        QTest::newRow("move to folder") << 2;
+    }
+
+    void longPaths()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        const QString a = tree.deepFile("one", "a.bin", "same bytes");
+        const QString b = tree.deepFile("two", "b.bin", "same bytes");
+        QVERIFY(a.size() > 4096 && b.size() > 4096);
+        TFileData::instance()->setGroup("K", {a, b});
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.files = {{"K", {a, b}}};
+        worker.selected = {{"K", {b}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        QCOMPARE(skipped.size(), 0);
+        QVERIFY(out.selected.isEmpty());
+        QCOMPARE(out.files.value("K"), QStringList{});
+        struct stat st;
+        QCOMPARE(LongPath::lstat(QFile::encodeName(b), &st), -1);
+        QCOMPARE(LongPath::lstat(QFile::encodeName(a), &st), 0);
+        if (method == 2)
+            QVERIFY(QFileInfo::exists(tree.path("moved/b.bin")));
     }
 
     // The same file chosen in one group is no copy that stays for another.

@@ -1,5 +1,7 @@
 #include "FileOps.h"
 
+#include "LongPath.h"
+
 #include <QFile>
 #include <QSet>
 
@@ -94,7 +96,7 @@ bool failErrno(QString* reason, int error)
 
 bool lstatPath(const QByteArray& path, struct stat& st)
 {
-    return ::lstat(path.constData(), &st) == 0;
+    return LongPath::lstat(path, &st) == 0;
 }
 
 bool writeAll(int fd, const char* data, ssize_t length)
@@ -115,7 +117,7 @@ bool writeAll(int fd, const char* data, ssize_t length)
 // Removes the source once the destination is complete; undoes the copy when that fails.
 MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
 {
-    if (::unlink(s.constData()) == 0)
+    if (LongPath::unlink(s) == 0)
         return MoveResult::Moved;
     failErrno(reason, errno);
     ::unlink(d.constData());
@@ -124,7 +126,7 @@ MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
 
 MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
 {
-    const int in = ::open(s.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int in = LongPath::open(s, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) {
         failErrno(reason, errno);
         return MoveResult::Failed;
@@ -308,7 +310,7 @@ MoveResult moveNoReplace(const QString& source, const QString& destination, bool
 {
     const QByteArray s = QFile::encodeName(source);
     const QByteArray d = QFile::encodeName(destination);
-    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0)
+    if (LongPath::renameNoReplace(s, d) == 0)
         return MoveResult::Moved;
     const int error = errno;
     if (error == EEXIST)
@@ -326,7 +328,7 @@ bool removeTree(const QString& folder, QString* reason)
     const QByteArray path = QFile::encodeName(folder);
     if (isMountPoint(folder))
         return fail(reason, QStringLiteral("a file system is mounted there"));
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = LongPath::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return failErrno(reason, errno);
     struct stat st;
@@ -372,7 +374,7 @@ int openRegularFile(const QString& path, QString* reason)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat before;
-    if (::stat(name.constData(), &before) != 0) {
+    if (LongPath::stat(name, &before) != 0) {
         failErrno(reason, errno);
         return -1;
     }
@@ -381,7 +383,7 @@ int openRegularFile(const QString& path, QString* reason)
         fail(reason, QStringLiteral("not a regular file"));
         return -1;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = LongPath::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         failErrno(reason, errno);
         return -1;
@@ -400,8 +402,8 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
                   QString* reason)
 {
     const auto openRegular = [reason](const QString& name, struct stat& st) {
-        const int fd = ::open(QFile::encodeName(name).constData(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd =
+            LongPath::open(QFile::encodeName(name), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             failErrno(reason, errno);
             return -1;

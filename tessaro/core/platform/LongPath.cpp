@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -95,4 +96,40 @@ int LongPath::openParent(const QByteArray& path, QByteArray* name)
     }
     const QByteArray folder = lastSlash == 0 ? QByteArray("/") : path.left(lastSlash);
     return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int LongPath::unlink(const QByteArray& path, int flags)
+{
+    if (path.size() < PATH_MAX)
+        return ::unlinkat(AT_FDCWD, path.constData(), flags);
+    QByteArray name;
+    const int parent = openParent(path, &name);
+    if (parent < 0)
+        return -1;
+    const int result = ::unlinkat(parent, name.constData(), flags);
+    const int error = errno;
+    ::close(parent);
+    errno = error;
+    return result;
+}
+
+int LongPath::renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (from.size() < PATH_MAX && to.size() < PATH_MAX)
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    QByteArray fromName;
+    QByteArray toName;
+    const int fromParent = openParent(from, &fromName);
+    const int toParent = fromParent < 0 ? -1 : openParent(to, &toName);
+    int result = -1;
+    if (toParent >= 0)
+        result = ::renameat2(fromParent, fromName.constData(), toParent, toName.constData(),
+                             RENAME_NOREPLACE);
+    const int error = errno;
+    if (fromParent >= 0)
+        ::close(fromParent);
+    if (toParent >= 0)
+        ::close(toParent);
+    errno = error;
+    return result;
 }
