@@ -302,6 +302,20 @@ private slots:
                                               << "The preferences file is damaged";
     }
 
+    // A pipe in the file's place would hold start-up for ever: defaults are used, said so in
+    // the log, and nothing is written into it.
+    void pipeIsNoPreferencesFile()
+    {
+        TempTree tree;
+        const QString pipe = tree.fifo("preferences.cfg");
+        LogCapture log;
+        LKPreferences prefs(pipe);
+        QCOMPARE(prefs.general->similarityPercent(), 55);
+        QVERIFY(log.contains("Cannot read the preferences file; defaults are used. file=" + pipe));
+        QVERIFY(!prefs.save());
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+
     // A damaged file is named in the log, keeps defaults for what cannot be read, and the
     // first save over it reports how the write went.
     void damagedFiles()

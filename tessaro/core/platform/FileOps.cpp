@@ -370,6 +370,14 @@ bool holdsMountPoint(const QString& folder)
                        [&prefix](const QByteArray& point) { return point.startsWith(prefix); });
 }
 
+bool isRegularOrMissing(const QString& path)
+{
+    struct stat st;
+    if (LongPath::stat(QFile::encodeName(path), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 int openRegularFile(const QString& path, QString* reason)
 {
     const QByteArray name = QFile::encodeName(path);
