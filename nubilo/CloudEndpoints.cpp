@@ -95,6 +95,11 @@ CloudEndpoints CloudEndpoints::fromFile(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return defaults();
+    // A pipe or device there would hold the reader for ever.
+    if (!QFileInfo(path).isFile()) {
+        cloudLog(QStringLiteral("CloudEndpoints: %1 is no regular file").arg(path));
+        return defaults();
+    }
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         cloudLog(QStringLiteral("CloudEndpoints: cannot read %1").arg(path));

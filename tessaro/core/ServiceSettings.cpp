@@ -1,5 +1,7 @@
 #include "ServiceSettings.h"
 
+#include "FileOps.h"
+
 #include "AppGlobals.h"
 #include "IKXURLPolicy.h"
 #include "TLogger.h"
@@ -71,6 +73,12 @@ ServiceSettings ServiceSettings::fromFile(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return defaults();
+    if (!FileOps::isRegularOrMissing(path)) {
+        splog_d(QStringLiteral("[ServiceSettings]: Not a regular file; built-in values are used. "
+                               "file=%1")
+                    .arg(path));
+        return defaults();
+    }
     QSettings settings(path, QSettings::IniFormat);
     return fromSettings(settings);
 }

@@ -1,5 +1,6 @@
 #include "SourceFolders.h"
 
+#include "SystemFolders.h"
 #include "TUtils.h"
 
 #include <QDir>
@@ -14,13 +15,7 @@ QString SourceFolders::canonical(const QString& path)
 
 bool SourceFolders::isSystemFolder(const QString& path)
 {
-    static const QStringList systemFolders = {QStringLiteral("/usr"),  QStringLiteral("/etc"),
-                                              QStringLiteral("/bin"),  QStringLiteral("/sbin"),
-                                              QStringLiteral("/lib"),  QStringLiteral("/lib64"),
-                                              QStringLiteral("/boot"), QStringLiteral("/proc"),
-                                              QStringLiteral("/sys"),  QStringLiteral("/dev")};
-    const QString real = canonical(path);
-    return real == QDir::rootPath() || systemFolders.contains(real);
+    return SystemFolders::isSystemFolder(canonical(path));
 }
 
 bool SourceFolders::isCovered(const QString& path, const QStringList& listed)

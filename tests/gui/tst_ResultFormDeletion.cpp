@@ -12,8 +12,10 @@
 #include "TFileDeleter.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
+#include "TOpenSaveThread.h"
 #include "TUtils.h"
 #include "TempTree.h"
+#include "TestImages.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -140,6 +142,26 @@ private:
     static QMenu* filterMenu(const ResultForm& form) { return w<QMenu>(form, "filterMenu"); }
     QStringList allFiles() const { return {a1, a2, a3, b1, b2, s1, s2}; }
 
+    // Opens a project file into the store with the program's own reader; true when it opened.
+    static bool openProject(const QString& path)
+    {
+        TFileData::instance()->clear();
+        TOpenSaveThread thread;
+        QSignalSpy done(&thread, &TOpenSaveThread::openProjectComplated);
+        if (!thread.openProject(path) || !done.wait(10000))
+            return false;
+        thread.wait();
+        return done.first().first().toInt() == 1;
+    }
+    // A project file under the tree; %T stands for the tree's root.
+    QString project(const QByteArray& body)
+    {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WexlorTessaro>" + body +
+                          "</WexlorTessaro>\n";
+        text.replace("%T", QFile::encodeName(tree->root()));
+        return tree->file("p.tesproj", text);
+    }
+
 private slots:
     void initTestCase() { TControlUI::instance()->isCloud = false; }
 
@@ -153,8 +175,11 @@ private slots:
         a3 = tree->fileOfSize("z/a.jpg", 300, 'a');
         b1 = tree->fileOfSize("x/b.pdf", 200, 'b');
         b2 = tree->fileOfSize("y/b.pdf", 200, 'b');
-        s1 = tree->fileOfSize("s/s.png", 100, 's');
-        s2 = tree->fileOfSize("s/s2.png", 90, 't');
+        // One picture, and a touched-up copy: a deletion compares them again.
+        cv::Mat photo = TestImages::photo(320, 240, 21);
+        s1 = tree->file("s/s.png", TestImages::encode(photo, ".png"));
+        photo(cv::Rect(0, 0, 8, 8)).setTo(cv::Scalar(0, 0, 0));
+        s2 = tree->file("s/s2.png", TestImages::encode(photo, ".png"));
         bin = tree->folder("bin");
         TFileData* store = TFileData::instance();
         store->clear();
@@ -797,6 +822,91 @@ private slots:
         }
         for (const auto& box : script.boxes())
             QVERIFY2(box.title != "Delete Failed", qPrintable(box.text));
+    }
+    // A project saved before an earlier deletion, or written by an older version, names
+    // similar-image entries only by their form: neither a file that is no picture nor a unique
+    // picture among unlike ones is deleted from it.
+    void reopenedProjectDeletesNoUniqueFile()
+    {
+        const QString holiday =
+            tree->file("p/holiday.jpg", TestImages::encode(TestImages::photo(320, 240, 5), ".jpg"));
+        const QString notes = tree->file("p/notes.txt", "my notes");
+        const QString other =
+            tree->file("p/other.jpg", TestImages::encode(TestImages::photo(320, 240, 6), ".jpg"));
+        QVERIFY(openProject(
+            project("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/p/holiday.jpg</Item>"
+                    "<Item selected=\"1\">%T/p/notes.txt_simlar_80</Item>"
+                    "<Item>%T/p/other.jpg_simlar_70</Item></GroupItem></groups>")));
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        script.buttons << QMessageBox::Yes << QMessageBox::Ok;
+        w<QPushButton>(form, "btn_delete")->click();
+        QTRY_COMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().title, QString("Delete Failed"));
+        for (const QString& kept : {holiday, notes, other})
+            QVERIFY2(QFile::exists(kept), qPrintable(kept));
+        QCOMPARE(TFileData::instance()->selectedFiles("K"), QStringList{holiday});
+    }
+
+    // Someone else's project names files outside the folders it says were scanned, and a
+    // system file: only what lies inside them can go.
+    void foreignProjectDeletesNothingOutside()
+    {
+        const QString thesis = tree->file("home/thesis.docx", "years of work");
+        tree->file("scan/planted.docx", "years of work");
+        const QString photo = tree->file(
+            "home/photo.jpg", TestImages::encode(TestImages::photo(320, 240, 7), ".jpg"));
+        const QString c1 = tree->file("scan/c1", "copy"), c2 = tree->file("scan/c2", "copy");
+        QVERIFY(openProject(
+            project("<folders><Folder>%T/scan</Folder></folders><groups>"
+                    "<GroupItem key=\"T\"><Item similar=\"0\">%T/scan/planted.docx</Item>"
+                    "<Item selected=\"1\" similar=\"0\">%T/home/thesis.docx</Item></GroupItem>"
+                    "<GroupItem key=\"P\"><Item similar=\"0\">%T/scan/c1</Item>"
+                    "<Item selected=\"1\" similar=\"1\">%T/home/photo.jpg_simlar_5</Item>"
+                    "<Item selected=\"1\" similar=\"0\">/etc/passwd</Item></GroupItem>"
+                    "<GroupItem key=\"C\"><Item similar=\"0\">%T/scan/c1</Item>"
+                    "<Item selected=\"1\" similar=\"0\">%T/scan/c2</Item></GroupItem></groups>")));
+        QCOMPARE(TFileData::instance()->groupList().size(), 1);
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        script.buttons << QMessageBox::Yes;
+        w<QPushButton>(form, "btn_delete")->click();
+        QTRY_VERIFY(!QFile::exists(c2));
+        for (const QString& kept : {thesis, photo, c1, QString("/etc/passwd")})
+            QVERIFY2(QFile::exists(kept), qPrintable(kept));
+    }
+
+    // Folder groups from a project are deleted on their own from the group menu, and only while
+    // the folder that stays still holds all the chosen one holds.
+    void folderGroupsFromAProject()
+    {
+        tree->file("f1/x", "same");
+        const QString f2 = tree->file("f2/x", "same").chopped(2);
+        const QString g1 = tree->folder("g1");
+        const QString g2 = tree->file("g2/sub/new work", "new").section('/', 0, -3);
+        QVERIFY(openProject(project(
+            "<groups><GroupItem key=\"" + md5HexUpper(tree->path("f1")).toUtf8() +
+            "\"><Item>%T/f1</Item><Item selected=\"1\">%T/f2</Item></GroupItem>"
+            "<GroupItem key=\"" +
+            md5HexUpper(g1).toUtf8() +
+            "\"><Item>%T/g1</Item><Item selected=\"1\">%T/g2</Item></GroupItem></groups>")));
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        showGroup(form, tree->path("f1"));
+        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(tree->path("f1")), 0, 2);
+        QTRY_VERIFY(!QFile::exists(f2));
+        QVERIFY(QFile::exists(tree->path("f1/x")));
+        QCOMPARE(script.boxes().size(), 0);
+
+        showGroup(form, g1);
+        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(g1), 0, 2);
+        QTRY_COMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().title, QString("Delete Failed"));
+        QVERIFY(QFile::exists(g2 + "/sub/new work"));
+        QVERIFY(QFile::exists(g1));
     }
 };
 

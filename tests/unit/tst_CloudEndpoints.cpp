@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class TestCloudEndpoints : public QObject
 {
     Q_OBJECT
@@ -51,6 +53,10 @@ private slots:
         QCOMPARE(read.dropboxAppSecret, QString("s-2"));
         QCOMPARE(read.msClientSecret, defaults.msClientSecret);
         QCOMPARE(CloudEndpoints::fromFile(dir.filePath("missing.ini")).graph, defaults.graph);
+        // A pipe would hold the reader for ever.
+        const QByteArray pipe = QFile::encodeName(dir.filePath("pipe.ini"));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        QCOMPARE(CloudEndpoints::fromFile(QFile::decodeName(pipe)).graph, defaults.graph);
 
         // Every default is https.
         for (const QUrl& url :

@@ -169,8 +169,8 @@ private slots:
                                                     "x=/d/Other\n");
         {
             LKPreferences prefs(path);
-            QCOMPARE(prefs.general->similarityPercent(), 0); // not a number
-            QCOMPARE(prefs.general->featuresPercent(), 50);  // missing
+            QCOMPARE(prefs.general->similarityPercent(), 55); // not a number: the default
+            QCOMPARE(prefs.general->featuresPercent(), 50);   // missing
             QCOMPARE(prefs.general->imageMinSize, 7);
             QCOMPARE(prefs.general->hasSimilar, false);
             QCOMPARE(prefs.ignoreList->IgnorePathFile, QStringList{"/x"});
@@ -241,10 +241,15 @@ private slots:
         row("algorithm 3", "Similar_images", "algorithmHint", "3", 0, true);
         row("similar rule -7", "Similar_images", "selectionHint", "-7", 2, true);
         row("scan preset 99", "Similar_images", "scanPriority", "99", 1, true);
+        // Text is no threshold: read as 0 it would make any two pictures similar.
+        row("similarity text", "Similar_images", "SimilarityValue", "abc", 55, true);
+        row("features empty", "Similar_images", "FeaturesValue", "", 50, true);
+        row("smallest size text", "Common", "MinFileSize", "ten", 0, true);
     }
 
-    // A value the program cannot use is limited (a measure) or left at its default (a choice)
-    // when the file is loaded, with a log line; values in range load as they are.
+    // A value the program cannot use is limited (a measure) or left at its default (a choice, or
+    // text that is no number) when the file is loaded, with a log line; values in range load as
+    // they are.
     void outOfRangeValues()
     {
         QFETCH(QString, group);
@@ -295,6 +300,20 @@ private slots:
             << QByteArray("[Other]\nnonsense\n[Common]\nThreadCount=3\n") << QString();
         QTest::newRow("line without a value") << QByteArray("[Common]\nThreadCount=3\nnonsense\n")
                                               << "The preferences file is damaged";
+    }
+
+    // A pipe in the file's place would hold start-up for ever: defaults are used, said so in
+    // the log, and nothing is written into it.
+    void pipeIsNoPreferencesFile()
+    {
+        TempTree tree;
+        const QString pipe = tree.fifo("preferences.cfg");
+        LogCapture log;
+        LKPreferences prefs(pipe);
+        QCOMPARE(prefs.general->similarityPercent(), 55);
+        QVERIFY(log.contains("Cannot read the preferences file; defaults are used. file=" + pipe));
+        QVERIFY(!prefs.save());
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     }
 
     // A damaged file is named in the log, keeps defaults for what cannot be read, and the

@@ -70,6 +70,16 @@ private slots:
         const ServiceSettings s = ServiceSettings::fromFile("/nonexistent/services.ini");
         QCOMPARE(s.webHost, ServiceSettings::defaults().webHost);
     }
+
+    // A pipe in the file's place would hold start-up for ever: it is refused, and said so.
+    void pipeGivesTheBuiltInValues()
+    {
+        TempTree tree;
+        const QString pipe = tree.fifo("services.ini");
+        LogCapture log;
+        QCOMPARE(ServiceSettings::fromFile(pipe).webHost, ServiceSettings::defaults().webHost);
+        QVERIFY(log.contains("Not a regular file; built-in values are used. file=" + pipe));
+    }
 };
 
 TESSARO_TEST_MAIN(TestServiceSettings)

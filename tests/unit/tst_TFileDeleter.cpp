@@ -10,7 +10,10 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -319,6 +322,31 @@ private slots:
         const DeleteResult folderResult = TFileDeleter::deleteEntry(folder, 2, other.path());
         QCOMPARE(folderResult.code, 6);
         QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    // A move onto another file system cut off part way (here by the file-size limit, which ends
+    // the process as a kill would) leaves the source whole and nothing under the real name.
+    void interruptedCopyLeavesNoCutFile()
+    {
+        TempTree tree;
+        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+            QSKIP("no second file system to move onto");
+        const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), 3 << 20, 'v');
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const struct rlimit limit = {1 << 20, 1 << 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            TFileDeleter::deleteEntry(source, 2, other.path());
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGXFSZ);
+        QCOMPARE(QFileInfo(source).size(), qint64(3 << 20));
+        QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
     }
 
     void refusals_data()

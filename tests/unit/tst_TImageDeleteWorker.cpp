@@ -1,7 +1,9 @@
 #include "DeletionRun.h"
+#include "LongPath.h"
 #include "TFileData.h"
 #include "TImageDeleteWorker.h"
 #include "TempTree.h"
+#include "TestImages.h"
 #include "TestMain.h"
 
 #include <QSignalSpy>
@@ -49,7 +51,10 @@ private slots:
         QFETCH(int, method);
         TempTree tree;
         const auto f = [&tree](const char* name) { return tree.file(QLatin1String(name), name); };
-        const QString x = f("x.jpg"), y = f("y.jpg"), z = f("z.jpg");
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        const QString x = tree.file("x.jpg", TestImages::encode(photo, ".jpg", 90));
+        const QString y = tree.file("y.jpg", TestImages::encode(photo, ".jpg", 60));
+        const QString z = tree.file("z.jpg", TestImages::encode(photo, ".jpg", 40));
         const QString a = f("a.txt"), b = tree.file("b.txt", "a.txt");
         const QString c = f("c.txt"), d = tree.file("d.txt", "c.txt");
         const QString pipe = tree.fifo(QStringLiteral("pipe"));
@@ -57,7 +62,8 @@ private slots:
         const QString d1 = tree.folder(QStringLiteral("d1")),
                       d2 = tree.folder(QStringLiteral("d2"));
         const QString d3 = tree.folder(QStringLiteral("d3"));
-        tree.file(QStringLiteral("d2/inside"), "i");
+        for (const char* inside : {"d1/inside", "d2/inside", "d3/inside"})
+            tree.file(QLatin1String(inside), "i");
         const QString lone = f("lone.txt");
         const QString target = tree.path(QStringLiteral("moved"));
 
@@ -138,6 +144,11 @@ private slots:
         row("entry selected by its file", "a1 y_simlar_87~ z_simlar_80~", "y", "y", "");
         row("vanished entry is not done", "a1 vanished_simlar_50~ z_simlar_80~", "vanished", "",
             "vanished");
+        // What stays must be like the picture that goes, whatever the group says.
+        row("entry no longer similar", "a1 y_simlar_87~ other_simlar_80~", "other", "", "other");
+        row("file among unlike pictures", "a1 y_simlar_87~ z_simlar_80~", "a1", "", "a1");
+        row("every picture chosen in the group", "y_simlar_87~ other_simlar_80~", "y other",
+            "y other", "");
     }
 
     void onlyMatchingCopiesGo()
@@ -147,15 +158,20 @@ private slots:
         QFETCH(QStringList, gone);
         QFETCH(QStringList, selectionAfter);
         TempTree tree;
-        for (const char* name : {"a1", "a2", "y", "z", "t/a/r_simlar_1", "t/b/r_simlar_1"})
+        for (const char* name : {"a1", "a2", "t/a/r_simlar_1", "t/b/r_simlar_1"})
             tree.file(QLatin1String(name), "same bytes");
+        // y and z one picture in two qualities, other another picture.
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        tree.file("y", TestImages::encode(photo, ".jpg", 90));
+        tree.file("z", TestImages::encode(photo, ".jpg", 50));
+        tree.file("other", TestImages::encode(TestImages::photo(320, 240, 12), ".jpg", 90));
         tree.file("edited", "same bytez");
         tree.file("t/b/r", "a file of its own");
         tree.hardlink("hard", tree.path("a1"));
         tree.symlink("soft", tree.path("a1"));
         const QStringList all = {
-            "a1",     "a2",    "y",    "z",   "t/a/r_simlar_1", "t/b/r_simlar_1",
-            "edited", "t/b/r", "hard", "soft"};
+            "a1",     "a2",    "y",    "z",    "t/a/r_simlar_1", "t/b/r_simlar_1",
+            "edited", "t/b/r", "hard", "soft", "other"};
 
         QStringList group;
         QStringList similar;
@@ -188,6 +204,92 @@ private slots:
         QCOMPARE(out.selected.value("K"), rooted(selectionAfter));
         QCOMPARE(out.selected.contains("K"), !selectionAfter.isEmpty());
         QCOMPARE(skipped.size(), selectionAfter.size());
+    }
+
+    // A folder goes only while the folder that stays holds all of it, however old the group.
+    // Names are relative to the tree: "gone/..." and "kept/..." are files made in the folder
+    // that is chosen and in the one that stays.
+    void folderGoesOnlyWhenHeld_data()
+    {
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("same files") << QStringList{"x", "y"} << QStringList{"x", "y"} << true;
+        QTest::newRow("new work since the scan")
+            << QStringList{"x", "new"} << QStringList{"x"} << false;
+        QTest::newRow("only subfolders, stays empty")
+            << QStringList{"sub/work"} << QStringList{} << false;
+        QTest::newRow("subfolders held under other names")
+            << QStringList{"sub/work"} << QStringList{"other/copy-of-work"} << true;
+        QTest::newRow("same name, other bytes") << QStringList{"x"} << QStringList{"x*"} << false;
+        QTest::newRow("empty folder") << QStringList{} << QStringList{"x"} << true;
+    }
+
+    void folderGoesOnlyWhenHeld()
+    {
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, kept);
+        QFETCH(bool, removed);
+        TempTree tree;
+        const QString chosen = tree.folder("chosen"), stays = tree.folder("stays");
+        const auto content = [](QString name) {
+            return name.endsWith('*') ? QByteArray("other bytes")
+                   : QFileInfo(name).fileName().startsWith("copy-of-")
+                       ? QByteArray("work")
+                       : QFileInfo(name).fileName().toUtf8();
+        };
+        for (const QString& name : gone)
+            tree.file("chosen/" + name, content(name));
+        for (const QString& name : kept)
+            tree.file("stays/" + QString(name).remove('*'), content(name));
+        TFileData::instance()->addDirGroup("D", {{chosen, 0, 0}, {stays, 0, 0}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = 1;
+        worker.dirs = {{"D", {chosen, stays}}};
+        worker.selected = {{"D", {chosen}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        QCOMPARE(!QFileInfo::exists(chosen), removed);
+        QVERIFY(QFileInfo::exists(stays));
+        QCOMPARE(skipped.size(), removed ? 0 : 1);
+        QCOMPARE(out.selected.contains("D"), !removed);
+    }
+
+    // Paths longer than the kernel takes in one call are checked and removed relative to their
+    // folder, by every method; only the chosen copy goes.
+    void longPaths_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("recycle bin") << 0;
+        QTest::newRow("permanent") << 1;
+        QTest::newRow("move to folder") << 2;
+    }
+
+    void longPaths()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        const QString a = tree.deepFile("one", "a.bin", "same bytes");
+        const QString b = tree.deepFile("two", "b.bin", "same bytes");
+        QVERIFY(a.size() > 4096 && b.size() > 4096);
+        TFileData::instance()->setGroup("K", {a, b});
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.files = {{"K", {a, b}}};
+        worker.selected = {{"K", {b}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        QCOMPARE(skipped.size(), 0);
+        QVERIFY(out.selected.isEmpty());
+        QCOMPARE(out.files.value("K"), QStringList{});
+        struct stat st;
+        QCOMPARE(LongPath::lstat(QFile::encodeName(b), &st), -1);
+        QCOMPARE(LongPath::lstat(QFile::encodeName(a), &st), 0);
+        if (method == 2)
+            QVERIFY(QFileInfo::exists(tree.path("moved/b.bin")));
     }
 
     // The same file chosen in one group is no copy that stays for another.

@@ -135,6 +135,8 @@ private slots:
         store->setSelected("K2", {y, z + "_simlar_80"});
         store->addDirGroup("K3", {{d1, 2, 5}, {d2, 2, 5}});
         store->setSelected("K3", {d2});
+        store->setSimilarBasis("K2", {0.8, true});
+        store->setScanFolders({tree.root()});
         const Tables groups = store->groups;
         const Tables folders = folderTable(store);
 
@@ -148,11 +150,13 @@ private slots:
         const QByteArray text = readAll(path);
         QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "<WexlorTessaro fileCount=\"1234\" scanTime=\"01:02:03\" "
-                                "version=\"4.5.0\">\n    <groups>\n        <GroupItem "
-                                "GroupType=\"0\" GroupFlag=\"0\" key=\""));
-        QVERIFY(text.contains("            <Item selected=\"1\">" + y.toUtf8() +
+                                "version=\"4.5.0\">\n    <folders>"));
+        QVERIFY(text.contains("<folders>\n        <Folder>" + tree.root().toUtf8() +
+                              "</Folder>\n    </folders>\n    <groups>"));
+        QVERIFY(text.contains("            <Item selected=\"1\" similar=\"1\">" + y.toUtf8() +
                               "_simlar_87</Item>\n"));
-        QVERIFY(text.contains("<Item selected=\"0\">" + x.toUtf8() + "</Item>"));
+        QVERIFY(text.contains("<Item selected=\"0\" similar=\"0\">" + x.toUtf8() + "</Item>"));
+        QVERIFY(text.contains(" key=\"K2\" similarity=\"80\" algorithm=\"hash\">"));
 
         store->clear();
         const QList<QVariant> done = open(thread, recorder, path);
@@ -165,6 +169,9 @@ private slots:
         QCOMPARE(store->selected, selected);
         QVERIFY(store->isSimilarEntry("K2", y + "_simlar_87"));
         QCOMPARE(store->entryPath("K2", z + "_simlar_80"), z);
+        QCOMPARE(store->similarBasis("K2"), (SimilarBasis{0.8, true}));
+        QVERIFY(!store->hasSimilarBasis("K1"));
+        QCOMPARE(store->scanFolders(), QStringList{tree.root()});
         QCOMPARE(thread.count, qlonglong(1234));
         QCOMPARE(thread.time, QStringLiteral("01:02:03"));
         QCOMPARE(thread.openPath, path);
@@ -195,10 +202,11 @@ private slots:
 
         const QByteArray pair = "<Item>%T/a</Item><Item>%T/b</Item>";
         QTest::newRow("similar entry selected by its path")
-            << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a_simlar_87</Item>"
-                          "<Item selected=\"0\">%T/b</Item></GroupItem></groups>")
-            << Tables{{"K", {"%T/a_simlar_87", "%T/b"}}} << Tables{{"K", {"%T/a"}}} << Tables{}
-            << 2;
+            << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\" similar=\"1\">"
+                          "%T/p.jpg_simlar_87</Item><Item selected=\"0\">%T/b</Item></GroupItem>"
+                          "</groups>")
+            << Tables{{"K", {"%T/p.jpg_simlar_87", "%T/b"}}} << Tables{{"K", {"%T/p.jpg"}}}
+            << Tables{} << 2;
         QTest::newRow("group left with one item")
             << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
                           "<Item selected=\"1\">%T/gone</Item></GroupItem></groups>")
@@ -242,7 +250,7 @@ private slots:
         QFETCH(Tables, folders);
         QFETCH(int, files);
         TempTree tree;
-        for (const char* name : {"a", "b", "c"})
+        for (const char* name : {"a", "b", "c", "p.jpg"})
             tree.file(QLatin1String(name), "abc");
         for (const char* folder : {"f1", "f2"}) {
             tree.file(QStringLiteral("%1/1.txt").arg(QLatin1String(folder)), "1");
@@ -291,12 +299,37 @@ private slots:
                           "<Item selected=\"1\">%T/s/r_simlar_1</Item></GroupItem></groups>")
             << Tables{{"K", {"%T/r_simlar_1", "%T/s/r_simlar_1"}}}
             << Tables{{"K", {"%T/s/r_simlar_1"}}} << QStringList{} << QStringList{};
-        QTest::newRow("entry of an existing file")
+        QTest::newRow("entry of an existing picture")
             << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item>"
-                          "<Item selected=\"1\">%T/b_simlar_90</Item>"
-                          "<Item>%T/gone_simlar_80</Item></GroupItem></groups>")
-            << Tables{{"K", {"%T/a", "%T/b_simlar_90"}}} << Tables{{"K", {"%T/b"}}}
-            << QStringList{"%T/b_simlar_90"} << QStringList{"%T/gone_simlar_80"};
+                          "<Item selected=\"1\">%T/b.jpg_simlar_90</Item>"
+                          "<Item>%T/gone.jpg_simlar_80</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b.jpg_simlar_90"}}} << Tables{{"K", {"%T/b.jpg"}}}
+            << QStringList{"%T/b.jpg_simlar_90"} << QStringList{"%T/gone.jpg_simlar_80"};
+        // An older project names no entries: a file that is no picture never becomes one.
+        QTest::newRow("unmarked entry of a file that is no picture")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/b</Item>"
+                          "<Item selected=\"1\">%T/notes.txt_simlar_5</Item>"
+                          "<Item selected=\"1\">%T/raw.psd_simlar_5</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b"}}} << Tables{} << QStringList{}
+            << QStringList{"%T/notes.txt_simlar_5", "%T/raw.psd_simlar_5"};
+        // What the project records decides, whatever lies on disk now.
+        QTest::newRow("marked items")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item similar=\"0\">%T/a</Item>"
+                          "<Item selected=\"1\" similar=\"0\">%T/b.jpg_simlar_90</Item>"
+                          "<Item similar=\"1\">%T/b.jpg_simlar_3</Item>"
+                          "<Item similar=\"1\">%T/s/r_simlar_1</Item>"
+                          "<Item similar=\"1\">%T/b</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b.jpg_simlar_3"}}} << Tables{}
+            << QStringList{"%T/b.jpg_simlar_3"}
+            << QStringList{"%T/b.jpg_simlar_90", "%T/s/r_simlar_1", "%T/b"};
+        QTest::newRow("outside the scanned folders or in a system folder")
+            << QByteArray("<folders><Folder>%T/s</Folder><Folder>/</Folder></folders>"
+                          "<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
+                          "<Item>%T/s/r</Item><Item>%T/s/r_simlar_1</Item></GroupItem>"
+                          "<GroupItem key=\"L\"><Item selected=\"1\">/etc/passwd</Item>"
+                          "<Item>%T/s/r</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/s/r", "%T/s/r_simlar_1"}}} << Tables{} << QStringList{}
+            << QStringList{"%T/a", "/etc/passwd"};
         QTest::newRow("one file under several names")
             << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/hard</Item>"
                           "<Item>%T/soft</Item><Item>%T/a</Item><Item>%T/b</Item>"
@@ -310,9 +343,9 @@ private slots:
             << QStringList{"%T/f1", "%T/pipe"};
         QTest::newRow("every member selected")
             << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
-                          "<Item selected=\"1\">%T/b_simlar_90</Item></GroupItem></groups>")
-            << Tables{{"K", {"%T/a", "%T/b_simlar_90"}}} << Tables{}
-            << QStringList{"%T/b_simlar_90"} << QStringList{};
+                          "<Item selected=\"1\">%T/b.jpg_simlar_90</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b.jpg_simlar_90"}}} << Tables{}
+            << QStringList{"%T/b.jpg_simlar_90"} << QStringList{};
         QTest::newRow("dropped groups leave no selection")
             << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/a</Item>"
                           "<Item>%T/gone</Item></GroupItem><GroupItem key=\"L\">"
@@ -329,7 +362,8 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(QStringList, rejected);
         TempTree tree;
-        for (const char* name : {"a", "b", "r_simlar_1", "s/r_simlar_1", "s/r"})
+        for (const char* name :
+             {"a", "b", "b.jpg", "notes.txt", "raw.psd", "r_simlar_1", "s/r_simlar_1", "s/r"})
             tree.file(QLatin1String(name), "same");
         tree.hardlink("hard", tree.path("a"));
         tree.symlink("soft", tree.path("a"));
@@ -391,6 +425,40 @@ private slots:
         QVERIFY(log.contains("Failed to parse XML content! file=" + path));
         QVERIFY(log.contains(reason));
         QVERIFY(!store->hasResults());
+    }
+
+    // A project of many missing files, or of one huge item, costs a few short log lines: the
+    // first items are named, the rest counted, and a huge item is only begun. The rest of the
+    // project still opens.
+    void rejectionsAreSummarised()
+    {
+        TempTree tree;
+        tree.file("a", "x");
+        tree.file("b", "x");
+        QByteArray body = "<groups><GroupItem key=\"H\"><Item>%T/" +
+                          QByteArray(4 * TOpenSaveThread::maxItemBytes, 'h') +
+                          "</Item><Item>%T/a</Item></GroupItem>";
+        for (int i = 0; i < 40; ++i)
+            body += "<GroupItem key=\"G" + QByteArray::number(i) + "\"><Item>%T/gone-" +
+                    QByteArray::number(i) + "</Item><Item>%T/a</Item></GroupItem>";
+        body += "<GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/b</Item></GroupItem></groups>";
+        LogCapture log;
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        const QString path = project(tree, body);
+        QCOMPARE(open(thread, recorder, path).value(0).toInt(), 1);
+        QCOMPARE(store->groups.keys(), QStringList{"K"});
+        const QStringList lines = log.messages();
+        QVERIFY(lines.size() < 20);
+        for (const QString& line : lines)
+            QVERIFY2(line.size() < 1024, qPrintable(line.left(200)));
+        QVERIFY(log.contains("Skipped project item \"" + tree.root() + "/hhhh"));
+        QVERIFY(log.contains(
+            QStringLiteral("longer than %1 bytes").arg(TOpenSaveThread::maxItemBytes)));
+        QVERIFY(log.contains("Skipped project item \"" + tree.root() + "/gone-3\""));
+        QVERIFY(!log.contains("gone-4\""));
+        QVERIFY(log.contains("Skipped 41 project item(s) in all, the first 5 named above. file=" +
+                             path));
     }
 
     // A pipe named like a project is refused at once instead of holding the caller.

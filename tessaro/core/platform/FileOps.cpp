@@ -1,11 +1,14 @@
 #include "FileOps.h"
 
+#include "LongPath.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -94,7 +97,7 @@ bool failErrno(QString* reason, int error)
 
 bool lstatPath(const QByteArray& path, struct stat& st)
 {
-    return ::lstat(path.constData(), &st) == 0;
+    return LongPath::lstat(path, &st) == 0;
 }
 
 bool writeAll(int fd, const char* data, ssize_t length)
@@ -115,7 +118,7 @@ bool writeAll(int fd, const char* data, ssize_t length)
 // Removes the source once the destination is complete; undoes the copy when that fails.
 MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
 {
-    if (::unlink(s.constData()) == 0)
+    if (LongPath::unlink(s) == 0)
         return MoveResult::Moved;
     failErrno(reason, errno);
     ::unlink(d.constData());
@@ -124,7 +127,7 @@ MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
 
 MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
 {
-    const int in = ::open(s.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int in = LongPath::open(s, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) {
         failErrno(reason, errno);
         return MoveResult::Failed;
@@ -136,14 +139,19 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
         return MoveResult::Failed;
     }
     const mode_t mode = st.st_mode & 07777;
-    const int out =
-        ::open(d.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (out < 0) {
-        const int error = errno;
+    struct stat existing;
+    if (lstatPath(d, existing)) {
         ::close(in);
-        if (error == EEXIST)
-            return MoveResult::Exists;
-        failErrno(reason, error);
+        return MoveResult::Exists;
+    }
+    // Written under a passing name beside the destination and given the real name only once
+    // complete, so an interrupted copy never leaves a cut-off file under the real name.
+    const qsizetype slash = d.lastIndexOf('/');
+    QByteArray part = (slash < 0 ? QByteArray(".") : d.left(slash)) + "/.tessaro-part-XXXXXX";
+    const int out = ::mkostemp(part.data(), O_CLOEXEC);
+    if (out < 0) {
+        failErrno(reason, errno);
+        ::close(in);
         return MoveResult::Failed;
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -163,12 +171,26 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
     }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ok = ok && ::fchmod(out, mode) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
-    const int error = errno;
+    int error = errno;
     ok = (::close(out) == 0) && ok;
     ::close(in);
+    if (ok) {
+        // Never over an entry that appeared meanwhile.
+        ok =
+            ::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0;
+        error = errno;
+        if (!ok && error == EINVAL && ::link(part.constData(), d.constData()) == 0) {
+            ::unlink(part.constData());
+            ok = true;
+        } else if (!ok && error == EINVAL) {
+            error = errno;
+        }
+    }
     if (!ok) {
+        ::unlink(part.constData());
+        if (error == EEXIST)
+            return MoveResult::Exists;
         failErrno(reason, error);
-        ::unlink(d.constData());
         return MoveResult::Failed;
     }
     return dropSource(s, d, reason);
@@ -289,7 +311,7 @@ MoveResult moveNoReplace(const QString& source, const QString& destination, bool
 {
     const QByteArray s = QFile::encodeName(source);
     const QByteArray d = QFile::encodeName(destination);
-    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0)
+    if (LongPath::renameNoReplace(s, d) == 0)
         return MoveResult::Moved;
     const int error = errno;
     if (error == EEXIST)
@@ -307,7 +329,7 @@ bool removeTree(const QString& folder, QString* reason)
     const QByteArray path = QFile::encodeName(folder);
     if (isMountPoint(folder))
         return fail(reason, QStringLiteral("a file system is mounted there"));
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = LongPath::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return failErrno(reason, errno);
     struct stat st;
@@ -349,11 +371,19 @@ bool holdsMountPoint(const QString& folder)
                        [&prefix](const QByteArray& point) { return point.startsWith(prefix); });
 }
 
+bool isRegularOrMissing(const QString& path)
+{
+    struct stat st;
+    if (LongPath::stat(QFile::encodeName(path), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 int openRegularFile(const QString& path, QString* reason)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat before;
-    if (::stat(name.constData(), &before) != 0) {
+    if (LongPath::stat(name, &before) != 0) {
         failErrno(reason, errno);
         return -1;
     }
@@ -362,7 +392,7 @@ int openRegularFile(const QString& path, QString* reason)
         fail(reason, QStringLiteral("not a regular file"));
         return -1;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = LongPath::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         failErrno(reason, errno);
         return -1;
@@ -381,8 +411,8 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
                   QString* reason)
 {
     const auto openRegular = [reason](const QString& name, struct stat& st) {
-        const int fd = ::open(QFile::encodeName(name).constData(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd =
+            LongPath::open(QFile::encodeName(name), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             failErrno(reason, errno);
             return -1;

@@ -34,6 +34,10 @@ bool holdsMountPoint(const QString& folder);
 // is refused. Answers the descriptor, or -1 with the reason.
 int openRegularFile(const QString& path, QString* reason);
 
+// True when nothing lies at path or a regular file does (a link is followed): a settings file
+// that is a pipe or a device would hold whoever opens it.
+bool isRegularOrMissing(const QString& path);
+
 // True when a and b are two different regular files (neither a link, nor one file under two
 // names) whose bytes are the same right now. Opens nothing that could block.
 bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* cancelled,

@@ -1,5 +1,7 @@
 #include "Trash.h"
 
+#include "LongPath.h"
+
 #include "FileOps.h"
 
 #include <QDateTime>
@@ -81,8 +83,26 @@ QString homeTrashFolder()
 QString resolvedFolder(const QString& folder)
 {
     char resolved[PATH_MAX];
-    return ::realpath(QFile::encodeName(folder).constData(), resolved) ? QFile::decodeName(resolved)
-                                                                       : QString();
+    const QByteArray path = QFile::encodeName(folder);
+    if (::realpath(path.constData(), resolved))
+        return QFile::decodeName(resolved);
+    if (errno != ENAMETOOLONG)
+        return {};
+    // Too long to resolve whole: the longest leading part is resolved, and below it no folder
+    // may be a link, so the rest is what it says.
+    const qsizetype cut = path.lastIndexOf('/', PATH_MAX - 2);
+    if (cut <= 0 || !::realpath(path.left(cut).constData(), resolved))
+        return {};
+    QByteArray result = resolved;
+    for (const QByteArray& part : path.mid(cut + 1).split('/')) {
+        if (part.isEmpty() || part == "." || part == "..")
+            return {};
+        result += '/' + part;
+        struct stat st;
+        if (LongPath::lstat(result, &st) != 0 || !S_ISDIR(st.st_mode))
+            return {};
+    }
+    return QFile::decodeName(result);
 }
 
 // The top of the mount that holds folder (a resolved path).
@@ -152,8 +172,7 @@ Outcome moveInto(const TrashFolder& trash, const QString& path, const std::atomi
         const QString target = trash.folder + QStringLiteral("/files/") + trashedName;
         const QByteArray source = QFile::encodeName(path);
         const QByteArray destination = QFile::encodeName(target);
-        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(),
-                        RENAME_NOREPLACE) == 0) {
+        if (LongPath::renameNoReplace(source, destination) == 0) {
             if (pathInTrash)
                 *pathInTrash = target;
             return Outcome::Moved;
@@ -194,7 +213,7 @@ bool Trash::moveToTrash(const QString& path, QString* error, QString* pathInTras
         return fail(error, QStringLiteral("No file name given"));
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     struct stat entry;
-    if (::lstat(QFile::encodeName(absolute).constData(), &entry) != 0)
+    if (LongPath::lstat(QFile::encodeName(absolute), &entry) != 0)
         return failErrno(error, errno);
     // The entry keeps its own name; only the folder it lies in is resolved.
     const QString parent = resolvedFolder(QFileInfo(absolute).path());

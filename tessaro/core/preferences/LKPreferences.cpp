@@ -1,5 +1,7 @@
 #include "LKPreferences.h"
 
+#include "FileOps.h"
+
 #include "AppGlobals.h"
 #include "TLogger.h"
 #include "TUtils.h"
@@ -125,14 +127,22 @@ LKPreferences::LKPreferences(const QString& filePath)
       selection(new LKSelectionPreferences),
       path(filePath.isEmpty() ? preferencesFilePath() : filePath)
 {
+    const auto unreadable = [this] {
+        splog_d(QStringLiteral("[LKPreferences]: Cannot read the preferences file; defaults are "
+                               "used. file=%1")
+                    .arg(path));
+    };
+    // Never opened unless a regular file: a pipe there would hold start-up for ever.
+    if (!FileOps::isRegularOrMissing(path)) {
+        unreadable();
+        return;
+    }
     QSettings settings(path, QSettings::IniFormat);
     loadObject(settings, ignoreList, commonGroup);
     loadObject(settings, selection, duplicateGroup);
     loadObject(settings, general, similarGroup);
     if (settings.status() == QSettings::AccessError)
-        splog_d(QStringLiteral("[LKPreferences]: Cannot read the preferences file; defaults are "
-                               "used. file=%1")
-                    .arg(path));
+        unreadable();
     else if (settings.status() == QSettings::FormatError)
         splog_d(QStringLiteral("[LKPreferences]: The preferences file is damaged; what cannot be "
                                "read keeps its default. file=%1")
@@ -167,6 +177,8 @@ bool LKPreferences::save()
 
 QSettings::Status LKPreferences::writeFile()
 {
+    if (!FileOps::isRegularOrMissing(path))
+        return QSettings::AccessError;
     QSettings settings(path, QSettings::IniFormat);
     saveObject(settings, ignoreList, commonGroup);
     saveObject(settings, selection, duplicateGroup);
@@ -251,6 +263,17 @@ void LKPreferences::loadObject(QSettings& settings, QObject* object, const QStri
         qint64 number = 0;
         const bool numeric = storedNumber(value, number);
         const ValueRange* range = rangeOf(property.name());
+        const int type = property.metaType().id();
+        const bool isNumber = isInt || type == QMetaType::ULongLong ||
+                              type == QMetaType::LongLong || type == QMetaType::Float ||
+                              type == QMetaType::Double;
+        // An enumerator may be stored by its name; a number never is.
+        if (range && isNumber && !numeric) {
+            splog_d(QStringLiteral("[LKPreferences]: Value is no number, default kept. "
+                                   "key=%1/%2, value=%3")
+                        .arg(group, name, value.toString()));
+            continue;
+        }
         if (range && (numeric || isInt)) {
             if (number < range->lowest || number > range->highest) {
                 if (!range->clamp) {

@@ -1,35 +1,131 @@
 #include "DeletionCheck.h"
 
 #include "FileOps.h"
+#include "ImageCompareThread.h"
+#include "ImageFeatures.h"
+#include "LongPath.h"
 #include "TFileData.h"
+#include "TImageRead.h"
+#include "TUtils.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool insideAny(const QString& path, const QStringList& folders)
+{
+    return std::any_of(folders.cbegin(), folders.cend(),
+                       [&path](const QString& folder) { return pathIsSameOrInside(path, folder); });
+}
+
+cv::Mat featureOf(const QString& path, bool usePHash)
+{
+    int width = 0;
+    int height = 0;
+    const cv::Mat image = TImageRead::instance()->readMat(path, width, height);
+    if (image.empty())
+        return {};
+    return ImageFeatures::imageFeature(image, usePHash, path);
+}
+
+// What a link says, as written; links are compared by it.
+QByteArray linkText(const QString& path)
+{
+    QByteArray buffer(4096, '\0');
+    const ssize_t length =
+        ::readlink(QFile::encodeName(path).constData(), buffer.data(), size_t(buffer.size()));
+    return length < 0 ? QByteArray() : buffer.left(length);
+}
+
+// Everything below a folder, by kind; links are never followed.
+struct Tree
+{
+    QHash<qint64, QStringList> filesBySize;
+    QList<QPair<QString, qint64>> files;
+    QSet<QByteArray> linkTargets;
+    QStringList links;
+    QString other; // the first entry that is neither file, folder nor link
+};
+
+Tree listTree(const QString& folder)
+{
+    Tree tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        if (LongPath::lstat(QFile::encodeName(path), &st) != 0) {
+            if (tree.other.isEmpty())
+                tree.other = path;
+            continue;
+        }
+        if (S_ISREG(st.st_mode)) {
+            tree.files.append({path, qint64(st.st_size)});
+            tree.filesBySize[qint64(st.st_size)].append(path);
+        } else if (S_ISLNK(st.st_mode)) {
+            tree.links.append(path);
+            tree.linkTargets.insert(linkText(path));
+        } else if (!S_ISDIR(st.st_mode) && tree.other.isEmpty()) {
+            tree.other = path;
+        }
+    }
+    return tree;
+}
+
+} // namespace
 
 QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
                                     const QStringList& members, const QSet<QString>& chosenAnywhere,
                                     const QSet<QString>& chosenHere,
                                     const std::atomic<bool>* cancelled)
 {
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QCoreApplication::translate("DeletionCheck", "the file is gone");
-
     TFileData* store = TFileData::instance();
-    if (!members.contains(path) || store->isSimilarEntry(key, path))
-        return {}; // a similar image is no copy of the others
+    if (store->isFolderGroup(key))
+        return folderReasonToKeep(path, store->groupFiles(key), chosenAnywhere, chosenHere,
+                                  cancelled);
+    if (const QString why = diskReason(path); !why.isEmpty())
+        return why;
 
+    bool isEntry = false;
+    bool isFile = false;
+    bool everyOtherChosenHere = true;
     QStringList copies;
-    bool everyCopyChosenHere = true;
+    QStringList keepers; // what stays in the group, as files
     for (const QString& member : members) {
-        if (member == path || store->isSimilarEntry(key, member))
+        const bool entry = store->isSimilarEntry(key, member);
+        const QString file = entry ? store->entryPath(key, member) : member;
+        if (file == path) {
+            (entry ? isEntry : isFile) = true;
             continue;
-        copies << member;
-        if (!chosenHere.contains(member))
-            everyCopyChosenHere = false;
+        }
+        if (!chosenHere.contains(file))
+            everyOtherChosenHere = false;
+        if (!entry)
+            copies << member;
+        if (!chosenAnywhere.contains(file) && !keepers.contains(file))
+            keepers << file;
     }
+    if (!isEntry && !isFile)
+        return QCoreApplication::translate("DeletionCheck", "not a member of its group");
+    if (everyOtherChosenHere)
+        return {};
+    // A similar image is no copy of the others; neither is a file among similar images only.
+    if (isEntry || copies.isEmpty())
+        return similarReason(key, path, keepers);
+
+    const bool everyCopyChosenHere =
+        std::all_of(copies.cbegin(), copies.cend(),
+                    [&chosenHere](const QString& copy) { return chosenHere.contains(copy); });
     if (everyCopyChosenHere)
         return {};
 
@@ -46,4 +142,100 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
                 .arg(copy, why);
     }
     return reason;
+}
+
+QString DeletionCheck::similarReason(const QString& key, const QString& path,
+                                     const QStringList& keepers)
+{
+    if (keepers.isEmpty())
+        return QCoreApplication::translate("DeletionCheck", "no picture that stays in the group");
+    const SimilarBasis basis = TFileData::instance()->similarBasis(key);
+    const cv::Mat feature = featureOf(path, basis.usePHash);
+    if (feature.empty())
+        return QCoreApplication::translate("DeletionCheck",
+                                           "it is no longer a picture that can be compared");
+    const double threshold =
+        ImageCompareThread::effectiveThreshold(basis.threshold, basis.usePHash);
+    for (const QString& keeper : keepers) {
+        const cv::Mat other = featureOf(keeper, basis.usePHash);
+        if (!other.empty() &&
+            ImageFeatures::compareFeatures(basis.usePHash, feature, other) >= threshold)
+            return {};
+    }
+    return QCoreApplication::translate(
+        "DeletionCheck", "it is no longer similar to a picture that stays in the group");
+}
+
+QString DeletionCheck::diskReason(const QString& path)
+{
+    struct stat st;
+    if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+        return QCoreApplication::translate("DeletionCheck", "the file is gone");
+    if (st.st_uid != ::geteuid() && !insideAny(path, TFileData::instance()->scanFolders()))
+        return QCoreApplication::translate(
+            "DeletionCheck", "it belongs to another user and lies outside the scanned folders");
+    return {};
+}
+
+QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList& folders,
+                                          const QSet<QString>& chosenAnywhere,
+                                          const QSet<QString>& chosenHere,
+                                          const std::atomic<bool>* cancelled)
+{
+    if (const QString why = diskReason(path); !why.isEmpty())
+        return why;
+    if (!folders.contains(path))
+        return QCoreApplication::translate("DeletionCheck", "not a member of its group");
+    QStringList others = folders;
+    others.removeAll(path);
+    if (std::all_of(others.cbegin(), others.cend(),
+                    [&chosenHere](const QString& other) { return chosenHere.contains(other); }))
+        return {};
+    QString reason =
+        QCoreApplication::translate("DeletionCheck", "no folder that stays in the group");
+    for (const QString& keeper : std::as_const(others)) {
+        if (chosenAnywhere.contains(keeper))
+            continue;
+        const QString why = folderNotHeld(path, keeper, cancelled);
+        if (why.isEmpty())
+            return {};
+        reason = QCoreApplication::translate("DeletionCheck", "%1 does not hold all it holds (%2)")
+                     .arg(keeper, why);
+    }
+    return reason;
+}
+
+QString DeletionCheck::folderNotHeld(const QString& folder, const QString& keeper,
+                                     const std::atomic<bool>* cancelled)
+{
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QString realKeeper = QFileInfo(keeper).canonicalFilePath();
+    if (realFolder.isEmpty() || realKeeper.isEmpty() || !QFileInfo(realKeeper).isDir())
+        return QCoreApplication::translate("DeletionCheck", "the folder that stays is gone");
+    // Removing one would remove the other with it.
+    if (pathIsSameOrInside(realKeeper, realFolder) || pathIsSameOrInside(realFolder, realKeeper))
+        return QCoreApplication::translate("DeletionCheck", "one folder lies in the other");
+
+    const Tree removed = listTree(folder);
+    if (!removed.other.isEmpty())
+        return QCoreApplication::translate("DeletionCheck", "%1 is neither a file nor a folder")
+            .arg(removed.other);
+    const Tree kept = listTree(keeper);
+    for (const QString& link : removed.links) {
+        if (!kept.linkTargets.contains(linkText(link)))
+            return QCoreApplication::translate("DeletionCheck", "no link like %1").arg(link);
+    }
+    for (const auto& [file, size] : removed.files) {
+        if (cancelled && *cancelled)
+            return QCoreApplication::translate("DeletionCheck", "cancelled");
+        const QStringList candidates = kept.filesBySize.value(size);
+        const bool held =
+            std::any_of(candidates.cbegin(), candidates.cend(), [&](const QString& candidate) {
+                QString why;
+                return FileOps::sameContents(file, candidate, cancelled, &why);
+            });
+        if (!held)
+            return QCoreApplication::translate("DeletionCheck", "no file like %1").arg(file);
+    }
+    return {};
 }

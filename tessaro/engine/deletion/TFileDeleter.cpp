@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "FileOps.h"
+#include "LongPath.h"
 #include "TLogger.h"
 #include "TUtils.h"
 #include "Trash.h"
@@ -43,7 +44,7 @@ void logFailure(const QString& what, const QString& reason, const QString& path)
 Kind kindOf(const QString& path, int* error)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (LongPath::lstat(QFile::encodeName(path), &st) != 0) {
         *error = errno;
         return *error == ENOENT || *error == ENOTDIR ? Kind::Missing : Kind::Unreadable;
     }
@@ -94,11 +95,8 @@ bool removePermanently(const QString& path, Kind kind)
         logFailure(QStringLiteral("Delete"), reason, path);
         return false;
     }
-    QFile file(path);
-    if (file.remove())
-        return true;
-    splog_d(QStringLiteral("[TFileDeleter] QFile::remove failed: %1").arg(path));
-    if (::unlink(QFile::encodeName(path).constData()) == 0)
+    // Relative to its folder when the path is longer than the kernel takes in one call.
+    if (LongPath::unlink(QFile::encodeName(path)) == 0)
         return true;
     logFailure(QStringLiteral("Delete"), errnoText(errno), path);
     return false;

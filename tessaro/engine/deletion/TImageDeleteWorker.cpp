@@ -82,7 +82,8 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
             } else if (const QString why =
                            fileGroups ? DeletionCheck::reasonToKeep(key, path, members, chosenPaths,
                                                                     chosenHere, &cancelled)
-                                      : DeletionCheck::reasonToKeep(key, path, {}, {}, {});
+                                      : DeletionCheck::folderReasonToKeep(
+                                            path, members, chosenPaths, chosenHere, &cancelled);
                        !why.isEmpty()) {
                 skip(path, why);
             } else if (TFileDeleter::deleteEntry(path, deleteMode, targetFolder).ok) {

@@ -2,6 +2,10 @@
 
 #include "AppGlobals.h"
 #include "FileOps.h"
+#include "LongPath.h"
+#include "RwLocker.h"
+#include "SystemFolders.h"
+#include "TConstants.h"
 #include "TFileData.h"
 #include "TLogger.h"
 #include "TUtils.h"
@@ -34,6 +38,7 @@ struct TOpenSaveThread::Loaded
     QList<FileGroup> fileGroups;
     QList<QPair<QString, QList<DirGroupEntry>>> folderGroups;
     QHash<QString, QStringList> selections;
+    QHash<QString, SimilarBasis> bases;
     int files = 0;
     qlonglong size = 0;
 };
@@ -49,34 +54,108 @@ bool isAcceptedPath(const QString& path)
     return QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path;
 }
 
+// Follows a link as the scan's own lookup does; paths of any length.
 bool statPath(const QString& path, struct stat& st)
 {
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    return LongPath::stat(QFile::encodeName(path), &st) == 0;
 }
 
-// Keeps the reader from ever holding one huge tag: it compares every attribute with all
-// before it, so a tag of many attributes costs time with the square of their number.
-class MarkupLimit
+// What the XML reader is fed. A tag is bounded, since the reader compares every attribute with
+// all before it (time with the square of their number); so is a text between tags, since the
+// reader holds a text whole: one longer than an item may be is replaced by a mark that names
+// its start, so a huge item costs neither memory nor time.
+class InputFilter
 {
 public:
-    bool accept(const QByteArray& chunk)
+    static constexpr QLatin1StringView markPrefix{"#oversized:"};
+
+    bool accept(const QByteArray& chunk, QByteArray& out)
     {
+        out.clear();
+        out.reserve(chunk.size());
         for (const char c : chunk) {
-            if (inside < 0) {
-                if (c == '<')
-                    inside = 0;
-            } else if (c == '>') {
-                inside = -1;
-            } else if (++inside > TOpenSaveThread::maxMarkupBytes) {
-                return false;
+            if (inside >= 0) {
+                out.append(c);
+                if (c == '>')
+                    inside = -1;
+                else if (++inside > TOpenSaveThread::maxMarkupBytes)
+                    return false;
+                continue;
+            }
+            if (c == '<') {
+                flushText(out);
+                out.append(c);
+                inside = 0;
+                continue;
+            }
+            if (skipping)
+                continue;
+            text.append(c);
+            if (text.size() > TOpenSaveThread::maxItemBytes) {
+                starts.append(QString::fromUtf8(text.left(160)));
+                text.clear();
+                skipping = true;
             }
         }
         return true;
     }
 
+    // Passes what is held back once the input has ended.
+    void finish(QByteArray& out)
+    {
+        if (inside < 0)
+            flushText(out);
+    }
+
+    // The start of the oversized text that `mark` stands for; empty for any other text.
+    QString startOf(const QString& mark) const
+    {
+        if (!mark.startsWith(markPrefix))
+            return {};
+        bool ok = false;
+        const int index = mark.mid(markPrefix.size()).toInt(&ok);
+        return ok && index >= 0 && index < starts.size() ? starts.at(index) : QString();
+    }
+
 private:
+    void flushText(QByteArray& out)
+    {
+        if (skipping)
+            out.append(markPrefix.data(), markPrefix.size())
+                .append(QByteArray::number(starts.size() - 1));
+        else
+            out.append(text);
+        text.clear();
+        skipping = false;
+    }
+
     qint64 inside = -1;
+    QByteArray text; // the text being read, held back until it is known to be short enough
+    bool skipping = false;
+    QStringList starts;
 };
+
+// The group's own threshold and method when it names valid ones, else `fallback`.
+SimilarBasis basisOf(const auto& group, const SimilarBasis& fallback)
+{
+    SimilarBasis basis = fallback;
+    bool ok = false;
+    const double percent = group.similarity.toDouble(&ok);
+    if (ok && percent > 0 && percent <= 100)
+        basis.threshold = percent / 100;
+    if (group.algorithm == u"hash")
+        basis.usePHash = true;
+    else if (group.algorithm == u"histogram")
+        basis.usePHash = false;
+    return basis;
+}
+
+// An image the similar-image comparison decodes, judged by its suffix.
+bool isComparedImage(const QString& path)
+{
+    return isImageFile(path) &&
+           !compareExcludedSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
 
 } // namespace
 
@@ -162,9 +241,48 @@ void TOpenSaveThread::failOpen(const QString& line, const QString& reason)
     emit openProjectComplated(0, 0, 0);
 }
 
+// A project of thousands of missing files would write a line for each: the first few are named,
+// the rest counted once the open ends.
 void TOpenSaveThread::rejectItem(const QString& text, const QString& reason)
 {
+    if (++rejected > loggedRejections)
+        return;
     splog_d(QStringLiteral("Skipped project item \"%1\": %2. file=%3").arg(text, reason, openPath));
+}
+
+void TOpenSaveThread::summariseRejections()
+{
+    if (outside > 0)
+        splog_d(QStringLiteral("Left out %1 project item(s) outside the scanned folders or in "
+                               "system folders. file=%2")
+                    .arg(outside)
+                    .arg(openPath));
+    if (rejected > loggedRejections)
+        splog_d(QStringLiteral("Skipped %1 project item(s) in all, the first %2 named above. "
+                               "file=%3")
+                    .arg(rejected)
+                    .arg(loggedRejections)
+                    .arg(openPath));
+}
+
+// A project may come from anyone: what it names counts only inside the folders it says were
+// scanned, and never in a folder of the system.
+bool TOpenSaveThread::outOfScope(const QString& text, const QString& path)
+{
+    QString reason;
+    if (SystemFolders::holds(path)) {
+        reason = QStringLiteral("in a system folder");
+    } else if (!scanned.isEmpty() &&
+               std::none_of(scanned.cbegin(), scanned.cend(), [&path](const QString& folder) {
+                   return pathIsSameOrInside(path, folder);
+               })) {
+        reason = QStringLiteral("outside the scanned folders");
+    } else {
+        return false;
+    }
+    ++outside;
+    rejectItem(text, reason);
+    return true;
 }
 
 bool TOpenSaveThread::saveDocument()
@@ -187,15 +305,38 @@ bool TOpenSaveThread::saveDocument()
     xml.writeAttribute(QStringLiteral("scanTime"), time);
     xml.writeAttribute(QStringLiteral("version"), appVersion);
 
-    xml.writeStartElement(QStringLiteral("groups"));
     TFileData* store = TFileData::instance();
+    // Older readers take the first "groups" and pass over the rest.
+    if (const QStringList folders = store->scanFolders(); !folders.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("folders"));
+        for (const QString& folder : folders)
+            xml.writeTextElement(QStringLiteral("Folder"), folder);
+        xml.writeEndElement();
+    }
+
+    xml.writeStartElement(QStringLiteral("groups"));
     const QList<GroupRecord> records = store->groupList();
+    QSet<QString> folderKeys;
+    {
+        RwLocker locker(store->lock, RwLocker::Read);
+        for (auto it = store->dirGroups.cbegin(); it != store->dirGroups.cend(); ++it)
+            folderKeys.insert(it.key());
+    }
     for (qsizetype i = 0; i < records.size(); ++i) {
         const GroupRecord& record = records.at(i);
         xml.writeStartElement(QStringLiteral("GroupItem"));
         xml.writeAttribute(QStringLiteral("GroupType"), QStringLiteral("0"));
         xml.writeAttribute(QStringLiteral("GroupFlag"), QStringLiteral("0"));
         xml.writeAttribute(QStringLiteral("key"), record.key);
+        const bool folderGroup = folderKeys.contains(record.key);
+        if (store->hasSimilarBasis(record.key)) {
+            const SimilarBasis basis = store->similarBasis(record.key);
+            xml.writeAttribute(QStringLiteral("similarity"),
+                               QString::number(basis.threshold * 100, 'g', 6));
+            xml.writeAttribute(QStringLiteral("algorithm"), basis.usePHash
+                                                                ? QStringLiteral("hash")
+                                                                : QStringLiteral("histogram"));
+        }
         // Selections hold the files or whole entries; either marks the entry.
         const QStringList chosen = store->selectedFiles(record.key);
         const QSet<QString> selection(chosen.cbegin(), chosen.cend());
@@ -205,6 +346,11 @@ bool TOpenSaveThread::saveDocument()
             xml.writeStartElement(QStringLiteral("Item"));
             xml.writeAttribute(QStringLiteral("selected"),
                                isSelected ? QStringLiteral("1") : QStringLiteral("0"));
+            // Which items are entries is recorded, never guessed from the disk when read.
+            if (!folderGroup)
+                xml.writeAttribute(QStringLiteral("similar"),
+                                   store->isSimilarEntry(record.key, entry) ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
             xml.writeCharacters(entry);
             xml.writeEndElement();
         }
@@ -240,11 +386,12 @@ bool TOpenSaveThread::openDocument()
     splog_d(QStringLiteral("file.open success."));
 
     QList<Group> groups;
+    QStringList folders;
     Failure failure = Failure::None;
     if (file.size() > maxProjectBytes) {
         reason = QStringLiteral("larger than %1 bytes").arg(maxProjectBytes);
         failure = Failure::Unparsable;
-    } else if (!parse(file, groups, &reason)) {
+    } else if (!parse(file, groups, folders, &reason)) {
         failure = cancelRequested    ? Failure::Cancelled
                   : reason.isEmpty() ? Failure::Foreign
                                      : Failure::Unparsable;
@@ -267,6 +414,18 @@ bool TOpenSaveThread::openDocument()
     }
     splog_d(QStringLiteral("doc.setContent success."));
 
+    scanned.clear();
+    for (const QString& folder : std::as_const(folders)) {
+        if (isAcceptedPath(folder) && !SystemFolders::isSystemFolder(folder))
+            scanned.append(folder);
+        else
+            splog_d(QStringLiteral("Skipped scanned folder \"%1\" of the project. file=%2")
+                        .arg(folder.left(160), openPath));
+    }
+    // Named folders of which none is taken leave nothing in scope.
+    const bool noScope = !folders.isEmpty() && scanned.isEmpty();
+    rejected = 0;
+    outside = 0;
     Loaded loaded;
     QSet<QString> usedKeys;
     const int total = int(groups.size());
@@ -286,18 +445,24 @@ bool TOpenSaveThread::openDocument()
         if (group.key.isEmpty()) {
             splog_d(
                 QStringLiteral("Skipped a group without a key of its own. file=%1").arg(openPath));
+        } else if (noScope) {
+            outside += int(group.items.size());
         } else {
             usedKeys.insert(group.key);
             readGroup(group, loaded);
         }
         emit openProjectProcess(double(i), double(total));
     }
+    summariseRejections();
     if (cancelRequested) {
         failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
         return false;
     }
 
     TFileData* store = TFileData::instance();
+    store->setScanFolders(scanned);
+    for (auto it = loaded.bases.cbegin(); it != loaded.bases.cend(); ++it)
+        store->setSimilarBasis(it.key(), it.value());
     for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))
         store->addGroup(group.key, group.files, group.similar);
     for (const auto& [key, entries] : std::as_const(loaded.folderGroups))
@@ -312,16 +477,22 @@ bool TOpenSaveThread::openDocument()
 
 // Reads the document into groups; on failure answers the reason, none for a file whose root
 // element is another.
-bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QString* reason)
+bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList& folders,
+                            QString* reason)
 {
     QXmlStreamReader xml;
-    MarkupLimit markup;
+    InputFilter filter;
+    QByteArray filtered;
     qint64 read = 0;
     int depth = 0;
     int groupsDepth = 0; // of the first "groups" element while inside it
     bool groupsRead = false;
     int groupDepth = 0;
     int itemDepth = 0;
+    int foldersDepth = 0; // of the root's first "folders" while inside it
+    bool foldersRead = false;
+    int folderDepth = 0;
+    QString folder;
     Item item;
     const auto feed = [&]() {
         const QByteArray chunk = device.read(64 * 1024);
@@ -330,11 +501,13 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QString* re
             *reason = QStringLiteral("larger than %1 bytes").arg(maxProjectBytes);
             return false;
         }
-        if (!markup.accept(chunk)) {
+        if (!filter.accept(chunk, filtered)) {
             *reason = QStringLiteral("a tag longer than %1 bytes").arg(maxMarkupBytes);
             return false;
         }
-        xml.addData(chunk);
+        if (device.atEnd())
+            filter.finish(filtered);
+        xml.addData(filtered);
         return true;
     };
     if (!feed())
@@ -382,21 +555,53 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QString* re
                 groupsDepth = depth;
             } else if (groupsDepth > 0 && groupDepth == 0 && xml.name() == u"GroupItem") {
                 groupDepth = depth;
-                groups.append({attributes.value(QStringLiteral("key")).toString(), {}});
+                groups.append({attributes.value(QStringLiteral("key")).toString(),
+                               {},
+                               attributes.value(QStringLiteral("similarity")).toString(),
+                               attributes.value(QStringLiteral("algorithm")).toString()});
             } else if (groupDepth > 0 && itemDepth == 0 && xml.name() == u"Item") {
                 itemDepth = depth;
-                item = {QString(), attributes.value(QStringLiteral("selected")) == u"1"};
+                const QStringView similar = attributes.value(QStringLiteral("similar"));
+                item = {QString(), attributes.value(QStringLiteral("selected")) == u"1",
+                        similar == u"1"   ? Marked::Entry
+                        : similar == u"0" ? Marked::File
+                                          : Marked::Unknown};
+            } else if (depth == 2 && !foldersRead && xml.name() == u"folders") {
+                foldersDepth = depth;
+            } else if (foldersDepth > 0 && depth == foldersDepth + 1 && xml.name() == u"Folder") {
+                folderDepth = depth;
+                folder.clear();
             }
             break;
         }
         case QXmlStreamReader::Characters:
-            if (itemDepth > 0)
+            // Text split by comments arrives in pieces, each bounded by the filter: the sum is too.
+            if (itemDepth > 0 && !item.oversized) {
                 item.text += xml.text();
+                if (item.text.size() > maxItemBytes) {
+                    item.text.truncate(160);
+                    item.oversized = true;
+                }
+            } else if (folderDepth > 0 && folder.size() <= maxItemBytes) {
+                folder += xml.text();
+            }
             break;
         case QXmlStreamReader::EndElement:
             if (depth == itemDepth) {
+                if (const QString start = item.oversized ? QString() : filter.startOf(item.text);
+                    !start.isEmpty()) {
+                    item.text = start;
+                    item.oversized = true;
+                }
                 groups.last().items.append(item);
                 itemDepth = 0;
+            } else if (depth == folderDepth) {
+                if (folder.size() <= maxItemBytes && filter.startOf(folder).isEmpty())
+                    folders.append(folder);
+                folderDepth = 0;
+            } else if (depth == foldersDepth) {
+                foldersDepth = 0;
+                foldersRead = true;
             } else if (depth == groupDepth) {
                 groupDepth = 0;
             } else if (depth == groupsDepth) {
@@ -412,9 +617,10 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QString* re
 }
 
 // Takes what is still true on disk: every item a file or folder that exists, each file once,
-// no folder among files. Old projects name no entries; a similar-image entry is an item whose
-// own name leads nowhere while the file before its marker exists, so a real file named like an
-// entry stays itself.
+// no folder among files, all within the project's scope. Which items are similar-image entries
+// the project says; one written before it did may have an entry only where its own name leads
+// nowhere and the picture it stands for is one the comparison takes, so neither a real file named
+// like an entry nor any other file can become one.
 void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
 {
     struct Member
@@ -429,26 +635,40 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     QList<Member> members;
     QSet<QPair<dev_t, ino_t>> seen;
     for (const Item& item : group.items) {
+        if (item.oversized) {
+            rejectItem(item.text + QStringLiteral("…"),
+                       QStringLiteral("longer than %1 bytes").arg(maxItemBytes));
+            continue;
+        }
         if (!isAcceptedPath(item.text)) {
             rejectItem(item.text, QStringLiteral("not an absolute, clean path"));
             continue;
         }
         Member member{item.text, item.text, false, false, 0, item.selected};
         struct stat st;
-        if (!statPath(item.text, st)) {
-            const QString plain = stripSimilarSuffix(item.text);
-            if (plain == item.text || !isAcceptedPath(plain) || !statPath(plain, st) ||
+        const QString plain = stripSimilarSuffix(item.text);
+        const bool entryForm = plain != item.text && isAcceptedPath(plain);
+        bool asEntry = item.similar == Marked::Entry;
+        if (item.similar == Marked::Unknown && !statPath(item.text, st))
+            asEntry = entryForm && isComparedImage(plain);
+        if (asEntry) {
+            if (!entryForm || !isComparedImage(plain) || !statPath(plain, st) ||
                 !S_ISREG(st.st_mode)) {
-                rejectItem(item.text, QStringLiteral("no file or folder there"));
+                rejectItem(item.text, QStringLiteral("no picture there"));
                 continue;
             }
             member.path = plain;
             member.entry = true;
+        } else if (!statPath(item.text, st)) {
+            rejectItem(item.text, QStringLiteral("no file or folder there"));
+            continue;
         }
         if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
             rejectItem(item.text, QStringLiteral("neither a file nor a folder"));
             continue;
         }
+        if (outOfScope(item.text, member.path))
+            continue;
         if (seen.contains({st.st_dev, st.st_ino})) {
             rejectItem(item.text, QStringLiteral("the same file as another item of its group"));
             continue;
@@ -458,7 +678,6 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         member.bytes = member.folder ? QFileInfo(member.path).size() : qint64(st.st_size);
         members.append(member);
     }
-
     const bool folderGroup =
         !members.isEmpty() &&
         std::all_of(members.cbegin(), members.cend(), [](const Member& m) { return m.folder; });
@@ -499,6 +718,8 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     loaded.fileGroups.append({group.key, list, similar});
     if (!chosen.isEmpty())
         loaded.selections.insert(group.key, chosen);
+    if (!similar.isEmpty())
+        loaded.bases.insert(group.key, basisOf(group, defaultBasis));
 }
 
 // Folders are duplicates again only while their plain files still agree in number and bytes.

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include "TFileData.h"
+
 #include <atomic>
 
 class QIODevice;
@@ -31,6 +33,13 @@ public:
     static constexpr qint64 maxProjectBytes = qint64(1) << 30;
     static constexpr int maxDepth = 16;
     static constexpr qint64 maxMarkupBytes = 16 * 1024;
+    // An item's text: a path is at most a few KiB, a deep tree's a few tens.
+    static constexpr qint64 maxItemBytes = 64 * 1024;
+    // Skipped items named one by one in the log before the rest are only counted.
+    static constexpr int loggedRejections = 5;
+
+    // How the similar images of a group were found, for a project that does not say.
+    SimilarBasis defaultBasis;
 
     bool openRequested = false;
     bool saveRequested = false;
@@ -51,29 +60,39 @@ protected:
     void run() override;
 
 private:
+    enum class Marked { Unknown, Entry, File };
     struct Item
     {
         QString text;
         bool selected = false;
+        Marked similar = Marked::Unknown; // written by versions that record entries
+        bool oversized = false;           // text holds only the start of a longer item
     };
     struct Group
     {
         QString key;
         QList<Item> items;
+        QString similarity; // the group's similar-image threshold in percent, if given
+        QString algorithm;
     };
     // What an open collected, written to the store only once the whole file was read.
     struct Loaded;
 
     bool openDocument();
     bool saveDocument();
-    bool parse(QIODevice& device, QList<Group>& groups, QString* reason);
+    bool parse(QIODevice& device, QList<Group>& groups, QStringList& folders, QString* reason);
     void readGroup(const Group& group, Loaded& loaded);
     void readFolderGroup(const QString& key, const QStringList& folders, const QStringList& chosen,
                          Loaded& loaded);
     void rejectItem(const QString& text, const QString& reason);
+    bool outOfScope(const QString& text, const QString& path);
+    void summariseRejections();
     void failOpen(const QString& line, const QString& reason);
     void failRun(const QString& reason);
 
+    QStringList scanned; // the folders the opened project names
+    int rejected = 0;
+    int outside = 0;
     std::atomic<bool> cancelRequested{false};
     std::atomic<bool> saveSucceeded{false};
 };

@@ -96,6 +96,7 @@ void TControlUI::startScan(const QStringList& scanRoots)
     beginRun();
     elapsedTimer.start();
     roots = scanRoots;
+    TFileData::instance()->setScanFolders(roots);
     sizeGroups.clear();
     allPaths.clear();
     secondTimer.start();

@@ -342,6 +342,8 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
         };
 
         TFileData* store = TFileData::instance();
+        // A deletion compares the pictures again by what made the group.
+        store->setSimilarBasis(key, {double(active.similarityThreshold), usePHash});
         if (!mergesIntoGroup) {
             QStringList entries;
             QStringList paths;

@@ -20,6 +20,8 @@ void TFileData::clear()
     dirGroups.clear();
     selected.clear();
     similarEntries.clear();
+    similarBases.clear();
+    folders.clear();
 }
 
 bool TFileData::addGroup(const QString& key, const QStringList& files, const QStringList& similar)
@@ -97,6 +99,36 @@ int TFileData::entrySimilarity(const QString& key, const QString& entry)
 {
     RwLocker locker(lock, RwLocker::Read);
     return similarEntries.value(key).value(entry).score;
+}
+
+void TFileData::setSimilarBasis(const QString& key, const SimilarBasis& basis)
+{
+    RwLocker locker(lock, RwLocker::Write);
+    similarBases.insert(key, basis);
+}
+
+SimilarBasis TFileData::similarBasis(const QString& key)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return similarBases.value(key);
+}
+
+bool TFileData::hasSimilarBasis(const QString& key)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return similarBases.contains(key);
+}
+
+void TFileData::setScanFolders(const QStringList& scanned)
+{
+    RwLocker locker(lock, RwLocker::Write);
+    folders = scanned;
+}
+
+QStringList TFileData::scanFolders()
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return folders;
 }
 
 QHash<QString, QStringList> TFileData::imageGroups()
@@ -228,6 +260,12 @@ QStringList TFileData::groupFiles(const QString& key)
     return folders;
 }
 
+bool TFileData::isFolderGroup(const QString& key)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return dirGroups.contains(key);
+}
+
 QStringList TFileData::selectedFiles(const QString& key)
 {
     RwLocker locker(lock, RwLocker::Read);
@@ -286,7 +324,9 @@ bool TFileData::removeItem(const QString& key, const QString& path)
                 selected.erase(sit);
         }
     }
-    if (groupRemoved)
+    if (groupRemoved) {
         similarEntries.remove(key);
+        similarBases.remove(key);
+    }
     return changed;
 }

@@ -23,6 +23,16 @@ struct GroupRecord
     QStringList items;
 };
 
+// What a similar-image group was made by: the score a pair had to reach (0..1) and whether
+// perceptual hashes or colour histograms were compared.
+struct SimilarBasis
+{
+    double threshold = 0.55;
+    bool usePHash = false;
+
+    bool operator==(const SimilarBasis&) const = default;
+};
+
 // The process-wide store of a scan's results. Every access to the three tables holds `lock`,
 // also by callers that use the public members directly. The lock is not recursive: no member
 // below may be called while the calling thread holds it.
@@ -57,6 +67,7 @@ public:
     int selectedCount(const QString& key);
     QHash<QString, int> selectedCounts(const QStringList& keys);
     QStringList groupFiles(const QString& key);
+    bool isFolderGroup(const QString& key);
     QStringList selectedFiles(const QString& key);
 
     void retainDirGroups(const QHash<QString, QStringList>& keep);
@@ -73,6 +84,17 @@ public:
     // The score of a recorded entry; 0 for a member that is a file of its own.
     int entrySimilarity(const QString& key, const QString& entry);
 
+    // How the similar images of a group were found; a group without a record answers the
+    // defaults of the preferences.
+    void setSimilarBasis(const QString& key, const SimilarBasis& basis);
+    SimilarBasis similarBasis(const QString& key);
+    bool hasSimilarBasis(const QString& key);
+
+    // The folders the results were found in (a scan's roots, or those a project names); empty
+    // when unknown, as for a project written before they were recorded.
+    void setScanFolders(const QStringList& folders);
+    QStringList scanFolders();
+
 private:
     TFileData() = default;
 
@@ -84,5 +106,7 @@ private:
     // Recorded similar-image entries: key -> entry text -> what it stands for. Kept apart from
     // the groups, which callers replace wholesale, and emptied by clear().
     QHash<QString, QHash<QString, SimilarEntry>> similarEntries;
+    QHash<QString, SimilarBasis> similarBases;
+    QStringList folders;
     void recordSimilar(const QString& key, const QStringList& files, const QStringList& similar);
 };

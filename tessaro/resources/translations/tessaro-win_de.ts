@@ -34,6 +34,58 @@
         <source>%1 is no longer an identical copy (%2)</source>
         <translation>%1 ist keine identische Kopie mehr (%2)</translation>
     </message>
+    <message>
+        <source>not a member of its group</source>
+        <translation>kein Mitglied seiner Gruppe</translation>
+    </message>
+    <message>
+        <source>no picture that stays in the group</source>
+        <translation>kein Bild, das in der Gruppe bleibt</translation>
+    </message>
+    <message>
+        <source>it is no longer a picture that can be compared</source>
+        <translation>sie ist kein vergleichbares Bild mehr</translation>
+    </message>
+    <message>
+        <source>it is no longer similar to a picture that stays in the group</source>
+        <translation>sie ähnelt keinem Bild mehr, das in der Gruppe bleibt</translation>
+    </message>
+    <message>
+        <source>it belongs to another user and lies outside the scanned folders</source>
+        <translation>sie gehört einem anderen Benutzer und liegt außerhalb der durchsuchten Ordner</translation>
+    </message>
+    <message>
+        <source>no folder that stays in the group</source>
+        <translation>kein Ordner, der in der Gruppe bleibt</translation>
+    </message>
+    <message>
+        <source>%1 does not hold all it holds (%2)</source>
+        <translation>%1 enthält nicht alles, was er enthält (%2)</translation>
+    </message>
+    <message>
+        <source>the folder that stays is gone</source>
+        <translation>der Ordner, der bleibt, ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>one folder lies in the other</source>
+        <translation>ein Ordner liegt im anderen</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file nor a folder</source>
+        <translation>%1 ist weder eine Datei noch ein Ordner</translation>
+    </message>
+    <message>
+        <source>no link like %1</source>
+        <translation>keine Verknüpfung wie %1</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation type="unfinished">abgebrochen</translation>
+    </message>
+    <message>
+        <source>no file like %1</source>
+        <translation>keine Datei wie %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

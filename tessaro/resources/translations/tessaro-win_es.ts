@@ -34,6 +34,58 @@
         <source>%1 is no longer an identical copy (%2)</source>
         <translation>%1 ya no es una copia idéntica (%2)</translation>
     </message>
+    <message>
+        <source>not a member of its group</source>
+        <translation>no pertenece a su grupo</translation>
+    </message>
+    <message>
+        <source>no picture that stays in the group</source>
+        <translation>ninguna imagen permanece en el grupo</translation>
+    </message>
+    <message>
+        <source>it is no longer a picture that can be compared</source>
+        <translation>ya no es una imagen que se pueda comparar</translation>
+    </message>
+    <message>
+        <source>it is no longer similar to a picture that stays in the group</source>
+        <translation>ya no es similar a ninguna imagen que permanezca en el grupo</translation>
+    </message>
+    <message>
+        <source>it belongs to another user and lies outside the scanned folders</source>
+        <translation>pertenece a otro usuario y está fuera de las carpetas escaneadas</translation>
+    </message>
+    <message>
+        <source>no folder that stays in the group</source>
+        <translation>ninguna carpeta permanece en el grupo</translation>
+    </message>
+    <message>
+        <source>%1 does not hold all it holds (%2)</source>
+        <translation>%1 no contiene todo lo que contiene esta (%2)</translation>
+    </message>
+    <message>
+        <source>the folder that stays is gone</source>
+        <translation>la carpeta que permanece ya no existe</translation>
+    </message>
+    <message>
+        <source>one folder lies in the other</source>
+        <translation>una carpeta está dentro de la otra</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file nor a folder</source>
+        <translation>%1 no es ni un archivo ni una carpeta</translation>
+    </message>
+    <message>
+        <source>no link like %1</source>
+        <translation>ningún enlace como %1</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation type="unfinished">cancelado</translation>
+    </message>
+    <message>
+        <source>no file like %1</source>
+        <translation>ningún archivo como %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

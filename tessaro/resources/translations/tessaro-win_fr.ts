@@ -34,6 +34,58 @@
         <source>%1 is no longer an identical copy (%2)</source>
         <translation>%1 n&apos;est plus une copie identique (%2)</translation>
     </message>
+    <message>
+        <source>not a member of its group</source>
+        <translation>ne fait pas partie de son groupe</translation>
+    </message>
+    <message>
+        <source>no picture that stays in the group</source>
+        <translation>aucune image ne reste dans le groupe</translation>
+    </message>
+    <message>
+        <source>it is no longer a picture that can be compared</source>
+        <translation>ce n&apos;est plus une image comparable</translation>
+    </message>
+    <message>
+        <source>it is no longer similar to a picture that stays in the group</source>
+        <translation>elle ne ressemble plus à aucune image qui reste dans le groupe</translation>
+    </message>
+    <message>
+        <source>it belongs to another user and lies outside the scanned folders</source>
+        <translation>il appartient à un autre utilisateur et se trouve hors des dossiers analysés</translation>
+    </message>
+    <message>
+        <source>no folder that stays in the group</source>
+        <translation>aucun dossier ne reste dans le groupe</translation>
+    </message>
+    <message>
+        <source>%1 does not hold all it holds (%2)</source>
+        <translation>%1 ne contient pas tout ce qu&apos;il contient (%2)</translation>
+    </message>
+    <message>
+        <source>the folder that stays is gone</source>
+        <translation>le dossier qui reste n&apos;existe plus</translation>
+    </message>
+    <message>
+        <source>one folder lies in the other</source>
+        <translation>un dossier se trouve dans l&apos;autre</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file nor a folder</source>
+        <translation>%1 n&apos;est ni un fichier ni un dossier</translation>
+    </message>
+    <message>
+        <source>no link like %1</source>
+        <translation>aucun lien identique à %1</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation type="unfinished">annulé</translation>
+    </message>
+    <message>
+        <source>no file like %1</source>
+        <translation>aucun fichier identique à %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

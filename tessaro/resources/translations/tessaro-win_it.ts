@@ -34,6 +34,58 @@
         <source>%1 is no longer an identical copy (%2)</source>
         <translation>%1 non è più una copia identica (%2)</translation>
     </message>
+    <message>
+        <source>not a member of its group</source>
+        <translation>non fa parte del suo gruppo</translation>
+    </message>
+    <message>
+        <source>no picture that stays in the group</source>
+        <translation>nessuna immagine resta nel gruppo</translation>
+    </message>
+    <message>
+        <source>it is no longer a picture that can be compared</source>
+        <translation>non è più un&apos;immagine confrontabile</translation>
+    </message>
+    <message>
+        <source>it is no longer similar to a picture that stays in the group</source>
+        <translation>non è più simile a nessuna immagine che resta nel gruppo</translation>
+    </message>
+    <message>
+        <source>it belongs to another user and lies outside the scanned folders</source>
+        <translation>appartiene a un altro utente e si trova fuori dalle cartelle analizzate</translation>
+    </message>
+    <message>
+        <source>no folder that stays in the group</source>
+        <translation>nessuna cartella resta nel gruppo</translation>
+    </message>
+    <message>
+        <source>%1 does not hold all it holds (%2)</source>
+        <translation>%1 non contiene tutto ciò che contiene questa (%2)</translation>
+    </message>
+    <message>
+        <source>the folder that stays is gone</source>
+        <translation>la cartella che resta non esiste più</translation>
+    </message>
+    <message>
+        <source>one folder lies in the other</source>
+        <translation>una cartella si trova nell&apos;altra</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file nor a folder</source>
+        <translation>%1 non è né un file né una cartella</translation>
+    </message>
+    <message>
+        <source>no link like %1</source>
+        <translation>nessun collegamento uguale a %1</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation type="unfinished">annullato</translation>
+    </message>
+    <message>
+        <source>no file like %1</source>
+        <translation>nessun file uguale a %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

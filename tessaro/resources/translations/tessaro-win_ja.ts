@@ -34,6 +34,58 @@
         <source>%1 is no longer an identical copy (%2)</source>
         <translation>%1 は同一のコピーではなくなりました (%2)</translation>
     </message>
+    <message>
+        <source>not a member of its group</source>
+        <translation>グループのメンバーではありません</translation>
+    </message>
+    <message>
+        <source>no picture that stays in the group</source>
+        <translation>グループに残る画像がありません</translation>
+    </message>
+    <message>
+        <source>it is no longer a picture that can be compared</source>
+        <translation>比較できる画像ではなくなりました</translation>
+    </message>
+    <message>
+        <source>it is no longer similar to a picture that stays in the group</source>
+        <translation>グループに残る画像と類似しなくなりました</translation>
+    </message>
+    <message>
+        <source>it belongs to another user and lies outside the scanned folders</source>
+        <translation>別のユーザーのファイルで、スキャンしたフォルダーの外にあります</translation>
+    </message>
+    <message>
+        <source>no folder that stays in the group</source>
+        <translation>グループに残るフォルダーがありません</translation>
+    </message>
+    <message>
+        <source>%1 does not hold all it holds (%2)</source>
+        <translation>%1 にはこのフォルダーの内容がすべて含まれていません (%2)</translation>
+    </message>
+    <message>
+        <source>the folder that stays is gone</source>
+        <translation>残るフォルダーが見つかりません</translation>
+    </message>
+    <message>
+        <source>one folder lies in the other</source>
+        <translation>一方のフォルダーがもう一方の中にあります</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file nor a folder</source>
+        <translation>%1 はファイルでもフォルダーでもありません</translation>
+    </message>
+    <message>
+        <source>no link like %1</source>
+        <translation>%1 と同じリンクがありません</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation type="unfinished">キャンセルされました</translation>
+    </message>
+    <message>
+        <source>no file like %1</source>
+        <translation>%1 と同じファイルがありません</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

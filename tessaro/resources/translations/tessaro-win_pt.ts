@@ -34,6 +34,58 @@
         <source>%1 is no longer an identical copy (%2)</source>
         <translation>%1 já não é uma cópia idêntica (%2)</translation>
     </message>
+    <message>
+        <source>not a member of its group</source>
+        <translation>não pertence ao seu grupo</translation>
+    </message>
+    <message>
+        <source>no picture that stays in the group</source>
+        <translation>nenhuma imagem fica no grupo</translation>
+    </message>
+    <message>
+        <source>it is no longer a picture that can be compared</source>
+        <translation>já não é uma imagem que possa ser comparada</translation>
+    </message>
+    <message>
+        <source>it is no longer similar to a picture that stays in the group</source>
+        <translation>já não é semelhante a nenhuma imagem que fica no grupo</translation>
+    </message>
+    <message>
+        <source>it belongs to another user and lies outside the scanned folders</source>
+        <translation>pertence a outro utilizador e está fora das pastas analisadas</translation>
+    </message>
+    <message>
+        <source>no folder that stays in the group</source>
+        <translation>nenhuma pasta fica no grupo</translation>
+    </message>
+    <message>
+        <source>%1 does not hold all it holds (%2)</source>
+        <translation>%1 não contém tudo o que esta contém (%2)</translation>
+    </message>
+    <message>
+        <source>the folder that stays is gone</source>
+        <translation>a pasta que fica já não existe</translation>
+    </message>
+    <message>
+        <source>one folder lies in the other</source>
+        <translation>uma pasta está dentro da outra</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file nor a folder</source>
+        <translation>%1 não é um ficheiro nem uma pasta</translation>
+    </message>
+    <message>
+        <source>no link like %1</source>
+        <translation>nenhuma ligação igual a %1</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation type="unfinished">cancelado</translation>
+    </message>
+    <message>
+        <source>no file like %1</source>
+        <translation>nenhum ficheiro igual a %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
