@@ -33,6 +33,15 @@ KXAppSettings::KXAppSettings() : m_path(SettingsPath())
     // The writer is needed again at exit; made now, it outlives this object.
     KXJsonValue::WriterBuilder();
     const std::string& path = m_path;
+    // A pipe or device there would hold start-up for ever, and the save at exit too.
+    if (IKXFileProvider::PathFileExist(path) && !IKXFileProvider::IsRegularFile(path)) {
+        IKXLogConfig::Warning("The settings file %s is not a regular file; starting empty and "
+                              "saving nothing.",
+                              path.c_str());
+        m_refused = true;
+        m_json = IKXJsonValue::JsonValueNull();
+        return;
+    }
     m_json = IKXJsonReader::ReadJsonFile(path, nullptr);
     if (!m_json || !(m_json->IsObject() || m_json->IsNull())) {
         m_keepOriginal = m_json || IKXFileProvider::PathFileExist(path);
@@ -137,6 +146,8 @@ std::shared_ptr<const IKXData> KXAppSettings::GetData(const std::string& key) co
 
 void KXAppSettings::Save()
 {
+    if (m_refused)
+        return;
     const std::string& path = m_path;
     const std::string folder = IKXFileProvider::RemoveLastPathComponent(path);
     if (!folder.empty() && !IKXFileProvider::PathFileExist(folder))

@@ -44,6 +44,8 @@ private:
     std::shared_ptr<IKXJsonValue> m_json;
     // The file on disk could not be read as settings: keep it before it is first replaced.
     bool m_keepOriginal = false;
+    // Something other than a regular file lies at m_path: it is left alone.
+    bool m_refused = false;
 };
 
 } // namespace Kolvex

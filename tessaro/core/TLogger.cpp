@@ -1,10 +1,13 @@
 #include "TLogger.h"
 
 #include "AppGlobals.h"
+#include "FileOps.h"
 #include "KXCrashReporter.h"
 
+#include <QDate>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 #include <spdlog/sinks/daily_file_sink.h>
 #include <spdlog/spdlog.h>
@@ -26,6 +29,14 @@ void initLogger(std::shared_ptr<spdlog::logger>& slot, const QString& dataFolder
         qDebug() << "Failed to create writable directory:" << logFolder;
 
     const std::string fileName = QStringLiteral("%1/log.log").arg(logFolder).toStdString();
+    // The sink opens the day's file ("log_<date>.log") for writing: a pipe there would hold
+    // start-up until something read it. That day goes without a file log.
+    const QString today = QStringLiteral("%1/log_%2.log")
+                              .arg(logFolder, QDate::currentDate().toString(u"yyyy-MM-dd"));
+    if (QFileInfo::exists(today) && !FileOps::isRegularOrMissing(today)) {
+        qWarning() << "Log file is not a regular file; no file log is written:" << today;
+        return;
+    }
     try {
         // Rotation at midnight, append, keep every old file.
         auto logger = spdlog::daily_logger_mt("m_logger", fileName, 0, 0, false, 0);

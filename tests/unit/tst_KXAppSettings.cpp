@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace Kolvex;
 
@@ -150,6 +152,21 @@ private slots:
         QVERIFY(run.errors.contains("is not valid; starting empty"));
         QCOMPARE(readAll(settingsFile(tree) + ".bak"), content);
         QCOMPARE(readAll(settingsFile(tree)), QByteArray("{\n\t\"a\" : 2\n}"));
+    }
+
+    // A pipe in place of the file once held start-up until something wrote into it; it is
+    // refused, left where it is, and the run goes on with nothing set.
+    void pipeIsRefusedAndLeftAlone()
+    {
+        TempTree tree;
+        QVERIFY(QDir().mkpath(tree.path("tst_KXAppSettings")));
+        QCOMPARE(::mkfifo(QFile::encodeName(settingsFile(tree)).constData(), 0600), 0);
+        const Run run = runInChild(tree.root(), "first-run");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, QByteArray("int=0 has=0\n"));
+        QVERIFY(run.errors.contains("is not a regular file"));
+        QVERIFY(QFileInfo(settingsFile(tree)).exists() && !QFileInfo(settingsFile(tree)).isFile());
+        QVERIFY(!QFile::exists(settingsFile(tree) + ".bak"));
     }
 
     // As root nothing is read-only, so the disk is made full: the staged file is the device

@@ -8,12 +8,21 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <QStandardPaths>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,6 +42,33 @@ QList<QByteArray> logLinesFrom(qint64 offset)
 qint64 logSize()
 {
     return QFile(TestEnvironment::logFile()).size();
+}
+
+// Runs work with a pipe at path and tells whether it finished on its own. If it hangs on the
+// pipe, the pipe is opened from here so that it comes back, and the pipe goes in either case.
+bool finishesBesidePipe(const QString& path, const std::function<void()>& work)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) != 0)
+        return false;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    for (int i = 0; i < 100 && !done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool finished = done;
+    if (!finished) {
+        // Read and write ends at once: frees an open waiting for either.
+        const int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK);
+        worker.join();
+        ::close(fd);
+    } else {
+        worker.join();
+    }
+    ::unlink(name.constData());
+    return finished;
 }
 
 const QRegularExpression linePrefix("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\]:");
@@ -70,6 +106,39 @@ private slots:
         splog_d("[Test]: file name");
         const QString name = "log_" + QDate::currentDate().toString("yyyy-MM-dd") + ".log";
         QVERIFY(QDir(TestEnvironment::dataFolder() + "/Log").entryList(QDir::Files).contains(name));
+    }
+
+    // A pipe in place of the day's log or of the settings file once held start-up for ever.
+    void pipeInPlaceOfLogIsRefused()
+    {
+        TempTree tree;
+        QVERIFY(QDir().mkpath(tree.path("Log")));
+        const QString today =
+            tree.path("Log/log_" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+        std::shared_ptr<spdlog::logger> slot;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Log file is not a regular file"));
+        QVERIFY(finishesBesidePipe(today, [&] { initLogger(slot, tree.root()); }));
+        QVERIFY(!slot);
+    }
+
+    void pipeInPlaceOfSettingsIsRefused()
+    {
+        const QString path =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+            companyName + "/" + productName + ".conf";
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile::remove(path);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Settings file is not a regular file"));
+        QVariant read;
+        QVERIFY(finishesBesidePipe(path, [&] {
+            auto settings = makeUserSettings();
+            settings->setValue("probe", 7);
+            read = settings->value("probe");
+        }));
+        // Kept for the run in memory; nothing went into the pipe's place.
+        QCOMPARE(read.toInt(), 7);
+        QVERIFY(!QFile::exists(path));
     }
 
     void lineForm_data()
