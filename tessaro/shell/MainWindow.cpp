@@ -720,6 +720,12 @@ void MainWindow::onProjectOpenComplated(int flag, int files, qlonglong size, qlo
         ui->stackedWidget->setCurrentIndex(2);
         ui->btn_scan->setEnabled(false);
     }
+    // Said once the results are up, so that the user knows the project showed less than it named.
+    if (controller->projectLeftOut > 0)
+        TDialogs::information(this, tr("Note"),
+                              tr("%1 item(s) of the project were left out: they lie outside the "
+                                 "scanned folders or in system folders.")
+                                  .arg(controller->projectLeftOut));
 }
 
 void MainWindow::onSaveProjectComplated(int) {}

@@ -303,6 +303,38 @@ private slots:
         closeResultWindows();
     }
 
+    // Members outside the folders a project names, or in system folders, are left out of the
+    // results; the user is told how many, once, after the results are up.
+    void leftOutMembersAreNoted()
+    {
+        tree.file("c/x.txt", "same");
+        const QString project = tree.file(
+            "foreign.tesproj",
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<WexlorTessaro fileCount=\"2\" scanTime=\"00:00:01\" "
+                           "version=\"4.5.0\"><folders><Folder>%1</Folder><Folder>%2</Folder>"
+                           "</folders><groups><GroupItem GroupType=\"0\" GroupFlag=\"0\" "
+                           "key=\"K\"><Item selected=\"0\">%3</Item><Item selected=\"1\">%4"
+                           "</Item><Item selected=\"1\">%5</Item><Item selected=\"1\">"
+                           "/etc/hostname</Item></GroupItem></groups></WexlorTessaro>\n")
+                .arg(tree.path("a"), tree.path("b"), tree.path("a/x.txt"), tree.path("b/x.txt"),
+                     tree.path("c/x.txt"))
+                .toUtf8());
+        DialogScript script;
+        script.fileNames << project;
+        QVERIFY(window->openProject());
+        QVERIFY(waitForOpening());
+        QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(store->groups.value("K").size(), 2);
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().kind, QString("information"));
+        QCOMPARE(script.boxes().first().text,
+                 QString("2 item(s) of the project were left out: they lie outside the scanned "
+                         "folders or in system folders."));
+        closeResultWindows();
+    }
+
     // A save that writes nothing leaves the results unsaved, and says so.
     void failedSaveIsReported()
     {

@@ -28,6 +28,9 @@ public:
     void cancelOpen();
     // Whether the last save wrote its file; read it once the thread has finished.
     bool lastSaveSucceeded() const { return saveSucceeded; }
+    // Members the last open left out: outside the folders the project names, or in system
+    // folders. Read it once the open has finished.
+    int leftOut() const { return outside; }
 
     // Limits of what an open reads.
     static constexpr qint64 maxProjectBytes = qint64(1) << 30;

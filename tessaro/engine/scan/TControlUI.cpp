@@ -274,6 +274,7 @@ void TControlUI::openProjectComplated(int flag, int files, qint64 size)
     threadStatus = Stoped;
     qlonglong scanFiles = 0;
     QString scanTime = QStringLiteral("00:00:00");
+    projectLeftOut = flag == 1 ? openSaveThread.leftOut() : 0;
     if (flag == 1) {
         projectPath = openSaveThread.openPath;
         scanFiles = openSaveThread.count;

@@ -43,6 +43,8 @@ public:
     CurrentStatus currentStatus = CurrentStatus(0);
     ThreadStatus threadStatus = Stoped;
     QString projectPath;
+    // Members the last opened project named but left out (see TOpenSaveThread::leftOut).
+    int projectLeftOut = 0;
     int foundCount = 0;
     qint64 foundSize = 0;
     QElapsedTimer elapsedTimer;

@@ -542,6 +542,10 @@
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
         <translation>Die Anmeldung bei %1 ist auf diesem Computer nicht eingerichtet: Die Registrierungswerte fehlen. Tragen Sie sie in %2 ein (siehe README) und starten Sie das Programm neu.</translation>
     </message>
+    <message>
+        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>%1 Element(e) des Projekts wurden ausgelassen: Sie liegen außerhalb der durchsuchten Ordner oder in Systemordnern.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -542,6 +542,10 @@
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
         <translation>El inicio de sesión en %1 no está configurado en este equipo: faltan sus valores de registro. Añádalos a %2 (el README explica cómo) y vuelva a iniciar el programa.</translation>
     </message>
+    <message>
+        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>Se omitieron %1 elemento(s) del proyecto: están fuera de las carpetas analizadas o en carpetas del sistema.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -542,6 +542,10 @@
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
         <translation>La connexion à %1 n&apos;est pas configurée sur cet ordinateur : ses valeurs d&apos;enregistrement manquent. Ajoutez-les à %2 (le README explique comment) et relancez le programme.</translation>
     </message>
+    <message>
+        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>%1 élément(s) du projet ont été écartés : ils se trouvent hors des dossiers analysés ou dans des dossiers système.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

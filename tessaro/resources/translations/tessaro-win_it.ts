@@ -542,6 +542,10 @@
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
         <translation>L&apos;accesso a %1 non è configurato su questo computer: mancano i valori di registrazione. Aggiungili a %2 (il README spiega come) e riavvia il programma.</translation>
     </message>
+    <message>
+        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>%1 elemento/i del progetto sono stati esclusi: si trovano fuori dalle cartelle analizzate o in cartelle di sistema.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -542,6 +542,10 @@
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
         <translation>このコンピューターでは %1 へのサインインが設定されていません（登録値がありません）。%2 に登録値を追加し（手順は README を参照）、プログラムを再起動してください。</translation>
     </message>
+    <message>
+        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>プロジェクトの %1 個の項目を除外しました。スキャンしたフォルダーの外、またはシステムフォルダー内にあります。</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -542,6 +542,10 @@
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
         <translation>O acesso ao %1 não está configurado neste computador: faltam os valores de registro. Adicione-os em %2 (o README explica como) e reinicie o programa.</translation>
     </message>
+    <message>
+        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>%1 item(ns) do projeto foram deixados de fora: estão fora das pastas analisadas ou em pastas do sistema.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
