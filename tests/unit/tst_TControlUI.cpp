@@ -133,6 +133,8 @@ private slots:
         prefs->selection->selectDuplicate = LKSelectionPreferences::autoSelect;
         prefs->selection->scanDupDirectory = false;
         prefs->selection->mapPriority.clear();
+        prefs->general->SimilarityValue = 55;
+        prefs->general->algorithmHint = LKSelectionPreferences::rbSmart;
     }
 
     void progressWeights_data()
@@ -673,6 +675,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(copy));
         QVERIFY(QFileInfo::exists(report));
         QVERIFY(QFileInfo::exists(unique));
+    }
+
+    // A project from an older version records no basis for its similar groups: the deletion
+    // check then compares at the user's own setting, not at a built-in one.
+    void projectWithoutBasisTakesThePreferences_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("hint");
+        QTest::addColumn<SimilarBasis>("basis");
+        QTest::newRow("hash") << 90 << int(LKSelectionPreferences::rbPhash)
+                              << SimilarBasis{0.9, true};
+        QTest::newRow("histogram")
+            << 70 << int(LKSelectionPreferences::rbHistogram) << SimilarBasis{0.7, false};
+        QTest::newRow("smart") << 80 << int(LKSelectionPreferences::rbSmart)
+                               << SimilarBasis{0.8, false};
+    }
+
+    void projectWithoutBasisTakesThePreferences()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, hint);
+        QFETCH(SimilarBasis, basis);
+        prefs->general->SimilarityValue = float(percent);
+        prefs->general->algorithmHint = LKSelectionPreferences::LKAlgorithmsHint(hint);
+        TempTree tree;
+        const QString a = tree.file("a.jpg", "a");
+        const QString b = tree.file("b.jpg", "b");
+        const QString project = tree.file(
+            "old.tesproj",
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<WexlorTessaro fileCount=\"2\" scanTime=\"00:00:01\" "
+                           "version=\"4.5.0\"><groups><GroupItem GroupType=\"0\" GroupFlag=\"0\" "
+                           "key=\"K\"><Item selected=\"0\" similar=\"0\">%1</Item>"
+                           "<Item selected=\"1\" similar=\"1\">%2_simlar_85</Item>"
+                           "</GroupItem></groups></WexlorTessaro>\n")
+                .arg(a, b)
+                .toUtf8());
+        QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
+        control->openProject(project);
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().first().toInt(), 1);
+        TFileData* store = TFileData::instance();
+        QVERIFY(store->isSimilarEntry("K", b + "_simlar_85"));
+        QCOMPARE(store->similarBasis("K"), basis);
     }
 
     void failedOpenReportsZeroFigures()
