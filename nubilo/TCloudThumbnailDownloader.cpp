@@ -258,8 +258,10 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         scheduleMore();
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        const bool oversized = reply->property(oversizedProperty).toBool();
+    // A fast server can deliver the whole answer before the progress guard sees it.
+    const bool oversized = reply->property(oversizedProperty).toBool() ||
+                           reply->bytesAvailable() > maxReplyBytes;
+    if (reply->error() != QNetworkReply::NoError || oversized) {
         task.attempts = oversized ? maxAttempts : task.attempts + 1;
         cloudLog(QStringLiteral("Download failed: %1, attempts=%2, error=%3")
                      .arg(task.info.id)
