@@ -152,14 +152,23 @@ private slots:
         QCOMPARE(unique.size(), size_t(4000));
     }
 
+    // Built by appending: GCC 12 warns falsely on a chain of string additions around a literal.
+    static std::string withEmoji(size_t before, size_t after)
+    {
+        std::string text(before, 'a');
+        text.append("\xF0\x9F\x98\x80");
+        text.append(after, 'b');
+        return text;
+    }
+
     void longNames()
     {
         KXDebugCapture capture;
         const std::string folder = "/" + std::string(200, 'f');
-        const std::string name = std::string(30, 'a') + "\xF0\x9F\x98\x80" + std::string(40, 'b');
+        const std::string name = withEmoji(30, 40);
         const std::string cut = IKXFileProvider::MakeValidFilenameAtPath(name, "txt", folder);
         // 251 - 201 - 3 = 47 UTF-16 units: 30 letters, no half of the two-unit character.
-        QCOMPARE(q(cut), q(std::string(30, 'a') + "\xF0\x9F\x98\x80" + std::string(15, 'b')));
+        QCOMPARE(q(cut), q(withEmoji(30, 15)));
         QVERIFY(capture.contains("Path filename is too long (must lower than 259)"));
         QCOMPARE(q(IKXFileProvider::MakeValidFilenameAtPath(" a:b ", "txt", "/x")), QString("a b"));
         QCOMPARE(q(IKXFileProvider::MakeValidFilenameAtPath("a", "txt", std::string(300, 'f'))),
