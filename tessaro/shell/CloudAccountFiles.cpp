@@ -42,6 +42,11 @@ bool CloudAccountFiles::isProviderName(const QString& text)
     return false;
 }
 
+bool CloudAccountFiles::sameAccount(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QList<CloudAccountFiles::Entry> CloudAccountFiles::parse(const QStringList& fileNames)
 {
     QList<Entry> entries;

@@ -92,6 +92,24 @@ class TestMainWindowCloud : public QObject
         return result;
     }
 
+    // The saved OneDrive token of the account ran out a day ago: its entry asks the browser.
+    bool expireSavedToken(const QString& account)
+    {
+        const QString path = appDataFolder() + "/account/" + account + "_7";
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        file.write(QJsonDocument(
+                       QJsonObject{{"account", account},
+                                   {"access_token", "OLD"},
+                                   {"expiration", 3600},
+                                   {"created_at", QDateTime::currentDateTime().addDays(-1).toString(
+                                                      Qt::ISODate)}})
+                       .toJson());
+        return file.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -212,6 +230,8 @@ private slots:
         QTest::newRow("cloud ids listed") << QStringList{"P"} << true << listed << "a@b.c"
                                           << "";
         QTest::newRow("another account") << QStringList{} << true << listed << "c@d.e" << multiple;
+        QTest::newRow("the same account, other case") << QStringList{} << true << listed << "A@B.c"
+                                                      << "";
         QTest::newRow("a provider entry")
             << QStringList{} << true << listed << "Dropbox" << multiple;
         QTest::newRow("nothing listed") << QStringList{} << false << Folders() << "OneDrive"
@@ -442,20 +462,7 @@ private slots:
     // user is told which one answered, and its folders are offered.
     void signInAsAnotherAccountSaysSoAndListsIt()
     {
-        const QString path = appDataFolder() + "/account/e@b.c_7";
-        const QDateTime modified = QFileInfo(path).lastModified();
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QJsonDocument(QJsonObject{{"account", "e@b.c"},
-                                                 {"access_token", "OLD"},
-                                                 {"expiration", 3600},
-                                                 {"created_at",
-                                                  QDateTime::currentDateTime().addDays(-1).toString(
-                                                      Qt::ISODate)}})
-                           .toJson());
-            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-        }
+        QVERIFY(expireSavedToken("e@b.c"));
         DialogScript script;
         pick = QStringList{"root"};
         entry("e@b.c")->trigger();
@@ -467,6 +474,20 @@ private slots:
         QCOMPARE(pickerRuns, 1);
         QCOMPARE(sources->account(), "x@b.c");
         QCOMPARE(sources->folders(), Folders({{"root", "x@b.c"}}));
+    }
+
+    // The service spells the saved account otherwise: it is the same account, nothing to say.
+    void signInAnsweringAnotherCaseIsTheSameAccount()
+    {
+        QVERIFY(expireSavedToken("e@b.c"));
+        DialogScript script;
+        pick = QStringList{"root"};
+        entry("e@b.c")->trigger();
+        QCOMPARE(pickerRuns, 0);
+        emit Nubilo::instance()->onAuthorizedSuccess("E@B.c", 7);
+        QCOMPARE(script.boxes().size(), 0);
+        QCOMPARE(pickerRuns, 1);
+        QCOMPARE(sources->account(), "E@B.c");
     }
 
     // Without the registration values a provider cannot be signed in to: the user learns
