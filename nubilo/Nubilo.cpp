@@ -204,7 +204,7 @@ BaseCloud* Nubilo::getCloudByType(int type) const
 
 bool Nubilo::start_authorization(QString account, int type, int actionCode)
 {
-    cloudLog(QStringLiteral("start_authorization::account: %1").arg(account));
+    cloudLog(QStringLiteral("start_authorization::account: %1").arg(maskedAccount(account)));
     int port = 0;
     if (webSocketServer) {
         webSocketServer->setAllowedOrigin(
@@ -238,6 +238,9 @@ void Nubilo::on_received_web_message(QString message)
         if (object.contains(QLatin1String(key)))
             shown.insert(QLatin1String(key), object.value(QLatin1String(key)));
     }
+    if (shown.contains(QLatin1String("account")))
+        shown.insert(QLatin1String("account"),
+                     maskedAccount(shown.value(QLatin1String("account")).toString()));
     cloudLog(QStringLiteral("on_received_web_message:message:%1 ")
                  .arg(QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact))));
     if (!document.isObject() || object.isEmpty()) {

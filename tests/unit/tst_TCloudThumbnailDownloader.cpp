@@ -186,25 +186,37 @@ private slots:
     }
 
     // The service may answer with a redirect to its file host: the picture is fetched there,
-    // but the bearer token stays with the service's own origin.
-    void redirectKeepsTheTokenHome_data()
+    // but the bearer token and every other header of the service (Dropbox's argument names the
+    // file) stay with the service's own origin.
+    void redirectKeepsTheServiceHeadersHome_data()
     {
+        QTest::addColumn<int>("type");
         QTest::addColumn<bool>("sameOrigin");
-        QTest::newRow("same origin keeps the token") << true;
-        QTest::newRow("other origin gets none") << false;
+        QTest::newRow("OneDrive, same origin keeps the token") << OneDriver::type << true;
+        QTest::newRow("OneDrive, other origin gets none") << OneDriver::type << false;
+        QTest::newRow("Dropbox, same origin keeps its headers") << DropboxCloud::type << true;
+        QTest::newRow("Dropbox, other origin gets none") << DropboxCloud::type << false;
     }
 
-    void redirectKeepsTheTokenHome()
+    void redirectKeepsTheServiceHeadersHome()
     {
+        QFETCH(int, type);
         QFETCH(bool, sameOrigin);
         FakeHttpServer fileHost;
         fileHost.setResponse("GET", "/files/R", jpegAnswer());
         server.http().setResponse("GET", "/files/R", jpegAnswer());
         const QUrl landing =
             (sameOrigin ? server.http().url("/files/R") : fileHost.url("/files/R"));
-        server.http().setResponse("GET", "/thumbs/R",
-                                  {302, {}, {{"Location", landing.toString().toUtf8()}}});
-        Run run(folder, {picture("R", server.http().url("/thumbs/R").toString())});
+        const Response redirect{302, {}, {{"Location", landing.toString().toUtf8()}}};
+        const bool dropbox = type == DropboxCloud::type;
+        if (dropbox)
+            server.http().enqueueResponse("POST", "/2/files/get_thumbnail_v2", redirect);
+        else
+            server.http().setResponse("GET", "/thumbs/R", redirect);
+        Run run(
+            folder,
+            {picture("R", dropbox ? "/Photos/R.jpg" : server.http().url("/thumbs/R").toString())},
+            type);
         QVERIFY(run.finished.wait(5000));
         QCOMPARE(run.downloaded.size(), 1);
         QFile file(target("R"));
@@ -216,6 +228,33 @@ private slots:
         QCOMPARE(landed.first().path, QString("/files/R"));
         QCOMPARE(landed.first().header("Authorization"),
                  sameOrigin ? QByteArray("Bearer AT") : QByteArray());
+        QCOMPARE(landed.first().header("Dropbox-API-Arg").contains("/Photos/R.jpg"),
+                 dropbox && sameOrigin);
+    }
+
+    // A failure is logged by the picture's id and the status: the address, which may be a
+    // signed link, never reaches the log (it travels with crash reports).
+    void failureLogNamesNoAddress()
+    {
+        FakeHttpServer fileHost;
+        fileHost.setResponse("GET", "/files/F", {403, "expired", {}, 0});
+        const QUrl signedLink = fileHost.url("/files/F?sig=SECRET");
+        server.http().setResponse("GET", "/thumbs/F",
+                                  {302, {}, {{"Location", signedLink.toString().toUtf8()}}});
+        QStringList log;
+        const auto connection =
+            connect(cloud, &Nubilo::logMessage, this, [&log](const QString& line) { log << line; });
+        Run run(folder, {picture("F", server.http().url("/thumbs/F").toString())});
+        const bool ended = run.finished.wait(5000);
+        disconnect(connection);
+        QVERIFY(ended);
+        QCOMPARE(fileHost.requestCount(), TCloudThumbnailDownloader::maxAttempts);
+        QVERIFY2(log.contains("Download failed: F, attempts=1, status=HTTP 403"),
+                 qPrintable(log.join('\n')));
+        for (const QString& line : std::as_const(log)) {
+            QVERIFY2(!line.contains("SECRET"), qPrintable(line));
+            QVERIFY2(!line.contains("/files/F"), qPrintable(line));
+        }
     }
 
     // A redirect that goes round in circles is given up, not followed for ever.
