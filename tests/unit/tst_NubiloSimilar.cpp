@@ -1,6 +1,7 @@
 #include "CloudFetchWorker.h"
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
+#include "LKGenernalPreferences.h"
 #include "Nubilo.h"
 #include "TestEnvironment.h"
 #include "TestImages.h"
@@ -234,6 +235,55 @@ private slots:
         QStringList members = first.value("ha");
         members.sort();
         QCOMPARE(members, (QStringList{dl("A"), dl("M")}));
+    }
+
+    // With the settings a new user has (the feature-point re-check on), two scans of one
+    // unchanged drive give one result. Each pair here is an original and a changed copy whose
+    // feature points match about as often as not at the re-check's threshold, so a re-check
+    // that scored a pair differently from call to call would keep or drop it at random.
+    void twoScansWithTheDefaultSettingsGiveTheSameGroups()
+    {
+        cloud->set_similar_config(LKGenernalPreferences().toJson());
+        struct Pair
+        {
+            int side;
+            int seed;
+            double factor;
+            int blur;
+        };
+        const QList<Pair> pairs{{160, 3, 0.9, 0},
+                                {160, 5, 0.75, 0},
+                                {240, 4, 0.75, 0},
+                                {160, 1, 0.9, 5},
+                                {160, 2, 0.9, 5}};
+        QJsonArray items;
+        for (int i = 0; i < pairs.size(); ++i) {
+            const Pair& pair = pairs.at(i);
+            const cv::Mat original = TestImages::photo(pair.side, pair.side, pair.seed);
+            cv::Mat copy = resized(original, pair.factor);
+            if (pair.blur > 0)
+                cv::GaussianBlur(copy, copy, cv::Size(pair.blur, pair.blur), 0);
+            for (const auto& [suffix, picture] :
+                 {std::pair{QString("a"), original}, std::pair{QString("b"), copy}}) {
+                const QString id = QString("G%1%2").arg(i).arg(suffix);
+                QJsonObject item = FakeCloudServer::oneDriveFile(id, id.toLower() + ".jpg", 10,
+                                                                 "h" + id.toLower());
+                item.insert("image",
+                            QJsonObject{{"width", picture.cols}, {"height", picture.rows}});
+                items.append(item);
+                server.http().setResponse(
+                    "GET", "/v1.0/me/drive/items/" + id + "/thumbnails/0/large/content",
+                    jpegOf(picture));
+            }
+        }
+        server.setOneDriveFolder("D", items);
+        const Groups first = scan("D", 7);
+        QDir(cloud->get_download_dir()).removeRecursively();
+        QDir().mkpath(cloud->get_download_dir());
+        const Groups second = scan("D", 7);
+        QVERIFY(!first.contains("timeout") && !second.contains("timeout"));
+        QVERIFY(!first.isEmpty() && !first.contains("no groups"));
+        QCOMPARE(second, first);
     }
 
     // A stop while the thumbnails download ends the scan as stopped with the duplicate groups
