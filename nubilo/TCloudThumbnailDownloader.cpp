@@ -4,6 +4,7 @@
 #include "CloudLog.h"
 #include "DropboxCloud.h"
 #include "OneDriver.h"
+#include "ThumbnailCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,13 +165,15 @@ void TCloudThumbnailDownloader::startNext()
         return;
     const DownloadTask task = pending.takeFirst();
     const QString target = targetOf(task);
-    if (QFile::exists(target)) {
-        // Fetched before in this run of the program: the same picture.
+    if (ThumbnailCache::holds(target, task.info)) {
+        // Fetched before in this session for the same content: the same picture.
         emit fileDownloaded(target);
         countFinished();
         scheduleMore();
         return;
     }
+    // A picture of earlier content must not stand for the file, even if this fetch fails.
+    ThumbnailCache::forget(target);
     QNetworkRequest request;
     bool post = false;
     if (task.cloudType == OneDriver::type) {
@@ -284,6 +287,7 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         const QString target = targetOf(task);
         QSaveFile file(target);
         if (file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit()) {
+            ThumbnailCache::remember(target, task.info);
             emit fileDownloaded(target);
             countFinished();
         } else {

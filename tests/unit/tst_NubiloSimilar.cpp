@@ -237,6 +237,37 @@ private slots:
         QCOMPARE(members, (QStringList{dl("A"), dl("M")}));
     }
 
+    // B, a smaller copy of A, is replaced in the cloud by another picture between two scans of
+    // one session: the second scan compares the new picture, so B no longer joins A's group
+    // (where it could be chosen for deletion as a copy).
+    void pictureReplacedBetweenScansIsComparedAnew()
+    {
+        serveOneDrive(64, 0);
+        const Groups before = scan("P", 7);
+        QVERIFY(before.value("h1").contains(dl("B")));
+        const auto picture = [](const QString& id, const QString& hash) {
+            QJsonObject item = FakeCloudServer::oneDriveFile(id, id.toLower() + ".jpg", 10, hash);
+            item.insert("image", QJsonObject{{"width", 64}, {"height", 64}});
+            return item;
+        };
+        server.setOneDriveFolder("P", {picture("A", "h1"), picture("A2", "h1"),
+                                       picture("B", "h2-new"), picture("C", "h3")});
+        server.http().setResponse("GET", "/v1.0/me/drive/items/B/thumbnails/0/large/content",
+                                  jpegOf(TestImages::photo(64, 64, 9)));
+        server.http().clearRequests();
+        const Groups after = scan("P", 7);
+        QStringList members = after.value("h1");
+        members.sort();
+        QCOMPARE(members, (QStringList{dl("A"), dl("A2")}));
+        QVERIFY(!cloud->getCFP("B", "similar").toBool());
+        // Only the replaced picture was fetched again.
+        QStringList fetched;
+        for (const auto& request : server.http().requests())
+            if (request.path.endsWith("/large/content"))
+                fetched << request.path.section('/', 5, 5);
+        QCOMPARE(fetched, QStringList{"B"});
+    }
+
     // With the settings a new user has (the feature-point re-check on), two scans of one
     // unchanged drive give one result. Each pair here is an original and a changed copy whose
     // feature points match about as often as not at the re-check's threshold, so a re-check

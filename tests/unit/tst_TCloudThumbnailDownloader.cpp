@@ -5,6 +5,7 @@
 #include "TCloudThumbnailDownloader.h"
 #include "TestEnvironment.h"
 #include "TestMain.h"
+#include "ThumbnailCache.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -270,18 +271,71 @@ private slots:
         QCOMPARE(run.values(), QList<double>{100.0});
     }
 
-    void existingTargetIsReused()
+    // A picture fetched earlier in the session is reused only for the content it shows: a file
+    // replaced in the cloud (another hash) is fetched again, and so is one without a hash.
+    void earlierPictureIsReusedForItsContentOnly_data()
     {
-        QFile file(target("A"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("earlier");
-        file.close();
-        Run run(folder, {picture("A", server.http().url("/thumbs/A").toString())});
+        QTest::addColumn<QString>("earlierHash");
+        QTest::addColumn<QString>("listedHash");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("same content") << "h1"
+                                      << "h1" << true;
+        QTest::newRow("content replaced") << "h1"
+                                          << "h2" << false;
+        QTest::newRow("no hash listed") << ""
+                                        << "" << false;
+        QTest::newRow("no record of the earlier content") << "-"
+                                                          << "h1" << false;
+    }
+
+    void earlierPictureIsReusedForItsContentOnly()
+    {
+        QFETCH(QString, earlierHash);
+        QFETCH(QString, listedHash);
+        QFETCH(bool, reused);
+        CloudFileInfo file = picture("A", server.http().url("/thumbs/A").toString());
+        server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
+        QFile earlier(target("A"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        if (earlierHash != "-") {
+            file.md5 = earlierHash;
+            ThumbnailCache::remember(target("A"), file);
+        }
+        file.md5 = listedHash;
+        Run run(folder, {file});
         QVERIFY(run.finished.wait(2000));
-        QCOMPARE(server.http().requestCount(), 0);
+        QCOMPARE(server.http().requestCount(), reused ? 0 : 1);
         QCOMPARE(run.downloaded.size(), 1);
         QCOMPARE(run.downloaded.first().at(0).toString(), target("A"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), reused ? QByteArray("earlier") : FakeCloudServer::jpeg);
         QCOMPARE(run.values(), QList<double>{100.0});
+        // The next run reuses what this one fetched, when it can be told apart.
+        Run again(folder, {file});
+        QVERIFY(again.finished.wait(2000));
+        QCOMPARE(server.http().requestCount(), (reused ? 0 : 1) + (listedHash.isEmpty() ? 1 : 0));
+    }
+
+    // A replaced picture that cannot be fetched again leaves no picture of the earlier content
+    // behind to stand for it.
+    void replacedPictureThatFailsLeavesNothing()
+    {
+        server.http().setResponse("GET", "/thumbs/A", {500, "no", {}, 0});
+        CloudFileInfo file = picture("A", server.http().url("/thumbs/A").toString());
+        QFile earlier(target("A"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        file.md5 = "h1";
+        ThumbnailCache::remember(target("A"), file);
+        file.md5 = "h2";
+        Run run(folder, {file});
+        QVERIFY(run.finished.wait(5000));
+        QVERIFY(run.downloaded.isEmpty());
+        QVERIFY(!QFile::exists(target("A")));
+        QVERIFY(!QFile::exists(ThumbnailCache::recordPath(target("A"))));
     }
 
     void pictureKeepsTheIdsName()
