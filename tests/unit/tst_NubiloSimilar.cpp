@@ -3,6 +3,7 @@
 #include "FakeCloudServer.h"
 #include "LKGenernalPreferences.h"
 #include "Nubilo.h"
+#include "SimilarStageProgress.h"
 #include "TestEnvironment.h"
 #include "TestImages.h"
 #include "TestMain.h"
@@ -266,6 +267,77 @@ private slots:
             if (request.path.endsWith("/large/content"))
                 fetched << request.path.section('/', 5, 5);
         QCOMPARE(fetched, QStringList{"B"});
+    }
+
+    // The bar of the stage: downloads fill three quarters of its 80 %, comparisons the rest;
+    // it never goes back and takes no value outside 0-100.
+    void similarStageProgress_data()
+    {
+        QTest::addColumn<QList<double>>("downloads");
+        QTest::addColumn<QList<double>>("comparisons");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("nothing yet") << QList<double>{} << QList<double>{} << 0.0;
+        QTest::newRow("all downloaded, none compared")
+            << QList<double>{100} << QList<double>{} << 60.0;
+        QTest::newRow("both done") << QList<double>{100} << QList<double>{100} << 80.0;
+        QTest::newRow("never back") << QList<double>{50, 10} << QList<double>{40, 0} << 38.0;
+        QTest::newRow("out of range") << QList<double>{250, qQNaN()} << QList<double>{-5} << 60.0;
+    }
+
+    void similarStageProgress()
+    {
+        QFETCH(QList<double>, downloads);
+        QFETCH(QList<double>, comparisons);
+        SimilarStageProgress progress;
+        progress.downloaded(30);
+        progress.reset();
+        for (const double value : std::as_const(downloads))
+            progress.downloaded(value);
+        for (const double value : std::as_const(comparisons))
+            progress.compared(value);
+        QTEST(progress.shown(), "shown");
+    }
+
+    // The progress moves as the thumbnails arrive, even while the comparison waits for the
+    // first picture in its order, which comes last; and the thumbnails are fetched in the
+    // order they are compared in (ids), not in that of their content hashes.
+    void progressMovesAsThumbnailsArrive()
+    {
+        constexpr int count = 15;
+        QJsonArray items;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QString("P%1").arg(i, 2, 10, QLatin1Char('0'));
+            // Hashes sort the other way round from the ids.
+            QJsonObject item = FakeCloudServer::oneDriveFile(id, id.toLower() + ".jpg", 10,
+                                                             QString("h%1").arg(99 - i));
+            item.insert("image", QJsonObject{{"width", 48}, {"height", 48}});
+            items.append(item);
+            server.http().setResponse(
+                "GET", "/v1.0/me/drive/items/" + id + "/thumbnails/0/large/content",
+                jpegOf(TestImages::photo(48, 48, 20 + i), i == 0 ? 1500 : 20 * i));
+        }
+        server.setOneDriveFolder("R", items);
+        double beforeFirst = 0;
+        const auto connection = connect(cloud, &Nubilo::processChange, this, [&](double value) {
+            if (!QFile::exists(dl("P00")))
+                beforeFirst = std::max(beforeFirst, value);
+        });
+        QList<double> progress;
+        scan("R", 7, &progress);
+        disconnect(connection);
+        QVERIFY2(beforeFirst >= 40, qPrintable(QString::number(beforeFirst)));
+        QCOMPARE(progress.last(), 80.0);
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+        QStringList asked;
+        for (const auto& request : server.http().requests())
+            if (request.path.endsWith("/large/content"))
+                asked << request.path.section('/', 5, 5);
+        QCOMPARE(asked.size(), count);
+        // Ten go at once; which of them the server sees first is up to the connections.
+        QStringList firstTen = asked.mid(0, 10);
+        firstTen.sort();
+        QCOMPARE(firstTen.first(), QString("P00"));
+        QCOMPARE(firstTen.last(), QString("P09"));
     }
 
     // With the settings a new user has (the feature-point re-check on), two scans of one
