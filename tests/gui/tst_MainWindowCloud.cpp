@@ -187,6 +187,8 @@ private slots:
         QTest::newRow("names that are no accounts")
             << QStringList{"x_y@z.c_7", "abc_7", "a@b.c_x", "a@b.c_3", "a@b.c_", "_7", "a@b.c_7_"}
             << "";
+        QTest::newRow("one account in two spellings, the newest kept")
+            << QStringList{"Gone@b.c_7", "gone@b.c_7", "gone@b.c_2"} << "Gone@b.c 7,gone@b.c 2";
         QTest::newRow("other providers with a picture")
             << QStringList{"a@b.c_1", "a@b.c_5"} << "a@b.c 1,a@b.c 5";
         QTest::newRow("five at most")
