@@ -3,6 +3,7 @@
 #include "CloudEndpoints.h"
 #include "CloudLog.h"
 #include "DropboxCloud.h"
+#include "ListingLoopGuard.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -67,9 +68,15 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
         // The bearer token goes with every request: never to another host.
         manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
         const bool dropbox = cloud->cloudType() == DropboxCloud::type;
-        QStringList queue = folderIds;
+        ListingLoopGuard guard;
+        QStringList queue;
+        for (const QString& id : folderIds) {
+            if (guard.enterFolder(id))
+                queue.append(id);
+        }
         while (!queue.isEmpty() && !aborted()) {
             const QString id = queue.takeFirst();
+            guard.startPaging();
             QString cursor;
             do {
                 if (aborted())
@@ -88,14 +95,26 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                     cloud->parseFilesPage(reply, cursor, pageFiles, pageFolders);
                     m_files += pageFiles;
                     if (!dropbox) {
-                        for (const CloudFileInfo& folder : std::as_const(pageFolders))
-                            queue.append(folder.id);
+                        for (const CloudFileInfo& folder : std::as_const(pageFolders)) {
+                            // Its files are listed already: listing it again would never end.
+                            if (guard.enterFolder(folder.id))
+                                queue.append(folder.id);
+                            else
+                                cloudLog(QStringLiteral("CloudFetchWorker: a folder listed before "
+                                                        "was found again, not listed again"));
+                        }
                     }
                     emit fileBatchReady(pageFiles, id);
                 } else {
                     const QList<CloudFileInfo> pageFolders = cloud->parseFoldersPage(reply, cursor);
                     m_folders += pageFolders;
                     emit folderBatchReady(pageFolders, id);
+                }
+                if (!cursor.isEmpty() && !guard.enterPage(cursor)) {
+                    // The service leads back to a page it gave: the rest cannot be reached.
+                    cloudLog(QStringLiteral("CloudFetchWorker: paging went round in a circle"));
+                    emit syncError(QStringLiteral("Paging went round in a circle."), id);
+                    break;
                 }
             } while (!cursor.isEmpty());
         }

@@ -204,7 +204,7 @@ BaseCloud* Nubilo::getCloudByType(int type) const
 
 bool Nubilo::start_authorization(QString account, int type, int actionCode)
 {
-    cloudLog(QStringLiteral("start_authorization::account: %1").arg(account));
+    cloudLog(QStringLiteral("start_authorization::account: %1").arg(maskedAccount(account)));
     int port = 0;
     if (webSocketServer) {
         webSocketServer->setAllowedOrigin(
@@ -238,6 +238,9 @@ void Nubilo::on_received_web_message(QString message)
         if (object.contains(QLatin1String(key)))
             shown.insert(QLatin1String(key), object.value(QLatin1String(key)));
     }
+    if (shown.contains(QLatin1String("account")))
+        shown.insert(QLatin1String("account"),
+                     maskedAccount(shown.value(QLatin1String("account")).toString()));
     cloudLog(QStringLiteral("on_received_web_message:message:%1 ")
                  .arg(QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact))));
     if (!document.isObject() || object.isEmpty()) {
@@ -731,7 +734,11 @@ void Nubilo::start_download_thumbnails(const QList<CloudFileInfo>& files)
 {
     cloudLog(QStringLiteral("start_download_thumbnails. files count=%1").arg(files.size()));
     stage = 2;
+    // Fetched in the order they are compared in, so that the comparison goes on as they come.
     imageFiles = files;
+    std::sort(imageFiles.begin(), imageFiles.end(),
+              [](const CloudFileInfo& a, const CloudFileInfo& b) { return a.id < b.id; });
+    similarProgress.reset();
     // An earlier run still downloading ends first; its answers are no longer awaited.
     endDownloadThread();
     auto* worker = new TCloudThumbnailDownloader;
@@ -761,17 +768,12 @@ void Nubilo::start_download_thumbnails(const QList<CloudFileInfo>& files)
     // The pictures are grouped while they arrive, in the order of their ids whatever the order
     // they arrive in, so that one drive gives one result.
     if (CloudScanSettings::instance().hasSimilar) {
-        QList<CloudFileInfo> byId;
-        for (const CloudFileInfo& file : files) {
-            if (!file.thumbnail.isEmpty())
-                byId.append(file);
-        }
-        std::sort(byId.begin(), byId.end(),
-                  [](const CloudFileInfo& a, const CloudFileInfo& b) { return a.id < b.id; });
         QStringList order;
-        order.reserve(byId.size());
-        for (const CloudFileInfo& file : std::as_const(byId))
-            order.append(downloadDir + QLatin1Char('/') + file.id + QStringLiteral(".jpg"));
+        order.reserve(imageFiles.size());
+        for (const CloudFileInfo& file : std::as_const(imageFiles)) {
+            if (!file.thumbnail.isEmpty())
+                order.append(downloadDir + QLatin1Char('/') + file.id + QStringLiteral(".jpg"));
+        }
         start_image_worker(int(files.size()), order);
     }
     thread->start(QThread::InheritPriority);
@@ -825,8 +827,7 @@ void Nubilo::onProcessorDownloaded(double value)
             emit diskSpaceLow();
         }
     }
-    if (!similarStageActive())
-        emit processChange(value);
+    emit processChange(similarStageActive() ? similarProgress.downloaded(value) : value);
 }
 
 void Nubilo::onAllFilesDownloaded()
@@ -929,7 +930,7 @@ void Nubilo::start_image_worker(int expectedTotal, const QStringList& order)
 
 void Nubilo::onProcessorWorkerProcess(double value)
 {
-    emit processChange(value * 80 / 100);
+    emit processChange(similarProgress.compared(value));
 }
 
 void Nubilo::onProcessorWorkerComplated(const QList<SimilarGroup>& groups, bool isAbort)

@@ -5,6 +5,7 @@
 #include "CloudFolderInfo.h"
 #include "DelParams.h"
 #include "NubiloExport.h"
+#include "SimilarStageProgress.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -217,6 +218,7 @@ private:
     QString downloadDir;
     int diskSpaceWarned = 0;
     int lastCheckedProgress = -1; // the percentage the free space was last checked at
+    SimilarStageProgress similarProgress;
     int cloudType = 0;
     TImageProcessorWorker* imageWorker = nullptr;
     TSimilarGroupORBFilter* orbFilter = nullptr;

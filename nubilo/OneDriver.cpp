@@ -62,12 +62,14 @@ void OneDriver::refreshAccessToken(const QString& refreshToken)
 QUrl OneDriver::filesListUrl(const QString& folderId, const QString& nextLink, int pageSize)
 {
     const CloudEndpoints endpoints = CloudEndpoints::current();
-    if (!nextLink.isEmpty() && nextLink.startsWith(QLatin1String("http"), Qt::CaseInsensitive)) {
-        // The bearer token goes with the request: follow links to Graph only.
+    if (!nextLink.isEmpty()) {
+        // The bearer token goes with the request: follow links to Graph only. A link that is
+        // no full address is refused too: read as the first page, it would never end.
         const QUrl next(nextLink, QUrl::StrictMode);
-        if (next.isValid() && CloudEndpoints::sameOrigin(next, endpoints.graph))
+        if (next.isValid() && !next.isRelative() &&
+            CloudEndpoints::sameOrigin(next, endpoints.graph))
             return next;
-        cloudLog(QStringLiteral("OneDrive: paging link to another host refused"));
+        cloudLog(QStringLiteral("OneDrive: paging link refused: another host, or no full address"));
         return {};
     }
     const QString path =

@@ -4,6 +4,7 @@
 #include "CloudLog.h"
 #include "DropboxCloud.h"
 #include "OneDriver.h"
+#include "ThumbnailCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,14 @@ TCloudThumbnailDownloader::Timings sharedTimings;
 const char* const taskProperty = "fileInfo";
 const char* const oversizedProperty = "oversized";
 const char* const redirectsProperty = "redirects";
+
+// The HTTP status of a failed reply, or the network error's number when none came.
+QString statusOf(const QNetworkReply* reply)
+{
+    const QVariant http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return http.isValid() ? QStringLiteral("HTTP %1").arg(http.toInt())
+                          : QStringLiteral("network error %1").arg(int(reply->error()));
+}
 
 } // namespace
 
@@ -156,13 +165,15 @@ void TCloudThumbnailDownloader::startNext()
         return;
     const DownloadTask task = pending.takeFirst();
     const QString target = targetOf(task);
-    if (QFile::exists(target)) {
-        // Fetched before in this run of the program: the same picture.
+    if (ThumbnailCache::holds(target, task.info)) {
+        // Fetched before in this session for the same content: the same picture.
         emit fileDownloaded(target);
         countFinished();
         scheduleMore();
         return;
     }
+    // A picture of earlier content must not stand for the file, even if this fetch fails.
+    ThumbnailCache::forget(target);
     QNetworkRequest request;
     bool post = false;
     if (task.cloudType == OneDriver::type) {
@@ -220,12 +231,11 @@ bool TCloudThumbnailDownloader::followRedirect(QNetworkReply* reply, const Downl
         cloudLog(QStringLiteral("Download redirect refused: %1").arg(task.info.id));
         return false;
     }
-    QNetworkRequest request = reply->request();
+    // Every header was made for the service (the token, the file's path): another host gets
+    // a bare request.
+    QNetworkRequest request =
+        CloudEndpoints::sameOrigin(next, reply->url()) ? reply->request() : QNetworkRequest();
     request.setUrl(next);
-    if (!CloudEndpoints::sameOrigin(next, reply->url())) {
-        // The token belongs to the service: another host gets the request without it.
-        request.setRawHeader("Authorization", QByteArray());
-    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // 307 and 308 repeat the request as it was; the others continue with a GET.
     const bool post = reply->operation() == QNetworkAccessManager::PostOperation &&
@@ -263,10 +273,11 @@ void TCloudThumbnailDownloader::onDownloadFinished()
                            reply->bytesAvailable() > maxReplyBytes;
     if (reply->error() != QNetworkReply::NoError || oversized) {
         task.attempts = oversized ? maxAttempts : task.attempts + 1;
-        cloudLog(QStringLiteral("Download failed: %1, attempts=%2, error=%3")
+        // Qt's error text quotes the address, which may be a signed link: the status only.
+        cloudLog(QStringLiteral("Download failed: %1, attempts=%2, status=%3")
                      .arg(task.info.id)
                      .arg(task.attempts)
-                     .arg(oversized ? QStringLiteral("reply too large") : reply->errorString()));
+                     .arg(oversized ? QStringLiteral("reply too large") : statusOf(reply)));
         emit fileFailed(task.info.thumbnail, task.attempts);
         if (task.attempts < maxAttempts)
             retries.append(task);
@@ -278,6 +289,7 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         const QString target = targetOf(task);
         QSaveFile file(target);
         if (file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit()) {
+            ThumbnailCache::remember(target, task.info);
             emit fileDownloaded(target);
             countFinished();
         } else {

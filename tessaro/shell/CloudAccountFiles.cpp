@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 QString CloudAccountFiles::providerName(int type)
 {
     switch (type) {
@@ -42,6 +44,11 @@ bool CloudAccountFiles::isProviderName(const QString& text)
     return false;
 }
 
+bool CloudAccountFiles::sameAccount(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QList<CloudAccountFiles::Entry> CloudAccountFiles::parse(const QStringList& fileNames)
 {
     QList<Entry> entries;
@@ -52,6 +59,12 @@ QList<CloudAccountFiles::Entry> CloudAccountFiles::parse(const QStringList& file
         bool ok = false;
         const int type = parts.at(1).toInt(&ok, 10);
         if (!ok || iconOf(type).isEmpty())
+            continue;
+        // One account signed in under two spellings is listed once, as the newest spells it.
+        const bool listed = std::any_of(entries.cbegin(), entries.cend(), [&](const Entry& entry) {
+            return entry.type == type && sameAccount(entry.account, parts.at(0));
+        });
+        if (listed)
             continue;
         entries.append({parts.at(0), type});
         if (entries.size() == maxListed)

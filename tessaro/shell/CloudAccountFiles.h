@@ -24,6 +24,9 @@ public:
     static QString iconOf(int type);
     // True for the text of a provider's own menu entry, which asks for a new sign-in.
     static bool isProviderName(const QString& text);
+    // Whether two account names name one account: services answer with the spelling the user
+    // typed last, so the case does not count.
+    static bool sameAccount(const QString& a, const QString& b);
 
     // The accounts of file names given newest first: "<account with @>_<decimal type>" with a
     // type that has an icon; at most maxListed.

@@ -134,7 +134,7 @@ QString CloudSources::refusal(const QStringList& localFolders, bool isCloud,
         return mainText(QT_TRANSLATE_NOOP(
             "MainWindow",
             "After adding local directories, cloud accounts can no longer be added."));
-    if (!cloudFolders.isEmpty() && account != currentAccount)
+    if (!cloudFolders.isEmpty() && !CloudAccountFiles::sameAccount(account, currentAccount))
         return mainText(QT_TRANSLATE_NOOP(
             "MainWindow", "Multiple cloud accounts cannot be scanned at the same time."));
     return {};
@@ -173,7 +173,7 @@ void CloudSources::showSelectFolderDialog(const QString& account, int type)
         return;
     }
     const QString asked = pendingSignIns.take(type);
-    if (!asked.isEmpty() && asked != account) {
+    if (!asked.isEmpty() && !CloudAccountFiles::sameAccount(asked, account)) {
         // The user signed in to another account in the browser: say so, then go on with the
         // account that answered, unless the folders of another one are listed already.
         splog_d(QStringLiteral("[MainWindows]: The sign-in answered for another account."));
@@ -208,7 +208,8 @@ void CloudSources::refreshAccountMenu(const QString& account, int type)
         return;
     const QList<QAction*> actions = menu->actions();
     for (QAction* action : actions)
-        if (action->property("account").toString() == account && action->data().toInt() == type)
+        if (CloudAccountFiles::sameAccount(action->property("account").toString(), account) &&
+            action->data().toInt() == type)
             return;
     QAction* entry = makeEntry(menu, account, type, account);
     QAction* title = nullptr;

@@ -92,6 +92,24 @@ class TestMainWindowCloud : public QObject
         return result;
     }
 
+    // The saved OneDrive token of the account ran out a day ago: its entry asks the browser.
+    bool expireSavedToken(const QString& account)
+    {
+        const QString path = appDataFolder() + "/account/" + account + "_7";
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        file.write(QJsonDocument(
+                       QJsonObject{{"account", account},
+                                   {"access_token", "OLD"},
+                                   {"expiration", 3600},
+                                   {"created_at", QDateTime::currentDateTime().addDays(-1).toString(
+                                                      Qt::ISODate)}})
+                       .toJson());
+        return file.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -169,6 +187,8 @@ private slots:
         QTest::newRow("names that are no accounts")
             << QStringList{"x_y@z.c_7", "abc_7", "a@b.c_x", "a@b.c_3", "a@b.c_", "_7", "a@b.c_7_"}
             << "";
+        QTest::newRow("one account in two spellings, the newest kept")
+            << QStringList{"Gone@b.c_7", "gone@b.c_7", "gone@b.c_2"} << "Gone@b.c 7,gone@b.c 2";
         QTest::newRow("other providers with a picture")
             << QStringList{"a@b.c_1", "a@b.c_5"} << "a@b.c 1,a@b.c 5";
         QTest::newRow("five at most")
@@ -212,6 +232,8 @@ private slots:
         QTest::newRow("cloud ids listed") << QStringList{"P"} << true << listed << "a@b.c"
                                           << "";
         QTest::newRow("another account") << QStringList{} << true << listed << "c@d.e" << multiple;
+        QTest::newRow("the same account, other case") << QStringList{} << true << listed << "A@B.c"
+                                                      << "";
         QTest::newRow("a provider entry")
             << QStringList{} << true << listed << "Dropbox" << multiple;
         QTest::newRow("nothing listed") << QStringList{} << false << Folders() << "OneDrive"
@@ -442,20 +464,7 @@ private slots:
     // user is told which one answered, and its folders are offered.
     void signInAsAnotherAccountSaysSoAndListsIt()
     {
-        const QString path = appDataFolder() + "/account/e@b.c_7";
-        const QDateTime modified = QFileInfo(path).lastModified();
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QJsonDocument(QJsonObject{{"account", "e@b.c"},
-                                                 {"access_token", "OLD"},
-                                                 {"expiration", 3600},
-                                                 {"created_at",
-                                                  QDateTime::currentDateTime().addDays(-1).toString(
-                                                      Qt::ISODate)}})
-                           .toJson());
-            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-        }
+        QVERIFY(expireSavedToken("e@b.c"));
         DialogScript script;
         pick = QStringList{"root"};
         entry("e@b.c")->trigger();
@@ -467,6 +476,20 @@ private slots:
         QCOMPARE(pickerRuns, 1);
         QCOMPARE(sources->account(), "x@b.c");
         QCOMPARE(sources->folders(), Folders({{"root", "x@b.c"}}));
+    }
+
+    // The service spells the saved account otherwise: it is the same account, nothing to say.
+    void signInAnsweringAnotherCaseIsTheSameAccount()
+    {
+        QVERIFY(expireSavedToken("e@b.c"));
+        DialogScript script;
+        pick = QStringList{"root"};
+        entry("e@b.c")->trigger();
+        QCOMPARE(pickerRuns, 0);
+        emit Nubilo::instance()->onAuthorizedSuccess("E@B.c", 7);
+        QCOMPARE(script.boxes().size(), 0);
+        QCOMPARE(pickerRuns, 1);
+        QCOMPARE(sources->account(), "E@B.c");
     }
 
     // Without the registration values a provider cannot be signed in to: the user learns

@@ -242,6 +242,158 @@ private slots:
         QCOMPARE(r.files().size(), 1);
     }
 
+    // A service that leads back to a page it gave, or to the first page through a link without
+    // its host, would be listed for ever: that folder fails after one round and the next one
+    // is listed. The loop folder's answers run out after a test-side cap, so the listing ends
+    // even where nothing stops it.
+    void pagingThatGoesRoundEnds_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QJsonObject>("first");
+        QTest::addColumn<QJsonObject>("later");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QStringList>("listed"); // files, or in the picker folders
+
+        const QJsonArray one{FakeCloudServer::oneDriveFile("l1", "l1.txt", 1, "h1"),
+                             FakeCloudServer::oneDriveFolder("LF", "Sub")};
+        const QJsonArray two{FakeCloudServer::oneDriveFile("l2", "l2.txt", 1, "h2")};
+        const QString relative = "/v1.0/me/drive/items/L/children?$skiptoken=1";
+        const QString again = "http://127.0.0.1:PORT" + relative;
+        for (const int mode : {int(CloudFetchWorker::Files), int(CloudFetchWorker::Folders)}) {
+            const bool files = mode == CloudFetchWorker::Files;
+            const QString where = files ? "" : ", folder picker";
+            const QStringList both =
+                files ? QStringList{"l1.txt", "l2.txt", "n.txt"} : QStringList{"Sub", "Sub"};
+            const QStringList firstOnly = files ? QStringList{"l1.txt", "n.txt"} : both;
+            QTest::addRow("OneDrive link given again%s", qPrintable(where))
+                << int(OneDriver::type) << mode
+                << QJsonObject{{"value", one}, {"@odata.nextLink", again}}
+                << QJsonObject{{"value", two}, {"@odata.nextLink", again}} << 2 << both;
+            QTest::addRow("OneDrive link without host%s", qPrintable(where))
+                << int(OneDriver::type) << mode
+                << QJsonObject{{"value", one}, {"@odata.nextLink", relative}}
+                << QJsonObject{{"value", two}, {"@odata.nextLink", relative}} << 1 << firstOnly;
+            const QJsonObject firstEntries{
+                {"entries",
+                 QJsonArray{FakeCloudServer::dropboxFile("id:l1", "l1.txt", 1, "h1", "/L/l1.txt"),
+                            FakeCloudServer::dropboxFolder("id:LF", "Sub", "/L/Sub")}},
+                {"cursor", "C"},
+                {"has_more", true}};
+            QTest::addRow("Dropbox cursor given again%s", qPrintable(where))
+                << int(DropboxCloud::type) << mode << firstEntries
+                << QJsonObject{{"entries", QJsonArray{FakeCloudServer::dropboxFile(
+                                               "id:l2", "l2.txt", 1, "h2", "/L/l2.txt")}},
+                               {"cursor", "C"},
+                               {"has_more", true}}
+                << 2 << both;
+        }
+    }
+
+    void pagingThatGoesRoundEnds()
+    {
+        QFETCH(int, type);
+        QFETCH(int, mode);
+        QFETCH(QJsonObject, first);
+        QFETCH(QJsonObject, later);
+        QFETCH(int, requests);
+        constexpr int cap = 30;
+        FakeCloudServer local;
+        local.install();
+        const auto page = [&local](const QJsonObject& object) {
+            const QString port = QString::number(local.http().port());
+            return FakeHttpServer::Response{
+                200,
+                QJsonDocument(object).toJson(QJsonDocument::Compact).replace("PORT", port.toUtf8()),
+                {{"Content-Type", "application/json"}},
+                0};
+        };
+        const bool dropbox = type == DropboxCloud::type;
+        const QString loop = dropbox ? "/L" : "L";
+        const QString next = dropbox ? "/N" : "N";
+        if (dropbox) {
+            local.http().enqueueResponse("POST", "/2/files/list_folder", page(first));
+            for (int i = 0; i < cap; ++i)
+                local.http().enqueueResponse("POST", "/2/files/list_folder/continue", page(later));
+            local.setDropboxFolder(
+                "/N", {FakeCloudServer::dropboxFile("id:n", "n.txt", 1, "hn", "/N/n.txt"),
+                       FakeCloudServer::dropboxFolder("id:NF", "Sub", "/N/Sub")});
+        } else {
+            local.http().enqueueResponse("GET", "/v1.0/me/drive/items/L/children", page(first));
+            for (int i = 0; i < cap; ++i)
+                local.http().enqueueResponse("GET", "/v1.0/me/drive/items/L/children", page(later));
+            local.setOneDriveFolder("LF", {});
+            local.setOneDriveFolder("N", {FakeCloudServer::oneDriveFile("n", "n.txt", 1, "hn"),
+                                          FakeCloudServer::oneDriveFolder("NF", "Sub")});
+            local.setOneDriveFolder("NF", {});
+        }
+        std::unique_ptr<BaseCloud> cloud(dropbox ? static_cast<BaseCloud*>(signedIn<DropboxCloud>())
+                                                 : signedIn<OneDriver>());
+        Running r;
+        r.run(cloud.get(), {loop, next}, mode);
+        const bool ended = r.waitEnd();
+        server.install();
+        QVERIFY(ended);
+        int toLoop = 0;
+        for (const auto& request : local.http().requests())
+            toLoop += dropbox ? !request.body.contains("/N") : request.path.contains("/L/");
+        QCOMPARE(toLoop, requests);
+        QCOMPARE(r.errors.size(), 1);
+        QCOMPARE(r.errors.at(0).at(1).toString(), loop);
+        // The pages before the circle count, and the next folder is listed.
+        QStringList names;
+        const QList<CloudFileInfo> listed =
+            mode == CloudFetchWorker::Files
+                ? r.files()
+                : r.foldersDone.at(0).at(0).value<QList<CloudFileInfo>>();
+        for (const CloudFileInfo& item : listed)
+            names << item.name;
+        QTEST(names, "listed");
+    }
+
+    // A folder found inside itself, or inside its own sub-folder, is listed once: its files
+    // are there once, and nothing failed. The test-side cap ends the listing where nothing
+    // stops it.
+    void folderListedBeforeIsNotListedAgain_data()
+    {
+        QTest::addColumn<bool>("throughSubFolder");
+        QTest::newRow("a folder inside itself") << false;
+        QTest::newRow("two folders inside each other") << true;
+    }
+
+    void folderListedBeforeIsNotListedAgain()
+    {
+        QFETCH(bool, throughSubFolder);
+        constexpr int cap = 30;
+        FakeCloudServer local;
+        local.install();
+        const QString inner = throughSubFolder ? "T" : "S";
+        for (int i = 0; i < cap; ++i) {
+            local.http().enqueueResponse(
+                "GET", "/v1.0/me/drive/items/S/children",
+                FakeCloudServer::json(
+                    200, {{"value", QJsonArray{FakeCloudServer::oneDriveFile("s", "s.txt", 1, "hs"),
+                                               FakeCloudServer::oneDriveFolder(inner, "Inner")}}}));
+            local.http().enqueueResponse(
+                "GET", "/v1.0/me/drive/items/T/children",
+                FakeCloudServer::json(
+                    200, {{"value", QJsonArray{FakeCloudServer::oneDriveFile("t", "t.txt", 1, "ht"),
+                                               FakeCloudServer::oneDriveFolder("S", "Outer")}}}));
+        }
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        Running r;
+        r.run(cloud.get(), {"S"}, CloudFetchWorker::Files);
+        const bool ended = r.waitEnd();
+        server.install();
+        QVERIFY(ended);
+        QCOMPARE(local.http().requestCount(), throughSubFolder ? 2 : 1);
+        QCOMPARE(r.errors.size(), 0);
+        QStringList names;
+        for (const CloudFileInfo& file : r.files())
+            names << file.name;
+        QCOMPARE(names, throughSubFolder ? QStringList({"s.txt", "t.txt"}) : QStringList{"s.txt"});
+    }
+
     void abortDuringFirstRequest()
     {
         server.setOneDriveFolder("S", oneDriveFiles("s", 120), 50);

@@ -8,7 +8,11 @@
 #include "TestImages.h"
 #include "TestMain.h"
 
+#include <QtConcurrent>
+
 #include <opencv2/imgproc.hpp>
+
+#include <numeric>
 
 Q_DECLARE_METATYPE(QSize)
 
@@ -172,7 +176,8 @@ private slots:
         const double same = orbMatchRatio(d0, descriptorsOf(smaller));
         const double other = orbMatchRatio(d0, descriptorsOf(TestImages::photo(640, 480, 7)));
         QVERIFY2(same > 0.3, qPrintable(QString::number(same)));
-        QVERIFY2(other < 0.15, qPrintable(QString::number(other)));
+        // Another picture scores 0.16-0.21 over the index's possible hash functions.
+        QVERIFY2(other < 0.25, qPrintable(QString::number(other)));
         QVERIFY(orbMatchRatio(d0, descriptorsOf(mirrored)) < same);
 
         LogCapture log;
@@ -181,6 +186,35 @@ private slots:
         QCOMPARE(orbMatchRatio(d0, cv::Mat()), 0.0);
         // A flat picture has no feature points at all.
         QVERIFY(descriptorsOf(cv::Mat(300, 300, CV_8UC3, cv::Scalar(90, 90, 90))).empty());
+    }
+
+    // One pair has one score: on every call and every thread, whatever the thread's random
+    // generator went through before. A re-check that scored a pair differently from call to
+    // call gave one drive different groups from scan to scan.
+    void orbScoreIsTheSameOnEveryCall()
+    {
+        const cv::Mat photo = TestImages::photo(640, 480, 6);
+        cv::Mat changed;
+        cv::resize(photo, changed, cv::Size(400, 300), 0, 0, cv::INTER_AREA);
+        cv::GaussianBlur(changed, changed, cv::Size(5, 5), 0);
+        const cv::Mat d0 = descriptorsOf(photo);
+        const cv::Mat d1 = descriptorsOf(changed);
+        const double first = orbMatchRatio(d0, d1);
+        QVERIFY(first > 0);
+        QList<int> runs(48);
+        std::iota(runs.begin(), runs.end(), 0);
+        const QList<double> scores =
+            QtConcurrent::blockingMapped<QList<double>>(runs, [&](int run) {
+                for (int i = 0; i < run; ++i)
+                    cv::theRNG().next();
+                return orbMatchRatio(d0, d1);
+            });
+        for (const double score : scores)
+            QVERIFY2(score == first, qPrintable(QString("%1 != %2").arg(score).arg(first)));
+        // The caller's own random numbers go on as if nothing had drawn from them.
+        cv::theRNG() = cv::RNG(12345);
+        QVERIFY(orbMatchRatio(d0, d1) == first);
+        QCOMPARE(cv::theRNG().state, cv::RNG(12345).state);
     }
 
     void load_data()

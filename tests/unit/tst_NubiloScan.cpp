@@ -253,6 +253,36 @@ private slots:
         QVERIFY(cloud->getCFP("A", "id").isValid());
     }
 
+    // A drive whose listing leads back to a cursor it gave ends its scan as incomplete, with
+    // the pages before the circle. The answers run out after a test-side cap, so the scan
+    // ends even where nothing stops it.
+    void listingInACircleEndsIncomplete()
+    {
+        FakeCloudServer local;
+        local.install();
+        const auto page = [](const QJsonArray& entries) {
+            return FakeCloudServer::json(
+                200, {{"entries", entries}, {"cursor", "C"}, {"has_more", true}});
+        };
+        local.http().enqueueResponse(
+            "POST", "/2/files/list_folder",
+            page({FakeCloudServer::dropboxFile("id:a", "a.txt", 5, "h", "/a.txt"),
+                  FakeCloudServer::dropboxFile("id:b", "b.txt", 5, "h", "/b.txt")}));
+        for (int i = 0; i < 30; ++i)
+            local.http().enqueueResponse(
+                "POST", "/2/files/list_folder/continue",
+                page({FakeCloudServer::dropboxFile("id:c", "c.txt", 5, "h", "/c.txt")}));
+        QSignalSpy incomplete(cloud, &Nubilo::listingIncomplete);
+        bool aborted = true;
+        const Groups groups = scan({"root"}, 2, &aborted);
+        server.install();
+        QVERIFY(!aborted);
+        QCOMPARE(local.http().requestCount(), 2);
+        QCOMPARE(incomplete.size(), 1);
+        QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
+        QCOMPARE(groups.value("h").size(), 3);
+    }
+
     void unknownCloudTypeEndsTheScan()
     {
         QSignalSpy failed(cloud, &Nubilo::onAuthorizedFailed);

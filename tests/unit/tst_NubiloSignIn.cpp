@@ -1,3 +1,4 @@
+#include "CloudLog.h"
 #include "FakeCloudServer.h"
 #include "Nubilo.h"
 #include "TestEnvironment.h"
@@ -158,6 +159,44 @@ private slots:
         QVERIFY(!QFile::exists(dataDir + "x_7"));
         for (const QString& line : std::as_const(log))
             QVERIFY2(!line.contains("SECRET"), qPrintable(line));
+    }
+
+    // The log travels with crash reports: an account shows there masked.
+    void maskedAccounts_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("address") << "john.smith@example.com"
+                                 << "j***@e***.com";
+        QTest::newRow("sub-domain") << "a@mail.example.org"
+                                    << "a***@m***.org";
+        QTest::newRow("no dot in the domain") << "me@localhost"
+                                              << "m***@l***";
+        QTest::newRow("no address") << "someone"
+                                    << "s***";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("long ending dropped") << "x@y.abcdefghijk"
+                                             << "x***@y***";
+    }
+
+    void maskedAccounts()
+    {
+        QFETCH(QString, account);
+        QTEST(maskedAccount(account), "masked");
+    }
+
+    void signInLogsTheAccountMasked()
+    {
+        log.clear();
+        QVERIFY(cloud->start_authorization("saved.person@example.com", 7, 1));
+        QCOMPARE(deliver(message("7", "2025-06-01T10:00:00Z", "new.person@example.com")),
+                 QString("true"));
+        QVERIFY(QFile::exists(tokenFile("new.person@example.com", 7)));
+        QVERIFY2(log.filter("s***@e***.com").size() == 1, qPrintable(log.join('\n')));
+        QVERIFY2(log.filter("n***@e***.com").size() == 1, qPrintable(log.join('\n')));
+        for (const QString& line : std::as_const(log))
+            QVERIFY2(!line.contains("person"), qPrintable(line));
     }
 
     void numericCloudIdIsAccepted()

@@ -1,7 +1,9 @@
 #include "CloudFetchWorker.h"
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
+#include "LKGenernalPreferences.h"
 #include "Nubilo.h"
+#include "SimilarStageProgress.h"
 #include "TestEnvironment.h"
 #include "TestImages.h"
 #include "TestMain.h"
@@ -234,6 +236,157 @@ private slots:
         QStringList members = first.value("ha");
         members.sort();
         QCOMPARE(members, (QStringList{dl("A"), dl("M")}));
+    }
+
+    // B, a smaller copy of A, is replaced in the cloud by another picture between two scans of
+    // one session: the second scan compares the new picture, so B no longer joins A's group
+    // (where it could be chosen for deletion as a copy).
+    void pictureReplacedBetweenScansIsComparedAnew()
+    {
+        serveOneDrive(64, 0);
+        const Groups before = scan("P", 7);
+        QVERIFY(before.value("h1").contains(dl("B")));
+        const auto picture = [](const QString& id, const QString& hash) {
+            QJsonObject item = FakeCloudServer::oneDriveFile(id, id.toLower() + ".jpg", 10, hash);
+            item.insert("image", QJsonObject{{"width", 64}, {"height", 64}});
+            return item;
+        };
+        server.setOneDriveFolder("P", {picture("A", "h1"), picture("A2", "h1"),
+                                       picture("B", "h2-new"), picture("C", "h3")});
+        server.http().setResponse("GET", "/v1.0/me/drive/items/B/thumbnails/0/large/content",
+                                  jpegOf(TestImages::photo(64, 64, 9)));
+        server.http().clearRequests();
+        const Groups after = scan("P", 7);
+        QStringList members = after.value("h1");
+        members.sort();
+        QCOMPARE(members, (QStringList{dl("A"), dl("A2")}));
+        QVERIFY(!cloud->getCFP("B", "similar").toBool());
+        // Only the replaced picture was fetched again.
+        QStringList fetched;
+        for (const auto& request : server.http().requests())
+            if (request.path.endsWith("/large/content"))
+                fetched << request.path.section('/', 5, 5);
+        QCOMPARE(fetched, QStringList{"B"});
+    }
+
+    // The bar of the stage: downloads fill three quarters of its 80 %, comparisons the rest;
+    // it never goes back and takes no value outside 0-100.
+    void similarStageProgress_data()
+    {
+        QTest::addColumn<QList<double>>("downloads");
+        QTest::addColumn<QList<double>>("comparisons");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("nothing yet") << QList<double>{} << QList<double>{} << 0.0;
+        QTest::newRow("all downloaded, none compared")
+            << QList<double>{100} << QList<double>{} << 60.0;
+        QTest::newRow("both done") << QList<double>{100} << QList<double>{100} << 80.0;
+        QTest::newRow("never back") << QList<double>{50, 10} << QList<double>{40, 0} << 38.0;
+        QTest::newRow("out of range") << QList<double>{250, qQNaN()} << QList<double>{-5} << 60.0;
+    }
+
+    void similarStageProgress()
+    {
+        QFETCH(QList<double>, downloads);
+        QFETCH(QList<double>, comparisons);
+        SimilarStageProgress progress;
+        progress.downloaded(30);
+        progress.reset();
+        for (const double value : std::as_const(downloads))
+            progress.downloaded(value);
+        for (const double value : std::as_const(comparisons))
+            progress.compared(value);
+        QTEST(progress.shown(), "shown");
+    }
+
+    // The progress moves as the thumbnails arrive, even while the comparison waits for the
+    // first picture in its order, which comes last; and the thumbnails are fetched in the
+    // order they are compared in (ids), not in that of their content hashes.
+    void progressMovesAsThumbnailsArrive()
+    {
+        constexpr int count = 15;
+        QJsonArray items;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QString("P%1").arg(i, 2, 10, QLatin1Char('0'));
+            // Hashes sort the other way round from the ids.
+            QJsonObject item = FakeCloudServer::oneDriveFile(id, id.toLower() + ".jpg", 10,
+                                                             QString("h%1").arg(99 - i));
+            item.insert("image", QJsonObject{{"width", 48}, {"height", 48}});
+            items.append(item);
+            server.http().setResponse(
+                "GET", "/v1.0/me/drive/items/" + id + "/thumbnails/0/large/content",
+                jpegOf(TestImages::photo(48, 48, 20 + i), i == 0 ? 1500 : 20 * i));
+        }
+        server.setOneDriveFolder("R", items);
+        double beforeFirst = 0;
+        const auto connection = connect(cloud, &Nubilo::processChange, this, [&](double value) {
+            if (!QFile::exists(dl("P00")))
+                beforeFirst = std::max(beforeFirst, value);
+        });
+        QList<double> progress;
+        scan("R", 7, &progress);
+        disconnect(connection);
+        QVERIFY2(beforeFirst >= 40, qPrintable(QString::number(beforeFirst)));
+        QCOMPARE(progress.last(), 80.0);
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+        QStringList asked;
+        for (const auto& request : server.http().requests())
+            if (request.path.endsWith("/large/content"))
+                asked << request.path.section('/', 5, 5);
+        QCOMPARE(asked.size(), count);
+        // Ten go at once; which of them the server sees first is up to the connections.
+        QStringList firstTen = asked.mid(0, 10);
+        firstTen.sort();
+        QCOMPARE(firstTen.first(), QString("P00"));
+        QCOMPARE(firstTen.last(), QString("P09"));
+    }
+
+    // With the settings a new user has (the feature-point re-check on), two scans of one
+    // unchanged drive give one result. Each pair here is an original and a changed copy whose
+    // feature points match about as often as not at the re-check's threshold, so a re-check
+    // that scored a pair differently from call to call would keep or drop it at random.
+    void twoScansWithTheDefaultSettingsGiveTheSameGroups()
+    {
+        cloud->set_similar_config(LKGenernalPreferences().toJson());
+        struct Pair
+        {
+            int side;
+            int seed;
+            double factor;
+            int blur;
+        };
+        const QList<Pair> pairs{{160, 3, 0.9, 0},
+                                {160, 5, 0.75, 0},
+                                {240, 4, 0.75, 0},
+                                {160, 1, 0.9, 5},
+                                {160, 2, 0.9, 5}};
+        QJsonArray items;
+        for (int i = 0; i < pairs.size(); ++i) {
+            const Pair& pair = pairs.at(i);
+            const cv::Mat original = TestImages::photo(pair.side, pair.side, pair.seed);
+            cv::Mat copy = resized(original, pair.factor);
+            if (pair.blur > 0)
+                cv::GaussianBlur(copy, copy, cv::Size(pair.blur, pair.blur), 0);
+            for (const auto& [suffix, picture] :
+                 {std::pair{QString("a"), original}, std::pair{QString("b"), copy}}) {
+                const QString id = QString("G%1%2").arg(i).arg(suffix);
+                QJsonObject item = FakeCloudServer::oneDriveFile(id, id.toLower() + ".jpg", 10,
+                                                                 "h" + id.toLower());
+                item.insert("image",
+                            QJsonObject{{"width", picture.cols}, {"height", picture.rows}});
+                items.append(item);
+                server.http().setResponse(
+                    "GET", "/v1.0/me/drive/items/" + id + "/thumbnails/0/large/content",
+                    jpegOf(picture));
+            }
+        }
+        server.setOneDriveFolder("D", items);
+        const Groups first = scan("D", 7);
+        QDir(cloud->get_download_dir()).removeRecursively();
+        QDir().mkpath(cloud->get_download_dir());
+        const Groups second = scan("D", 7);
+        QVERIFY(!first.contains("timeout") && !second.contains("timeout"));
+        QVERIFY(!first.isEmpty() && !first.contains("no groups"));
+        QCOMPARE(second, first);
     }
 
     // A stop while the thumbnails download ends the scan as stopped with the duplicate groups

@@ -70,6 +70,12 @@ private slots:
                                              << "https://evil.example/n" << 50 << "";
         QTest::newRow("next link, other port") << "A"
                                                << "http://127.0.0.1:1/n" << 50 << "";
+        // Read as the first page again, a link without its host would never end the paging.
+        QTest::newRow("next link without host")
+            << "A"
+            << "/v1.0/me/drive/items/A/children?$skiptoken=2" << 50 << "";
+        QTest::newRow("next link, relative path") << "A"
+                                                  << "children?$skiptoken=2" << 50 << "";
     }
 
     void listUrls()

@@ -5,6 +5,7 @@
 #include "TCloudThumbnailDownloader.h"
 #include "TestEnvironment.h"
 #include "TestMain.h"
+#include "ThumbnailCache.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -186,25 +187,37 @@ private slots:
     }
 
     // The service may answer with a redirect to its file host: the picture is fetched there,
-    // but the bearer token stays with the service's own origin.
-    void redirectKeepsTheTokenHome_data()
+    // but the bearer token and every other header of the service (Dropbox's argument names the
+    // file) stay with the service's own origin.
+    void redirectKeepsTheServiceHeadersHome_data()
     {
+        QTest::addColumn<int>("type");
         QTest::addColumn<bool>("sameOrigin");
-        QTest::newRow("same origin keeps the token") << true;
-        QTest::newRow("other origin gets none") << false;
+        QTest::newRow("OneDrive, same origin keeps the token") << OneDriver::type << true;
+        QTest::newRow("OneDrive, other origin gets none") << OneDriver::type << false;
+        QTest::newRow("Dropbox, same origin keeps its headers") << DropboxCloud::type << true;
+        QTest::newRow("Dropbox, other origin gets none") << DropboxCloud::type << false;
     }
 
-    void redirectKeepsTheTokenHome()
+    void redirectKeepsTheServiceHeadersHome()
     {
+        QFETCH(int, type);
         QFETCH(bool, sameOrigin);
         FakeHttpServer fileHost;
         fileHost.setResponse("GET", "/files/R", jpegAnswer());
         server.http().setResponse("GET", "/files/R", jpegAnswer());
         const QUrl landing =
             (sameOrigin ? server.http().url("/files/R") : fileHost.url("/files/R"));
-        server.http().setResponse("GET", "/thumbs/R",
-                                  {302, {}, {{"Location", landing.toString().toUtf8()}}});
-        Run run(folder, {picture("R", server.http().url("/thumbs/R").toString())});
+        const Response redirect{302, {}, {{"Location", landing.toString().toUtf8()}}};
+        const bool dropbox = type == DropboxCloud::type;
+        if (dropbox)
+            server.http().enqueueResponse("POST", "/2/files/get_thumbnail_v2", redirect);
+        else
+            server.http().setResponse("GET", "/thumbs/R", redirect);
+        Run run(
+            folder,
+            {picture("R", dropbox ? "/Photos/R.jpg" : server.http().url("/thumbs/R").toString())},
+            type);
         QVERIFY(run.finished.wait(5000));
         QCOMPARE(run.downloaded.size(), 1);
         QFile file(target("R"));
@@ -216,6 +229,33 @@ private slots:
         QCOMPARE(landed.first().path, QString("/files/R"));
         QCOMPARE(landed.first().header("Authorization"),
                  sameOrigin ? QByteArray("Bearer AT") : QByteArray());
+        QCOMPARE(landed.first().header("Dropbox-API-Arg").contains("/Photos/R.jpg"),
+                 dropbox && sameOrigin);
+    }
+
+    // A failure is logged by the picture's id and the status: the address, which may be a
+    // signed link, never reaches the log (it travels with crash reports).
+    void failureLogNamesNoAddress()
+    {
+        FakeHttpServer fileHost;
+        fileHost.setResponse("GET", "/files/F", {403, "expired", {}, 0});
+        const QUrl signedLink = fileHost.url("/files/F?sig=SECRET");
+        server.http().setResponse("GET", "/thumbs/F",
+                                  {302, {}, {{"Location", signedLink.toString().toUtf8()}}});
+        QStringList log;
+        const auto connection =
+            connect(cloud, &Nubilo::logMessage, this, [&log](const QString& line) { log << line; });
+        Run run(folder, {picture("F", server.http().url("/thumbs/F").toString())});
+        const bool ended = run.finished.wait(5000);
+        disconnect(connection);
+        QVERIFY(ended);
+        QCOMPARE(fileHost.requestCount(), TCloudThumbnailDownloader::maxAttempts);
+        QVERIFY2(log.contains("Download failed: F, attempts=1, status=HTTP 403"),
+                 qPrintable(log.join('\n')));
+        for (const QString& line : std::as_const(log)) {
+            QVERIFY2(!line.contains("SECRET"), qPrintable(line));
+            QVERIFY2(!line.contains("/files/F"), qPrintable(line));
+        }
     }
 
     // A redirect that goes round in circles is given up, not followed for ever.
@@ -231,18 +271,71 @@ private slots:
         QCOMPARE(run.values(), QList<double>{100.0});
     }
 
-    void existingTargetIsReused()
+    // A picture fetched earlier in the session is reused only for the content it shows: a file
+    // replaced in the cloud (another hash) is fetched again, and so is one without a hash.
+    void earlierPictureIsReusedForItsContentOnly_data()
     {
-        QFile file(target("A"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("earlier");
-        file.close();
-        Run run(folder, {picture("A", server.http().url("/thumbs/A").toString())});
+        QTest::addColumn<QString>("earlierHash");
+        QTest::addColumn<QString>("listedHash");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("same content") << "h1"
+                                      << "h1" << true;
+        QTest::newRow("content replaced") << "h1"
+                                          << "h2" << false;
+        QTest::newRow("no hash listed") << ""
+                                        << "" << false;
+        QTest::newRow("no record of the earlier content") << "-"
+                                                          << "h1" << false;
+    }
+
+    void earlierPictureIsReusedForItsContentOnly()
+    {
+        QFETCH(QString, earlierHash);
+        QFETCH(QString, listedHash);
+        QFETCH(bool, reused);
+        CloudFileInfo file = picture("A", server.http().url("/thumbs/A").toString());
+        server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
+        QFile earlier(target("A"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        if (earlierHash != "-") {
+            file.md5 = earlierHash;
+            ThumbnailCache::remember(target("A"), file);
+        }
+        file.md5 = listedHash;
+        Run run(folder, {file});
         QVERIFY(run.finished.wait(2000));
-        QCOMPARE(server.http().requestCount(), 0);
+        QCOMPARE(server.http().requestCount(), reused ? 0 : 1);
         QCOMPARE(run.downloaded.size(), 1);
         QCOMPARE(run.downloaded.first().at(0).toString(), target("A"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), reused ? QByteArray("earlier") : FakeCloudServer::jpeg);
         QCOMPARE(run.values(), QList<double>{100.0});
+        // The next run reuses what this one fetched, when it can be told apart.
+        Run again(folder, {file});
+        QVERIFY(again.finished.wait(2000));
+        QCOMPARE(server.http().requestCount(), (reused ? 0 : 1) + (listedHash.isEmpty() ? 1 : 0));
+    }
+
+    // A replaced picture that cannot be fetched again leaves no picture of the earlier content
+    // behind to stand for it.
+    void replacedPictureThatFailsLeavesNothing()
+    {
+        server.http().setResponse("GET", "/thumbs/A", {500, "no", {}, 0});
+        CloudFileInfo file = picture("A", server.http().url("/thumbs/A").toString());
+        QFile earlier(target("A"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        file.md5 = "h1";
+        ThumbnailCache::remember(target("A"), file);
+        file.md5 = "h2";
+        Run run(folder, {file});
+        QVERIFY(run.finished.wait(5000));
+        QVERIFY(run.downloaded.isEmpty());
+        QVERIFY(!QFile::exists(target("A")));
+        QVERIFY(!QFile::exists(ThumbnailCache::recordPath(target("A"))));
     }
 
     void pictureKeepsTheIdsName()

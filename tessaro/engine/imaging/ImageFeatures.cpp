@@ -19,6 +19,23 @@ constexpr int orbBound = 512;
 constexpr int orbMinSide = 5;
 constexpr double orbRatio = 0.9;
 constexpr int histogramBlock = 32;
+// The feature-point index draws its hash functions from the calling thread's generator: a
+// fixed seed (the one a fresh thread starts with) gives one pair one score on every call and
+// thread, so one drive gives one result.
+constexpr uint64 orbIndexSeed = 0xffffffffULL;
+
+// Seeds the thread's generator for as long as it lives, then gives the thread its own back.
+class SeededGenerator
+{
+public:
+    explicit SeededGenerator(uint64 seed) : saved(cv::theRNG()) { cv::theRNG() = cv::RNG(seed); }
+    ~SeededGenerator() { cv::theRNG() = saved; }
+    SeededGenerator(const SeededGenerator&) = delete;
+    SeededGenerator& operator=(const SeededGenerator&) = delete;
+
+private:
+    cv::RNG saved;
+};
 
 QString what(const std::exception& e)
 {
@@ -336,6 +353,7 @@ double orbMatchRatio(const cv::Mat& a, const cv::Mat& b)
         return 0;
     }
     try {
+        const SeededGenerator seeded(orbIndexSeed);
         cv::flann::Index index(a, cv::flann::LshIndexParams(12, 20, 2),
                                cvflann::FLANN_DIST_HAMMING);
         cv::Mat indices;
