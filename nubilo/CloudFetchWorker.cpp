@@ -81,9 +81,12 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                 m_pageSize = qMin(m_pageSize * 2, largestPageSize);
                 QByteArray reply;
                 if (!request.url().isValid() || !send(manager, cloud, request, body, reply)) {
-                    // A refused sign-in ends the run: the facade says why.
+                    // A refused sign-in ends the scan's run, and the facade says why; the folder
+                    // picker learns it as a failure.
                     if (!cloud->gate()->refused())
                         emit syncError(QStringLiteral("Network request failed."), id);
+                    else if (mode == Folders)
+                        emit syncError(QStringLiteral("Sign-in needed"), id);
                     break;
                 }
                 if (mode == Files) {

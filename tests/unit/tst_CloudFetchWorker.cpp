@@ -90,8 +90,7 @@ QJsonArray oneDriveFiles(const QString& prefix, int count)
 template <class Provider> Provider* signedIn()
 {
     auto* cloud = new Provider;
-    cloud->readTokenJson(R"({"access_token":"AT","refresh_token":"RT","account":"a@b.c"})",
-                         false);
+    cloud->readTokenJson(R"({"access_token":"AT","refresh_token":"RT","account":"a@b.c"})", false);
     return cloud;
 }
 
@@ -115,9 +114,8 @@ private slots:
     void init()
     {
         server.http().clearRequests();
-        server.setOneDriveToken(FakeCloudServer::json(200, {{"access_token", "AT2"},
-                                                            {"refresh_token", "RT2"},
-                                                            {"expires_in", 3600}}));
+        server.setOneDriveToken(FakeCloudServer::json(
+            200, {{"access_token", "AT2"}, {"refresh_token", "RT2"}, {"expires_in", 3600}}));
     }
 
     int countTo(const QString& part)
@@ -258,26 +256,40 @@ private slots:
         }
     }
 
-    // A revoked refresh token: nothing more can be listed, so the run stops at once, and says
-    // no folder failed: the facade asks for a new sign-in instead.
+    // A revoked refresh token: nothing more can be listed, so the run stops at once. A scan's
+    // run names no failed folder (the facade asks for a new sign-in instead); the folder picker
+    // is told its folder failed.
+    void refusedRefreshEndsTheRun_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("files") << int(CloudFetchWorker::Files);
+        QTest::newRow("folders") << int(CloudFetchWorker::Folders);
+    }
+
     void refusedRefreshEndsTheRun()
     {
+        QFETCH(int, mode);
         server.setOneDriveFolder("R", oneDriveFiles("r", 2));
         server.setOneDriveFolder("N", oneDriveFiles("n", 1));
-        server.http().enqueueResponse("GET", "/v1.0/me/drive/items/R/children",
-                                      {401, "no", {}, 0});
+        server.http().enqueueResponse("GET", "/v1.0/me/drive/items/R/children", {401, "no", {}, 0});
         server.setOneDriveToken(FakeCloudServer::json(400, {{"error", "invalid_grant"}}));
         std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
         QSignalSpy refused(cloud->gate(), &CloudServiceGate::renewalFailed);
         Running r;
-        r.run(cloud.get(), {"R", "N"}, CloudFetchWorker::Files);
+        r.run(cloud.get(), {"R", "N"}, mode);
         QVERIFY(r.waitEnd());
         QCOMPARE(countTo("/R/"), 1);
         QCOMPARE(countTo("/N/"), 0);
         QCOMPARE(countTo("/oauth2/"), 1);
         QCOMPARE(refused.size(), 1);
-        QVERIFY(r.errors.isEmpty());
-        QCOMPARE(r.filesDone.at(0).at(1).toBool(), true);
+        if (mode == CloudFetchWorker::Files) {
+            QVERIFY(r.errors.isEmpty());
+            QCOMPARE(r.filesDone.at(0).at(1).toBool(), true);
+        } else {
+            QCOMPARE(r.errors.size(), 1);
+            QCOMPARE(r.errors.at(0), (QList<QVariant>{"Sign-in needed", "R"}));
+            QCOMPARE(r.foldersDone.at(0).at(1).toBool(), true);
+        }
         QVERIFY(!cloud->isTokenValid()); // the next sign-in asks the provider again
     }
 
@@ -357,7 +369,8 @@ private slots:
         QTest::newRow("date passed") << 429 << QByteArray("Wed, 01 Jan 2025 09:59:00 GMT") << 0;
         QTest::newRow("bounded") << 429 << QByteArray("86400") << CloudServiceGate::maxHoldMs;
         QTest::newRow("429 without") << 429 << QByteArray() << CloudServiceGate::defaultHoldMs;
-        QTest::newRow("429 garbage") << 429 << QByteArray("soon") << CloudServiceGate::defaultHoldMs;
+        QTest::newRow("429 garbage")
+            << 429 << QByteArray("soon") << CloudServiceGate::defaultHoldMs;
         QTest::newRow("429 negative") << 429 << QByteArray("-5") << CloudServiceGate::defaultHoldMs;
         QTest::newRow("503 without: an ordinary failure") << 503 << QByteArray() << -1;
         QTest::newRow("500 with one") << 500 << QByteArray("3") << -1;

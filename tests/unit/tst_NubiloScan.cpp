@@ -375,6 +375,7 @@ private slots:
         QSignalSpy count(cloud, &Nubilo::onFilesFetchCount);
         QSignalSpy incomplete(cloud, &Nubilo::listingIncomplete);
         QSignalSpy signIn(cloud, &Nubilo::signInNeeded);
+        QSignalSpy announced(cloud, &Nubilo::onAuthorizedSuccess);
         bool aborted = true;
         const Groups groups = scan({type == 7 ? "BIG" : "id:big"}, type, &aborted);
         server.expireToken({});
@@ -385,6 +386,7 @@ private slots:
         QCOMPARE(groups.size(), 300);
         QVERIFY(incomplete.isEmpty());
         QVERIFY(signIn.isEmpty());
+        QVERIFY(announced.isEmpty()); // a refresh in a scan is no sign-in
         int refreshes = 0;
         for (const auto& request : server.http().requests())
             refreshes += request.path.endsWith("/token");
