@@ -2,6 +2,7 @@
 
 #include "CloudEndpoints.h"
 #include "CloudLog.h"
+#include "CloudServiceGate.h"
 #include "WNetServer.h"
 
 #include <QDebug>
@@ -34,7 +35,17 @@ QString textMember(const QJsonObject& object, const char* key)
 
 } // namespace
 
-BaseCloud::BaseCloud(QObject* parent) : QObject(parent) {}
+BaseCloud::BaseCloud(QObject* parent) : QObject(parent), m_gate(new CloudServiceGate(this))
+{
+    m_gate->setRenewer([this] { return renewAccessToken(); });
+}
+
+void BaseCloud::setTokenRecord(const CloudTokenInfo& token)
+{
+    m_token = token;
+    // The requests of other threads read the token from the gate.
+    m_gate->setToken(m_token.access_token);
+}
 
 void BaseCloud::setPort(int port)
 {
@@ -129,7 +140,7 @@ bool BaseCloud::readTokenJson(const QString& text, bool save)
         cloudLog(QStringLiteral("readTokenJson: refused account name"));
         return false;
     }
-    m_token = token;
+    setTokenRecord(token);
     m_account = token.account;
     if (save)
         writeTokenFile(m_token);
@@ -185,11 +196,13 @@ bool BaseCloud::writeTokenFile(const CloudTokenInfo& token) const
 void BaseCloud::storeNewToken(const QString& accessToken, const QString& refreshToken,
                               int expiresIn)
 {
-    m_token.access_token = accessToken;
+    CloudTokenInfo token = m_token;
+    token.access_token = accessToken;
     if (!refreshToken.isEmpty())
-        m_token.refresh_token = refreshToken;
-    m_token.expiration = expiresIn;
-    m_token.created_at = now();
+        token.refresh_token = refreshToken;
+    token.expiration = expiresIn;
+    token.created_at = now();
+    setTokenRecord(token);
     writeTokenFile(m_token);
 }
 
@@ -221,7 +234,32 @@ void BaseCloud::ensureToken()
 
 void BaseCloud::resetToken()
 {
-    m_token = CloudTokenInfo();
+    setTokenRecord(CloudTokenInfo());
+}
+
+void BaseCloud::refreshAccessToken(const QString& refreshToken)
+{
+    int status = 0;
+    if (exchangeRefresh(refreshToken, true, status))
+        return;
+    cloudLog(QStringLiteral("Token refresh failed (HTTP %1): a new sign-in is needed").arg(status));
+    openAuthorizationPage();
+}
+
+bool BaseCloud::renewAccessToken()
+{
+    int status = 0;
+    if (!m_token.refresh_token.isEmpty() && exchangeRefresh(m_token.refresh_token, false, status))
+        return true;
+    cloudLog(QStringLiteral("Token renewal failed (HTTP %1)").arg(status));
+    // The provider refused this access token: it never counts as valid again.
+    if (!m_token.access_token.isEmpty()) {
+        CloudTokenInfo expired = m_token;
+        expired.expiration = 0;
+        setTokenRecord(expired);
+        writeTokenFile(m_token);
+    }
+    return false;
 }
 
 QString BaseCloud::encodeQuery(const QList<QPair<QString, QString>>& items)
@@ -260,7 +298,7 @@ QString BaseCloud::authState() const
 
 bool BaseCloud::exchangeRefreshToken(const QUrl& tokenUrl, const QUrlQuery& form,
                                      const QString& refreshToken, int defaultLifetime,
-                                     bool takeNewRefreshToken, int& status)
+                                     bool takeNewRefreshToken, bool announce, int& status)
 {
     // The wait below serves other events: a sign-in may replace the record meanwhile.
     const CloudTokenInfo startedFor = m_token;
@@ -288,9 +326,10 @@ bool BaseCloud::exchangeRefreshToken(const QUrl& tokenUrl, const QUrlQuery& form
     }
     if (!answered)
         return false;
-    m_token = refreshed;
+    setTokenRecord(refreshed);
     writeTokenFile(m_token);
-    emit authorizedSuccess(m_account, cloudType());
+    if (announce)
+        emit authorizedSuccess(m_account, cloudType());
     return true;
 }
 

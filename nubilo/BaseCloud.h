@@ -18,6 +18,8 @@
 // One cloud provider: keeps the signed-in account's token in its token file, decides whether
 // the token can be used, must be refreshed or needs a new sign-in, and builds and reads the
 // provider's listing requests for the workers.
+class CloudServiceGate;
+
 class NUBILO_EXPORT BaseCloud : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,13 @@ public:
 
     virtual int cloudType() const = 0;
     virtual void openAuthorizationPage() = 0;
-    virtual void refreshAccessToken(const QString& refreshToken) = 0;
+    // Trades the refresh token for a new access token and announces it with authorizedSuccess;
+    // when that fails, opens the sign-in page.
+    void refreshAccessToken(const QString& refreshToken);
+    // For a request answered 401: trades the refresh token quietly, neither announcing the
+    // new token nor opening any page. On failure the token is kept as run out, so that the
+    // next sign-in asks the provider again. True when a new token is there.
+    bool renewAccessToken();
     // An invalid address when no request may be made (a paging link to another host).
     virtual QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) = 0;
     virtual void parseFilesPage(const QByteArray& reply, QString& cursor,
@@ -58,6 +66,8 @@ public:
     QString tokenDir() const { return m_tokenDir; }
 
     const CloudTokenInfo& token() const { return m_token; }
+    // The token and throttling state that every request to this provider shares.
+    CloudServiceGate* gate() const { return m_gate; }
     QString accessToken() const { return m_token.access_token; }
     QString account() const { return m_account; }
     int port() const { return m_port; }
@@ -87,14 +97,16 @@ signals:
     void authorizationFailed(QString error);
 
 protected:
+    // The provider's refresh request, made through exchangeRefreshToken.
+    virtual bool exchangeRefresh(const QString& refreshToken, bool announce, int& status) = 0;
     // Posts a refresh form to the token endpoint. With an access token in the answer, stores it
-    // (the answer's new refresh token too, when taken and given) and emits authorizedSuccess:
-    // true. Otherwise false and status tells why (0: no answer). When another sign-in replaced
-    // the record during the wait, that record is left alone and the answer goes only to the
-    // file of the account the refresh was for: true, without a signal.
+    // (the answer's new refresh token too, when taken and given) and, with announce, emits
+    // authorizedSuccess: true. Otherwise false and status tells why (0: no answer). When another
+    // sign-in replaced the record during the wait, that record is left alone and the answer goes
+    // only to the file of the account the refresh was for: true, without a signal.
     bool exchangeRefreshToken(const QUrl& tokenUrl, const QUrlQuery& form,
                               const QString& refreshToken, int defaultLifetime,
-                              bool takeNewRefreshToken, int& status);
+                              bool takeNewRefreshToken, bool announce, int& status);
     QDateTime now() const;
     void openUrl(const QUrl& url) const;
     QString authState() const;
@@ -102,6 +114,7 @@ protected:
 private:
     static QJsonObject tokenJson(const CloudTokenInfo& token);
     bool writeTokenFile(const CloudTokenInfo& token) const;
+    void setTokenRecord(const CloudTokenInfo& token);
 
     QString m_account;
     int m_port = 0;
@@ -110,4 +123,5 @@ private:
     CloudTokenInfo m_token;
     Clock m_clock;
     UrlOpener m_opener;
+    CloudServiceGate* m_gate = nullptr;
 };

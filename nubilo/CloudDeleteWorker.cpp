@@ -2,15 +2,18 @@
 
 #include "CloudEndpoints.h"
 #include "CloudLog.h"
+#include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "Nubilo.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace {
 
@@ -41,7 +44,11 @@ void CloudDeleteWorker::deleteFiles(BaseCloud* cloud_, QHash<QString, QStringLis
     failed.clear();
     failedMsg.clear();
     queue.clear();
+    awaitingRenewal.clear();
     answered = false;
+    if (cloud)
+        connect(cloud->gate(), &CloudServiceGate::renewalFinished, this,
+                &CloudDeleteWorker::onRenewalFinished, Qt::UniqueConnection);
 
     const Nubilo* facade = Nubilo::existing();
     for (auto it = allFiles.cbegin(); it != allFiles.cend(); ++it) {
@@ -57,7 +64,7 @@ void CloudDeleteWorker::deleteFiles(BaseCloud* cloud_, QHash<QString, QStringLis
                 else
                     providerPath = record.rawId.isEmpty() ? record.id : record.rawId;
             }
-            queue.append({it.key(), file, providerPath});
+            queue.append({it.key(), file, providerPath, {}, 0, false});
         }
     }
     total = int(queue.size());
@@ -82,6 +89,25 @@ void CloudDeleteWorker::deleteFiles(BaseCloud* cloud_, QHash<QString, QStringLis
 
 void CloudDeleteWorker::startNext()
 {
+    CloudServiceGate* gate = cloud ? cloud->gate() : nullptr;
+    if (gate && gate->refused() && !aborted) {
+        // The account must sign in again: no request can delete anything.
+        const QList<Task> unsent = std::exchange(queue, {});
+        for (const Task& task : unsent)
+            fail(task, QStringLiteral("Sign-in needed"));
+        emit progressChanged(done, total);
+    }
+    // The service asked every request to wait: none leaves before then.
+    if (const int wait = gate ? gate->waitMs() : 0; wait > 0 && !aborted && !queue.isEmpty()) {
+        if (!holdScheduled) {
+            holdScheduled = true;
+            QTimer::singleShot(wait, this, [this] {
+                holdScheduled = false;
+                startNext();
+            });
+        }
+        return;
+    }
     while (!aborted && !queue.isEmpty() && running.size() < maxInFlight) {
         const Task task = queue.takeFirst();
         const QString refused = send(task);
@@ -93,14 +119,15 @@ void CloudDeleteWorker::startNext()
     finishIfDone();
 }
 
-QString CloudDeleteWorker::send(const Task& task)
+QString CloudDeleteWorker::send(Task task)
 {
     if (task.providerPath.isEmpty()) // never listed in this scan: nothing safe to name
         return QStringLiteral("Unknown cloud file");
     QNetworkRequest request(cloud->itemUrl(task.providerPath));
     if (!CloudEndpoints::isTransportAllowed(request.url()))
         return QStringLiteral("Insecure address refused");
-    request.setRawHeader("Authorization", "Bearer " + cloud->accessToken().toUtf8());
+    task.sentToken = cloud->gate()->token();
+    request.setRawHeader("Authorization", "Bearer " + task.sentToken.toUtf8());
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = nullptr;
     if (cloud->cloudType() == DropboxCloud::type) {
@@ -120,9 +147,15 @@ void CloudDeleteWorker::onReplyFinished(QNetworkReply* reply)
     const auto it = running.find(reply);
     if (it == running.end())
         return; // answered already (an abort finishes replies as it goes)
-    const Task task = it.value();
+    Task task = it.value();
     running.erase(it);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError && !aborted &&
+        sendAgainLater(task, status, reply->rawHeader("Retry-After"))) {
+        reply->deleteLater();
+        startNext();
+        return;
+    }
     if (reply->error() == QNetworkReply::NoError ||
         isGoneAlready(cloud->cloudType(), status, reply->readAll())) {
         // A file that is gone already is as good as deleted.
@@ -138,6 +171,46 @@ void CloudDeleteWorker::onReplyFinished(QNetworkReply* reply)
     reply->deleteLater();
     emit progressChanged(done, total);
     startNext();
+}
+
+bool CloudDeleteWorker::sendAgainLater(Task& task, int status, const QByteArray& retryAfter)
+{
+    CloudServiceGate* gate = cloud->gate();
+    if (status == 401 && !task.renewed) {
+        task.renewed = true;
+        switch (gate->renew(task.sentToken)) {
+        case CloudServiceGate::Renewal::Renewed:
+            queue.prepend(task);
+            return true;
+        case CloudServiceGate::Renewal::Refused:
+            return false;
+        case CloudServiceGate::Renewal::Pending:
+            awaitingRenewal.append(task);
+            return true;
+        }
+    }
+    const int hold =
+        CloudServiceGate::throttleMs(status, retryAfter, QDateTime::currentDateTimeUtc());
+    if (hold < 0 || task.throttled >= CloudServiceGate::maxThrottled)
+        return false;
+    ++task.throttled;
+    gate->holdOff(hold);
+    queue.prepend(task);
+    return true;
+}
+
+void CloudDeleteWorker::onRenewalFinished(bool renewed)
+{
+    const QList<Task> waiting = std::exchange(awaitingRenewal, {});
+    for (const Task& task : waiting) {
+        if (renewed && !aborted)
+            queue.prepend(task);
+        else
+            fail(task,
+                 aborted ? QStringLiteral("Operation canceled") : QStringLiteral("Sign-in needed"));
+    }
+    if (!waiting.isEmpty())
+        startNext();
 }
 
 bool CloudDeleteWorker::isGoneAlready(int cloudType, int status, const QByteArray& body)
@@ -159,7 +232,7 @@ void CloudDeleteWorker::fail(const Task& task, const QString& error)
 
 void CloudDeleteWorker::finishIfDone()
 {
-    if (answered || !queue.isEmpty() || !running.isEmpty())
+    if (answered || !queue.isEmpty() || !running.isEmpty() || !awaitingRenewal.isEmpty())
         return;
     answered = true;
     emit deleteFinished(success, failed, failedMsg);
@@ -169,7 +242,7 @@ void CloudDeleteWorker::abort()
 {
     aborted = true;
     // Files never sent are not deleted.
-    const QList<Task> unsent = std::exchange(queue, {});
+    const QList<Task> unsent = std::exchange(queue, {}) + std::exchange(awaitingRenewal, {});
     for (const Task& task : unsent)
         fail(task, QStringLiteral("Operation canceled"));
     const QList<QNetworkReply*> replies = running.keys();

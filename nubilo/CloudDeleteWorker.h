@@ -16,7 +16,8 @@ class QNetworkReply;
 
 // Deletes cloud files through their provider, a few requests at a time, on the thread it lives
 // in. Files are named by their placeholder paths and answered by group key: deleted ones and
-// the ones that were not.
+// the ones that were not. A 401 waits for the provider's one refresh and a throttled answer
+// holds every request, so neither fails a file that the service would still delete.
 class NUBILO_EXPORT CloudDeleteWorker : public QObject
 {
     Q_OBJECT
@@ -51,20 +52,28 @@ private:
         QString groupKey;
         QString file;         // placeholder path
         QString providerPath; // what the request names
+        QString sentToken;
+        int throttled = 0;    // answers that asked it to wait
+        bool renewed = false; // a 401 was answered by a refresh already
     };
 
     // Sends queued requests while fewer than the limit are in flight; answers when all ended.
     void startNext();
     // An empty text once the request is on its way, else why it was not sent.
-    QString send(const Task& task);
+    QString send(Task task);
     void onReplyFinished(QNetworkReply* reply);
     void fail(const Task& task, const QString& error);
+    // A 401 or a throttled answer: true when the task waits to be sent again.
+    bool sendAgainLater(Task& task, int status, const QByteArray& retryAfter);
+    void onRenewalFinished(bool renewed);
     void finishIfDone();
 
     BaseCloud* cloud = nullptr;
     DeleteMode mode = Trash;
     QNetworkAccessManager* manager = nullptr;
     QList<Task> queue;
+    QList<Task> awaitingRenewal;
+    bool holdScheduled = false;
     QHash<QNetworkReply*, Task> running;
     QHash<QString, QStringList> success;
     QHash<QString, QStringList> failed;

@@ -2,9 +2,11 @@
 
 #include "CloudEndpoints.h"
 #include "CloudLog.h"
+#include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "ListingLoopGuard.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -74,7 +76,7 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
             if (guard.enterFolder(id))
                 queue.append(id);
         }
-        while (!queue.isEmpty() && !aborted()) {
+        while (!queue.isEmpty() && !aborted() && !cloud->gate()->refused()) {
             const QString id = queue.takeFirst();
             guard.startPaging();
             QString cursor;
@@ -85,8 +87,13 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                 const QNetworkRequest request = pageRequest(cloud, id, cursor, mode, body);
                 m_pageSize = qMin(m_pageSize * 2, largestPageSize);
                 QByteArray reply;
-                if (!request.url().isValid() || !send(manager, request, body, reply)) {
-                    emit syncError(QStringLiteral("Network request failed."), id);
+                if (!request.url().isValid() || !send(manager, cloud, request, body, reply)) {
+                    // A refused sign-in ends the scan's run, and the facade says why; the folder
+                    // picker learns it as a failure.
+                    if (!cloud->gate()->refused())
+                        emit syncError(QStringLiteral("Network request failed."), id);
+                    else if (mode == Folders)
+                        emit syncError(QStringLiteral("Sign-in needed"), id);
                     break;
                 }
                 if (mode == Files) {
@@ -120,10 +127,11 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
         }
     }
     // A worker stopped before it ran still ends its run, so the scan always ends.
+    const bool stopped = aborted() || (cloud && cloud->gate()->refused());
     if (mode == Files)
-        emit syncFilesFinished(m_files, aborted());
+        emit syncFilesFinished(m_files, stopped);
     else
-        emit syncFolderFinished(m_folders, aborted());
+        emit syncFolderFinished(m_folders, stopped);
     emit finished();
 }
 
@@ -154,20 +162,28 @@ QNetworkRequest CloudFetchWorker::pageRequest(BaseCloud* cloud, const QString& f
     } else {
         request.setUrl(cloud->foldersListUrl(folderId, cursor));
     }
-    request.setRawHeader("Authorization", "Bearer " + cloud->accessToken().toUtf8());
     return request;
 }
 
-bool CloudFetchWorker::send(QNetworkAccessManager& manager, const QNetworkRequest& request,
-                            const QByteArray& body, QByteArray& reply)
+bool CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud,
+                            QNetworkRequest request, const QByteArray& body, QByteArray& reply)
 {
     if (!CloudEndpoints::isTransportAllowed(request.url())) {
         cloudLog(QStringLiteral("CloudFetchWorker: refused insecure address"));
         return false;
     }
-    for (int attempt = 1; attempt <= m_timings.attempts; ++attempt) {
-        if (aborted())
-            return false;
+    CloudServiceGate* gate = cloud->gate();
+    int failures = 0;
+    int throttled = 0;
+    bool renewed = false;
+    while (!aborted() && !gate->refused()) {
+        // The service may have asked every request to wait.
+        if (const int wait = gate->waitMs(); wait > 0) {
+            pause(wait);
+            continue;
+        }
+        const QString token = gate->token();
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
         QNetworkReply* answer = body.isEmpty() ? manager.get(request) : manager.post(request, body);
         QEventLoop loop;
         QTimer timer;
@@ -177,28 +193,80 @@ bool CloudFetchWorker::send(QNetworkAccessManager& manager, const QNetworkReques
         timer.start(m_timings.timeoutMs);
         if (!answer->isFinished())
             loop.exec();
+        int status = 0;
+        QByteArray retryAfter;
         if (!answer->isFinished()) {
             answer->abort();
-            answer->deleteLater();
             qDebug() << "Network request timeout after" << m_timings.timeoutMs / 1000 << "seconds";
         } else if (answer->error() == QNetworkReply::NoError) {
             reply = answer->readAll();
             answer->deleteLater();
             return true;
         } else {
-            qDebug() << "Network request error:" << answer->error() << "-" << answer->errorString();
-            answer->deleteLater();
+            status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            retryAfter = answer->rawHeader("Retry-After");
+            qDebug() << "Network request error:" << answer->error() << "HTTP" << status;
         }
-        if (attempt < m_timings.attempts)
-            pause(m_timings.pauseMs);
+        answer->deleteLater();
+        if (status == 401 && !renewed) {
+            // Once per request: a second 401 after a refresh is an ordinary failure.
+            renewed = true;
+            if (!renew(cloud, token))
+                return false;
+            continue;
+        }
+        const int hold =
+            CloudServiceGate::throttleMs(status, retryAfter, QDateTime::currentDateTimeUtc());
+        if (hold >= 0 && throttled < CloudServiceGate::maxThrottled) {
+            ++throttled;
+            gate->holdOff(hold);
+            continue;
+        }
+        if (++failures >= m_timings.attempts)
+            return false;
+        pause(m_timings.pauseMs);
     }
     return false;
 }
 
-// Waits in an event loop, so a queued abort is taken in during the pause.
+bool CloudFetchWorker::renew(BaseCloud* cloud, const QString& staleToken)
+{
+    CloudServiceGate* gate = cloud->gate();
+    QEventLoop loop;
+    bool renewed = false;
+    // Connected before asking, so that the answer cannot pass unseen.
+    connect(gate, &CloudServiceGate::renewalFinished, &loop, [&loop, &renewed](bool ok) {
+        renewed = ok;
+        loop.quit();
+    });
+    switch (gate->renew(staleToken)) {
+    case CloudServiceGate::Renewal::Renewed:
+        return true;
+    case CloudServiceGate::Renewal::Refused:
+        return false;
+    case CloudServiceGate::Renewal::Pending:
+        break;
+    }
+    wait(loop);
+    return renewed && !aborted();
+}
+
 void CloudFetchWorker::pause(int ms) const
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    wait(loop);
+}
+
+// A stop is a flag, not an event: it is looked at while the loop waits, so that a long pause
+// (a service's Retry-After) or a refresh never holds a stop, or the facade's end, for long.
+void CloudFetchWorker::wait(QEventLoop& loop) const
+{
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &loop, [this, &loop] {
+        if (aborted())
+            loop.quit();
+    });
+    watch.start(50);
     loop.exec();
 }

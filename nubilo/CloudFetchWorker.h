@@ -12,12 +12,15 @@
 #include <atomic>
 #include <memory>
 
+class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkRequest;
 
 // Lists cloud folders page by page in a thread of its own: every file below the chosen
 // folders (files mode, breadth-first), or the sub-folders of one folder (folders mode).
-// Requests are blocking with a time-out and retries.
+// Requests are blocking with a time-out and retries; a 401 waits for the provider's one
+// refresh, a throttled answer holds every request to the provider, and a refresh that fails
+// ends the run.
 class NUBILO_EXPORT CloudFetchWorker : public QObject
 {
     Q_OBJECT
@@ -61,9 +64,12 @@ private:
     void run(BaseCloud* cloud, const QStringList& folderIds, int mode);
     QNetworkRequest pageRequest(BaseCloud* cloud, const QString& folderId, const QString& cursor,
                                 int mode, QByteArray& body);
-    bool send(QNetworkAccessManager& manager, const QNetworkRequest& request,
+    bool send(QNetworkAccessManager& manager, BaseCloud* cloud, QNetworkRequest request,
               const QByteArray& body, QByteArray& reply);
+    // Waits for the provider's refresh after a 401; true when a new token is there.
+    bool renew(BaseCloud* cloud, const QString& staleToken);
     void pause(int ms) const;
+    void wait(QEventLoop& loop) const;
 
     std::shared_ptr<std::atomic_bool> m_aborted;
     Timings m_timings;

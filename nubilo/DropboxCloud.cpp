@@ -62,7 +62,7 @@ void DropboxCloud::openAuthorizationPage()
     openUrl(authorizationUrl());
 }
 
-void DropboxCloud::refreshAccessToken(const QString& refreshToken)
+bool DropboxCloud::exchangeRefresh(const QString& refreshToken, bool announce, int& status)
 {
     const CloudEndpoints endpoints = CloudEndpoints::current();
     const QUrlQuery form = formOf({
@@ -71,14 +71,9 @@ void DropboxCloud::refreshAccessToken(const QString& refreshToken)
         {QStringLiteral("client_id"), endpoints.dropboxAppKey},
         {QStringLiteral("client_secret"), endpoints.dropboxAppSecret},
     });
-    int status = 0;
     // Dropbox keeps the refresh token it issued.
-    if (exchangeRefreshToken(endpoints.dropboxTokenUrl(), form, refreshToken,
-                             defaultLifetimeSeconds, false, status))
-        return;
-    if (status == 200)
-        qDebug() << "Dropbox refresh token response missing access_token";
-    openAuthorizationPage();
+    return exchangeRefreshToken(endpoints.dropboxTokenUrl(), form, refreshToken,
+                                defaultLifetimeSeconds, false, announce, status);
 }
 
 QUrl DropboxCloud::filesListUrl(const QString&, const QString&, int)

@@ -15,7 +15,6 @@ public:
 
     int cloudType() const override { return type; }
     void openAuthorizationPage() override;
-    void refreshAccessToken(const QString& refreshToken) override;
     QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) override;
     void parseFilesPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& files,
                         QList<CloudFileInfo>& folders) override;
@@ -29,4 +28,7 @@ public:
     static QString requestPath(const CloudFileInfo& file);
     // "id:abc" -> "abc-" + md5("abc"), made safe as a file name.
     static QString recordId(const QString& entryId);
+
+protected:
+    bool exchangeRefresh(const QString& refreshToken, bool announce, int& status) override;
 };

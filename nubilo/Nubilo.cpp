@@ -5,6 +5,7 @@
 #include "CloudFetchWorker.h"
 #include "CloudLog.h"
 #include "CloudScanSettings.h"
+#include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "ImageSuffix.h"
 #include "OneDriver.h"
@@ -155,6 +156,8 @@ void Nubilo::initialization(QString& dataDir)
         cloud->setUrlOpener([this, type](const QUrl& url) { openSignInPage(type, url); });
         connect(cloud, &BaseCloud::authorizedSuccess, this, &Nubilo::authorizedComplated);
         connect(cloud, &BaseCloud::authorizationFailed, this, &Nubilo::authorizedFailed);
+        connect(cloud->gate(), &CloudServiceGate::renewalFailed, this,
+                [this, type] { onRenewalFailed(type); });
     }
     webSocketServer = new WebSocketServer(this);
     connect(webSocketServer, &WebSocketServer::onReceivedWebMessage, this,
@@ -319,6 +322,8 @@ void Nubilo::clear_all_data()
     duplicateCount = 0;
     duplicateSize = 0;
     failedFolders = 0;
+    signInLost = false;
+    picturesGivenUp = 0;
     stage = 0;
 }
 
@@ -343,11 +348,16 @@ void Nubilo::start_traversal_files(const QStringList& folders, int cloud_type)
         call_all_complate(true);
         return;
     }
+    scanRunning = true;
     if (!cloud->token().refresh_token.isEmpty() && !cloud->accessToken().isEmpty() &&
         cloud->expiresWithin(refreshMarginSeconds)) {
-        // The listing thread reads the token: refresh now, never during the listing.
+        // Refreshed before the listing, so that it does not meet a token running out. No page
+        // opens here: a refused renewal ends the scan asking for a new sign-in.
         cloudLog(QStringLiteral("start_traversal_files: refreshing the token first"));
-        cloud->refreshAccessToken(cloud->token().refresh_token);
+        if (!cloud->renewAccessToken() && !cloud->isTokenValid()) {
+            endForSignIn();
+            return;
+        }
     }
 
     auto* thread = new QThread;
@@ -526,7 +536,33 @@ void Nubilo::call_all_complate(bool isAbort)
 {
     if (timer)
         timer->stop();
+    scanRunning = false;
+    if (signInLost) {
+        const BaseCloud* cloud = getCloudByType(cloudType);
+        emit signInNeeded(cloud ? cloud->account() : QString(), cloudType);
+        isAbort = true;
+    } else if (picturesGivenUp > 0 && !isAbort) {
+        cloudLog(QStringLiteral("Similar stage: %1 pictures not compared").arg(picturesGivenUp));
+        emit picturesNotCompared(picturesGivenUp);
+    }
     emit onAllComplate(isAbort);
+}
+
+void Nubilo::onRenewalFailed(int type)
+{
+    if (!scanRunning || type != cloudType || signInLost)
+        return;
+    cloudLog(QStringLiteral("The token was refused and not renewed: the scan stops"));
+    signInLost = true;
+    stop_all_tasks();
+}
+
+void Nubilo::endForSignIn()
+{
+    cloudLog(QStringLiteral("start_traversal_files: the token cannot be renewed, no scan"));
+    signInLost = true;
+    build_all_duplicate_groups();
+    call_all_complate(true);
 }
 
 void Nubilo::fetch_error(QString err, QString folderId)
@@ -762,12 +798,19 @@ void Nubilo::start_download_thumbnails(const QList<CloudFileInfo>& files)
     });
     connect(worker, &TCloudThumbnailDownloader::fileGivenUp, this,
             [this, worker](const QString& path) {
-                if (worker == downloader && imageWorker)
+                if (worker == downloader && imageWorker) {
                     imageWorker->skipPath(path);
+                    ++picturesGivenUp;
+                }
             });
     // The pictures are grouped while they arrive, in the order of their ids whatever the order
     // they arrive in, so that one drive gives one result.
     if (CloudScanSettings::instance().hasSimilar) {
+        // A file without a thumbnail link is no picture the service can show: only the
+        // pictures whose thumbnails did not come count as not compared.
+        picturesGivenUp =
+            -int(std::count_if(files.begin(), files.end(),
+                               [](const CloudFileInfo& f) { return f.thumbnail.isEmpty(); }));
         QStringList order;
         order.reserve(imageFiles.size());
         for (const CloudFileInfo& file : std::as_const(imageFiles)) {
@@ -791,7 +834,8 @@ void Nubilo::onStartDownload()
     const int type = cloudType;
     QMetaObject::invokeMethod(
         worker,
-        [worker, folder, token, files, type] {
+        [worker, folder, token, files, type, gate = cloud ? cloud->gate() : nullptr] {
+            worker->setGate(gate);
             worker->prepare(folder, token, 10, files, type);
             QMetaObject::invokeMethod(worker, "tryStartMore");
         },

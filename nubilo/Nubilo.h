@@ -125,6 +125,12 @@ signals:
     void onUpdateTimer(QString time);
     // Some folders could not be listed: the groups are built from what was.
     void listingIncomplete(int failedFolders);
+    // The account's token was refused and could not be renewed: the scan stopped, and the
+    // account must be signed in again. Comes before the scan's end.
+    void signInNeeded(QString account, int cloudType);
+    // The similar stage compared the pictures without these, whose thumbnails never came.
+    // Comes before the scan's end.
+    void picturesNotCompared(int count);
     // A sign-in page was wanted, but the registration values of the provider are not set up:
     // no page was opened.
     void signInUnavailable(int cloudType);
@@ -186,6 +192,10 @@ private:
     // True while the similar-image stage takes the downloads over (progress and the end).
     bool similarStageActive() const;
     bool isSignInPending(int cloudType);
+    // A provider's refresh failed: a scan of it stops and ends asking for a new sign-in.
+    void onRenewalFailed(int cloudType);
+    // Ends a scan that cannot start: its account must be signed in again.
+    void endForSignIn();
 
     QList<BaseCloud*> providers;
     QTimer* timer = nullptr;
@@ -201,6 +211,11 @@ private:
     std::shared_ptr<std::atomic_bool> folderAbort;
     QThread* folderThread = nullptr;
     int failedFolders = 0;
+    bool scanRunning = false;
+    bool signInLost = false;
+    // Pictures with a thumbnail link that the similar stage lacks (it starts below 0 by the
+    // pictures without one, which are given up too).
+    int picturesGivenUp = 0;
 
     // Every file listed in the current scan, by cloud id; readers run on pool threads.
     mutable std::shared_mutex filesLock;

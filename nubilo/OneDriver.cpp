@@ -39,7 +39,7 @@ void OneDriver::openAuthorizationPage()
     openUrl(authorizationUrl());
 }
 
-void OneDriver::refreshAccessToken(const QString& refreshToken)
+bool OneDriver::exchangeRefresh(const QString& refreshToken, bool announce, int& status)
 {
     const CloudEndpoints endpoints = CloudEndpoints::current();
     const QUrlQuery form = formOf({
@@ -49,14 +49,8 @@ void OneDriver::refreshAccessToken(const QString& refreshToken)
         {QStringLiteral("refresh_token"), refreshToken},
         {QStringLiteral("redirect_uri"), endpoints.authNoticeUrl.toString()},
     });
-    int status = 0;
-    if (exchangeRefreshToken(endpoints.msTokenUrl(), form, refreshToken, 0, true, status))
-        return;
-    if (status == 200)
-        qDebug() << "OneDriver::refreshAccessToken: no access_token in response";
-    else if (status == 400)
-        qDebug() << "OneDriver::refreshAccessToken: http 400, force reauth";
-    openAuthorizationPage();
+    return exchangeRefreshToken(endpoints.msTokenUrl(), form, refreshToken, 0, true, announce,
+                                status);
 }
 
 QUrl OneDriver::filesListUrl(const QString& folderId, const QString& nextLink, int pageSize)

@@ -16,7 +16,6 @@ public:
 
     int cloudType() const override { return type; }
     void openAuthorizationPage() override;
-    void refreshAccessToken(const QString& refreshToken) override;
     QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) override;
     void parseFilesPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& files,
                         QList<CloudFileInfo>& folders) override;
@@ -28,4 +27,7 @@ public:
     QUrl authorizationUrl() const;
     // An item id as one path segment; "root" stays as it is.
     static QString encodedId(const QString& id);
+
+protected:
+    bool exchangeRefresh(const QString& refreshToken, bool announce, int& status) override;
 };

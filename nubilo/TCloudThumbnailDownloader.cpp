@@ -2,10 +2,12 @@
 
 #include "CloudEndpoints.h"
 #include "CloudLog.h"
+#include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "OneDriver.h"
 #include "ThumbnailCache.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -25,6 +27,8 @@ TCloudThumbnailDownloader::Timings sharedTimings;
 const char* const taskProperty = "fileInfo";
 const char* const oversizedProperty = "oversized";
 const char* const redirectsProperty = "redirects";
+const char* const tokenProperty = "token";
+const char* const sentProperty = "sentAt";
 
 // The HTTP status of a failed reply, or the network error's number when none came.
 QString statusOf(const QNetworkReply* reply)
@@ -49,12 +53,30 @@ TCloudThumbnailDownloader::Timings TCloudThumbnailDownloader::timings()
 }
 
 TCloudThumbnailDownloader::TCloudThumbnailDownloader(QObject* parent)
-    : QObject(parent), manager(new QNetworkAccessManager(this)), m_timings(timings())
+    : QObject(parent), manager(new QNetworkAccessManager(this)),
+      ownGate(new CloudServiceGate(this)), m_timings(timings())
 {
     qRegisterMetaType<DownloadTask>("DownloadTask");
+    connect(ownGate, &CloudServiceGate::renewalFinished, this,
+            &TCloudThumbnailDownloader::onRenewalFinished);
     // The client would copy the bearer token onto a redirect to another host (a service
     // answers with its file host): redirects are followed by hand instead.
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+void TCloudThumbnailDownloader::setGate(CloudServiceGate* gate)
+{
+    if (sharedGate)
+        disconnect(sharedGate, nullptr, this, nullptr);
+    sharedGate = gate;
+    if (gate)
+        connect(gate, &CloudServiceGate::renewalFinished, this,
+                &TCloudThumbnailDownloader::onRenewalFinished);
+}
+
+CloudServiceGate* TCloudThumbnailDownloader::gate() const
+{
+    return sharedGate ? sharedGate : ownGate;
 }
 
 void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& token_, int limit_,
@@ -66,9 +88,13 @@ void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& t
     folder = folder_;
     limit = limit_;
     token = token_;
+    ownGate->setToken(token);
     QDir().mkpath(folder);
     pending.clear();
     retries.clear();
+    awaitingRenewal.clear();
+    clock.start();
+    lastAnswerMs = 0;
     for (const CloudFileInfo& file : files) {
         if (file.thumbnail.isEmpty()) {
             ++finished; // no picture will come for it
@@ -109,7 +135,8 @@ QString TCloudThumbnailDownloader::targetOf(const DownloadTask& task) const
 
 void TCloudThumbnailDownloader::checkAllFinished()
 {
-    if (cancelled || !active.isEmpty() || !pending.isEmpty() || retriesWaiting > 0)
+    if (cancelled || !active.isEmpty() || !pending.isEmpty() || retriesWaiting > 0 ||
+        !awaitingRenewal.isEmpty())
         return;
     if (retries.isEmpty()) {
         if (finishedSent)
@@ -127,11 +154,14 @@ void TCloudThumbnailDownloader::checkAllFinished()
     for (DownloadTask& task : retries) {
         task.delayMs = qMin(m_timings.retryBaseMs << task.attempts, m_timings.retryCapMs);
         ++retriesWaiting;
-        QTimer::singleShot(task.delayMs, this, [this, task] {
+        QTimer::singleShot(task.delayMs, this, [this, task, round = round] {
             --retriesWaiting;
             if (cancelled)
                 return;
-            pending.append(task);
+            if (round != this->round)
+                giveUp(task); // the service fell silent meanwhile
+            else
+                pending.append(task);
             tryStartMore();
         });
     }
@@ -142,6 +172,17 @@ void TCloudThumbnailDownloader::tryStartMore()
 {
     if (cancelled)
         return;
+    // The service asked every request to wait: none leaves before then.
+    if (const int wait = gate()->waitMs(); wait > 0 && !pending.isEmpty()) {
+        if (!holdScheduled) {
+            holdScheduled = true;
+            QTimer::singleShot(wait, this, [this] {
+                holdScheduled = false;
+                tryStartMore();
+            });
+        }
+        return;
+    }
     while (active.size() < limit && !pending.isEmpty())
         startNext();
     checkAllFinished();
@@ -197,7 +238,12 @@ void TCloudThumbnailDownloader::startNext()
         giveUp(task);
         return;
     }
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    if (gate()->refused()) {
+        giveUp(task); // the account must sign in again first
+        scheduleMore();
+        return;
+    }
+    request.setRawHeader("Authorization", gate()->bearer());
     send(request, post, task, 0);
 }
 
@@ -209,6 +255,8 @@ QNetworkReply* TCloudThumbnailDownloader::send(const QNetworkRequest& request, b
     QNetworkReply* reply = post ? manager->post(timed, QByteArray()) : manager->get(timed);
     reply->setProperty(taskProperty, QVariant::fromValue(task));
     reply->setProperty(redirectsProperty, redirects);
+    reply->setProperty(tokenProperty, request.rawHeader("Authorization").mid(7));
+    reply->setProperty(sentProperty, clock.elapsed());
     active.append(reply);
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 size) {
         if (received > maxReplyBytes || size > maxReplyBytes) {
@@ -259,6 +307,10 @@ void TCloudThumbnailDownloader::onDownloadFinished()
     DownloadTask task = reply->property(taskProperty).value<DownloadTask>();
     if (cancelled)
         return;
+    if (handleRefusal(reply, task)) {
+        scheduleMore();
+        return;
+    }
     if (reply->error() == QNetworkReply::NoError &&
         reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) {
         if (followRedirect(reply, task))
@@ -269,8 +321,8 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         return;
     }
     // A fast server can deliver the whole answer before the progress guard sees it.
-    const bool oversized = reply->property(oversizedProperty).toBool() ||
-                           reply->bytesAvailable() > maxReplyBytes;
+    const bool oversized =
+        reply->property(oversizedProperty).toBool() || reply->bytesAvailable() > maxReplyBytes;
     if (reply->error() != QNetworkReply::NoError || oversized) {
         task.attempts = oversized ? maxAttempts : task.attempts + 1;
         // Qt's error text quotes the address, which may be a signed link: the status only.
@@ -299,6 +351,78 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         }
     }
     scheduleMore();
+}
+
+bool TCloudThumbnailDownloader::handleRefusal(QNetworkReply* reply, DownloadTask& task)
+{
+    if (reply->property(oversizedProperty).toBool())
+        return false;
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        // A stalled picture had its time: it is not tried again.
+        cloudLog(QStringLiteral("Download timed out: %1").arg(task.info.id));
+        emit fileFailed(task.info.thumbnail, maxAttempts);
+        giveUp(task);
+        if (lastAnswerMs <= reply->property(sentProperty).toLongLong())
+            giveUpOutstanding();
+        return true;
+    }
+    lastAnswerMs = clock.elapsed();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 401 && !task.renewed) {
+        task.renewed = true;
+        switch (gate()->renew(QString::fromUtf8(reply->property(tokenProperty).toByteArray()))) {
+        case CloudServiceGate::Renewal::Renewed:
+            pending.prepend(task);
+            break;
+        case CloudServiceGate::Renewal::Refused:
+            giveUp(task);
+            break;
+        case CloudServiceGate::Renewal::Pending:
+            awaitingRenewal.append(task);
+            break;
+        }
+        return true;
+    }
+    const int hold = CloudServiceGate::throttleMs(status, reply->rawHeader("Retry-After"),
+                                                  QDateTime::currentDateTimeUtc());
+    if (hold >= 0 && task.throttled < CloudServiceGate::maxThrottled) {
+        ++task.throttled;
+        gate()->holdOff(hold);
+        pending.append(task);
+        return true;
+    }
+    return false;
+}
+
+void TCloudThumbnailDownloader::onRenewalFinished(bool renewed)
+{
+    const QList<DownloadTask> waiting = std::exchange(awaitingRenewal, {});
+    if (cancelled)
+        return;
+    for (const DownloadTask& task : waiting) {
+        if (renewed)
+            pending.prepend(task);
+        else
+            giveUp(task);
+    }
+    scheduleMore();
+}
+
+void TCloudThumbnailDownloader::giveUpOutstanding()
+{
+    const QList<QNetworkReply*> replies = std::exchange(active, {});
+    const QList<DownloadTask> waiting = std::exchange(pending, {}) + std::exchange(retries, {});
+    ++round;
+    cloudLog(QStringLiteral("Thumbnail service silent: %1 pictures given up")
+                 .arg(replies.size() + waiting.size()));
+    for (QNetworkReply* reply : replies) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+        giveUp(reply->property(taskProperty).value<DownloadTask>());
+    }
+    for (const DownloadTask& task : waiting)
+        giveUp(task);
 }
 
 void TCloudThumbnailDownloader::cancel()

@@ -3,11 +3,13 @@
 #include "CloudFileInfo.h"
 #include "NubiloExport.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 
+class CloudServiceGate;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -19,12 +21,17 @@ struct DownloadTask
     int attempts = 0; // failed attempts so far
     int delayMs = 0;  // back-off before the next attempt
     int cloudType = 0;
+    int throttled = 0;    // answers that asked it to wait
+    bool renewed = false; // a 401 was answered by a refresh already
 };
 Q_DECLARE_METATYPE(DownloadTask)
 
 // Downloads a small picture of each cloud image into the downloads folder, named by the cloud
 // id with ".jpg", a bounded number of requests at a time, in the thread it was moved to.
-// Failed requests are tried again, with a growing pause, once the queue has drained.
+// Failed requests are tried again, with a growing pause, once the queue has drained; a 401 waits
+// for the provider's one refresh, a throttled answer holds every request. A picture that stalls
+// for the time-out is given up, and when the service has answered nothing for that long, so is
+// every picture still waiting.
 class NUBILO_EXPORT TCloudThumbnailDownloader : public QObject
 {
     Q_OBJECT
@@ -34,7 +41,7 @@ public:
         int endDelayMs = 500;  // from running out of work to downloadFinished
         int retryBaseMs = 500; // shifted left by the failed attempts
         int retryCapMs = 5000;
-        int timeoutMs = 30000; // a request that moves no data for this long fails
+        int timeoutMs = 30000; // a request that moves no data for this long is given up
     };
     // For downloaders made afterwards; tests shorten them.
     static void setTimings(const Timings& timings);
@@ -55,6 +62,10 @@ public:
     // The bytes Dropbox wants in its argument header: compact JSON with every character
     // beyond ASCII written as a \u escape.
     static QByteArray dropboxArgument(const QString& path);
+
+    // The provider's shared token and throttling state; without one, the token given to
+    // prepare is used and a 401 is not renewed. Set before prepare, in the downloader's thread.
+    void setGate(CloudServiceGate* gate);
 
 signals:
     void fileDownloaded(QString filePath);
@@ -86,12 +97,25 @@ private:
     // redirect may not be followed.
     bool followRedirect(QNetworkReply* reply, const DownloadTask& task);
     void scheduleMore();
+    CloudServiceGate* gate() const;
+    // A 401, a throttled answer or a time-out was handled: true when the task is dealt with.
+    bool handleRefusal(QNetworkReply* reply, DownloadTask& task);
+    void onRenewalFinished(bool renewed);
+    // Nothing has answered for a whole time-out: every picture still waiting is given up.
+    void giveUpOutstanding();
 
     QNetworkAccessManager* manager = nullptr;
     QList<DownloadTask> pending;
     QList<DownloadTask> retries;
     QList<QNetworkReply*> active;
     int retriesWaiting = 0; // retry timers not yet fired
+    int round = 0;          // changes when everything waiting is given up
+    QList<DownloadTask> awaitingRenewal;
+    CloudServiceGate* ownGate = nullptr;
+    CloudServiceGate* sharedGate = nullptr;
+    bool holdScheduled = false;
+    QElapsedTimer clock;
+    qint64 lastAnswerMs = 0; // on clock
     QString folder;
     QString token;
     int limit = 3;

@@ -80,6 +80,11 @@ void CloudSources::initCloud()
     });
     connect(cloud, &Nubilo::listingIncomplete, this,
             [this](int failed) { failedFolders = failed; });
+    connect(cloud, &Nubilo::picturesNotCompared, this, [this](int count) { notCompared = count; });
+    connect(cloud, &Nubilo::signInNeeded, this, [this](const QString& account, int type) {
+        splog_d(QStringLiteral("[Nubilo]:signInNeeded. type:%1").arg(type));
+        signInLost = std::make_pair(account, type);
+    });
     connect(cloud, &Nubilo::onAllComplate, this, &CloudSources::allCloudThreadComplated);
     connect(cloud, &Nubilo::onAuthorizedSuccess, this, &CloudSources::showSelectFolderDialog);
     connect(cloud, &Nubilo::signInUnavailable, this, [this](int type) {
@@ -264,7 +269,17 @@ void CloudSources::autoSelectGroups(Nubilo* cloud, bool isCloud)
                                            isCloud ? cloud : nullptr, isCloud);
 }
 
-QList<CloudSources::Note> CloudSources::endOfScanNotes(bool isAbort, int failedFolders)
+QString CloudSources::signInAgainText(const QString& account)
+{
+    return mainText(QT_TRANSLATE_NOOP("MainWindow",
+                                      "The sign-in of %1 has expired and could not be renewed, "
+                                      "so the scan stopped before it was complete. Sign in to "
+                                      "this account again?"))
+        .arg(account);
+}
+
+QList<CloudSources::Note> CloudSources::endOfScanNotes(bool isAbort, int failedFolders,
+                                                       int notCompared)
 {
     QList<Note> notes;
     if (isAbort)
@@ -280,6 +295,14 @@ QList<CloudSources::Note> CloudSources::endOfScanNotes(bool isAbort, int failedF
                                    "Some cloud folders could not be listed (%1). The results cover "
                                    "the folders that could."))
                           .arg(failedFolders)});
+    if (notCompared > 0)
+        notes.append({infoTitle(),
+                      mainText(QT_TRANSLATE_NOOP(
+                                   "MainWindow",
+                                   "Pictures that could not be compared because their thumbnails "
+                                   "could not be downloaded: %1. The similar images found come "
+                                   "from the other pictures."))
+                          .arg(notCompared)});
     return notes;
 }
 
@@ -290,10 +313,22 @@ void CloudSources::allCloudThreadComplated(bool isAbort)
         host.finishScan();
     if (isAbort)
         splog_d(QStringLiteral("[MainWindows]: allCloudThreadComplated isAbort."));
-    const int failed = failedFolders;
-    failedFolders = 0;
-    for (const Note& note : endOfScanNotes(isAbort, failed))
+    const int failed = std::exchange(failedFolders, 0);
+    const int left = std::exchange(notCompared, 0);
+    const auto lost = std::exchange(signInLost, std::nullopt);
+    // A scan stopped for the sign-in says so, not that its thumbnails were stopped.
+    for (const Note& note : endOfScanNotes(isAbort && !lost, failed, left))
         TDialogs::information(nullptr, note.title, note.text);
+    if (!lost)
+        return;
+    const auto& [account, type] = *lost;
+    if (TDialogs::question(nullptr, infoTitle(), signInAgainText(account)) != QMessageBox::Yes ||
+        !cloud)
+        return;
+    // As a choice of the account in the menu: the picker follows the new sign-in.
+    pendingSignIns.insert(type, account);
+    if (!cloud->start_authorization(account, type, 1))
+        pendingSignIns.remove(type);
 }
 
 bool CloudSources::cleanDownloads(const QString& downloadDir, const QString& dataDir)

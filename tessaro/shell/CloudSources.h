@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class Nubilo;
 class QAction;
@@ -57,7 +59,10 @@ public:
         QString title;
         QString text;
     };
-    static QList<Note> endOfScanNotes(bool isAbort, int failedFolders);
+    // notCompared: pictures the similar stage went without.
+    static QList<Note> endOfScanNotes(bool isAbort, int failedFolders, int notCompared = 0);
+    // The question at the end of a scan whose account must sign in again.
+    static QString signInAgainText(const QString& account);
 
     Nubilo* facade() const { return cloud; }
     QString account() const { return cloudAccount; }
@@ -95,4 +100,7 @@ private:
     // Sign-ins this window asked for, by cloud type: only those open the picker.
     QHash<int, QString> pendingSignIns;
     int failedFolders = 0;
+    int notCompared = 0;
+    // The account, by cloud type, whose token was refused during the scan.
+    std::optional<std::pair<QString, int>> signInLost;
 };

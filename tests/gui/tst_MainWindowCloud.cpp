@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QUrlQuery>
 #include <QWidgetAction>
 
 namespace {
@@ -129,11 +130,6 @@ private slots:
         }
 
         window = new MainWindow({QStringLiteral("tessaro")});
-        window->setResultWindowFactory([this](const QString& account, int cloudType) {
-            opened << QString("%1|%2").arg(account).arg(cloudType);
-            windows << new QWidget;
-            return windows.last();
-        });
         // The window reads the endpoints of the data folder: the fakes come after it.
         server.install();
         sources = window->cloudSide();
@@ -174,6 +170,12 @@ private slots:
         window->newScan();
         TControlUI::instance()->isCloud = false;
         opened.clear();
+        // A case may have put its own in place.
+        window->setResultWindowFactory([this](const QString& account, int cloudType) {
+            opened << QString("%1|%2").arg(account).arg(cloudType);
+            windows << new QWidget;
+            return windows.last();
+        });
         pick.reset();
         pickerRuns = 0;
     }
@@ -383,24 +385,30 @@ private slots:
     {
         QTest::addColumn<bool>("aborted");
         QTest::addColumn<int>("failed");
+        QTest::addColumn<int>("notCompared");
         QTest::addColumn<QStringList>("texts");
         const QString thumbnails = "Thumbnail download was not completed. This may affect similar "
                                    "image detection results. ";
         const QString listing =
             "Some cloud folders could not be listed (2). The results cover the folders that could.";
-        QTest::newRow("complete") << false << 0 << QStringList();
-        QTest::newRow("thumbnails stopped") << true << 0 << QStringList{thumbnails};
-        QTest::newRow("folders missing") << false << 2 << QStringList{listing};
-        QTest::newRow("both") << true << 2 << QStringList{thumbnails, listing};
+        const QString pictures = "Pictures that could not be compared because their thumbnails "
+                                 "could not be downloaded: 3. The similar images found come from "
+                                 "the other pictures.";
+        QTest::newRow("complete") << false << 0 << 0 << QStringList();
+        QTest::newRow("thumbnails stopped") << true << 0 << 0 << QStringList{thumbnails};
+        QTest::newRow("folders missing") << false << 2 << 0 << QStringList{listing};
+        QTest::newRow("both") << true << 2 << 0 << QStringList{thumbnails, listing};
+        QTest::newRow("pictures not compared") << false << 0 << 3 << QStringList{pictures};
     }
 
     void endOfScanNotes()
     {
         QFETCH(bool, aborted);
         QFETCH(int, failed);
+        QFETCH(int, notCompared);
         QFETCH(QStringList, texts);
         QStringList shown;
-        for (const auto& note : CloudSources::endOfScanNotes(aborted, failed))
+        for (const auto& note : CloudSources::endOfScanNotes(aborted, failed, notCompared))
             shown << note.text;
         QCOMPARE(shown, texts);
     }
@@ -420,6 +428,62 @@ private slots:
         QCOMPARE(order, QStringList({"results"}));
         QCOMPARE(script.boxes().size(), 1);
         QVERIFY(script.boxes().at(0).text.startsWith("Thumbnail download was not completed."));
+    }
+
+    // The account's token is refused and its refresh token revoked: the scan stops and asks,
+    // once, whether to sign in again; only a yes opens the sign-in page.
+    void revokedSignInStopsTheScanAndOffersASignIn_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("sign in again") << true;
+        QTest::newRow("not now") << false;
+    }
+
+    void revokedSignInStopsTheScanAndOffersASignIn()
+    {
+        QFETCH(bool, yes);
+        const QString tokenPath = appDataFolder() + "/account/one@b.c_7";
+        const QDateTime modified = QFileInfo(tokenPath).lastModified();
+        // A token of its own: a token refused once stays refused.
+        const QByteArray token = yes ? "AT-yes" : "AT-no";
+        {
+            QFile file(tokenPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(
+                QJsonDocument(
+                    QJsonObject{{"account", "one@b.c"},
+                                {"access_token", QString(token)},
+                                {"refresh_token", "RT"},
+                                {"expiration", 3600},
+                                {"created_at", QDateTime::currentDateTime().toString(Qt::ISODate)}})
+                    .toJson());
+        }
+        pick = QStringList{"P", "D"};
+        entry("one@b.c")->trigger();
+        QList<QUrl> pages;
+        Nubilo::instance()->setUrlOpener([&pages](const QUrl& url) { pages << url; });
+        server.setOneDriveToken(FakeCloudServer::json(400, {{"error", "invalid_grant"}}));
+        server.expireToken(token);
+        DialogScript script;
+        script.buttons = {yes ? QMessageBox::Yes : QMessageBox::No};
+        QSignalSpy end(Nubilo::instance(), SIGNAL(onAllComplate(bool)));
+        findWidget<QPushButton>(window, "btn_scan")->click();
+        const bool ended = end.wait(5000);
+        QTest::qWait(50);
+        server.expireToken({});
+        Nubilo::instance()->setUrlOpener([](const QUrl&) {});
+        writeToken("one@b.c", 7, modified);
+        QVERIFY(ended);
+        QCOMPARE(end.at(0).at(0).toBool(), true);
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().at(0).kind, "question");
+        QCOMPARE(script.boxes().at(0).text,
+                 "The sign-in of one@b.c has expired and could not be renewed, so the scan "
+                 "stopped before it was complete. Sign in to this account again?");
+        QCOMPARE(pages.size(), yes ? 1 : 0);
+        if (yes)
+            QCOMPARE(QUrlQuery(pages.at(0)).queryItemValue("client_id"),
+                     QString(FakeCloudServer::clientId));
     }
 
     void quitCleanUp_data()

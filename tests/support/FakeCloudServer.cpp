@@ -20,18 +20,28 @@ const QString oneDriveItems = QStringLiteral("/v1.0/me/drive/items/");
 FakeCloudServer::FakeCloudServer()
 {
     m_http.setHandler("GET", QStringLiteral("/v1.0/me/drive/root/children"),
-                      [this](const FakeHttpServer::Request& r) { return oneDrivePage(r); });
+                      [this](const FakeHttpServer::Request& r) {
+                          if (const auto refused = refusal(r))
+                              return *refused;
+                          return oneDrivePage(r);
+                      });
     m_http.setHandler("GET", oneDriveItems + QLatin1Char('*'), [this](const auto& r) {
+        if (const auto refused = refusal(r))
+            return *refused;
         if (r.path.endsWith(QLatin1String("/thumbnails/0/large/content")))
             return Response{200, jpeg, {{"Content-Type", "image/jpeg"}}, 0};
         return oneDrivePage(r);
     });
     m_http.setResponse("DELETE", oneDriveItems + QLatin1Char('*'), {204, {}, {}, 0});
     m_http.setHandler("POST", QStringLiteral("/2/files/list_folder"), [this](const auto& r) {
+        if (const auto refused = refusal(r))
+            return *refused;
         return dropboxPage(QJsonDocument::fromJson(r.body).object().value("path").toString(), 0);
     });
     m_http.setHandler("POST", QStringLiteral("/2/files/list_folder/continue"),
                       [this](const auto& r) {
+                          if (const auto refused = refusal(r))
+                              return *refused;
                           const QString cursor =
                               QJsonDocument::fromJson(r.body).object().value("cursor").toString();
                           const qsizetype bar = cursor.lastIndexOf(QLatin1Char('|'));
@@ -39,8 +49,11 @@ FakeCloudServer::FakeCloudServer()
                       });
     m_http.setResponse("POST", QStringLiteral("/2/files/delete_v2"),
                        json(200, {{"metadata", QJsonObject{}}}));
-    m_http.setResponse("POST", QStringLiteral("/2/files/get_thumbnail_v2"),
-                       {200, jpeg, {{"Content-Type", "application/octet-stream"}}, 0});
+    m_http.setHandler("POST", QStringLiteral("/2/files/get_thumbnail_v2"), [this](const auto& r) {
+        if (const auto refused = refusal(r))
+            return *refused;
+        return Response{200, jpeg, {{"Content-Type", "application/octet-stream"}}, 0};
+    });
 }
 
 CloudEndpoints FakeCloudServer::endpoints() const
@@ -76,6 +89,45 @@ void FakeCloudServer::setDropboxFolder(const QString& path, const QJsonArray& en
 {
     QMutexLocker lock(&m_mutex);
     m_dropbox.insert(path, {entries, perPage});
+}
+
+void FakeCloudServer::expireToken(const QByteArray& token, int after)
+{
+    QMutexLocker lock(&m_mutex);
+    m_expired = token.isEmpty() ? QByteArray() : "Bearer " + token;
+    m_expireAfter = after;
+    m_seenWithExpired = 0;
+}
+
+void FakeCloudServer::throttleEvery(int every, const QByteArray& retryAfter)
+{
+    QMutexLocker lock(&m_mutex);
+    m_throttleEvery = every;
+    m_retryAfter = retryAfter;
+    m_served = 0;
+    m_throttledUntil = QDeadlineTimer(0);
+}
+
+// Runs in the server thread.
+std::optional<FakeCloudServer::Response>
+FakeCloudServer::refusal(const FakeHttpServer::Request& request)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_expired.isEmpty() && request.header("Authorization") == m_expired &&
+        ++m_seenWithExpired > m_expireAfter)
+        return json(401, {{"error", QJsonObject{{"code", "InvalidAuthenticationToken"}}}});
+    if (m_throttleEvery > 0) {
+        // Once throttled, every request is refused until the time it named has passed.
+        const bool throttling = !m_throttledUntil.hasExpired();
+        if (throttling || ++m_served % m_throttleEvery == 0) {
+            if (!throttling)
+                m_throttledUntil = QDeadlineTimer(m_retryAfter.toInt() * 1000);
+            Response refused = json(429, {{"error", QJsonObject{{"code", "TooManyRequests"}}}});
+            refused.headers.append({"Retry-After", m_retryAfter});
+            return refused;
+        }
+    }
+    return std::nullopt;
 }
 
 void FakeCloudServer::setOneDriveToken(const Response& response)

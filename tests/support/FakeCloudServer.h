@@ -3,10 +3,13 @@
 #include "CloudEndpoints.h"
 #include "FakeHttpServer.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
+
+#include <optional>
 
 // OneDrive (Microsoft Graph and the identity platform) and Dropbox (API and content hosts) in
 // one loopback FakeHttpServer, for every test of the cloud library. endpoints() points every
@@ -50,6 +53,14 @@ public:
     // The entries listed below path (all of them: the listing is recursive), in pages.
     void setDropboxFolder(const QString& path, const QJsonArray& entries, int perPage = 1000);
     void setOneDriveToken(const Response& response);
+    // As a service treats a token that ran out: from the request after `after` of the listing
+    // and thumbnail routes that carry it, every one that carries "Bearer <token>" gets 401.
+    // An empty token ends it.
+    void expireToken(const QByteArray& token, int after = 0);
+    // As a service throttles: every `every`-th request of the listing and thumbnail routes gets
+    // 429 with this Retry-After (seconds), and so does every request until that time is over.
+    // 0 ends it.
+    void throttleEvery(int every, const QByteArray& retryAfter = "1");
     void setDropboxToken(const Response& response);
 
     // A blocking request from the test thread; status gets the HTTP status (0: no answer).
@@ -76,10 +87,19 @@ private:
     };
 
     Response oneDrivePage(const FakeHttpServer::Request& request);
+    // The 401 or 429 that expireToken or throttleEvery asks for, if this request gets one.
+    std::optional<Response> refusal(const FakeHttpServer::Request& request);
     Response dropboxPage(const QString& path, int page);
 
     FakeHttpServer m_http;
     mutable QMutex m_mutex;
     QHash<QString, Listing> m_oneDrive; // by folder id ("root" for the top)
     QHash<QString, Listing> m_dropbox;  // by path ("" for the top)
+    QByteArray m_expired;
+    int m_expireAfter = 0;
+    int m_seenWithExpired = 0;
+    int m_throttleEvery = 0;
+    QByteArray m_retryAfter;
+    int m_served = 0;
+    QDeadlineTimer m_throttledUntil{0};
 };

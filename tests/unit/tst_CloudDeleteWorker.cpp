@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -32,6 +33,7 @@ class TestCloudDeleteWorker : public QObject
     // How the fake answers OneDrive deletions: by item id, else the default.
     QMutex answersLock;
     QHash<QString, FakeHttpServer::Response> answerById;
+    QHash<QString, QList<FakeHttpServer::Response>> firstAnswersById; // before answerById
     FakeHttpServer::Response answerOthers = status(204);
 
     void answerDeletes(const FakeHttpServer::Response& others,
@@ -40,6 +42,7 @@ class TestCloudDeleteWorker : public QObject
         QMutexLocker locker(&answersLock);
         answerOthers = others;
         answerById = byId;
+        firstAnswersById.clear();
     }
 
     QString placeholder(const QString& id) const
@@ -73,7 +76,10 @@ private slots:
         QVERIFY(oneDrive.readTokenJson(R"({"access_token":"AT"})", false));
         server.http().setHandler("DELETE", "/v1.0/me/drive/items/*", [this](const auto& request) {
             QMutexLocker locker(&answersLock);
-            return answerById.value(request.path.section('/', -1), answerOthers);
+            const QString id = request.path.section('/', -1);
+            if (!firstAnswersById.value(id).isEmpty())
+                return firstAnswersById[id].takeFirst();
+            return answerById.value(id, answerOthers);
         });
         for (const char* id : {"A", "B", "C", "D", "E", "F", "G"})
             cloud->putFileRecord({{"id", id}, {"md5", "h1"}});
@@ -139,6 +145,64 @@ private slots:
         QCOMPARE(success.value("h1"), deleted ? QStringList{placeholder("A")} : QStringList{});
         QCOMPARE(failed.value("h1"), deleted ? QStringList{} : QStringList{placeholder("A")});
         QCOMPARE(answer.at(2).toString().isEmpty(), deleted);
+    }
+
+    // A token that ran out is refreshed and the file deleted; a throttled answer is waited out
+    // as the service says. Only a refused refresh fails the file, and says why.
+    void refusalsOfTheServiceAreWaitedOut_data()
+    {
+        QTest::addColumn<FakeHttpServer::Response>("first");
+        QTest::addColumn<int>("tokenStatus");
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("401, refreshed") << status(401) << 200 << 0 << true;
+        QTest::newRow("401, refresh refused") << status(401) << 400 << 0 << false;
+        FakeHttpServer::Response throttled = status(429);
+        throttled.headers = {{"Retry-After", "1"}};
+        QTest::newRow("429, Retry-After 1") << throttled << 200 << 950 << true;
+    }
+
+    void refusalsOfTheServiceAreWaitedOut()
+    {
+        QFETCH(FakeHttpServer::Response, first);
+        QFETCH(int, tokenStatus);
+        QFETCH(int, minMs);
+        QFETCH(bool, deleted);
+        server.setOneDriveToken(FakeCloudServer::json(
+            tokenStatus, tokenStatus == 200
+                             ? QJsonObject{{"access_token", "AT2"}, {"expires_in", 3600}}
+                             : QJsonObject{{"error", "invalid_grant"}}));
+        {
+            QMutexLocker locker(&answersLock);
+            firstAnswersById.insert("A", {first});
+        }
+        OneDriver account;
+        QVERIFY(account.readTokenJson(R"({"access_token":"AT","refresh_token":"RT"})", false));
+        CloudDeleteWorker worker;
+        QSignalSpy finished(&worker, &CloudDeleteWorker::deleteFinished);
+        QElapsedTimer clock;
+        clock.start();
+        worker.deleteFiles(&account, {{"h1", {placeholder("A"), placeholder("B")}}},
+                           CloudDeleteWorker::Trash);
+        QVERIFY(finished.wait(5000));
+        QVERIFY2(clock.elapsed() >= minMs, qPrintable(QString::number(clock.elapsed())));
+        const Groups success = finished.first().at(0).value<Groups>();
+        const Groups failed = finished.first().at(1).value<Groups>();
+        QCOMPARE(success.value("h1").contains(placeholder("A")), deleted);
+        QCOMPARE(failed.value("h1").contains(placeholder("A")), !deleted);
+        int toA = 0;
+        QByteArray lastToken;
+        for (const auto& request : server.http().requests()) {
+            if (request.path.endsWith("/A")) {
+                ++toA;
+                lastToken = request.header("Authorization");
+            }
+        }
+        QCOMPARE(toA, deleted ? 2 : 1);
+        if (first.status == 401 && deleted)
+            QCOMPARE(lastToken, QByteArray("Bearer AT2"));
+        if (!deleted)
+            QCOMPARE(finished.first().at(2).toString(), QString("Sign-in needed"));
     }
 
     void goneAlready_data()

@@ -1,10 +1,12 @@
 #include "CloudFetchWorker.h"
 #include "CloudScanSettings.h"
+#include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
 #include "OneDriver.h"
 #include "TestMain.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QThread>
@@ -88,7 +90,7 @@ QJsonArray oneDriveFiles(const QString& prefix, int count)
 template <class Provider> Provider* signedIn()
 {
     auto* cloud = new Provider;
-    cloud->readTokenJson(R"({"access_token":"AT","account":"a@b.c"})", false);
+    cloud->readTokenJson(R"({"access_token":"AT","refresh_token":"RT","account":"a@b.c"})", false);
     return cloud;
 }
 
@@ -109,7 +111,28 @@ private slots:
         CloudScanSettings::instance() = CloudScanSettings();
     }
 
-    void init() { server.http().clearRequests(); }
+    void init()
+    {
+        server.http().clearRequests();
+        server.setOneDriveToken(FakeCloudServer::json(
+            200, {{"access_token", "AT2"}, {"refresh_token", "RT2"}, {"expires_in", 3600}}));
+    }
+
+    int countTo(const QString& part)
+    {
+        int count = 0;
+        for (const auto& request : server.http().requests())
+            count += request.path.contains(part);
+        return count;
+    }
+    QByteArray lastTokenTo(const QString& part)
+    {
+        QByteArray token;
+        for (const auto& request : server.http().requests())
+            if (request.path.contains(part))
+                token = request.header("Authorization");
+        return token;
+    }
 
     void oneDriveBreadthFirstWithPages()
     {
@@ -197,9 +220,14 @@ private slots:
             << QList<FakeHttpServer::Response>{error, error} << 2 + 1 << false;
         QTest::newRow("three hangs")
             << QList<FakeHttpServer::Response>{hang, hang, hang} << 3 << true;
-        QTest::newRow("401 three times")
-            << QList<FakeHttpServer::Response>{unauthorized, unauthorized, unauthorized} << 3
-            << true;
+        // A token that ran out: one refresh, and the same request again with the new token.
+        QTest::newRow("401 answered by a refresh")
+            << QList<FakeHttpServer::Response>{unauthorized} << 2 << false;
+        // A refreshed token refused again is no reason to refresh once more.
+        QTest::newRow("401 after the refresh too")
+            << QList<FakeHttpServer::Response>{unauthorized, unauthorized, unauthorized,
+                                               unauthorized}
+            << 4 << true;
     }
 
     void retries()
@@ -214,10 +242,11 @@ private slots:
         Running r;
         r.run(cloud.get(), {"R", "N"}, CloudFetchWorker::Files);
         QVERIFY(r.waitEnd());
-        int toR = 0;
-        for (const auto& request : server.http().requests())
-            toR += request.path.contains("/R/");
-        QTEST(toR, "requests");
+        QTEST(countTo("/R/"), "requests");
+        const bool unauthorized = !answers.isEmpty() && answers.first().status == 401;
+        QCOMPARE(countTo("/oauth2/"), unauthorized ? 1 : 0);
+        if (unauthorized)
+            QCOMPARE(lastTokenTo("/R/"), QByteArray("Bearer AT2"));
         QCOMPARE(r.errors.size(), failed ? 1 : 0);
         if (failed) {
             QCOMPARE(r.errors.at(0), (QList<QVariant>{"Network request failed.", "R"}));
@@ -225,6 +254,134 @@ private slots:
         } else {
             QCOMPARE(r.files().size(), 3);
         }
+    }
+
+    // A revoked refresh token: nothing more can be listed, so the run stops at once. A scan's
+    // run names no failed folder (the facade asks for a new sign-in instead); the folder picker
+    // is told its folder failed.
+    void refusedRefreshEndsTheRun_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("files") << int(CloudFetchWorker::Files);
+        QTest::newRow("folders") << int(CloudFetchWorker::Folders);
+    }
+
+    void refusedRefreshEndsTheRun()
+    {
+        QFETCH(int, mode);
+        server.setOneDriveFolder("R", oneDriveFiles("r", 2));
+        server.setOneDriveFolder("N", oneDriveFiles("n", 1));
+        server.http().enqueueResponse("GET", "/v1.0/me/drive/items/R/children", {401, "no", {}, 0});
+        server.setOneDriveToken(FakeCloudServer::json(400, {{"error", "invalid_grant"}}));
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        QSignalSpy refused(cloud->gate(), &CloudServiceGate::renewalFailed);
+        Running r;
+        r.run(cloud.get(), {"R", "N"}, mode);
+        QVERIFY(r.waitEnd());
+        QCOMPARE(countTo("/R/"), 1);
+        QCOMPARE(countTo("/N/"), 0);
+        QCOMPARE(countTo("/oauth2/"), 1);
+        QCOMPARE(refused.size(), 1);
+        if (mode == CloudFetchWorker::Files) {
+            QVERIFY(r.errors.isEmpty());
+            QCOMPARE(r.filesDone.at(0).at(1).toBool(), true);
+        } else {
+            QCOMPARE(r.errors.size(), 1);
+            QCOMPARE(r.errors.at(0), (QList<QVariant>{"Sign-in needed", "R"}));
+            QCOMPARE(r.foldersDone.at(0).at(1).toBool(), true);
+        }
+        QVERIFY(!cloud->isTokenValid()); // the next sign-in asks the provider again
+    }
+
+    // Two listings of one account meet the expired token at once: one refresh serves both.
+    void requestsInFlightShareOneRefresh()
+    {
+        server.setOneDriveFolder("R", oneDriveFiles("r", 2));
+        server.setOneDriveFolder("S", oneDriveFiles("s", 3));
+        const FakeHttpServer::Response unauthorized{401, "no", {}, 0};
+        server.http().enqueueResponse("GET", "/v1.0/me/drive/items/R/children", unauthorized);
+        server.http().enqueueResponse("GET", "/v1.0/me/drive/items/S/children", unauthorized);
+        FakeHttpServer::Response slowToken = FakeCloudServer::json(
+            200, {{"access_token", "AT2"}, {"refresh_token", "RT2"}, {"expires_in", 3600}});
+        slowToken.delayMs = 300;
+        server.setOneDriveToken(slowToken);
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        Running first;
+        Running second;
+        first.run(cloud.get(), {"R"}, CloudFetchWorker::Files);
+        second.run(cloud.get(), {"S"}, CloudFetchWorker::Files);
+        QVERIFY(first.waitEnd());
+        QVERIFY(second.waitEnd());
+        QCOMPARE(countTo("/oauth2/"), 1);
+        QCOMPARE(first.files().size(), 2);
+        QCOMPARE(second.files().size(), 3);
+        QCOMPARE(lastTokenTo("/R/"), QByteArray("Bearer AT2"));
+        QCOMPARE(lastTokenTo("/S/"), QByteArray("Bearer AT2"));
+    }
+
+    // A throttled answer is waited out as the service says, and the folder is listed whole;
+    // a service that keeps refusing is given up at last, and the folder is reported.
+    void throttledRequestWaits_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("429, Retry-After 1") << 429 << QByteArray("1") << 1 << 950 << false;
+        QTest::newRow("503, Retry-After 1") << 503 << QByteArray("1") << 1 << 950 << false;
+        QTest::newRow("429 past the bound")
+            << 429 << QByteArray("0") << CloudServiceGate::maxThrottled + 3 << 0 << true;
+    }
+
+    void throttledRequestWaits()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(int, times);
+        QFETCH(int, minMs);
+        QFETCH(bool, failed);
+        server.setOneDriveFolder("R", oneDriveFiles("r", 2));
+        server.setOneDriveFolder("N", oneDriveFiles("n", 1));
+        for (int i = 0; i < times; ++i)
+            server.http().enqueueResponse("GET", "/v1.0/me/drive/items/R/children",
+                                          {status, "slow down", {{"Retry-After", retryAfter}}, 0});
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        QElapsedTimer clock;
+        clock.start();
+        Running r;
+        r.run(cloud.get(), {"R", "N"}, CloudFetchWorker::Files);
+        QVERIFY(r.waitEnd());
+        QVERIFY2(clock.elapsed() >= minMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(countTo("/R/"), failed ? times : times + 1);
+        QCOMPARE(r.errors.size(), failed ? 1 : 0);
+        QCOMPARE(r.files().size(), failed ? 1 : 3);
+    }
+
+    void throttleMs_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("429 seconds") << 429 << QByteArray("3") << 3000;
+        QTest::newRow("503 seconds") << 503 << QByteArray(" 2 ") << 2000;
+        QTest::newRow("429 date") << 429 << QByteArray("Wed, 01 Jan 2025 10:00:05 GMT") << 5000;
+        QTest::newRow("date passed") << 429 << QByteArray("Wed, 01 Jan 2025 09:59:00 GMT") << 0;
+        QTest::newRow("bounded") << 429 << QByteArray("86400") << CloudServiceGate::maxHoldMs;
+        QTest::newRow("429 without") << 429 << QByteArray() << CloudServiceGate::defaultHoldMs;
+        QTest::newRow("429 garbage")
+            << 429 << QByteArray("soon") << CloudServiceGate::defaultHoldMs;
+        QTest::newRow("429 negative") << 429 << QByteArray("-5") << CloudServiceGate::defaultHoldMs;
+        QTest::newRow("503 without: an ordinary failure") << 503 << QByteArray() << -1;
+        QTest::newRow("500 with one") << 500 << QByteArray("3") << -1;
+    }
+
+    void throttleMs()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, retryAfter);
+        const QDateTime now(QDate(2025, 1, 1), QTime(10, 0), Qt::UTC);
+        QTEST(CloudServiceGate::throttleMs(status, retryAfter, now), "ms");
     }
 
     void foreignPagingLinkFails()

@@ -51,6 +51,7 @@ void writeToken(const QString& dir, const QJsonObject& token)
 }
 
 using Groups = QHash<QString, QStringList>;
+using Response = FakeHttpServer::Response;
 
 } // namespace
 
@@ -362,6 +363,114 @@ private slots:
         QCOMPARE(requests.at(0).path, QString("/consumers/oauth2/v2.0/token"));
         QCOMPARE(requests.at(1).header("Authorization"), QByteArray("Bearer NEW"));
         QVERIFY(cloud->start_authorization("one@b.c", 7, 1)); // back to the usual account
+    }
+
+    // A long scan meets the token's end: the listing goes on with a refreshed token and lists
+    // every file; a throttled listing waits as the service says and lists every file too.
+    void refusedListingStillListsEverything_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("expire");
+        QTest::newRow("OneDrive, token expired mid-listing") << 7 << true;
+        QTest::newRow("Dropbox, token expired mid-listing") << 2 << true;
+        QTest::newRow("OneDrive, throttled") << 7 << false;
+        QTest::newRow("Dropbox, throttled") << 2 << false;
+    }
+
+    void refusedListingStillListsEverything()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, expire);
+        QJsonArray files;
+        for (int i = 0; i < 600; ++i) {
+            const QString name = QString("f%1.txt").arg(i);
+            files.append(type == 7 ? FakeCloudServer::oneDriveFile(QString("F%1").arg(i), name, 1,
+                                                                   QString("h%1").arg(i % 300))
+                                   : FakeCloudServer::dropboxFile(QString("id:f%1").arg(i), name, 1,
+                                                                  QString("h%1").arg(i % 300),
+                                                                  "/Big/" + name));
+        }
+        if (type == 7)
+            server.setOneDriveFolder("BIG", files, 100);
+        else
+            server.setDropboxFolder("id:big", files, 100);
+        const Response renewed = FakeCloudServer::json(
+            200, {{"access_token", "AT2"}, {"refresh_token", "RT2"}, {"expires_in", 3600}});
+        server.setOneDriveToken(renewed);
+        server.setDropboxToken(renewed);
+        if (expire)
+            server.expireToken("AT", 2);
+        else
+            server.throttleEvery(3, "1");
+        QSignalSpy count(cloud, &Nubilo::onFilesFetchCount);
+        QSignalSpy incomplete(cloud, &Nubilo::listingIncomplete);
+        QSignalSpy signIn(cloud, &Nubilo::signInNeeded);
+        QSignalSpy announced(cloud, &Nubilo::onAuthorizedSuccess);
+        bool aborted = true;
+        const Groups groups = scan({type == 7 ? "BIG" : "id:big"}, type, &aborted);
+        server.expireToken({});
+        server.throttleEvery(0);
+        QVERIFY(!aborted);
+        QVERIFY(!count.isEmpty());
+        QCOMPARE(count.last().at(0).toInt(), 600);
+        QCOMPARE(groups.size(), 300);
+        QVERIFY(incomplete.isEmpty());
+        QVERIFY(signIn.isEmpty());
+        QVERIFY(announced.isEmpty()); // a refresh in a scan is no sign-in
+        int refreshes = 0;
+        for (const auto& request : server.http().requests())
+            refreshes += request.path.endsWith("/token");
+        QCOMPARE(refreshes, expire ? 1 : 0);
+        QVERIFY(opened.isEmpty());
+        // Back to the token the other cases use.
+        writeToken(dataDir + "account", tokenFile(type == 7 ? "one@b.c" : "box@b.c", type,
+                                                  QDateTime::currentDateTime()));
+        QVERIFY(cloud->start_authorization(type == 7 ? "one@b.c" : "box@b.c", type, 1));
+    }
+
+    // A refresh token the service revoked: the scan stops, says the account must sign in
+    // again, and opens no page by itself; it does not end as complete.
+    void revokedRefreshEndsTheScanForSignIn_data()
+    {
+        QTest::addColumn<bool>("beforeListing");
+        QTest::newRow("token refused mid-listing") << false;
+        QTest::newRow("token running out at the start") << true;
+    }
+
+    void revokedRefreshEndsTheScanForSignIn()
+    {
+        QFETCH(bool, beforeListing);
+        writeToken(dataDir + "account",
+                   tokenFile("gone@b.c", 2,
+                             QDateTime::currentDateTime().addSecs(beforeListing ? -3500 : 0)));
+        QVERIFY(cloud->start_authorization("gone@b.c", 2, 1));
+        server.http().clearRequests();
+        QJsonArray files;
+        for (int i = 0; i < 10; ++i)
+            files.append(FakeCloudServer::dropboxFile(QString("id:g%1").arg(i), "g.txt", 1, "hg",
+                                                      "/G/g.txt"));
+        server.setDropboxFolder("id:g", files, 2);
+        server.setDropboxToken(FakeCloudServer::json(400, {{"error", "invalid_grant"}}));
+        server.expireToken("AT", 1);
+        QSignalSpy signIn(cloud, &Nubilo::signInNeeded);
+        QSignalSpy incomplete(cloud, &Nubilo::listingIncomplete);
+        bool aborted = false;
+        scan({"id:g"}, 2, &aborted);
+        server.expireToken({});
+        QVERIFY(aborted);
+        QCOMPARE(signIn.size(), 1);
+        QCOMPARE(signIn.at(0), (QVariantList{"gone@b.c", 2}));
+        QVERIFY(incomplete.isEmpty());
+        QVERIFY(opened.isEmpty());
+        int refreshes = 0;
+        int listings = 0;
+        for (const auto& request : server.http().requests()) {
+            refreshes += request.path == "/oauth2/token";
+            listings += request.path.startsWith("/2/files/list_folder");
+        }
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(listings, beforeListing ? 0 : 2);
+        QVERIFY(cloud->start_authorization("box@b.c", 2, 1)); // back to the usual account
     }
 
     void folderBrowsingInPages()

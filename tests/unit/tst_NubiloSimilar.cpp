@@ -151,6 +151,37 @@ private slots:
             QVERIFY(value >= 0 && value <= 80);
     }
 
+    // Pictures whose thumbnails never came were not compared: the scan ends with the others'
+    // groups and says how many were left out; a scan that compared all says nothing.
+    void picturesNotComparedAreCounted_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<int>("notCompared");
+        QTest::newRow("all arrived") << QStringList() << 0;
+        QTest::newRow("throttled past the bound, and refused") << QStringList{"C", "A2"} << 2;
+    }
+
+    void picturesNotComparedAreCounted()
+    {
+        QFETCH(QStringList, refused);
+        QFETCH(int, notCompared);
+        serveOneDrive(64, 0);
+        const FakeHttpServer::Response answers[] = {{429, "no", {{"Retry-After", "0"}}, 0},
+                                                    {403, "no", {}, 0}};
+        for (int i = 0; i < refused.size(); ++i)
+            server.http().setResponse(
+                "GET", "/v1.0/me/drive/items/" + refused.at(i) + "/thumbnails/0/large/content",
+                answers[i % 2]);
+        QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
+        bool aborted = true;
+        const Groups groups = scan("P", 7, nullptr, &aborted);
+        QVERIFY(!aborted);
+        QCOMPARE(left.size(), notCompared > 0 ? 1 : 0);
+        if (notCompared > 0)
+            QCOMPARE(left.at(0).at(0).toInt(), notCompared);
+        QVERIFY(groups.value("h1").contains(dl("B"))); // the others were compared
+    }
+
     // With the feature-point re-check the worker's progress fills 0-80 and the check 80-100.
     void recheckWithFeaturePoints()
     {

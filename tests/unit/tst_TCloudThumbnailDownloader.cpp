@@ -1,3 +1,4 @@
+#include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
 #include "Nubilo.h"
@@ -162,28 +163,88 @@ private slots:
         QVERIFY(!QFile::exists(target("Z")));
     }
 
-    // A request that never answers fails after the time-out, is tried again like any failure,
-    // and is given up at last: the run ends and the other pictures are there.
-    void silentRequestTimesOutAndIsGivenUp()
+    // A picture that never answers is given up after one time-out, not tried again; when the
+    // service answers nothing for a whole time-out, the pictures still queued behind the
+    // stalled ones are given up too: the run ends soon after the last answer.
+    void stalledPicturesAreGivenUpAfterOneTimeOut_data()
     {
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 200});
+        QTest::addColumn<int>("stalled");
+        QTest::newRow("one") << 1;
+        QTest::newRow("twenty, ten at a time") << 20;
+    }
+
+    void stalledPicturesAreGivenUpAfterOneTimeOut()
+    {
+        QFETCH(int, stalled);
+        const int timeoutMs = 600;
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, timeoutMs});
         Response hang;
         hang.hang = true;
-        server.http().setResponse("GET", "/thumbs/H", hang);
+        server.http().setResponse("GET", "/thumbs/*", hang);
         server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
-        Run run(folder, {picture("H", server.http().url("/thumbs/H").toString()),
-                         picture("A", server.http().url("/thumbs/A").toString())});
+        QList<CloudFileInfo> files{picture("A", server.http().url("/thumbs/A").toString())};
+        for (int i = 0; i < stalled; ++i)
+            files << picture(QString("H%1").arg(i), link(QString("H%1").arg(i), i));
+        QElapsedTimer clock;
+        clock.start();
+        Run run(folder, files);
         QSignalSpy givenUp(&run.downloader, &TCloudThumbnailDownloader::fileGivenUp);
-        const bool ended = run.finished.wait(5000);
+        const bool ended = run.finished.wait(10000);
+        const qint64 took = clock.elapsed();
         TCloudThumbnailDownloader::setTimings({100, 50, 500});
         QVERIFY(ended);
-        QCOMPARE(run.failed.size(), TCloudThumbnailDownloader::maxAttempts);
-        QCOMPARE(givenUp.size(), 1);
-        QCOMPARE(givenUp.first().at(0).toString(), target("H"));
+        // One time-out and the end delay, with room for a slow machine; never a second round.
+        QVERIFY2(took < timeoutMs * 3 / 2 + 100 + 150, qPrintable(QString::number(took)));
+        QCOMPARE(givenUp.size(), stalled);
         QCOMPARE(run.downloaded.size(), 1);
         QVERIFY(QFile::exists(target("A")));
-        QVERIFY(!QFile::exists(target("H")));
+        QVERIFY(!QFile::exists(target("H0")));
+        QVERIFY(server.http().requestCount() <= 1 + stalled); // none asked twice
         QCOMPARE(run.values().last(), 100.0);
+    }
+
+    // A thumbnail answered 401 waits for the provider's refresh and comes with the new token;
+    // a throttled one waits as the service says. Neither counts as a failed attempt.
+    void refusalsAreWaitedOut_data()
+    {
+        QTest::addColumn<Response>("first");
+        QTest::addColumn<int>("minMs");
+        QTest::newRow("401, refreshed") << Response{401, "no", {}, 0} << 0;
+        QTest::newRow("429, Retry-After 1")
+            << Response{429, "no", {{"Retry-After", "1"}}, 0} << 950;
+    }
+
+    void refusalsAreWaitedOut()
+    {
+        QFETCH(Response, first);
+        QFETCH(int, minMs);
+        server.setOneDriveToken(
+            FakeCloudServer::json(200, {{"access_token", "AT2"}, {"expires_in", 3600}}));
+        OneDriver account;
+        QVERIFY(account.readTokenJson(R"({"access_token":"AT","refresh_token":"RT"})", false));
+        server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
+        server.http().enqueueResponse("GET", "/thumbs/A", first);
+        QElapsedTimer clock;
+        clock.start();
+        TCloudThumbnailDownloader downloader;
+        QSignalSpy finished(&downloader, &TCloudThumbnailDownloader::downloadFinished);
+        QSignalSpy failed(&downloader, &TCloudThumbnailDownloader::fileFailed);
+        downloader.setGate(account.gate());
+        downloader.prepare(folder, "AT", 10,
+                           {picture("A", server.http().url("/thumbs/A").toString())},
+                           OneDriver::type);
+        QMetaObject::invokeMethod(&downloader, "tryStartMore");
+        QVERIFY(finished.wait(5000));
+        QVERIFY(clock.elapsed() >= minMs);
+        QVERIFY(QFile::exists(target("A")));
+        QVERIFY(failed.isEmpty());
+        QByteArrayList tokens;
+        for (const auto& request : server.http().requests())
+            if (request.path == "/thumbs/A")
+                tokens << request.header("Authorization");
+        QCOMPARE(tokens.size(), 2);
+        QCOMPARE(tokens.last(),
+                 first.status == 401 ? QByteArray("Bearer AT2") : QByteArray("Bearer AT"));
     }
 
     // The service may answer with a redirect to its file host: the picture is fetched there,

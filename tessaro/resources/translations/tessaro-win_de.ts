@@ -546,6 +546,14 @@
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>%1 Element(e) des Projekts wurden ausgelassen: Sie liegen außerhalb der durchsuchten Ordner oder in Systemordnern.</translation>
     </message>
+    <message>
+        <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
+        <translation>Die Anmeldung von %1 ist abgelaufen und konnte nicht erneuert werden, daher wurde der Scan vor seinem Abschluss beendet. Möchten Sie sich erneut bei diesem Konto anmelden?</translation>
+    </message>
+    <message>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
+        <translation>Bilder, die nicht verglichen werden konnten, weil ihre Miniaturansichten nicht heruntergeladen werden konnten: %1. Die gefundenen ähnlichen Bilder stammen aus den übrigen Bildern.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

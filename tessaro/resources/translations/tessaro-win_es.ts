@@ -546,6 +546,14 @@
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>Se omitieron %1 elemento(s) del proyecto: están fuera de las carpetas analizadas o en carpetas del sistema.</translation>
     </message>
+    <message>
+        <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
+        <translation>El inicio de sesión de %1 ha caducado y no se ha podido renovar, por lo que el análisis se detuvo antes de completarse. ¿Desea volver a iniciar sesión en esta cuenta?</translation>
+    </message>
+    <message>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
+        <translation>Imágenes que no se pudieron comparar porque no se pudieron descargar sus miniaturas: %1. Las imágenes similares encontradas proceden de las demás imágenes.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

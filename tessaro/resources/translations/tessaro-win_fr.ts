@@ -546,6 +546,14 @@
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>%1 élément(s) du projet ont été écartés : ils se trouvent hors des dossiers analysés ou dans des dossiers système.</translation>
     </message>
+    <message>
+        <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
+        <translation>La connexion de %1 a expiré et n&apos;a pas pu être renouvelée : l&apos;analyse s&apos;est donc arrêtée avant la fin. Se reconnecter à ce compte ?</translation>
+    </message>
+    <message>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
+        <translation>Images qui n&apos;ont pas pu être comparées faute d&apos;avoir pu télécharger leurs miniatures : %1. Les images similaires trouvées proviennent des autres images.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -546,6 +546,14 @@
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>%1 elemento/i del progetto sono stati esclusi: si trovano fuori dalle cartelle analizzate o in cartelle di sistema.</translation>
     </message>
+    <message>
+        <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
+        <translation>L&apos;accesso di %1 è scaduto e non è stato possibile rinnovarlo, quindi la scansione si è interrotta prima di essere completata. Accedere di nuovo a questo account?</translation>
+    </message>
+    <message>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
+        <translation>Immagini che non è stato possibile confrontare perché non è stato possibile scaricarne le miniature: %1. Le immagini simili trovate provengono dalle altre immagini.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -546,6 +546,14 @@
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>プロジェクトの %1 個の項目を除外しました。スキャンしたフォルダーの外、またはシステムフォルダー内にあります。</translation>
     </message>
+    <message>
+        <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
+        <translation>%1 のサインインの有効期限が切れ、更新できなかったため、スキャンは完了前に停止しました。このアカウントにもう一度サインインしますか?</translation>
+    </message>
+    <message>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
+        <translation>サムネイルをダウンロードできなかったため比較できなかった画像: %1 件。見つかった類似画像は、それ以外の画像から得られたものです。</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

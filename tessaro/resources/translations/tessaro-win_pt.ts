@@ -546,6 +546,14 @@
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>%1 item(ns) do projeto foram deixados de fora: estão fora das pastas analisadas ou em pastas do sistema.</translation>
     </message>
+    <message>
+        <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
+        <translation>A sessão de %1 expirou e não foi possível renová-la, pelo que a análise parou antes de estar concluída. Pretende iniciar sessão nesta conta novamente?</translation>
+    </message>
+    <message>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
+        <translation>Imagens que não foi possível comparar porque não foi possível transferir as respetivas miniaturas: %1. As imagens semelhantes encontradas provêm das restantes imagens.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
