@@ -583,7 +583,8 @@ private slots:
                 QTRY_VERIFY(button->isEnabled());
             button->click();
         }
-        QTest::qWait(50);
+        // The group road arrives queued; a bulk deletion runs until its thread is done.
+        QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         QTRY_COMPARE(prefs->deleteException, 0);
 
