@@ -11,12 +11,16 @@
 #include "TestEnvironment.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -170,26 +174,79 @@ private slots:
         QCOMPARE(LKPreferences::instance()->ignoreList->deleteException, 0);
     }
 
-    // A file the show filter hides is never sent, though it is selected.
+    // A file the show filter hides is never sent, though it is selected; the shown ones are.
+    void groupDeletionSendsOnlyShownFiles_data()
+    {
+        QTest::addColumn<bool>("everyRowHidden");
+        QTest::newRow("every row hidden") << true;
+        QTest::newRow("one selected row hidden") << false;
+    }
     void groupDeletionSendsOnlyShownFiles()
     {
+        QFETCH(bool, everyRowHidden);
         DialogScript script;
         script.buttons << QMessageBox::Yes;
+        // c3 scores below the others, so a similarity filter can hold it back alone.
+        cloud->putFileRecord({{"id", "c3"}, {"name", "c3.txt"}, {"similarValue", 70}});
         ResultForm form("one@b.c", 7);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, "c1");
         QCOMPARE(images(form)->rowCount(), 3);
-        // Every row of the pane held back by the filter: nothing of the group is shown.
-        images(form)->filterByShow(2, 101);
-        QCOMPARE(images(form)->rowCount(), 0);
+        images(form)->filterByShow(2, everyRowHidden ? 101 : 80);
+        QCOMPARE(images(form)->rowCount(), everyRowHidden ? 0 : 2);
         QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("c1")),
                                   Q_ARG(int, 0), Q_ARG(int, 3));
-        QTRY_COMPARE(script.boxes().size(), 1);
-        QCOMPARE(script.boxes().first().title, "No selected");
-        QTest::qWait(200);
+        if (everyRowHidden) {
+            QTRY_COMPARE(script.boxes().size(), 1);
+            QCOMPARE(script.boxes().first().title, "No selected");
+            QTest::qWait(200);
+            QVERIFY(deletedIds().isEmpty());
+            QCOMPARE(left("c1"), QStringList({"c1", "c2", "c3"}));
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return left("c1").size() == 2; }, 5000));
+            QTest::qWait(200);
+            QCOMPARE(deletedIds(), QStringList{"c2"});
+            QCOMPARE(left("c1"), QStringList({"c1", "c3"}));
+            QCOMPARE(TFileData::instance()->selectedFiles(keyOf("c1")),
+                     QStringList{placeholder("c3")});
+        }
+        QCOMPARE(LKPreferences::instance()->ignoreList->deleteException, 0);
+    }
+
+    // Enter on the real question before a cloud deletion answers No: nothing is sent.
+    void enterOnTheRealQuestionAnswersNo_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("group") << false;
+        QTest::newRow("bulk") << true;
+    }
+    void enterOnTheRealQuestionAnswersNo()
+    {
+        QFETCH(bool, bulk);
+        ResultForm form("one@b.c", 7);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, "c1");
+        QStringList defaults;
+        QTimer enter;
+        enter.setInterval(20);
+        connect(&enter, &QTimer::timeout, &enter, [&defaults] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            defaults << (box->defaultButton() ? box->defaultButton()->text() : "none");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        enter.start();
+        if (bulk)
+            QMetaObject::invokeMethod(&form, "on_btn_delete_clicked");
+        else
+            QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("c1")),
+                                      Q_ARG(int, 0), Q_ARG(int, 3));
+        QTRY_VERIFY(!defaults.isEmpty());
+        QTest::qWait(300);
         QVERIFY(deletedIds().isEmpty());
         QCOMPARE(left("c1"), QStringList({"c1", "c2", "c3"}));
-        QCOMPARE(LKPreferences::instance()->ignoreList->deleteException, 0);
+        QCOMPARE(defaults, QStringList{"&No"});
     }
 
     void allSelected()

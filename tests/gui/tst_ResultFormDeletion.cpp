@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +33,8 @@
 #include <QUrl>
 
 #include <atomic>
+
+#include <opencv2/imgproc.hpp>
 
 // Slows every deletion down by `pauseMs` and counts the paths it was handed, so that an event
 // of the test lands in the middle of a run; `hold` keeps a deletion waiting until released.
@@ -140,6 +143,25 @@ private:
         return true;
     }
     static QMenu* filterMenu(const ResultForm& form) { return w<QMenu>(form, "filterMenu"); }
+    // Two byte-identical copies of a picture, oldest first, and a smaller re-encode of it made
+    // last, as a similar-image scan finds them; in this order.
+    QStringList copiesAndReencode()
+    {
+        const cv::Mat photo = TestImages::photo(640, 480, 31);
+        const QByteArray full = TestImages::encode(photo, ".jpg", 95);
+        cv::Mat small;
+        cv::resize(photo, small, cv::Size(480, 360), 0, 0, cv::INTER_NEAREST);
+        const QStringList paths{tree->file("m/A1.jpg", full), tree->file("n/A2.jpg", full),
+                                tree->file("o/S.jpg", TestImages::encode(small, ".jpg", 60))};
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 3; ++i) {
+            QFile file(paths.at(i));
+            if (!file.open(QIODevice::ReadWrite) ||
+                !file.setFileTime(now.addDays(i - 3), QFileDevice::FileModificationTime))
+                qWarning() << "cannot date" << paths.at(i);
+        }
+        return paths;
+    }
     QStringList allFiles() const { return {a1, a2, a3, b1, b2, s1, s2}; }
 
     // Opens a project file into the store with the program's own reader; true when it opened.
@@ -470,6 +492,228 @@ private slots:
         emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
         QTRY_VERIFY(!QFile::exists(b1));
         QVERIFY(!QFile::exists(b2));
+    }
+
+    // A similar-image group: two byte-identical copies and a smaller re-encode found as similar
+    // to them. Every rule of the Select menu on every road that deletes: a full copy stays
+    // unless the user answered Yes to losing every copy, however the re-encode fares (shown,
+    // hidden by the show filter, or removed after the scan).
+    void fullCopyStaysUnlessAgreed_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<bool>("yes");
+        for (int rule = 0; rule <= 9; ++rule)
+            for (const char* road : {"single", "group menu", "header check", "select menu", "bulk"})
+                for (const char* variant : {"shown", "hidden", "removed"})
+                    for (const bool yes : {false, true})
+                        QTest::addRow("rule %d, %s, re-encode %s, %s", rule, road, variant,
+                                      yes ? "yes" : "no")
+                            << rule << road << variant << yes;
+    }
+    void fullCopyStaysUnlessAgreed()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, road);
+        QFETCH(QString, variant);
+        QFETCH(bool, yes);
+        const QStringList trio = copiesAndReencode();
+        const QString &c1 = trio.at(0), &c2 = trio.at(1), &similar = trio.at(2);
+        const QString key = md5HexUpper(c1);
+        const QString entry = TFileData::makeSimilarEntry(similar, 90);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup(key, {c1, c2, entry}, {entry});
+        store->addGroup(md5HexUpper(b1), {b1, b2});
+        if (road == "bulk") // a second group with a choice makes the Delete button's bulk road
+            store->setSelected(md5HexUpper(b1), {b2});
+        prefs->RemovealMethod = variant == "removed" ? LKIgnoreListPreferences::removePermanently
+                                                     : LKIgnoreListPreferences::moveToTrash;
+
+        ResultForm form(QString(), 20);
+        form.resize(1400, 1000);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, c1);
+        QCOMPARE(images(form)->rowCount(), 3);
+        if (variant == "hidden") {
+            for (QAction* action : filterMenu(form)->actions())
+                if (action->isCheckable() && action->data().toInt() == 0)
+                    action->trigger();
+            QCOMPARE(images(form)->rowCount(), 2);
+        }
+        for (QAction* action : w<QPushButton>(form, "btnMenu")->menu()->actions())
+            if (!action->isSeparator() && action->data().toInt() == rule)
+                action->trigger();
+
+        if (variant == "removed") // after the choice, before the deletion
+            QVERIFY(QFile::remove(similar));
+        DialogScript script;
+        script.answer = [yes](const DialogScript::Asked& box) {
+            if (box.kind != "question")
+                return QMessageBox::Ok;
+            if (box.text.contains("every copy"))
+                return yes ? QMessageBox::Yes : QMessageBox::No;
+            return QMessageBox::Yes;
+        };
+        auto* view = w<TImageListView>(form, "iconView");
+        QStringList chosen = checkedShown(form, key);
+        if (road == "single") {
+            for (const QString& path : std::as_const(chosen))
+                if (const QModelIndex row = rowOf(form, path); row.isValid())
+                    emit view->deletedClicked(row);
+        } else if (road == "group menu") {
+            view->menuRunner = [](QMenu& menu, const QPoint&) -> QAction* {
+                for (QAction* action : menu.actions())
+                    if (!action->isSeparator() && action->data().toInt() == -101)
+                        return action;
+                return nullptr;
+            };
+            clickHeader(form, key, true);
+        } else {
+            if (road == "header check") {
+                clickHeader(form, key, false);
+                chosen = checkedShown(form, key);
+            }
+            // The button follows the selected count, which is taken off the GUI thread.
+            auto* button = w<QPushButton>(form, "btn_delete");
+            if (!chosen.isEmpty() || road == "bulk")
+                QTRY_VERIFY(button->isEnabled());
+            button->click();
+        }
+        // The group road arrives queued; a bulk deletion runs until its thread is done.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        QTRY_COMPARE(prefs->deleteException, 0);
+
+        bool asked = false;
+        for (const auto& box : script.boxes())
+            asked = asked || box.text.contains("every copy");
+        const QStringList rest =
+            variant == "removed" ? QStringList{c1, c2, b1} : QStringList{c1, c2, similar, b1};
+        for (const QString& path : rest)
+            if (!chosen.contains(path))
+                QVERIFY2(QFile::exists(path), qPrintable(path));
+        if (chosen.contains(c1) && chosen.contains(c2))
+            QVERIFY(asked);
+        if (!(asked && yes))
+            QVERIFY(QFile::exists(c1) || QFile::exists(c2));
+        else if (variant != "removed") // agreed, and the picture like them is still there
+            for (const QString& path : {c1, c2})
+                QVERIFY2(QFile::exists(path) != chosen.contains(path), qPrintable(path));
+    }
+
+    // A real file whose name looks like a similar-image entry is checked and shown like any
+    // other: the group road deletes it.
+    void realNameLikeAnEntryGoesByTheGroupRoad()
+    {
+        const QString kept = tree->file("t/a/r_simlar_1", "same bytes");
+        const QString chosen = tree->file("t/b/r_simlar_1", "same bytes");
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup(md5HexUpper(kept), {kept, chosen});
+        store->setSelected(md5HexUpper(kept), {chosen});
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, kept);
+        DialogScript script;
+        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(kept), 0, 2);
+        QTRY_VERIFY(!QFile::exists(chosen));
+        QVERIFY(QFile::exists(kept));
+        QVERIFY(QFile::exists(bin + "/r_simlar_1"));
+        QVERIFY(script.boxes().isEmpty());
+    }
+
+    // Checked files of the group that the show filter hides stay, by the group menu and by the
+    // Delete button's group road; the shown checked one goes.
+    void hiddenCheckedFilesStayOnTheGroupRoad_data()
+    {
+        QTest::addColumn<bool>("button");
+        QTest::newRow("group menu") << false;
+        QTest::newRow("delete button") << true;
+    }
+    void hiddenCheckedFilesStayOnTheGroupRoad()
+    {
+        QFETCH(bool, button);
+        // Two copies of a picture and a re-encode of it, which could go while p1 stays: only the
+        // filter keeps it from going with p2.
+        const QStringList trio = copiesAndReencode();
+        const QString &p1 = trio.at(0), &p2 = trio.at(1), &q = trio.at(2);
+        const QString entry = TFileData::makeSimilarEntry(q, 90);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        const QString key = md5HexUpper(p1);
+        store->addGroup(key, {p1, p2, entry}, {entry});
+        store->setSelected(key, {p2, q});
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, p1);
+        QCOMPARE(images(form)->rowCount(), 3);
+        for (QAction* action : filterMenu(form)->actions())
+            if (action->isCheckable() && action->data().toInt() == 0)
+                action->trigger();
+        QCOMPARE(images(form)->rowCount(), 2);
+        DialogScript script;
+        if (button) {
+            QTRY_VERIFY(w<QPushButton>(form, "btn_delete")->isEnabled());
+            w<QPushButton>(form, "btn_delete")->click();
+        } else {
+            emit w<TImageListView>(form, "iconView")->groupDeleted(key, 0, 2);
+        }
+        QTRY_VERIFY(!QFile::exists(p2));
+        QTRY_COMPARE(prefs->deleteException, 0);
+        QVERIFY(!form.deletionRunning());
+        QVERIFY(QFile::exists(p1));
+        QVERIFY(QFile::exists(q));
+        QCOMPARE(store->selectedFiles(key), QStringList{q});
+        QVERIFY(script.boxes().isEmpty());
+    }
+
+    // Enter on the real question boxes of a permanent deletion and of a bulk deletion answers
+    // No: nothing goes.
+    void enterOnTheRealQuestionAnswersNo_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("method");
+        QTest::newRow("single, permanent") << "single" << 1;
+        QTest::newRow("group, permanent") << "group" << 1;
+        QTest::newRow("bulk, trash") << "bulk" << 0;
+        QTest::newRow("bulk, permanent") << "bulk" << 1;
+    }
+    void enterOnTheRealQuestionAnswersNo()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, method);
+        prefs->RemovealMethod = LKIgnoreListPreferences::LKRemovalMethod(method);
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, b1);
+        QStringList defaults;
+        QTimer enter;
+        enter.setInterval(20);
+        connect(&enter, &QTimer::timeout, &enter, [&defaults] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            defaults << (box->defaultButton() ? box->defaultButton()->text() : "none");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        enter.start();
+        if (road == "single")
+            emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, b2));
+        else if (road == "group")
+            emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
+        else
+            w<QPushButton>(form, "btn_delete")->click();
+        QTRY_VERIFY(!defaults.isEmpty());
+        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        for (const QString& path : allFiles())
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(defaults, QStringList{"&No"});
+        QCOMPARE(prefs->deleteException, 0);
     }
 
     void bulkDeletionInItsThread()
@@ -840,10 +1084,13 @@ private slots:
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         DialogScript script;
+        // holiday.jpg is the only copy of its bytes: even with the loss agreed to, it goes only
+        // while the picture that stays is like it.
         script.buttons << QMessageBox::Yes << QMessageBox::Ok;
         w<QPushButton>(form, "btn_delete")->click();
-        QTRY_COMPARE(script.boxes().size(), 1);
-        QCOMPARE(script.boxes().first().title, QString("Delete Failed"));
+        QTRY_COMPARE(script.boxes().size(), 2);
+        QVERIFY(script.boxes().first().text.contains("every copy"));
+        QCOMPARE(script.boxes().last().title, QString("Delete Failed"));
         for (const QString& kept : {holiday, notes, other})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
         QCOMPARE(TFileData::instance()->selectedFiles("K"), QStringList{holiday});

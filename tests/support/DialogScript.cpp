@@ -31,6 +31,8 @@ QMessageBox::StandardButton DialogScript::message(TDialogs::Box box, const QStri
     asked << Asked{QString::fromLatin1(names[static_cast<int>(box)]), title, text, {}, {}};
     if (!buttons.isEmpty())
         return buttons.takeFirst();
+    if (answer)
+        return answer(asked.last());
     for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
         if (offered.testFlag(b))
             return b;

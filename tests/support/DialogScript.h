@@ -5,9 +5,12 @@
 #include <QList>
 #include <QUrl>
 
+#include <functional>
+
 // Answers the program's message boxes and file choosers for one test and records what was asked.
-// Installs itself while it lives. Answers are used in order; when none is queued a box gets its
-// dismissing button (Cancel, else No, else Ok) and a chooser is cancelled.
+// Installs itself while it lives. Answers are used in order; when none is queued a box gets what
+// `answer` says, else its dismissing button (Cancel, else No, else Ok), and a chooser is
+// cancelled.
 class DialogScript : public TDialogs::Script
 {
 public:
@@ -29,6 +32,8 @@ public:
     DialogScript& operator=(const DialogScript&) = delete;
 
     QList<QMessageBox::StandardButton> buttons;
+    // Answers a box by what it asks, when no answer is queued in `buttons`.
+    std::function<QMessageBox::StandardButton(const Asked&)> answer;
     QStringList folders;          // answers of the folder chooser; "" cancels; links are
                                   // resolved unless the chooser was told not to
     QList<QStringList> fileLists; // answers of the multi-file chooser

@@ -1,5 +1,6 @@
 #include "RwLocker.h"
 #include "TFileData.h"
+#include "TempTree.h"
 #include "TestMain.h"
 
 #include <thread>
@@ -221,6 +222,27 @@ private slots:
         QCOMPARE(store->entrySimilarity("S", "/p/y.jpg_simlar_60"), 60);
         store->clear();
         QCOMPARE(store->entryPath("S", entry), entry);
+    }
+
+    // What a deletion holds a member to: its size when a group first brought it in, for a
+    // similar entry the size of its file; nothing for what was no regular file then.
+    void scannedSizeIsTheFirstLook()
+    {
+        TempTree tree;
+        const QString a = tree.fileOfSize("a", 10), b = tree.fileOfSize("b", 20);
+        const QString folder = tree.folder("f");
+        const QString entry = TFileData::makeSimilarEntry(b, 80);
+        store->addGroup("K", {a, entry, folder, tree.path("missing")}, {entry});
+        QCOMPARE(store->scannedSize(a), qint64(10));
+        QCOMPARE(store->scannedSize(b), qint64(20));
+        QCOMPARE(store->scannedSize(entry), qint64(-1));
+        QCOMPARE(store->scannedSize(folder), qint64(-1));
+        QCOMPARE(store->scannedSize(tree.path("missing")), qint64(-1));
+        tree.fileOfSize("a", 30);
+        store->setGroup("L", {a, b});
+        QCOMPARE(store->scannedSize(a), qint64(10));
+        store->clear();
+        QCOMPARE(store->scannedSize(a), qint64(-1));
     }
 
     void hasResultsIgnoresSelections()

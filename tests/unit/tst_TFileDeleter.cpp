@@ -89,6 +89,7 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("where"); // gone, trash, target or stays
+        QTest::addColumn<bool>("fileOnly"); // a member of a file group: only a file goes
 
         const QString fileFailed = QStringLiteral("Deletion failed.");
         const QString folderFailed = QStringLiteral("Folder deletion failed.");
@@ -98,20 +99,29 @@ private slots:
                                    "link to a folder", "dangling link"};
         const QList<QPair<int, QString>> methods = {
             {0, "recycle"}, {1, "permanent"}, {2, "move"}, {7, "unknown"}};
-        for (const QString& kind : kinds) {
-            for (const auto& [method, methodName] : methods) {
-                const QByteArray tag = (kind + QLatin1String(", ") + methodName).toUtf8();
-                if (kind == QLatin1String("missing")) {
-                    QTest::newRow(tag) << kind << method << true << 0 << QString() << "gone";
-                } else if (kind == QLatin1String("fifo")) {
-                    QTest::newRow(tag) << kind << method << false << 2 << notAFile << "stays";
-                } else if (method == 7) {
-                    QTest::newRow(tag)
-                        << kind << method << false << 9
-                        << (kind == QLatin1String("folder") ? folderFailed : fileFailed) << "stays";
-                } else {
-                    const char* where[] = {"trash", "gone", "target"};
-                    QTest::newRow(tag) << kind << method << true << 0 << QString() << where[method];
+        for (const bool fileOnly : {false, true}) {
+            for (const QString& kind : kinds) {
+                for (const auto& [method, methodName] : methods) {
+                    const QByteArray tag =
+                        (kind + (fileOnly ? ", file only, " : ", ") + methodName).toUtf8();
+                    const bool file =
+                        kind.endsWith(QLatin1String("file")) && !kind.contains("link");
+                    if (kind == QLatin1String("missing")) {
+                        QTest::newRow(tag)
+                            << kind << method << true << 0 << QString() << "gone" << fileOnly;
+                    } else if (kind == QLatin1String("fifo") || (fileOnly && !file)) {
+                        QTest::newRow(tag)
+                            << kind << method << false << 2 << notAFile << "stays" << fileOnly;
+                    } else if (method == 7) {
+                        QTest::newRow(tag)
+                            << kind << method << false << 9
+                            << (kind == QLatin1String("folder") ? folderFailed : fileFailed)
+                            << "stays" << fileOnly;
+                    } else {
+                        const char* where[] = {"trash", "gone", "target"};
+                        QTest::newRow(tag) << kind << method << true << 0 << QString()
+                                           << where[method] << fileOnly;
+                    }
                 }
             }
         }
@@ -127,6 +137,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         QFETCH(QString, where);
+        QFETCH(bool, fileOnly);
 
         TempTree tree;
         const QString outside = tree.folder(QStringLiteral("outside"));
@@ -156,7 +167,9 @@ private slots:
         const QString before = describe(victim);
         const QString outsideBefore = describe(outside);
 
-        const DeleteResult result = TFileDeleter::deleteEntry(victim, method, target);
+        const DeleteResult result = TFileDeleter::deleteEntry(
+            victim, method, target,
+            fileOnly ? TFileDeleter::Expect::RegularFile : TFileDeleter::Expect::AnyKind);
         QCOMPARE(result.path, victim);
         QCOMPARE(result.ok, ok);
         QCOMPARE(result.code, code);

@@ -79,6 +79,8 @@ private slots:
         worker.dirs = {{"folders", {d1, d2, d3}}};
         TFileData::instance()->setGroup("similar", worker.files.value("similar"),
                                         {y + "_simlar_87", z + "_simlar_80"});
+        for (const char* key : {"pair", "failing", "failing pair"})
+            TFileData::instance()->setGroup(key, worker.files.value(key));
         worker.selected = {
             {"similar", {y}},          {"pair", {b}},     {"failing", {d, pipe}},
             {"failing pair", {pipe2}}, {"folders", {d2}}, {"no group", {lone}},
@@ -120,14 +122,17 @@ private slots:
         QTest::addColumn<QStringList>("selection");
         QTest::addColumn<QStringList>("gone"); // files removed from disk
         QTest::addColumn<QStringList>("selectionAfter");
+        // What became of a member after the scan: "name/" a folder holding thesis.txt, "name+"
+        // a file rewritten with other bytes.
+        QTest::addColumn<QString>("changed");
 
         const auto row = [](const char* name, const char* members, const char* selection,
-                            const char* gone, const char* after) {
+                            const char* gone, const char* after, const char* changed = "") {
             const auto split = [](const char* text) {
                 return QString::fromLatin1(text).split(' ', Qt::SkipEmptyParts);
             };
-            QTest::newRow(name) << split(members) << split(selection) << split(gone)
-                                << split(after);
+            QTest::newRow(name) << split(members) << split(selection) << split(gone) << split(after)
+                                << QString::fromLatin1(changed);
         };
         row("identical copy goes", "a1 a2", "a2", "a2", "");
         row("copy that stays was edited", "edited a2", "a2", "", "a2");
@@ -149,6 +154,16 @@ private slots:
         row("file among unlike pictures", "a1 y_simlar_87~ z_simlar_80~", "a1", "", "a1");
         row("every picture chosen in the group", "y_simlar_87~ other_simlar_80~", "y other",
             "y other", "");
+        // Two copies of a picture and a smaller re-encode of it: a similar picture is no copy.
+        row("one copy chosen, re-encode stays", "p1 p2 z_simlar_80~", "p1", "p1", "");
+        row("every copy chosen, re-encode stays", "p1 p2 z_simlar_80~", "p1 p2", "p1 p2", "");
+        row("every copy chosen, unlike picture stays", "p1 p2 other_simlar_80~", "p1 p2", "",
+            "p1 p2");
+        // Chosen, and agreed to lose, as they were found: not what they became since.
+        row("every copy chosen, one now a folder", "a1 a2", "a1 a2", "a1", "a2", "a2/");
+        row("every copy chosen, one rewritten", "a1 a2", "a1 a2", "a1", "a2", "a2+");
+        row("copy now a folder", "a1 a2", "a2", "", "a2", "a2/");
+        row("entry now a folder", "a1 y_simlar_87~ z_simlar_80~", "y", "", "y", "y/");
     }
 
     void onlyMatchingCopiesGo()
@@ -157,6 +172,7 @@ private slots:
         QFETCH(QStringList, selection);
         QFETCH(QStringList, gone);
         QFETCH(QStringList, selectionAfter);
+        QFETCH(QString, changed);
         TempTree tree;
         for (const char* name : {"a1", "a2", "t/a/r_simlar_1", "t/b/r_simlar_1"})
             tree.file(QLatin1String(name), "same bytes");
@@ -165,13 +181,16 @@ private slots:
         tree.file("y", TestImages::encode(photo, ".jpg", 90));
         tree.file("z", TestImages::encode(photo, ".jpg", 50));
         tree.file("other", TestImages::encode(TestImages::photo(320, 240, 12), ".jpg", 90));
+        tree.file("p1", TestImages::encode(photo, ".jpg", 95));
+        tree.file("p2", TestImages::encode(photo, ".jpg", 95));
         tree.file("edited", "same bytez");
         tree.file("t/b/r", "a file of its own");
         tree.hardlink("hard", tree.path("a1"));
         tree.symlink("soft", tree.path("a1"));
         const QStringList all = {
             "a1",     "a2",    "y",    "z",    "t/a/r_simlar_1", "t/b/r_simlar_1",
-            "edited", "t/b/r", "hard", "soft", "other"};
+            "edited", "t/b/r", "hard", "soft", "other",          "p1",
+            "p2"};
 
         QStringList group;
         QStringList similar;
@@ -188,6 +207,12 @@ private slots:
             return paths;
         };
         TFileData::instance()->setGroup("K", group, similar);
+        if (changed.endsWith('/')) {
+            QVERIFY(QFile::remove(tree.path(changed.chopped(1))));
+            tree.file(changed + "thesis.txt", "years of work");
+        } else if (changed.endsWith('+')) {
+            tree.file(changed.chopped(1), "new work, written after the scan");
+        }
         TImageDeleteWorker worker;
         worker.deleteMode = 1;
         worker.files = {{"K", group}};
@@ -201,6 +226,8 @@ private slots:
             if (!QFileInfo::exists(tree.path(name)) && !QFileInfo(tree.path(name)).isSymLink())
                 removed.append(name);
         QCOMPARE(removed, gone);
+        if (changed.endsWith('/'))
+            QVERIFY(QFile::exists(tree.path(changed + "thesis.txt")));
         QCOMPARE(out.selected.value("K"), rooted(selectionAfter));
         QCOMPARE(out.selected.contains("K"), !selectionAfter.isEmpty());
         QCOMPARE(skipped.size(), selectionAfter.size());
@@ -339,6 +366,7 @@ private slots:
             for (int i = 0; i < 13; ++i)
                 members.append(tree.file(QStringLiteral("%1/%2").arg(key).arg(i), "x"));
             worker.files.insert(key, members);
+            TFileData::instance()->setGroup(key, members);
             worker.selected.insert(key, members.mid(1)); // the first copy is kept
         }
         const Tables files = worker.files;

@@ -99,7 +99,6 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     bool isEntry = false;
     bool isFile = false;
     bool everyOtherChosenHere = true;
-    QStringList copies;
     QStringList keepers; // what stays in the group, as files
     for (const QString& member : members) {
         const bool entry = store->isSimilarEntry(key, member);
@@ -110,29 +109,21 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
         }
         if (!chosenHere.contains(file))
             everyOtherChosenHere = false;
-        if (!entry)
-            copies << member;
         if (!chosenAnywhere.contains(file) && !keepers.contains(file))
             keepers << file;
     }
     if (!isEntry && !isFile)
         return QCoreApplication::translate("DeletionCheck", "not a member of its group");
-    if (everyOtherChosenHere)
-        return {};
-    // A similar image is no copy of the others; neither is a file among similar images only.
-    if (isEntry || copies.isEmpty())
-        return similarReason(key, path, keepers);
+    if (const QString why = notAsFound(path); !why.isEmpty())
+        return why;
+    if (isEntry)
+        return everyOtherChosenHere ? QString() : similarReason(key, path, keepers);
 
-    const bool everyCopyChosenHere =
-        std::all_of(copies.cbegin(), copies.cend(),
-                    [&chosenHere](const QString& copy) { return chosenHere.contains(copy); });
-    if (everyCopyChosenHere)
-        return {};
-
+    const QStringList copies = copiesOf(key, members);
     QString reason =
         QCoreApplication::translate("DeletionCheck", "no copy that stays in the group");
-    for (const QString& copy : std::as_const(copies)) {
-        if (chosenAnywhere.contains(copy))
+    for (const QString& copy : copies) {
+        if (copy == path || chosenAnywhere.contains(copy))
             continue;
         QString why;
         if (FileOps::sameContents(path, copy, cancelled, &why))
@@ -141,7 +132,37 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
             QCoreApplication::translate("DeletionCheck", "%1 is no longer an identical copy (%2)")
                 .arg(copy, why);
     }
-    return reason;
+    // No copy that stays holds these bytes: only a choice of every copy, which was asked about,
+    // lets them go.
+    if (!std::all_of(copies.cbegin(), copies.cend(),
+                     [&chosenHere](const QString& copy) { return chosenHere.contains(copy); }))
+        return reason;
+    return everyOtherChosenHere ? QString() : similarReason(key, path, keepers);
+}
+
+QStringList DeletionCheck::copiesOf(const QString& key, const QStringList& members)
+{
+    TFileData* store = TFileData::instance();
+    QStringList copies;
+    QStringList pictures;
+    for (const QString& member : members) {
+        if (store->isSimilarEntry(key, member))
+            pictures << store->entryPath(key, member);
+        else
+            copies << member;
+    }
+    return copies.isEmpty() ? pictures : copies;
+}
+
+QString DeletionCheck::notAsFound(const QString& path)
+{
+    struct stat st;
+    if (LongPath::lstat(QFile::encodeName(path), &st) != 0 || !S_ISREG(st.st_mode))
+        return QCoreApplication::translate("DeletionCheck", "it is no longer a regular file");
+    if (qint64(st.st_size) != TFileData::instance()->scannedSize(path))
+        return QCoreApplication::translate("DeletionCheck",
+                                           "its size has changed since it was found");
+    return {};
 }
 
 QString DeletionCheck::similarReason(const QString& key, const QString& path,

@@ -12,21 +12,26 @@ class DeletionCheck
 {
 public:
     // Why `path`, a member of group `key` (`members`: paths, similar-image entries or the
-    // group's folders), must stay; empty when it may go. A member stays when it is chosen
-    // nowhere (`chosenAnywhere`).
+    // group's folders, as they are now), must stay; empty when it may go. A member stays when it
+    // is chosen nowhere (`chosenAnywhere`).
     // - It is gone already: removing it would remove nothing, so it is never counted as done.
     // - It belongs to another user and lies outside the scanned folders.
-    // - It is an exact copy and no other copy that stays still holds the same bytes.
-    // When every other member is chosen in this very group (`chosenHere`), the user chose to lose
-    // them all and was asked so: only the first two reasons hold then.
-    // - It is a similar image (or a file whose group holds nothing but similar images), and it is
-    //   no longer a picture similar to one that stays, by the method and threshold its group was
-    //   found with.
+    // - It is no longer a regular file of the size it had when it was found.
+    // - It is a copy, and no copy that stays holds the same bytes right now, unless every copy
+    //   of the group is chosen here (`chosenHere`): the user was asked about losing them all.
+    // - It is a similar image (or the last copy among similar images), and it is no longer a
+    //   picture similar to one that stays, by the method and threshold its group was found with.
+    //   When every other member is chosen here, the user chose to lose the whole group.
     // - It is a folder of a folder group, and no folder that stays holds every file of it.
     static QString reasonToKeep(const QString& key, const QString& path, const QStringList& members,
                                 const QSet<QString>& chosenAnywhere,
                                 const QSet<QString>& chosenHere,
                                 const std::atomic<bool>* cancelled = nullptr);
+
+    // The files of a group's members (`members` as stored) that count as its copies: a similar
+    // picture is no copy, so only a group of nothing but similar pictures counts them. A
+    // deletion that would choose all of them loses every copy, and the user is asked first.
+    static QStringList copiesOf(const QString& key, const QStringList& members);
 
     // The same for `path`, a folder of a folder group of `folders`.
     static QString folderReasonToKeep(const QString& path, const QStringList& folders,
@@ -42,6 +47,7 @@ public:
 
 private:
     static QString diskReason(const QString& path);
+    static QString notAsFound(const QString& path);
     static QString similarReason(const QString& key, const QString& path,
                                  const QStringList& keepers);
 };

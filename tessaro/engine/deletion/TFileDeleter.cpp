@@ -165,7 +165,8 @@ void setBeforeDeleteHook(BeforeDeleteHook hook)
     beforeDelete = hook ? std::make_shared<const BeforeDeleteHook>(std::move(hook)) : nullptr;
 }
 
-DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder)
+DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
+                         Expect expect)
 {
     std::shared_ptr<const BeforeDeleteHook> hook;
     {
@@ -189,8 +190,10 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
         logFailure(QStringLiteral("Delete"), errnoText(error), path);
         return failure(done, Failed, failedText);
     }
-    if (kind == Kind::Other)
+    if (kind == Kind::Other || (expect == Expect::RegularFile && kind != Kind::File)) {
+        logFailure(QStringLiteral("Delete"), QStringLiteral("not a regular file"), path);
         return failure(done, NotAFile, QStringLiteral("Target is not a file."));
+    }
     if (isProtected(path, kind)) {
         splog_d(
             QStringLiteral("[TFileDeleter]: Refused to delete a protected folder: %1").arg(path));

@@ -31,11 +31,18 @@ enum Code {
     Failed = 9,
 };
 
+// What a caller takes path to be: a member of a file group is removed only while it is a file.
+enum class Expect {
+    AnyKind,
+    RegularFile,
+};
+
 // Removes path by method (0 recycle bin, 1 permanently, 2 move into targetFolder). A path that
 // does not exist counts as removed. Only absolute, clean paths are taken, and never a file-system
 // root, the home folder, the data folder or a folder that holds one of them, nor a mount point
 // or a folder with one below it.
-DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder);
+DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
+                         Expect expect = Expect::AnyKind);
 
 // Called with every path deleteEntry is given, on the thread that deletes, before anything is
 // done; tests slow or hold a deletion with it. An empty function removes it.

@@ -1,11 +1,15 @@
 #include "TFileData.h"
 
+#include "LongPath.h"
 #include "TConstants.h"
 #include "TUtils.h"
 
 #include "RwLocker.h"
 
+#include <QFile>
 #include <QSet>
+
+#include <sys/stat.h>
 
 TFileData* TFileData::instance()
 {
@@ -21,14 +25,17 @@ void TFileData::clear()
     selected.clear();
     similarEntries.clear();
     similarBases.clear();
+    sizes.clear();
     folders.clear();
 }
 
 bool TFileData::addGroup(const QString& key, const QStringList& files, const QStringList& similar)
 {
+    const QHash<QString, qint64> found = unrecordedSizes(files, similar);
     RwLocker locker(lock, RwLocker::Write);
     groups[key].append(files);
     recordSimilar(key, files, similar);
+    recordSizes(found);
     return true;
 }
 
@@ -41,10 +48,50 @@ bool TFileData::addDirGroup(const QString& key, const QList<DirGroupEntry>& entr
 
 bool TFileData::setGroup(const QString& key, const QStringList& files, const QStringList& similar)
 {
+    const QHash<QString, qint64> found = unrecordedSizes(files, similar);
     RwLocker locker(lock, RwLocker::Write);
     groups.insert(key, files);
     recordSimilar(key, files, similar);
+    recordSizes(found);
     return true;
+}
+
+// The first look stands: a file that comes in again with a later group was found as it was then.
+// Called with the write lock held.
+void TFileData::recordSizes(const QHash<QString, qint64>& found)
+{
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        if (!sizes.contains(it.key()))
+            sizes.insert(it.key(), it.value());
+}
+
+QHash<QString, qint64> TFileData::unrecordedSizes(const QStringList& files,
+                                                  const QStringList& similar)
+{
+    const QSet<QString> entries(similar.cbegin(), similar.cend());
+    QStringList paths;
+    {
+        RwLocker locker(lock, RwLocker::Read);
+        for (const QString& member : files) {
+            const QString path = entries.contains(member) ? stripSimilarSuffix(member) : member;
+            if (!sizes.contains(path))
+                paths << path;
+        }
+    }
+    QHash<QString, qint64> found;
+    for (const QString& path : std::as_const(paths)) {
+        struct stat st;
+        found.insert(path, LongPath::lstat(QFile::encodeName(path), &st) == 0 && S_ISREG(st.st_mode)
+                               ? qint64(st.st_size)
+                               : qint64(-1));
+    }
+    return found;
+}
+
+qint64 TFileData::scannedSize(const QString& path)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return sizes.value(path, -1);
 }
 
 // Only a listed member that has the entry form is recorded. Called with the write lock held.

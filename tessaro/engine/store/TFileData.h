@@ -49,7 +49,8 @@ public:
 
     void clear();
     // `similar` names the members of `files` that are similar-image entries; only the store's
-    // record tells an entry from a real file whose name merely looks like one.
+    // record tells an entry from a real file whose name merely looks like one. The size each
+    // member's file has on disk is recorded the first time it comes in.
     bool addGroup(const QString& key, const QStringList& files, const QStringList& similar = {});
     bool addDirGroup(const QString& key, const QList<DirGroupEntry>& entries);
     bool setGroup(const QString& key, const QStringList& files, const QStringList& similar = {});
@@ -83,6 +84,9 @@ public:
     QStringList memberPaths(const QString& key);
     // The score of a recorded entry; 0 for a member that is a file of its own.
     int entrySimilarity(const QString& key, const QString& entry);
+    // The size the file had when a group first brought it in: what a deletion holds it to. -1
+    // when it was no regular file then, or never came in.
+    qint64 scannedSize(const QString& path);
 
     // How the similar images of a group were found; a group without a record answers the
     // defaults of the preferences.
@@ -107,6 +111,10 @@ private:
     // the groups, which callers replace wholesale, and emptied by clear().
     QHash<QString, QHash<QString, SimilarEntry>> similarEntries;
     QHash<QString, SimilarBasis> similarBases;
+    QHash<QString, qint64> sizes;
     QStringList folders;
+    // Reads the sizes of the members' files not yet recorded; called without the lock.
+    QHash<QString, qint64> unrecordedSizes(const QStringList& files, const QStringList& similar);
+    void recordSizes(const QHash<QString, qint64>& found);
     void recordSimilar(const QString& key, const QStringList& files, const QStringList& similar);
 };

@@ -86,6 +86,14 @@
         <source>no file like %1</source>
         <translation>keine Datei wie %1</translation>
     </message>
+    <message>
+        <source>it is no longer a regular file</source>
+        <translation>es ist keine gewöhnliche Datei mehr</translation>
+    </message>
+    <message>
+        <source>its size has changed since it was found</source>
+        <translation>ihre Größe hat sich seit dem Fund geändert</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

@@ -86,6 +86,14 @@
         <source>no file like %1</source>
         <translation>ningún archivo como %1</translation>
     </message>
+    <message>
+        <source>it is no longer a regular file</source>
+        <translation>ya no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>its size has changed since it was found</source>
+        <translation>su tamaño ha cambiado desde que se encontró</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

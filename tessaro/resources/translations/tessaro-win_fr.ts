@@ -86,6 +86,14 @@
         <source>no file like %1</source>
         <translation>aucun fichier identique à %1</translation>
     </message>
+    <message>
+        <source>it is no longer a regular file</source>
+        <translation>ce n&apos;est plus un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>its size has changed since it was found</source>
+        <translation>sa taille a changé depuis qu&apos;il a été trouvé</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

@@ -86,6 +86,14 @@
         <source>no file like %1</source>
         <translation>nessun file uguale a %1</translation>
     </message>
+    <message>
+        <source>it is no longer a regular file</source>
+        <translation>non è più un file normale</translation>
+    </message>
+    <message>
+        <source>its size has changed since it was found</source>
+        <translation>le sue dimensioni sono cambiate da quando è stato trovato</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

@@ -86,6 +86,14 @@
         <source>no file like %1</source>
         <translation>%1 と同じファイルがありません</translation>
     </message>
+    <message>
+        <source>it is no longer a regular file</source>
+        <translation>通常のファイルではなくなっています</translation>
+    </message>
+    <message>
+        <source>its size has changed since it was found</source>
+        <translation>見つかった時からサイズが変わっています</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

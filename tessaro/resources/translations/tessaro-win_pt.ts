@@ -86,6 +86,14 @@
         <source>no file like %1</source>
         <translation>nenhum ficheiro igual a %1</translation>
     </message>
+    <message>
+        <source>it is no longer a regular file</source>
+        <translation>já não é um ficheiro normal</translation>
+    </message>
+    <message>
+        <source>its size has changed since it was found</source>
+        <translation>o seu tamanho mudou desde que foi encontrado</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

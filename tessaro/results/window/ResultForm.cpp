@@ -862,22 +862,24 @@ void ResultForm::afterRemovalSelection(int previousRow)
     selectGroupRow(std::max(previousRow - 1, 0));
 }
 
+namespace {
+TFileDeleter::Expect expectedKind(const QString& key)
+{
+    return TFileData::instance()->isFolderGroup(key) ? TFileDeleter::Expect::AnyKind
+                                                     : TFileDeleter::Expect::RegularFile;
+}
+} // namespace
+
 bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
                                   const QStringList& keys)
 {
-    QHash<QString, QStringList> members;
+    // A group's copies (or folders), never its similar pictures: a picture that stays keeps no
+    // copy.
+    QHash<QString, QStringList> copies;
     TFileData* store = TFileData::instance();
     for (const QString& key : keys)
-        members.insert(key, store->memberPaths(key));
-    {
-        RwLocker locker(store->lock, RwLocker::Read);
-        for (const QString& key : keys) {
-            QStringList& paths = members[key];
-            for (const DirGroupEntry& folder : store->dirGroups.value(key))
-                paths << folder.folderPath;
-        }
-    }
-    const int lost = groupsLosingEveryCopy(members, selected);
+        copies.insert(key, DeletionCheck::copiesOf(key, store->groupFiles(key)));
+    const int lost = groupsLosingEveryCopy(copies, selected);
     if (lost == 0)
         return true;
     return TDialogs::question(
@@ -1013,6 +1015,8 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
     }
     if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
         return;
+    if (!confirmEveryCopy({{key, {path}}}, {key}))
+        return;
     const QPersistentModelIndex row(index);
     const QString why = DeletionCheck::reasonToKeep(
         key, path, TFileData::instance()->groupFiles(key), {path}, {path});
@@ -1023,7 +1027,8 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
             plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') + why));
         return;
     }
-    const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
+    const DeleteResult result =
+        TFileDeleter::deleteEntry(path, mode.method, mode.target, expectedKind(key));
     if (!result.ok) {
         TDialogs::warning(this, tr("Delete Failed"),
                           plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') +
@@ -1110,7 +1115,8 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     const SleepInhibitor awake(SleepInhibitor::Removing);
 
     // Only rows of this group that the store holds as selected, found again by key and path.
-    const QStringList members = store->groupFiles(key);
+    // Each file is judged against the group as it is then, without the files gone before it.
+    QStringList members = store->groupFiles(key);
     const QSet<QString> chosen(selected.cbegin(), selected.cend());
     QStringList deleted;
     int failed = 0;
@@ -1131,13 +1137,17 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
             ++failed;
             continue;
         }
-        const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, mode.method, mode.target, expectedKind(key));
         if (!result.ok) {
             ++failed;
             continue;
         }
         imageModel->removeRows(r, 1);
         deleted << path;
+        members.removeIf([store, &key, &path](const QString& member) {
+            return store->entryPath(key, member) == path;
+        });
     }
     log(QStringLiteral("Successfully deleted from group: [%1]. Failed to delete: [%2].")
             .arg(deleted.size())
@@ -1166,7 +1176,8 @@ QStringList ResultForm::shownSelection(const QString& key, const QStringList& se
         const QModelIndex index = imageModel->index(r, 0);
         if (index.data(TImageModel::KeyRole).toString() != key)
             continue;
-        const QString path = stripSimilarSuffix(index.data(TImageModel::PathRole).toString());
+        // The row holds the file itself: a real name that looks like an entry stays as it is.
+        const QString path = index.data(TImageModel::PathRole).toString();
         // Taken out once listed: a file on two rows of the group is listed once.
         if (chosen.remove(path))
             shown << path;
