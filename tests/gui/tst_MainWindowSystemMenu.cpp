@@ -171,7 +171,7 @@ private slots:
                                             : action->text() + ":" + action->data().toString());
         QCOMPARE(shown,
                  (QStringList{"Open Project:6", "Save Project:7", "|", "Language:", "|",
-                              "Show Log in Explorer:10", "User Guide:1", "Product FAQ:2",
+                              "Show Log in File Manager:10", "User Guide:1", "Product FAQ:2",
                               "Feedback and Support:3", "Check for Updates:5", "|", "About:4"}));
         QVERIFY(!entry(SystemMenu::SaveProject)->isEnabled());
 

@@ -323,6 +323,13 @@ private slots:
         QVERIFY(script.boxes().size() <= 2); // a question at most, never a failure report
         for (const auto& box : script.boxes())
             QVERIFY2(box.title != "Delete Failed", qPrintable(box.text));
+        // On this system a file the trash refuses stays put: the question promises no more.
+        if (kind == "bulk" && method == LKIgnoreListPreferences::moveToTrash) {
+            QVERIFY(!script.boxes().isEmpty());
+            QVERIFY2(!script.boxes().first().text.contains("permanently"),
+                     qPrintable(script.boxes().first().text));
+            QVERIFY(script.boxes().first().text.contains("stays where it is"));
+        }
     }
 
     void permanentSingleDeletionAsksOnce()

@@ -149,8 +149,8 @@
         <translation>Die ausgewählten Dateien werden endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Die ausgewählten Dateien werden in den Papierkorb verschoben; sind sie zu groß, werden sie möglicherweise endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>Die ausgewählten Dateien werden in den Papierkorb verschoben. Eine Datei, die nicht in den Papierkorb verschoben werden kann, bleibt, wo sie ist. Möchten Sie sie wirklich löschen?</translation>
     </message>
 </context>
 <context>
@@ -239,10 +239,6 @@
         <translation>Löschmethode</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>In den Papierkorb verschieben</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Endgültig löschen</translation>
     </message>
@@ -309,6 +305,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Versteckte Systemordner und -dateien ignorieren</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>In den Papierkorb verschieben</translation>
     </message>
 </context>
 <context>
@@ -471,14 +471,6 @@
         <translation>Projekt speichern</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Protokoll im Explorer anzeigen</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>Das Programm wurde während der letzten Stapellöschung unerwartet beendet,&lt;br&gt;möglicherweise durch eine Antivirensoftware.&lt;br&gt;&lt;br&gt;Deaktivieren Sie Ihr Antivirenprogramm vorübergehend oder fügen Sie diese Anwendung&lt;br&gt;seiner Ausnahmeliste hinzu, um Löschfehler oder Abstürze zu vermeiden.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -545,6 +537,14 @@
     <message>
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>%1 Element(e) des Projekts wurden ausgelassen: Sie liegen außerhalb der durchsuchten Ordner oder in Systemordnern.</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>Das Programm wurde während des letzten Sammellöschens unerwartet beendet. Die Dateien, die es noch nicht erreicht hatte, blieben, wo sie sind: Scannen Sie erneut, um zu sehen, was übrig ist.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Protokoll im Dateimanager anzeigen</translation>
     </message>
 </context>
 <context>
@@ -796,10 +796,6 @@
         <translation>Der Dateityp wird nicht unterstützt.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>Die Datei konnte nicht in den Papierkorb verschoben werden.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>Die Datei konnte nicht verschoben werden.</translation>
     </message>
@@ -821,10 +817,6 @@
             <numerusform>In %n Gruppe ist jede Kopie ausgewählt; von diesen Dateien bliebe keine Kopie übrig. Möchten Sie sie wirklich löschen?</numerusform>
             <numerusform>In %n Gruppen ist jede Kopie ausgewählt; von diesen Dateien bliebe keine Kopie übrig. Möchten Sie sie wirklich löschen?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>In den Papierkorb verschieben</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -878,12 +870,20 @@
         <translation>Der Weblink der Datei konnte nicht abgerufen werden.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Die ausgewählten Dateien werden in den Papierkorb des Cloud-Laufwerks verschoben; sind sie zu groß, werden sie möglicherweise endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>Die Dateien konnten nicht gelöscht werden. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>Die Datei konnte nicht in den Papierkorb verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Die ausgewählten Dateien werden in den Papierkorb des Cloud-Laufwerks verschoben; sind sie zu groß, werden sie möglicherweise endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
     </message>
 </context>
 <context>
@@ -1068,12 +1068,12 @@
         <translation>Im Browser anzeigen</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Im Explorer anzeigen</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Dieses Element löschen</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Im Dateimanager anzeigen</translation>
     </message>
 </context>
 </TS>

@@ -149,8 +149,8 @@
         <translation>Los archivos seleccionados se eliminarán permanentemente. ¿Seguro que desea eliminarlos?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Los archivos seleccionados se moverán a la Papelera; si son demasiado grandes, podrían eliminarse permanentemente. ¿Seguro que desea eliminarlos?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>Los archivos seleccionados se moverán a la Papelera. Un archivo que no se pueda mover a la Papelera se quedará donde está. ¿Seguro que quiere eliminarlos?</translation>
     </message>
 </context>
 <context>
@@ -239,10 +239,6 @@
         <translation>Método de eliminación</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Mover a la Papelera</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Eliminar permanentemente</translation>
     </message>
@@ -309,6 +305,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Ignorar carpetas y archivos ocultos del sistema</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover a la Papelera</translation>
     </message>
 </context>
 <context>
@@ -471,14 +471,6 @@
         <translation>Guardar proyecto</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Mostrar registro en el explorador</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>El programa se cerró inesperadamente durante la última eliminación por lotes,&lt;br&gt;posiblemente por la interferencia de un antivirus.&lt;br&gt;&lt;br&gt;Desactive temporalmente su antivirus o añada esta aplicación&lt;br&gt;a su lista blanca para evitar errores de eliminación o bloqueos.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -545,6 +537,14 @@
     <message>
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>Se omitieron %1 elemento(s) del proyecto: están fuera de las carpetas analizadas o en carpetas del sistema.</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>El programa se cerró de forma inesperada durante la última eliminación por lotes. Los archivos a los que aún no había llegado se quedaron donde están: vuelva a analizar para ver lo que queda.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Mostrar el registro en el gestor de archivos</translation>
     </message>
 </context>
 <context>
@@ -796,10 +796,6 @@
         <translation>El tipo de archivo no es compatible.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>No se pudo mover el archivo a la Papelera.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>No se pudo mover el archivo.</translation>
     </message>
@@ -821,10 +817,6 @@
             <numerusform>En %n grupo están seleccionadas todas las copias, por lo que no quedará ninguna copia de esos archivos. ¿Seguro que desea eliminarlos?</numerusform>
             <numerusform>En %n grupos están seleccionadas todas las copias, por lo que no quedará ninguna copia de esos archivos. ¿Seguro que desea eliminarlos?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Mover a la Papelera</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -878,12 +870,20 @@
         <translation>No se pudo obtener el enlace web del archivo.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Los archivos seleccionados se moverán a la Papelera de la unidad en la nube; si son demasiado grandes, podrían eliminarse permanentemente. ¿Seguro que desea eliminarlos?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>No se pudieron eliminar los archivos. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>No se pudo mover el archivo a la Papelera.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover a la Papelera</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Los archivos seleccionados se moverán a la papelera de la unidad en la nube; si son demasiado grandes, es posible que se eliminen de forma permanente. ¿Seguro que quiere eliminarlos?</translation>
     </message>
 </context>
 <context>
@@ -1068,12 +1068,12 @@
         <translation>Vista previa en el navegador</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Mostrar en el explorador</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Eliminar este elemento</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
     </message>
 </context>
 </TS>

@@ -149,8 +149,8 @@
         <translation>Les fichiers sélectionnés seront définitivement supprimés. Voulez-vous vraiment les supprimer ?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Les fichiers sélectionnés seront placés dans la Corbeille ; s&apos;ils sont trop volumineux, ils peuvent être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>Les fichiers sélectionnés seront déplacés dans la Corbeille. Un fichier qui ne peut pas être déplacé dans la Corbeille reste à sa place. Voulez-vous vraiment les supprimer ?</translation>
     </message>
 </context>
 <context>
@@ -239,10 +239,6 @@
         <translation>Méthode de suppression</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Placer dans la Corbeille</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Supprimer définitivement</translation>
     </message>
@@ -309,6 +305,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Ignorer les dossiers et fichiers système cachés</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Déplacer dans la Corbeille</translation>
     </message>
 </context>
 <context>
@@ -471,14 +471,6 @@
         <translation>Enregistrer le projet</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Afficher le journal dans l&apos;explorateur</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>Le programme s&apos;est fermé de façon inattendue lors de la dernière suppression groupée,&lt;br&gt;peut-être à cause d&apos;un logiciel antivirus.&lt;br&gt;&lt;br&gt;Veuillez désactiver temporairement votre antivirus ou ajouter cette application&lt;br&gt;à sa liste blanche pour éviter des échecs de suppression ou des plantages.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -545,6 +537,14 @@
     <message>
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>%1 élément(s) du projet ont été écartés : ils se trouvent hors des dossiers analysés ou dans des dossiers système.</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>Le programme s&apos;est fermé de façon inattendue pendant la dernière suppression groupée. Les fichiers qu&apos;il n&apos;avait pas encore atteints sont restés à leur place : relancez une analyse pour voir ce qui reste.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Afficher le journal dans le gestionnaire de fichiers</translation>
     </message>
 </context>
 <context>
@@ -796,10 +796,6 @@
         <translation>Ce type de fichier n&apos;est pas pris en charge.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>Impossible de placer le fichier dans la Corbeille.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>Impossible de déplacer le fichier.</translation>
     </message>
@@ -821,10 +817,6 @@
             <numerusform>Dans %n groupe, toutes les copies sont sélectionnées : il ne restera aucune copie de ces fichiers. Voulez-vous vraiment les supprimer ?</numerusform>
             <numerusform>Dans %n groupes, toutes les copies sont sélectionnées : il ne restera aucune copie de ces fichiers. Voulez-vous vraiment les supprimer ?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Placer dans la Corbeille</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -878,12 +870,20 @@
         <translation>Impossible d&apos;obtenir le lien web du fichier.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Les fichiers sélectionnés seront placés dans la Corbeille du stockage en ligne ; s&apos;ils sont trop volumineux, ils peuvent être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>Impossible de supprimer les fichiers. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>Impossible de déplacer le fichier dans la Corbeille.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Déplacer dans la Corbeille</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Les fichiers sélectionnés seront déplacés dans la corbeille du stockage en ligne ; s&apos;ils sont trop volumineux, ils risquent d&apos;être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
     </message>
 </context>
 <context>
@@ -1068,12 +1068,12 @@
         <translation>Aperçu dans le navigateur</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Afficher dans l&apos;explorateur</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Supprimer cet élément</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
     </message>
 </context>
 </TS>

@@ -149,8 +149,8 @@
         <translation>I file selezionati verranno eliminati definitivamente. Eliminarli?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>I file selezionati verranno spostati nel Cestino; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>I file selezionati verranno spostati nel Cestino. Un file che non può essere spostato nel Cestino resta dov&apos;è. Eliminarli davvero?</translation>
     </message>
 </context>
 <context>
@@ -239,10 +239,6 @@
         <translation>Metodo di eliminazione</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Sposta nel Cestino</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Elimina definitivamente</translation>
     </message>
@@ -309,6 +305,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Ignora cartelle e file di sistema nascosti</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Sposta nel Cestino</translation>
     </message>
 </context>
 <context>
@@ -471,14 +471,6 @@
         <translation>Salva progetto</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Mostra registro in Esplora file</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>Il programma si è chiuso in modo imprevisto durante l&apos;ultima eliminazione in blocco,&lt;br&gt;forse a causa di un software antivirus.&lt;br&gt;&lt;br&gt;Disattiva temporaneamente l&apos;antivirus o aggiungi questa applicazione&lt;br&gt;alla sua lista consentita per evitare errori di eliminazione o arresti anomali.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -545,6 +537,14 @@
     <message>
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>%1 elemento/i del progetto sono stati esclusi: si trovano fuori dalle cartelle analizzate o in cartelle di sistema.</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>Il programma si è chiuso in modo imprevisto durante l&apos;ultima eliminazione in blocco. I file che non aveva ancora raggiunto sono rimasti dove sono: esegui una nuova scansione per vedere cosa resta.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Mostra il log nel gestore di file</translation>
     </message>
 </context>
 <context>
@@ -796,10 +796,6 @@
         <translation>Il tipo di file non è supportato.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>Impossibile spostare il file nel Cestino.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>Impossibile spostare il file.</translation>
     </message>
@@ -821,10 +817,6 @@
             <numerusform>In %n gruppo sono selezionate tutte le copie, quindi di quei file non resterà alcuna copia. Eliminarli?</numerusform>
             <numerusform>In %n gruppi sono selezionate tutte le copie, quindi di quei file non resterà alcuna copia. Eliminarli?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Sposta nel Cestino</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -878,12 +870,20 @@
         <translation>Impossibile ottenere il link web del file.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>I file selezionati verranno spostati nel Cestino dell&apos;unità cloud; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>Impossibile eliminare i file. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>Impossibile spostare il file nel Cestino.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Sposta nel Cestino</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>I file selezionati verranno spostati nel cestino dell&apos;unità cloud; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli davvero?</translation>
     </message>
 </context>
 <context>
@@ -1068,12 +1068,12 @@
         <translation>Anteprima nel browser</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Mostra in Esplora file</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Elimina questo elemento</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostra nel gestore di file</translation>
     </message>
 </context>
 </TS>

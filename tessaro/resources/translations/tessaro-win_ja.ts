@@ -149,8 +149,8 @@
         <translation>選択したファイルは完全に削除されます。削除してもよろしいですか？</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>選択したファイルはごみ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>選択したファイルはゴミ箱に移動されます。ゴミ箱に移動できないファイルはそのまま残ります。削除してもよろしいですか？</translation>
     </message>
 </context>
 <context>
@@ -239,10 +239,6 @@
         <translation>削除方法</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>ごみ箱に移動</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>完全に削除</translation>
     </message>
@@ -309,6 +305,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>システムの隠しフォルダーとファイルを無視</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>ゴミ箱に移動</translation>
     </message>
 </context>
 <context>
@@ -471,14 +471,6 @@
         <translation>プロジェクトを保存</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>エクスプローラーでログを表示</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>前回の一括削除中にプログラムが予期せず終了しました。&lt;br&gt;ウイルス対策ソフトの干渉が原因の可能性があります。&lt;br&gt;&lt;br&gt;削除の失敗やクラッシュを防ぐため、ウイルス対策ソフトを一時的に無効にするか、&lt;br&gt;このアプリケーションを許可リストに追加してください。</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -545,6 +537,14 @@
     <message>
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>プロジェクトの %1 個の項目を除外しました。スキャンしたフォルダーの外、またはシステムフォルダー内にあります。</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>前回の一括削除中にプログラムが予期せず終了しました。まだ処理されていなかったファイルはそのまま残っています。もう一度スキャンして、残っているファイルを確認してください。</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>ファイルマネージャーでログを表示</translation>
     </message>
 </context>
 <context>
@@ -796,10 +796,6 @@
         <translation>このファイル形式はサポートされていません。</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>ファイルをごみ箱に移動できませんでした。</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>ファイルを移動できませんでした。</translation>
     </message>
@@ -820,10 +816,6 @@
         <translation>
             <numerusform>%n 個のグループですべてのコピーが選択されているため、それらのファイルのコピーは残りません。削除してもよろしいですか？</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>ごみ箱に移動</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -876,12 +868,20 @@
         <translation>ファイルのWebリンクを取得できませんでした。</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>選択したファイルはクラウドドライブのごみ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>ファイルを削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>ファイルをゴミ箱に移動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>ゴミ箱に移動</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>選択したファイルはクラウドドライブのゴミ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
     </message>
 </context>
 <context>
@@ -1066,12 +1066,12 @@
         <translation>ブラウザーでプレビュー</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>エクスプローラーで表示</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>この項目を削除</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャーで表示</translation>
     </message>
 </context>
 </TS>

@@ -149,8 +149,8 @@
         <translation>Os ficheiros selecionados serão eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Os ficheiros selecionados serão movidos para o Lixo; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>Os ficheiros selecionados serão movidos para o Lixo. Um ficheiro que não possa ser movido para o Lixo fica onde está. Tem a certeza de que os quer eliminar?</translation>
     </message>
 </context>
 <context>
@@ -239,10 +239,6 @@
         <translation>Método de eliminação</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Mover para o Lixo</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Eliminar permanentemente</translation>
     </message>
@@ -309,6 +305,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Ignorar pastas e ficheiros ocultos do sistema</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover para o Lixo</translation>
     </message>
 </context>
 <context>
@@ -471,14 +471,6 @@
         <translation>Guardar projeto</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Mostrar registo no explorador</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>O programa foi encerrado inesperadamente durante a última exclusão em lote,&lt;br&gt;possivelmente devido à interferência de um antivírus.&lt;br&gt;&lt;br&gt;Desative temporariamente o antivírus ou adicione este aplicativo&lt;br&gt;à lista de permissões para evitar falhas de exclusão ou travamentos.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -545,6 +537,14 @@
     <message>
         <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>%1 item(ns) do projeto foram deixados de fora: estão fora das pastas analisadas ou em pastas do sistema.</translation>
+    </message>
+    <message>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>O programa terminou de forma inesperada durante a última eliminação em lote. Os ficheiros a que ainda não tinha chegado ficaram onde estão: volte a analisar para ver o que resta.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Mostrar o registo no gestor de ficheiros</translation>
     </message>
 </context>
 <context>
@@ -796,10 +796,6 @@
         <translation>O tipo de ficheiro não é suportado.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>Não foi possível mover o ficheiro para o Lixo.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>Não foi possível mover o ficheiro.</translation>
     </message>
@@ -821,10 +817,6 @@
             <numerusform>Em %n grupo estão selecionadas todas as cópias, pelo que não ficará nenhuma cópia desses ficheiros. Tem a certeza de que pretende eliminá-los?</numerusform>
             <numerusform>Em %n grupos estão selecionadas todas as cópias, pelo que não ficará nenhuma cópia desses ficheiros. Tem a certeza de que pretende eliminá-los?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Mover para o Lixo</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -878,12 +870,20 @@
         <translation>Não foi possível obter a ligação web do ficheiro.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Os ficheiros selecionados serão movidos para o Lixo da unidade na nuvem; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>Não foi possível eliminar os ficheiros. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>Não foi possível mover o ficheiro para o Lixo.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover para o Lixo</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Os ficheiros selecionados serão movidos para o lixo da unidade na nuvem; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que os quer eliminar?</translation>
     </message>
 </context>
 <context>
@@ -1068,12 +1068,12 @@
         <translation>Pré-visualizar no navegador</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Mostrar no explorador</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Eliminar este item</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar no gestor de ficheiros</translation>
     </message>
 </context>
 </TS>

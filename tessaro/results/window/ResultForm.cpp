@@ -796,7 +796,7 @@ QString ResultForm::deleteErrorText(int code)
     case 4:
         return tr("The file type is unsupported.");
     case 5:
-        return tr("Failed to move the file to the recycle bin.");
+        return tr("Failed to move the file to the Trash.");
     case 6:
         return tr("Failed to move the file.");
     case 7:
@@ -908,7 +908,7 @@ void ResultForm::initDelButtonMenu()
         checkIcon = QIcon(checkPicture);
     deleteActionGroup = new QActionGroup(this);
     deleteActionGroup->setExclusive(true);
-    moveToTrashAction = new QAction(tr("Move to Recycle Bin"), this);
+    moveToTrashAction = new QAction(tr("Move to Trash"), this);
     removePermanentlyAction = new QAction(tr("Remove permanently"), this);
     moveToFolderAction = new QAction(tr("Move to Folder"), this);
     for (QAction* action : {moveToTrashAction, removePermanentlyAction, moveToFolderAction}) {
@@ -1226,9 +1226,9 @@ void ResultForm::on_btn_delete_clicked()
             "GLanguage", "The selected files will be permanently deleted, are you sure to delete?");
     else if (mode.method == TFileDeleter::RecycleBin)
         question = QCoreApplication::translate(
-            "GLanguage", "Selected files will be moved into the Recycle Bin, and it may be "
-                         "permanently deleted if the files' size is too large. Are you sure you "
-                         "want to delete them?");
+            "GLanguage", "Selected files will be moved to the Trash. A file that cannot be "
+                         "moved to the Trash stays where it is. Are you sure you want to delete "
+                         "them?");
     if (!question.isEmpty() &&
         TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::No) != QMessageBox::Yes)
@@ -1451,9 +1451,9 @@ QString ResultForm::ignoreEntryOf(const QString& path) const
 bool ResultForm::confirmCloud()
 {
     return TDialogs::question(this, productName,
-                              tr("Selected files will be moved into the Cloud Drive's Recycle "
-                                 "Bin, and they may be permanently deleted if the files' size "
-                                 "is too large. Are you sure you want to delete them?"),
+                              tr("Selected files will be moved to the cloud drive's trash, and "
+                                 "they may be permanently deleted if the files' size is too "
+                                 "large. Are you sure you want to delete them?"),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) == QMessageBox::Yes;
 }
