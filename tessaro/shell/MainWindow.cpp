@@ -609,6 +609,16 @@ void MainWindow::clearForNewScan()
 
 QMessageBox::StandardButton MainWindow::askUnsavedQuestion()
 {
+    // Cloud results cannot be saved: the only choice is to let them go (answered as the save
+    // question's No) or keep them (its Cancel).
+    if (TControlUI::instance()->isCloud)
+        return TDialogs::question(nullptr, tr("Note"),
+                                  tr("The cloud drive scan results cannot be saved. Do you want "
+                                     "to discard them?"),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes
+                   ? QMessageBox::No
+                   : QMessageBox::Cancel;
     return TDialogs::question(
         nullptr, tr("Note"),
         tr("The current scan results have not been saved. Do you want to save the file?"),
@@ -618,7 +628,7 @@ QMessageBox::StandardButton MainWindow::askUnsavedQuestion()
 bool MainWindow::askSaveResults()
 {
     TControlUI* controller = TControlUI::instance();
-    // Cloud results are asked about too: they cannot be saved, but Cancel keeps them.
+    // Cloud results are asked about too: they cannot be saved, but the user may keep them.
     if (ProjectFiles::resultsUnsaved()) {
         switch (CloseDecision::afterQuestion(askUnsavedQuestion())) {
         case CloseDecision::Answer::Stay:
@@ -643,9 +653,17 @@ bool MainWindow::saveProject()
                               tr("The cloud drive scan results cannot be saved."));
         return false;
     }
-    const QString path = TDialogs::saveFileName(nullptr, tr("Save File"), ProjectFiles::lastPath(),
-                                                ProjectFiles::filter());
+    const QString chosen = TDialogs::saveFileName(nullptr, tr("Save File"),
+                                                  ProjectFiles::lastPath(), ProjectFiles::filter());
+    const QString path = ProjectFiles::withSuffix(chosen);
     if (path.isEmpty())
+        return false;
+    // The dialog asked about replacing the name typed, not the one with the suffix added.
+    if (path != chosen && QFileInfo::exists(path) &&
+        TDialogs::question(
+            this, tr("Note"),
+            tr("%1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
     ProjectFiles::rememberPath(path);
     if (!ProjectFiles::save(path)) {

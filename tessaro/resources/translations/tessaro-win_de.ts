@@ -546,6 +546,18 @@
         <source>Show Log in File Manager</source>
         <translation>Protokoll im Dateimanager anzeigen</translation>
     </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>Die Scanergebnisse des Cloud-Laufwerks können nicht gespeichert werden. Möchten Sie sie verwerfen?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 ist bereits vorhanden. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>Projektdateien (*.tesproj)</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -546,6 +546,18 @@
         <source>Show Log in File Manager</source>
         <translation>Mostrar el registro en el gestor de archivos</translation>
     </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>Los resultados del análisis de la unidad en la nube no se pueden guardar. ¿Desea descartarlos?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 ya existe. ¿Desea reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>Archivos de proyecto (*.tesproj)</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -546,6 +546,18 @@
         <source>Show Log in File Manager</source>
         <translation>Afficher le journal dans le gestionnaire de fichiers</translation>
     </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>Les résultats de l&apos;analyse du stockage en ligne ne peuvent pas être enregistrés. Voulez-vous les abandonner ?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>Fichiers de projet (*.tesproj)</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -546,6 +546,18 @@
         <source>Show Log in File Manager</source>
         <translation>Mostra il log nel gestore di file</translation>
     </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>I risultati della scansione dell&apos;unità cloud non possono essere salvati. Vuoi scartarli?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 esiste già. Vuoi sostituirlo?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>File di progetto (*.tesproj)</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

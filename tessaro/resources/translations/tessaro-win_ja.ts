@@ -546,6 +546,18 @@
         <source>Show Log in File Manager</source>
         <translation>ファイルマネージャーでログを表示</translation>
     </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>クラウドドライブのスキャン結果は保存できません。破棄しますか？</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>プロジェクトファイル (*.tesproj)</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -546,6 +546,18 @@
         <source>Show Log in File Manager</source>
         <translation>Mostrar o registo no gestor de ficheiros</translation>
     </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>Os resultados da análise da unidade na nuvem não podem ser guardados. Pretende descartá-los?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 já existe. Pretende substituí-lo?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>Ficheiros de projeto (*.tesproj)</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
