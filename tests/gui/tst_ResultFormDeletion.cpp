@@ -1,5 +1,6 @@
 #include "AbnormalExitNotice.h"
 #include "CustomProgressDialog.h"
+#include "DeleteFailures.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
@@ -330,6 +331,35 @@ private slots:
                      qPrintable(script.boxes().first().text));
             QVERIFY(script.boxes().first().text.contains("stays where it is"));
         }
+    }
+
+    // The failure box names the first few files left in place with their reason, then says
+    // how many more; a file whose reason never came is counted, not named.
+    void failureText_data()
+    {
+        QTest::addColumn<int>("recorded");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one") << 1 << 1
+                             << "1 file(s) could not be deleted.\n\n/d/0.txt \u2014 reason 0";
+        QTest::newRow("first five of seven")
+            << 7 << 7
+            << "7 file(s) could not be deleted.\n\n/d/0.txt \u2014 reason 0\n/d/1.txt \u2014 "
+               "reason 1\n/d/2.txt \u2014 reason 2\n/d/3.txt \u2014 reason 3\n/d/4.txt \u2014 "
+               "reason 4\nand 2 more.";
+        QTest::newRow("one named of three")
+            << 1 << 3 << "3 file(s) could not be deleted.\n\n/d/0.txt \u2014 reason 0\nand 2 more.";
+        QTest::newRow("none named") << 0 << 2 << "2 file(s) could not be deleted.";
+    }
+    void failureText()
+    {
+        QFETCH(int, recorded);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        DeleteFailures failures;
+        for (int i = 0; i < recorded; ++i)
+            failures.add(QStringLiteral("/d/%1.txt").arg(i), QStringLiteral("reason %1").arg(i));
+        QCOMPARE(failures.text(count), expected);
     }
 
     void permanentSingleDeletionAsksOnce()

@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht gelöscht werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht gelöscht werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>und %n weitere.</numerusform>
+            <numerusform>und %n weitere.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -857,13 +874,6 @@
     <message>
         <source>The current group has no selected files.</source>
         <translation>In der aktuellen Gruppe sind keine Dateien ausgewählt.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>%n Datei konnte nicht gelöscht werden.</numerusform>
-            <numerusform>%n Dateien konnten nicht gelöscht werden.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Warning</source>

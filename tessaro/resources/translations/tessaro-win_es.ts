@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>No se pudo eliminar %n archivo.</numerusform>
+            <numerusform>No se pudieron eliminar %n archivos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>y %n más.</numerusform>
+            <numerusform>y %n más.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -857,13 +874,6 @@
     <message>
         <source>The current group has no selected files.</source>
         <translation>El grupo actual no tiene archivos seleccionados.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>No se pudo eliminar %n archivo.</numerusform>
-            <numerusform>No se pudieron eliminar %n archivos.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Warning</source>

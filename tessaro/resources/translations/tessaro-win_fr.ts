@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n fichier n&apos;a pas pu être supprimé.</numerusform>
+            <numerusform>%n fichiers n&apos;ont pas pu être supprimés.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>et %n autre.</numerusform>
+            <numerusform>et %n autres.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -857,13 +874,6 @@
     <message>
         <source>The current group has no selected files.</source>
         <translation>Le groupe actuel ne contient aucun fichier sélectionné.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>%n fichier n&apos;a pas pu être supprimé.</numerusform>
-            <numerusform>%n fichiers n&apos;ont pas pu être supprimés.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Warning</source>

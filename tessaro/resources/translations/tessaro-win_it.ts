@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Impossibile eliminare %n file.</numerusform>
+            <numerusform>Impossibile eliminare %n file.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>e altri %n.</numerusform>
+            <numerusform>e altri %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -857,13 +874,6 @@
     <message>
         <source>The current group has no selected files.</source>
         <translation>Il gruppo corrente non ha file selezionati.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>Impossibile eliminare %n file.</numerusform>
-            <numerusform>Impossibile eliminare %n file.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Warning</source>

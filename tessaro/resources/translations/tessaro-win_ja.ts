@@ -21,6 +21,21 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n 個のファイルを削除できませんでした。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>ほか %n 件。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -856,12 +871,6 @@
     <message>
         <source>The current group has no selected files.</source>
         <translation>現在のグループには選択されたファイルがありません。</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>%n 個のファイルを削除できませんでした。</numerusform>
-        </translation>
     </message>
     <message>
         <source>Warning</source>

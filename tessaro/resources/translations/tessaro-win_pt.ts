@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Não foi possível eliminar %n ficheiro.</numerusform>
+            <numerusform>Não foi possível eliminar %n ficheiros.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>e mais %n.</numerusform>
+            <numerusform>e mais %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -857,13 +874,6 @@
     <message>
         <source>The current group has no selected files.</source>
         <translation>O grupo atual não tem ficheiros selecionados.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>Não foi possível eliminar %n ficheiro.</numerusform>
-            <numerusform>Não foi possível eliminar %n ficheiros.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Warning</source>

@@ -49,6 +49,7 @@
 #include <QWidgetAction>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -1107,13 +1108,14 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
             .arg(selected.size()));
     setDeletionMarker(1);
     // The answer is taken in by the bus's own thread, so the lock holds during the loop below.
-    const SleepInhibitor awake(SleepInhibitor::Removing);
+    std::optional<SleepInhibitor> awake(std::in_place, SleepInhibitor::Removing);
 
     // Only rows of this group that the store holds as selected, found again by key and path.
     const QStringList members = store->groupFiles(key);
     const QSet<QString> chosen(selected.cbegin(), selected.cend());
     QStringList deleted;
     int failed = 0;
+    DeleteFailures failures;
     for (int r = imageModel->rowCount() - 1; r >= 0; --r) {
         const QModelIndex index = imageModel->index(r, 0);
         if (index.data(TImageModel::KeyRole).toString() != key)
@@ -1128,11 +1130,13 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
         if (const QString why = DeletionCheck::reasonToKeep(key, path, members, chosen, chosen);
             !why.isEmpty()) {
             log(QStringLiteral("Kept %1: %2").arg(path, why));
+            failures.add(path, why);
             ++failed;
             continue;
         }
         const DeleteResult result = TFileDeleter::deleteEntry(path, mode.method, mode.target);
         if (!result.ok) {
+            failures.add(path, deleteErrorText(result.code));
             ++failed;
             continue;
         }
@@ -1144,6 +1148,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
             .arg(failed));
 
     setDeletionMarker(0);
+    awake.reset();
     refreshGridHeaders();
     for (const QString& path : std::as_const(deleted)) {
         groupModel->removeFileFromGroup(key, path);
@@ -1154,8 +1159,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     refreshAfterChange();
     afterRemovalSelection(current.row());
     if (failed > 0)
-        TDialogs::warning(this, tr("Delete Failed"),
-                          tr("%n file(s) could not be deleted.", nullptr, failed));
+        TDialogs::warning(this, tr("Delete Failed"), plain(failures.text(failed)));
 }
 
 QStringList ResultForm::shownSelection(const QString& key, const QStringList& selected) const
@@ -1261,6 +1265,12 @@ void ResultForm::on_btn_delete_clicked()
         if (deleteWorker)
             deleteWorker->cancelled = true;
     });
+    bulkFailures.clear();
+    connect(deleteWorker, &TImageDeleteWorker::deletionSkipped, this,
+            [this](const QString& path, const QString& reason) { bulkFailures.add(path, reason); });
+    connect(
+        deleteWorker, &TImageDeleteWorker::deletionFailed, this,
+        [this](const QString& path, int code) { bulkFailures.add(path, deleteErrorText(code)); });
     connect(deleteWorker, &TImageDeleteWorker::finished, deleteThread, &QThread::quit);
     connect(deleteWorker, &TImageDeleteWorker::finished, this, &ResultForm::onDeletedComplated);
     connect(deleteThread, &QThread::finished, deleteThread, &QObject::deleteLater);
@@ -1354,15 +1364,13 @@ void ResultForm::onDeletedComplated(QHash<QString, QStringList> files,
     updateSelectedAndSize();
     deleteThread = nullptr;
     deleteWorker = nullptr;
-    if (progressDialog)
-        progressDialog->deleteLater();
-    progressDialog = nullptr;
+    closeDeleteProgress();
     statsStale = true;
     resultsChanged = true;
     setDeletionMarker(0);
     if (!bulkCancelled && left > 0)
-        TDialogs::warning(this, tr("Delete Failed"),
-                          tr("%n file(s) could not be deleted.", nullptr, left));
+        TDialogs::warning(this, tr("Delete Failed"), plain(bulkFailures.text(left)));
+    bulkFailures.clear();
 }
 
 void ResultForm::finishBulkOnClose()
@@ -1396,8 +1404,7 @@ void ResultForm::finishBulkOnClose()
     if (outcome->done)
         applyBulkResult(outcome->files, outcome->dirs,
                         withHeldBack(outcome->selected, outcome->files));
-    if (progressDialog)
-        progressDialog->deleteLater();
+    closeDeleteProgress();
     resultsChanged = true;
     setDeletionMarker(0);
 }
@@ -1456,6 +1463,17 @@ bool ResultForm::confirmCloud()
                                  "large. Are you sure you want to delete them?"),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ResultForm::closeDeleteProgress()
+{
+    if (!progressDialog)
+        return;
+    progressDialog->close();
+    // The keep-awake lock ends with the work, not with whatever box follows it.
+    qDeleteAll(progressDialog->findChildren<SleepInhibitor*>(Qt::FindDirectChildrenOnly));
+    progressDialog->deleteLater();
+    progressDialog = nullptr;
 }
 
 void ResultForm::showDeleteProgress(int total)
@@ -1523,9 +1541,7 @@ void ResultForm::onDeletedCloudGroupComplated(QStringList deletedFiles, DelParam
 {
     setDeletionMarker(0);
     removeDeletedFiles(params.groupKey, deletedFiles);
-    if (progressDialog)
-        progressDialog->deleteLater();
-    progressDialog = nullptr;
+    closeDeleteProgress();
 }
 
 void ResultForm::removeDeletedFiles(const QString& key, const QStringList& deleted)
@@ -1571,9 +1587,7 @@ void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
             else
                 selectGroupRow(0);
             updateSelectedAndSize();
-            if (progressDialog)
-                progressDialog->deleteLater();
-            progressDialog = nullptr;
+            closeDeleteProgress();
             statsStale = true;
             resultsChanged = true;
             setDeletionMarker(0);
@@ -1590,11 +1604,7 @@ void ResultForm::onDeletedCloudError(int failedCount, QString errorMsg)
     cloudDeleting = false;
     if (failedCount <= 0)
         return;
-    if (progressDialog) {
-        progressDialog->close();
-        progressDialog->deleteLater();
-    }
-    progressDialog = nullptr;
+    closeDeleteProgress();
     setDeletionMarker(0);
     // Files the user stopped are no failure to report.
     if (bulkCancelled)
