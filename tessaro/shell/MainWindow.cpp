@@ -316,6 +316,8 @@ void MainWindow::languageSwitch(QAction* entry)
 void MainWindow::setPageState(int state)
 {
     m_scanState = state;
+    if (state == StateScanning || state == StateIdle)
+        scanStopped = false;
     // The computer stays awake for the length of a scan, whichever way it ends.
     if (state != StateScanning)
         sleepInhibitor.reset();
@@ -323,17 +325,14 @@ void MainWindow::setPageState(int state)
         sleepInhibitor = std::make_unique<SleepInhibitor>(SleepInhibitor::Scanning);
     if (systemMenu)
         systemMenu->applyPageState(state);
+    // Nothing may start or stop while a project is read in.
+    ui->btnAdd->setEnabled(state != StateOpeningProject);
     switch (state) {
     case StateIdle:
         ui->btnAdd->setButtonState(TAddButton::AddState);
         ui->btn_scan->setText(tr("Scan"));
         ui->btn_scan->setEnabled(false);
-        m_progress = ScanProgress();
-        ui->progressBar->setValue(0);
-        ui->lab_progress->setText(QStringLiteral("0.00%"));
-        ui->lab_fileNumber->setText(QStringLiteral("0"));
-        ui->lab_findNumber->setText(QStringLiteral("0"));
-        ui->lab_findSize->setText(QStringLiteral("0M"));
+        clearFigures();
         break;
     case StateScanning:
         ui->btnAdd->setButtonState(TAddButton::StopState);
@@ -348,7 +347,8 @@ void MainWindow::setPageState(int state)
         break;
     case StateOpeningProject:
         ui->stackedWidget->setCurrentIndex(1);
-        ui->progressBar->setValue(0);
+        // The figures of what showed before are not those of the project.
+        clearFigures();
         // Nothing to show or scan until the project is in: its end enables the button again.
         ui->btn_scan->setEnabled(false);
         break;
@@ -356,6 +356,13 @@ void MainWindow::setPageState(int state)
         break;
     }
     fitScanButton();
+}
+
+void MainWindow::clearFigures()
+{
+    m_progress = ScanProgress();
+    m_progress.elapsed = QStringLiteral("00:00:00");
+    showProgress();
 }
 
 void MainWindow::fitScanButton()
@@ -479,7 +486,8 @@ void MainWindow::allThreadComplate()
 {
     progressTimer.stop();
     setPageState(StateFinished);
-    onProcessChange(100.0);
+    if (!scanStopped)
+        onProcessChange(100.0);
     showProgress();
     const bool results = TFileData::instance()->hasResults();
     if (results) {
@@ -581,6 +589,7 @@ void MainWindow::on_btnAdd_clicked()
         progressTimer.stop();
         showProgress();
         setPageState(StateFinished);
+        scanStopped = true;
     } else if (m_scanState == StateFinished) {
         newScan();
     }
