@@ -296,8 +296,12 @@ void MainWindow::onSystemMenuEvent(int id)
         newScan();
         break;
     default:
-        if (const QUrl address = SystemMenu::address(id); !address.isEmpty())
-            TDialogs::openUrl(address);
+        if (const QUrl address = SystemMenu::address(id);
+            !address.isEmpty() && !TDialogs::openUrl(address) && id == SystemMenu::LogFolder)
+            TDialogs::warning(this, tr("Note"),
+                              tr("No file manager or folder opener answered: %1 could not be "
+                                 "shown.")
+                                  .arg(QDir::toNativeSeparators(address.toLocalFile())));
         break;
     }
 }

@@ -263,6 +263,17 @@ private slots:
         makeUserSettings()->setValue("Language", 1);
     }
 
+    // A log folder that nothing on the desktop would open is told, not left at a dead click.
+    void logFolderThatDoesNotOpen()
+    {
+        DialogScript script;
+        script.openUrlResult = false;
+        entry(SystemMenu::LogFolder)->trigger();
+        QCOMPARE(script.boxes().size(), 1);
+        QVERIFY2(script.boxes().first().text.contains(appDataFolder() + "/Log"),
+                 qPrintable(script.boxes().first().text));
+    }
+
     void aboutDialog()
     {
         DialogScript script;

@@ -549,7 +549,7 @@ private slots:
     }
 
     // Without a file manager on the bus the containing folder is handed over as an address;
-    // the file itself is never opened. A folder that does not open is logged.
+    // the file itself is never opened. A folder that does not open is logged and told.
     void showInFolder()
     {
         ResultForm form(QString(), 20);
@@ -564,8 +564,12 @@ private slots:
         LogCapture log;
         script.openUrlResult = false;
         emit w<TImageListView>(form, "iconView")->openClicked(rowOf(form, b2));
-        QCOMPARE(script.asked.size(), 2);
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.asked.size(), 3);
         QVERIFY(log.contains("[TResultForm]: onBtnOpenFinderClick. Failed to parse path :" + b2));
+        QCOMPARE(script.boxes().first().title, QString("Show in File Manager"));
+        QVERIFY2(script.boxes().first().text.contains(b2.toHtmlEscaped()),
+                 qPrintable(script.boxes().first().text));
     }
 
     void cancelledFolderChoiceChangesNothing()

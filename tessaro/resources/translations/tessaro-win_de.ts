@@ -575,6 +575,10 @@
         <source>Project files (*.tesproj)</source>
         <translation>Projektdateien (*.tesproj)</translation>
     </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Weder ein Dateimanager noch ein Programm zum Öffnen von Ordnern hat geantwortet: %1 konnte nicht angezeigt werden.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -906,6 +910,14 @@
     <message>
         <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
         <translation>Die ausgewählten Dateien werden in den Papierkorb des Cloud-Laufwerks verschoben; sind sie zu groß, werden sie möglicherweise endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Im Dateimanager anzeigen</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Weder ein Dateimanager noch ein Programm zum Öffnen von Ordnern hat geantwortet: %1 konnte nicht angezeigt werden.</translation>
     </message>
 </context>
 <context>

@@ -575,6 +575,10 @@
         <source>Project files (*.tesproj)</source>
         <translation>Archivos de proyecto (*.tesproj)</translation>
     </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>No respondió ningún gestor de archivos ni ningún programa para abrir carpetas: no se pudo mostrar %1.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -906,6 +910,14 @@
     <message>
         <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
         <translation>Los archivos seleccionados se moverán a la papelera de la unidad en la nube; si son demasiado grandes, es posible que se eliminen de forma permanente. ¿Seguro que quiere eliminarlos?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>No respondió ningún gestor de archivos ni ningún programa para abrir carpetas: no se pudo mostrar %1.</translation>
     </message>
 </context>
 <context>

@@ -575,6 +575,10 @@
         <source>Project files (*.tesproj)</source>
         <translation>Fichiers de projet (*.tesproj)</translation>
     </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu : impossible d&apos;afficher %1.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -906,6 +910,14 @@
     <message>
         <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
         <translation>Les fichiers sélectionnés seront déplacés dans la corbeille du stockage en ligne ; s&apos;ils sont trop volumineux, ils risquent d&apos;être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu : impossible d&apos;afficher %1.</translation>
     </message>
 </context>
 <context>

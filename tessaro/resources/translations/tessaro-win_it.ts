@@ -575,6 +575,10 @@
         <source>Project files (*.tesproj)</source>
         <translation>File di progetto (*.tesproj)</translation>
     </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Nessun gestore di file né programma per aprire cartelle ha risposto: impossibile mostrare %1.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -906,6 +910,14 @@
     <message>
         <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
         <translation>I file selezionati verranno spostati nel cestino dell&apos;unità cloud; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli davvero?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostra nel gestore di file</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Nessun gestore di file né programma per aprire cartelle ha risposto: impossibile mostrare %1.</translation>
     </message>
 </context>
 <context>

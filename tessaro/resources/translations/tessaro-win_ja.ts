@@ -573,6 +573,10 @@
         <source>Project files (*.tesproj)</source>
         <translation>プロジェクトファイル (*.tesproj)</translation>
     </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>ファイルマネージャーもフォルダーを開くプログラムも応答しませんでした。%1 を表示できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -903,6 +907,14 @@
     <message>
         <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
         <translation>選択したファイルはクラウドドライブのゴミ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャーで表示</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>ファイルマネージャーもフォルダーを開くプログラムも応答しませんでした。%1 を表示できませんでした。</translation>
     </message>
 </context>
 <context>

@@ -575,6 +575,10 @@
         <source>Project files (*.tesproj)</source>
         <translation>Ficheiros de projeto (*.tesproj)</translation>
     </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Nenhum gestor de ficheiros nem programa para abrir pastas respondeu: não foi possível mostrar %1.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -906,6 +910,14 @@
     <message>
         <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
         <translation>Os ficheiros selecionados serão movidos para o lixo da unidade na nuvem; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que os quer eliminar?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar no gestor de ficheiros</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Nenhum gestor de ficheiros nem programa para abrir pastas respondeu: não foi possível mostrar %1.</translation>
     </message>
 </context>
 <context>

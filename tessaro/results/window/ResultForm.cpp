@@ -1440,9 +1440,14 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
         return;
     }
     // Selected in the file manager, or else its folder opened; the file itself is never opened.
-    DesktopFileManager::showItem(info.absoluteFilePath(), this, [path](bool shown) {
-        if (!shown)
-            log(QStringLiteral("onBtnOpenFinderClick. Failed to parse path :%1").arg(path));
+    DesktopFileManager::showItem(info.absoluteFilePath(), this, [this, path](bool shown) {
+        if (shown)
+            return;
+        log(QStringLiteral("onBtnOpenFinderClick. Failed to parse path :%1").arg(path));
+        TDialogs::warning(this, tr("Show in File Manager"),
+                          plain(tr("No file manager or folder opener answered: %1 could not be "
+                                   "shown.")
+                                    .arg(QDir::toNativeSeparators(path))));
     });
 }
 
