@@ -754,9 +754,9 @@ void MainWindow::onProjectOpenComplated(int flag, int files, qlonglong size, qlo
     // Said once the results are up, so that the user knows the project showed less than it named.
     if (controller->projectLeftOut > 0)
         TDialogs::information(this, tr("Note"),
-                              tr("%1 item(s) of the project were left out: they lie outside the "
-                                 "scanned folders or in system folders.")
-                                  .arg(controller->projectLeftOut));
+                              tr("%n item(s) of the project were left out: they lie outside the "
+                                 "scanned folders or in system folders.",
+                                 nullptr, controller->projectLeftOut));
 }
 
 void MainWindow::onSaveProjectComplated(int) {}

@@ -552,10 +552,6 @@
         <translation>Die Anmeldung bei %1 ist auf diesem Computer nicht eingerichtet: Die Registrierungswerte fehlen. Tragen Sie sie in %2 ein (siehe README) und starten Sie das Programm neu.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>%1 Element(e) des Projekts wurden ausgelassen: Sie liegen außerhalb der durchsuchten Ordner oder in Systemordnern.</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
         <translation>Das Programm wurde während des letzten Sammellöschens unerwartet beendet. Die Dateien, die es noch nicht erreicht hatte, blieben, wo sie sind: Scannen Sie erneut, um zu sehen, was übrig ist.</translation>
     </message>
@@ -578,6 +574,13 @@
     <message>
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>Weder ein Dateimanager noch ein Programm zum Öffnen von Ordnern hat geantwortet: %1 konnte nicht angezeigt werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n Element des Projekts wurde ausgelassen: Es liegt außerhalb der gescannten Ordner oder in Systemordnern.</numerusform>
+            <numerusform>%n Elemente des Projekts wurden ausgelassen: Sie liegen außerhalb der gescannten Ordner oder in Systemordnern.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -919,6 +922,13 @@
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>Weder ein Dateimanager noch ein Programm zum Öffnen von Ordnern hat geantwortet: %1 konnte nicht angezeigt werden.</translation>
     </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>Datei ausgewählt.</numerusform>
+            <numerusform>Dateien ausgewählt.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1108,6 +1118,25 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Im Dateimanager anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

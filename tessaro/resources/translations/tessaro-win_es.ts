@@ -552,10 +552,6 @@
         <translation>El inicio de sesión en %1 no está configurado en este equipo: faltan sus valores de registro. Añádalos a %2 (el README explica cómo) y vuelva a iniciar el programa.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>Se omitieron %1 elemento(s) del proyecto: están fuera de las carpetas analizadas o en carpetas del sistema.</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
         <translation>El programa se cerró de forma inesperada durante la última eliminación por lotes. Los archivos a los que aún no había llegado se quedaron donde están: vuelva a analizar para ver lo que queda.</translation>
     </message>
@@ -578,6 +574,13 @@
     <message>
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>No respondió ningún gestor de archivos ni ningún programa para abrir carpetas: no se pudo mostrar %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>Se omitió %n elemento del proyecto: está fuera de las carpetas analizadas o en carpetas del sistema.</numerusform>
+            <numerusform>Se omitieron %n elementos del proyecto: están fuera de las carpetas analizadas o en carpetas del sistema.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -919,6 +922,13 @@
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>No respondió ningún gestor de archivos ni ningún programa para abrir carpetas: no se pudo mostrar %1.</translation>
     </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>archivo seleccionado.</numerusform>
+            <numerusform>archivos seleccionados.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1108,6 +1118,25 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

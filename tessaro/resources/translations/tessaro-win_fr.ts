@@ -552,10 +552,6 @@
         <translation>La connexion à %1 n&apos;est pas configurée sur cet ordinateur : ses valeurs d&apos;enregistrement manquent. Ajoutez-les à %2 (le README explique comment) et relancez le programme.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>%1 élément(s) du projet ont été écartés : ils se trouvent hors des dossiers analysés ou dans des dossiers système.</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
         <translation>Le programme s&apos;est fermé de façon inattendue pendant la dernière suppression groupée. Les fichiers qu&apos;il n&apos;avait pas encore atteints sont restés à leur place : relancez une analyse pour voir ce qui reste.</translation>
     </message>
@@ -578,6 +574,13 @@
     <message>
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu : impossible d&apos;afficher %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n élément du projet a été écarté : il se trouve hors des dossiers analysés ou dans des dossiers système.</numerusform>
+            <numerusform>%n éléments du projet ont été écartés : ils se trouvent hors des dossiers analysés ou dans des dossiers système.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -919,6 +922,13 @@
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu : impossible d&apos;afficher %1.</translation>
     </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>fichier sélectionné.</numerusform>
+            <numerusform>fichiers sélectionnés.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1108,6 +1118,25 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 o</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 Ko</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
     </message>
 </context>
 </TS>

@@ -552,10 +552,6 @@
         <translation>L&apos;accesso a %1 non è configurato su questo computer: mancano i valori di registrazione. Aggiungili a %2 (il README spiega come) e riavvia il programma.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>%1 elemento/i del progetto sono stati esclusi: si trovano fuori dalle cartelle analizzate o in cartelle di sistema.</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
         <translation>Il programma si è chiuso in modo imprevisto durante l&apos;ultima eliminazione in blocco. I file che non aveva ancora raggiunto sono rimasti dove sono: esegui una nuova scansione per vedere cosa resta.</translation>
     </message>
@@ -578,6 +574,13 @@
     <message>
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>Nessun gestore di file né programma per aprire cartelle ha risposto: impossibile mostrare %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n elemento del progetto è stato escluso: si trova fuori dalle cartelle analizzate o in cartelle di sistema.</numerusform>
+            <numerusform>%n elementi del progetto sono stati esclusi: si trovano fuori dalle cartelle analizzate o in cartelle di sistema.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -919,6 +922,13 @@
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>Nessun gestore di file né programma per aprire cartelle ha risposto: impossibile mostrare %1.</translation>
     </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>file selezionato.</numerusform>
+            <numerusform>file selezionati.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1108,6 +1118,25 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostra nel gestore di file</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

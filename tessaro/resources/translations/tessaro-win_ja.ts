@@ -550,10 +550,6 @@
         <translation>このコンピューターでは %1 へのサインインが設定されていません（登録値がありません）。%2 に登録値を追加し（手順は README を参照）、プログラムを再起動してください。</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>プロジェクトの %1 個の項目を除外しました。スキャンしたフォルダーの外、またはシステムフォルダー内にあります。</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
         <translation>前回の一括削除中にプログラムが予期せず終了しました。まだ処理されていなかったファイルはそのまま残っています。もう一度スキャンして、残っているファイルを確認してください。</translation>
     </message>
@@ -576,6 +572,12 @@
     <message>
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>ファイルマネージャーもフォルダーを開くプログラムも応答しませんでした。%1 を表示できませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>プロジェクトの %n 個の項目を除外しました。スキャンしたフォルダーの外、またはシステムフォルダー内にあります。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -916,6 +918,12 @@
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>ファイルマネージャーもフォルダーを開くプログラムも応答しませんでした。%1 を表示できませんでした。</translation>
     </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>個のファイルを選択済み。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1105,6 +1113,25 @@
     <message>
         <source>Show in File Manager</source>
         <translation>ファイルマネージャーで表示</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

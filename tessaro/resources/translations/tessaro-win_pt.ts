@@ -552,10 +552,6 @@
         <translation>O acesso ao %1 não está configurado neste computador: faltam os valores de registro. Adicione-os em %2 (o README explica como) e reinicie o programa.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>%1 item(ns) do projeto foram deixados de fora: estão fora das pastas analisadas ou em pastas do sistema.</translation>
-    </message>
-    <message>
         <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
         <translation>O programa terminou de forma inesperada durante a última eliminação em lote. Os ficheiros a que ainda não tinha chegado ficaram onde estão: volte a analisar para ver o que resta.</translation>
     </message>
@@ -578,6 +574,13 @@
     <message>
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>Nenhum gestor de ficheiros nem programa para abrir pastas respondeu: não foi possível mostrar %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n elemento do projeto foi excluído: está fora das pastas analisadas ou em pastas do sistema.</numerusform>
+            <numerusform>%n elementos do projeto foram excluídos: estão fora das pastas analisadas ou em pastas do sistema.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -919,6 +922,13 @@
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
         <translation>Nenhum gestor de ficheiros nem programa para abrir pastas respondeu: não foi possível mostrar %1.</translation>
     </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>ficheiro selecionado.</numerusform>
+            <numerusform>ficheiros selecionados.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1108,6 +1118,25 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostrar no gestor de ficheiros</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLocale>
 #include <QMenu>
 #include <QSlider>
 #include <QStandardPaths>
@@ -105,8 +106,7 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
 
     selectedTotals = new SelectedTotals(this);
     connect(selectedTotals, &SelectedTotals::ready, this, [this](int count, qlonglong bytes) {
-        ui->lab_select->setText(QString::number(count));
-        ui->lab_size->setText(formatSize(bytes));
+        showSelected(count, bytes);
         ui->btn_delete->setEnabled(count >= 1);
     });
     loader = new GroupLoader(this);
@@ -202,8 +202,7 @@ void ResultForm::loadAllGroupsAsync()
 
 void ResultForm::onLoadComplated(int selectCount, qlonglong selectSize, int progress)
 {
-    ui->lab_select->setText(QStringLiteral("%1").arg(selectCount));
-    ui->lab_size->setText(formatSize(selectSize));
+    showSelected(selectCount, selectSize);
     ui->progressBar->setValue(progress);
     if (progress != 100)
         return;
@@ -217,6 +216,14 @@ void ResultForm::onLoadComplated(int selectCount, qlonglong selectSize, int prog
     updateSelectedAndSize();
     if (!ui->listView->currentIndex().isValid() && groupModel->rowCount() > 0)
         selectGroupRow(0);
+}
+
+void ResultForm::showSelected(int count, qint64 bytes)
+{
+    ui->lab_select->setText(QLocale().toString(count));
+    // The figure stands in its own label; the words after it agree with it.
+    ui->label->setText(tr("file(s) selected.", nullptr, count));
+    ui->lab_size->setText(formatSize(bytes));
 }
 
 void ResultForm::updateSelectedAndSize()

@@ -150,6 +150,8 @@ private:
     void showDeleteProgress(int total);
     // Hides the progress and ends its keep-awake lock at once.
     void closeDeleteProgress();
+    // The selected files' number and size in the status line.
+    void showSelected(int count, qint64 bytes);
     // The progress of a cloud deletion, whose Cancel stops the facade's deletion.
     void startCloudProgress(int total);
     // Takes deleted cloud files out of the window and the store, shown or not.
