@@ -433,11 +433,11 @@
     </message>
     <message>
         <source>Note</source>
-        <translation>Observação</translation>
+        <translation>Nota</translation>
     </message>
     <message>
         <source>The current scan results have not been saved. Do you want to save the file?</source>
-        <translation>Os resultados da verificação atual não foram salvos. Deseja salvar o arquivo?</translation>
+        <translation>Os resultados da análise atual não foram guardados. Pretende guardar o ficheiro?</translation>
     </message>
     <message>
         <source>The cloud drive scan results cannot be saved.</source>
@@ -477,7 +477,7 @@
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation>Verificar atualizações</translation>
+        <translation>Procurar atualizações</translation>
     </message>
     <message>
         <source>Open Project</source>
@@ -541,15 +541,15 @@
     </message>
     <message>
         <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
-        <translation>Não foi possível acessar estas pastas e elas não foram verificadas. Elas podem ter sido movidas, excluídas ou desmontadas.</translation>
+        <translation>Não foi possível aceder a estas pastas, que não foram analisadas. Podem ter sido movidas, eliminadas ou desmontadas.</translation>
     </message>
     <message>
         <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
-        <translation>Você entrou como %1, não como %2. As pastas de %1 são mostradas.</translation>
+        <translation>Iniciou sessão como %1 e não como %2. São mostradas as pastas de %1.</translation>
     </message>
     <message>
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
-        <translation>O acesso ao %1 não está configurado neste computador: faltam os valores de registro. Adicione-os em %2 (o README explica como) e reinicie o programa.</translation>
+        <translation>O início de sessão em %1 não está configurado neste computador: faltam os valores de registo. Adicione-os em %2 (o README explica como) e reinicie o programa.</translation>
     </message>
     <message>
         <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
@@ -578,8 +578,8 @@
     <message numerus="yes">
         <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>
-            <numerusform>%n elemento do projeto foi excluído: está fora das pastas analisadas ou em pastas do sistema.</numerusform>
-            <numerusform>%n elementos do projeto foram excluídos: estão fora das pastas analisadas ou em pastas do sistema.</numerusform>
+            <numerusform>%n elemento do projeto ficou de fora: está fora das pastas analisadas ou em pastas do sistema.</numerusform>
+            <numerusform>%n elementos do projeto ficaram de fora: estão fora das pastas analisadas ou em pastas do sistema.</numerusform>
         </translation>
     </message>
 </context>
@@ -994,18 +994,18 @@
     </message>
     <message>
         <source>Scanning duplicate directories</source>
-        <translation>Procurar pastas duplicadas</translation>
+        <translation>A procurar pastas duplicadas</translation>
     </message>
 </context>
 <context>
     <name>SleepInhibitor</name>
     <message>
         <source>Scanning for duplicates</source>
-        <translation>Procurando duplicatas</translation>
+        <translation>A procurar duplicados</translation>
     </message>
     <message>
         <source>Removing duplicates</source>
-        <translation>Removendo duplicatas</translation>
+        <translation>A remover duplicados</translation>
     </message>
 </context>
 <context>
