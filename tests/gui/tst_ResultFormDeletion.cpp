@@ -340,15 +340,17 @@ private slots:
         QTest::addColumn<int>("recorded");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one") << 1 << 1
-                             << "1 file(s) could not be deleted.\n\n/d/0.txt \u2014 reason 0";
+        // A path, then its reason set in on the next line.
+        const auto entry = [](int i) {
+            return QStringLiteral("\n/d/%1.txt\n\u00a0\u00a0\u00a0\u00a0reason %1").arg(i);
+        };
+        QTest::newRow("one") << 1 << 1 << "1 file(s) could not be deleted.\n" + entry(0);
         QTest::newRow("first five of seven")
             << 7 << 7
-            << "7 file(s) could not be deleted.\n\n/d/0.txt \u2014 reason 0\n/d/1.txt \u2014 "
-               "reason 1\n/d/2.txt \u2014 reason 2\n/d/3.txt \u2014 reason 3\n/d/4.txt \u2014 "
-               "reason 4\nand 2 more.";
+            << "7 file(s) could not be deleted.\n" + entry(0) + entry(1) + entry(2) + entry(3) +
+                   entry(4) + "\nand 2 more.";
         QTest::newRow("one named of three")
-            << 1 << 3 << "3 file(s) could not be deleted.\n\n/d/0.txt \u2014 reason 0\nand 2 more.";
+            << 1 << 3 << "3 file(s) could not be deleted.\n" + entry(0) + "\nand 2 more.";
         QTest::newRow("none named") << 0 << 2 << "2 file(s) could not be deleted.";
     }
     void failureText()

@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
-        <translation>Les fichiers sélectionnés seront déplacés dans la Corbeille. Un fichier qui ne peut pas être déplacé dans la Corbeille reste à sa place. Voulez-vous vraiment les supprimer ?</translation>
+        <translation>Les fichiers sélectionnés seront déplacés dans la Corbeille. Un fichier qui ne peut pas être déplacé dans la Corbeille reste à sa place. Voulez-vous vraiment les supprimer&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -553,7 +553,7 @@
     </message>
     <message>
         <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
-        <translation>Le programme s&apos;est fermé de façon inattendue pendant la dernière suppression groupée. Les fichiers qu&apos;il n&apos;avait pas encore atteints sont restés à leur place : relancez une analyse pour voir ce qui reste.</translation>
+        <translation>Le programme s&apos;est fermé de façon inattendue pendant la dernière suppression groupée. Les fichiers qu&apos;il n&apos;avait pas encore atteints sont restés à leur place&#xa0;: relancez une analyse pour voir ce qui reste.</translation>
     </message>
     <message>
         <source>Show Log in File Manager</source>
@@ -561,11 +561,11 @@
     </message>
     <message>
         <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
-        <translation>Les résultats de l&apos;analyse du stockage en ligne ne peuvent pas être enregistrés. Voulez-vous les abandonner ?</translation>
+        <translation>Les résultats de l&apos;analyse du stockage en ligne ne peuvent pas être enregistrés. Voulez-vous les abandonner&#xa0;?</translation>
     </message>
     <message>
         <source>%1 already exists. Do you want to replace it?</source>
-        <translation>%1 existe déjà. Voulez-vous le remplacer ?</translation>
+        <translation>%1 existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>Project files (*.tesproj)</source>
@@ -573,13 +573,13 @@
     </message>
     <message>
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
-        <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu : impossible d&apos;afficher %1.</translation>
+        <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu&#xa0;: impossible d&apos;afficher %1.</translation>
     </message>
     <message numerus="yes">
         <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
         <translation>
-            <numerusform>%n élément du projet a été écarté : il se trouve hors des dossiers analysés ou dans des dossiers système.</numerusform>
-            <numerusform>%n éléments du projet ont été écartés : ils se trouvent hors des dossiers analysés ou dans des dossiers système.</numerusform>
+            <numerusform>%n élément du projet a été écarté&#xa0;: il se trouve hors des dossiers analysés ou dans des dossiers système.</numerusform>
+            <numerusform>%n éléments du projet ont été écartés&#xa0;: ils se trouvent hors des dossiers analysés ou dans des dossiers système.</numerusform>
         </translation>
     </message>
 </context>
@@ -912,7 +912,7 @@
     </message>
     <message>
         <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Les fichiers sélectionnés seront déplacés dans la corbeille du stockage en ligne ; s&apos;ils sont trop volumineux, ils risquent d&apos;être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
+        <translation>Les fichiers sélectionnés seront déplacés dans la corbeille du stockage en ligne&#xa0;; s&apos;ils sont trop volumineux, ils risquent d&apos;être supprimés définitivement. Voulez-vous vraiment les supprimer&#xa0;?</translation>
     </message>
     <message>
         <source>Show in File Manager</source>
@@ -920,7 +920,7 @@
     </message>
     <message>
         <source>No file manager or folder opener answered: %1 could not be shown.</source>
-        <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu : impossible d&apos;afficher %1.</translation>
+        <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu&#xa0;: impossible d&apos;afficher %1.</translation>
     </message>
     <message numerus="yes">
         <source>file(s) selected.</source>
