@@ -78,7 +78,9 @@ private slots:
         QVERIFY(tree.isValid());
         tree.file("a/x.txt", "same");
         tree.file("b/x.txt", "same");
+        // English as the program loads it: counted words agree with their figure.
         loadTranslations(1);
+        QApplication::installTranslator(&appTranslator);
         controller = TControlUI::instance();
         store = TFileData::instance();
         window = new MainWindow({QStringLiteral("tessaro")});
@@ -377,7 +379,7 @@ private slots:
         QCOMPARE(script.boxes().size(), 1);
         QCOMPARE(script.boxes().first().kind, QString("information"));
         QCOMPARE(script.boxes().first().text,
-                 QString("2 item(s) of the project were left out: they lie outside the scanned "
+                 QString("2 items of the project were left out: they lie outside the scanned "
                          "folders or in system folders."));
         closeResultWindows();
     }
