@@ -325,7 +325,7 @@
     </message>
     <message>
         <source>Move to Trash</source>
-        <translation>Déplacer dans la Corbeille</translation>
+        <translation>Placer dans la Corbeille</translation>
     </message>
 </context>
 <context>
@@ -908,7 +908,7 @@
     </message>
     <message>
         <source>Move to Trash</source>
-        <translation>Déplacer dans la Corbeille</translation>
+        <translation>Placer dans la Corbeille</translation>
     </message>
     <message>
         <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
