@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Kolvex {
@@ -156,9 +157,9 @@ void KXUpdatesServiceGUI::UpdateForVersion(std::shared_ptr<const IKXBuildVersion
 
 void KXUpdatesServiceGUI::DowloadForVersion(std::shared_ptr<const IKXBuildVersion> build)
 {
-    m_installerPath = InstallerPath();
     m_expectedSize = -1;
     m_expectedSha256 = build->GetSha256();
+    m_installerPath = InstallerPath();
     // The service accepts only https addresses (or this machine's) for the installer.
     m_download = IKXHTTPDownload::MallocHTTPDownload(build->GetDownloadURL(), m_installerPath);
     std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
@@ -294,19 +295,27 @@ bool KXUpdatesServiceGUI::VerifyOrDiscard()
 
 std::string KXUpdatesServiceGUI::InstallerPath()
 {
-    const std::string folder =
-        IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameApplicationSupport);
+    // A download nothing vouches for is left to the user, so it goes where the user finds
+    // downloads, and no file already there is replaced.
+    const bool forTheUser = m_expectedSha256.empty();
+    std::string folder;
+    if (forTheUser)
+        folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString();
+    if (folder.empty())
+        folder = IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameApplicationSupport);
     if (!IKXFileProvider::PathFileExist(folder))
         IKXFileProvider::CreateDir(folder);
     std::shared_ptr<IKXProductMeta> meta = IKXUpdatesService::Shared()->GetProductMeta();
-    const std::string name = meta ? meta->GetName() : std::string();
-    const auto usable = [](const std::string& candidate) {
-        return !IKXFileProvider::PathFileExist(candidate) ||
-               IKXFileProvider::RemoveFile(candidate)->Succeed();
+    const std::string name = (meta ? meta->GetName() : std::string()) + "-update";
+    const auto usable = [forTheUser](const std::string& candidate) {
+        if (!IKXFileProvider::PathFileExist(candidate))
+            return true;
+        return !forTheUser && IKXFileProvider::RemoveFile(candidate)->Succeed();
     };
-    std::string candidate = IKXFileProvider::AppendPathComponent(folder, name + "_Setup.exe");
+    std::string candidate = IKXFileProvider::AppendPathComponent(folder, name + ".run");
     for (int n = 2; !usable(candidate); ++n)
-        candidate = IKXFileProvider::AppendPathComponent(folder, name + std::to_string(n) + ".exe");
+        candidate =
+            IKXFileProvider::AppendPathComponent(folder, name + "-" + std::to_string(n) + ".run");
     return candidate;
 }
 

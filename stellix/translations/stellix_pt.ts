@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Checking for updates...</source>
-        <translation>Verificar por actualizações...</translation>
+        <translation>A procurar atualizações...</translation>
     </message>
     <message>
         <source>KXProgressCtrWin</source>
@@ -63,23 +63,23 @@
     </message>
     <message>
         <source>. Would you like to download it now?</source>
-        <translation>. Gostaria de descarregar agora?</translation>
+        <translation>. Pretende transferi-la agora?</translation>
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Nota de lançamento:</translation>
+        <translation>Notas da versão:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>Saltar Esta Versão</translation>
+        <translation>Ignorar esta versão</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Lembra-me Mais Tarde</translation>
+        <translation>Lembrar mais tarde</translation>
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Instalar Actualização</translation>
+        <translation>Instalar atualização</translation>
     </message>
 </context>
 <context>
@@ -102,38 +102,38 @@
     </message>
     <message>
         <source>Release notes:</source>
-        <translation>Nota de lançamento:</translation>
+        <translation>Notas da versão:</translation>
     </message>
     <message>
         <source>Skip This Version</source>
-        <translation>Saltar Esta Versão</translation>
+        <translation>Ignorar esta versão</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation>Lembra-me Mais Tarde</translation>
+        <translation>Lembrar mais tarde</translation>
     </message>
     <message>
         <source>Install Update</source>
-        <translation>Instalar Actualização</translation>
+        <translation>Instalar atualização</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Software Update</source>
-        <translation>Atualização de Software</translation>
+        <translation>Atualização de software</translation>
     </message>
     <message>
         <source>Checking for updates...</source>
-        <translation>Verificar por actualizações...</translation>
+        <translation>A procurar atualizações...</translation>
     </message>
     <message>
         <source>Downloading updates...</source>
-        <translation>Descarregar actualizações...</translation>
+        <translation>A transferir atualizações...</translation>
     </message>
     <message>
         <source>You’re up-to-date!</source>
-        <translation>Estás actualizado!</translation>
+        <translation>Tem a versão mais recente!</translation>
     </message>
     <message>
         <source>is currently the newest version available.</source>
@@ -145,11 +145,11 @@
     </message>
     <message>
         <source>Cannot connect to update server.</source>
-        <translation>Não te consegues ligar ao servidor de actualização.</translation>
+        <translation>Não foi possível ligar ao servidor de atualizações.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation>Tenta novamente</translation>
+        <translation>Tentar novamente</translation>
     </message>
     <message>
         <source>Cancel</source>

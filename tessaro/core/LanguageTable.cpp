@@ -65,3 +65,26 @@ QList<LanguageTable::Entry> LanguageTable::menuOrder()
         entries.append(forLanguage(language));
     return entries;
 }
+
+QLocale LanguageTable::locale(int language)
+{
+    switch (isKnown(language) ? language : english) {
+    case 2:
+        return QLocale(QLocale::French, QLocale::France);
+    case 3:
+        return QLocale(QLocale::Portuguese, QLocale::Portugal);
+    case 4:
+        return QLocale(QLocale::Italian, QLocale::Italy);
+    case 5:
+        return QLocale(QLocale::German, QLocale::Germany);
+    case 6:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 7:
+        return QLocale(QLocale::Japanese, QLocale::Japan);
+    default:
+        break;
+    }
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::English ? system
+                                                 : QLocale(QLocale::English, QLocale::UnitedStates);
+}

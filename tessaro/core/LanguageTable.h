@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 // The program's languages by their "Language" setting value: the menu name, the code of the
@@ -30,4 +31,8 @@ public:
     static Entry forDisplayName(const QString& name, bool* found = nullptr);
     // The seven languages in the order of the language menu.
     static QList<Entry> menuOrder();
+
+    // How numbers, sizes and dates are written in the language (European Portuguese; English
+    // as the system writes it when the system speaks English).
+    static QLocale locale(int language);
 };

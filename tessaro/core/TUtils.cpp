@@ -4,7 +4,9 @@
 #include "LanguageTable.h"
 #include "TConstants.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -101,6 +103,7 @@ void loadTranslations(int language)
     const QString folder = QStringLiteral(":/translations/language/");
     (void)appTranslator.load(folder + entry.programFile);
     (void)qtTranslator.load(folder + entry.qtFile);
+    QLocale::setDefault(LanguageTable::locale(language));
     noSelectionLiteBgImage = QStringLiteral("noSelection_LiteBG%1.png").arg(entry.pictureSuffix);
     noSelectionBgImage = QStringLiteral("noSelection_bg%1.png").arg(entry.pictureSuffix);
     noDuplicatesBgImage = QStringLiteral("noduplicatesfound_bg%1.png").arg(entry.pictureSuffix);
@@ -153,19 +156,27 @@ bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName,
 
 QString formatSize(qint64 bytes)
 {
-    const auto scaled = [bytes](int shift, const char* unit) {
+    // In the chosen language's way ("4,42 MB", "4,42 Mo"); a size is no grouped figure.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto scaled = [bytes, &locale](int shift, const char* unit) {
         const float value = float(bytes) * std::ldexp(1.0f, -shift);
-        return QStringLiteral("%1 %2").arg(
-            QString::number(truncate2(value), 'g', QLocale::FloatingPointShortest),
-            QLatin1String(unit));
+        return QCoreApplication::translate("TUtils", unit)
+            .arg(locale.toString(truncate2(value), 'g', QLocale::FloatingPointShortest));
     };
     if (bytes <= 1024)
-        return QStringLiteral("%1 B").arg(bytes);
+        return QCoreApplication::translate("TUtils", "%1 B").arg(locale.toString(bytes));
     if (bytes <= 1048576)
-        return scaled(10, "KB");
+        return scaled(10, QT_TRANSLATE_NOOP("TUtils", "%1 KB"));
     if (bytes <= 1073741824)
-        return scaled(20, "MB");
-    return scaled(30, "GB");
+        return scaled(20, QT_TRANSLATE_NOOP("TUtils", "%1 MB"));
+    return scaled(30, QT_TRANSLATE_NOOP("TUtils", "%1 GB"));
+}
+
+QString formatDateTime(const QDateTime& when)
+{
+    return when.isValid() ? QLocale().toString(when.toLocalTime(), QLocale::ShortFormat)
+                          : QString();
 }
 
 QString formatCount(int count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,9 @@ bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName);
 bool fallbackFolderOnOtherDrive(QString& path, const QString& folderName,
                                 const QStringList& fixedRoots);
 
+// Sizes and dates as the chosen language writes them (loadTranslations sets it).
 QString formatSize(qint64 bytes);
+QString formatDateTime(const QDateTime& when);
 QString formatCount(int count);
 
 QString md5HexUpper(const QString& text);

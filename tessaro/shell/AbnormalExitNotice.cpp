@@ -18,10 +18,8 @@ bool AbnormalExitNotice::showIfMarked(QWidget* parent)
         QCoreApplication::translate("MainWindow", "Abnormal Exit Detected During Last Deletion"),
         QCoreApplication::translate(
             "MainWindow",
-            "The program exited unexpectedly during the last batch deletion,<br>possibly due to "
-            "interference from antivirus software.<br><br>Please disable your antivirus "
-            "temporarily or add this application<br>to its whitelist to avoid deletion failures "
-            "or crashes."));
+            "The program exited unexpectedly during the last batch deletion. The files it had "
+            "not reached yet were left where they are: scan again to see what remains."));
     preferences->ignoreList->deleteException = 0;
     preferences->save();
     return true;

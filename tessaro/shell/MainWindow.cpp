@@ -296,8 +296,12 @@ void MainWindow::onSystemMenuEvent(int id)
         newScan();
         break;
     default:
-        if (const QUrl address = SystemMenu::address(id); !address.isEmpty())
-            TDialogs::openUrl(address);
+        if (const QUrl address = SystemMenu::address(id);
+            !address.isEmpty() && !TDialogs::openUrl(address) && id == SystemMenu::LogFolder)
+            TDialogs::warning(this, tr("Note"),
+                              tr("No file manager or folder opener answered: %1 could not be "
+                                 "shown.")
+                                  .arg(QDir::toNativeSeparators(address.toLocalFile())));
         break;
     }
 }
@@ -316,6 +320,8 @@ void MainWindow::languageSwitch(QAction* entry)
 void MainWindow::setPageState(int state)
 {
     m_scanState = state;
+    if (state == StateScanning || state == StateIdle)
+        scanStopped = false;
     // The computer stays awake for the length of a scan, whichever way it ends.
     if (state != StateScanning)
         sleepInhibitor.reset();
@@ -323,17 +329,14 @@ void MainWindow::setPageState(int state)
         sleepInhibitor = std::make_unique<SleepInhibitor>(SleepInhibitor::Scanning);
     if (systemMenu)
         systemMenu->applyPageState(state);
+    // Nothing may start or stop while a project is read in.
+    ui->btnAdd->setEnabled(state != StateOpeningProject);
     switch (state) {
     case StateIdle:
         ui->btnAdd->setButtonState(TAddButton::AddState);
         ui->btn_scan->setText(tr("Scan"));
         ui->btn_scan->setEnabled(false);
-        m_progress = ScanProgress();
-        ui->progressBar->setValue(0);
-        ui->lab_progress->setText(QStringLiteral("0.00%"));
-        ui->lab_fileNumber->setText(QStringLiteral("0"));
-        ui->lab_findNumber->setText(QStringLiteral("0"));
-        ui->lab_findSize->setText(QStringLiteral("0M"));
+        clearFigures();
         break;
     case StateScanning:
         ui->btnAdd->setButtonState(TAddButton::StopState);
@@ -348,7 +351,8 @@ void MainWindow::setPageState(int state)
         break;
     case StateOpeningProject:
         ui->stackedWidget->setCurrentIndex(1);
-        ui->progressBar->setValue(0);
+        // The figures of what showed before are not those of the project.
+        clearFigures();
         // Nothing to show or scan until the project is in: its end enables the button again.
         ui->btn_scan->setEnabled(false);
         break;
@@ -356,6 +360,13 @@ void MainWindow::setPageState(int state)
         break;
     }
     fitScanButton();
+}
+
+void MainWindow::clearFigures()
+{
+    m_progress = ScanProgress();
+    m_progress.elapsed = QStringLiteral("00:00:00");
+    showProgress();
 }
 
 void MainWindow::fitScanButton()
@@ -479,7 +490,8 @@ void MainWindow::allThreadComplate()
 {
     progressTimer.stop();
     setPageState(StateFinished);
-    onProcessChange(100.0);
+    if (!scanStopped)
+        onProcessChange(100.0);
     showProgress();
     const bool results = TFileData::instance()->hasResults();
     if (results) {
@@ -581,6 +593,7 @@ void MainWindow::on_btnAdd_clicked()
         progressTimer.stop();
         showProgress();
         setPageState(StateFinished);
+        scanStopped = true;
     } else if (m_scanState == StateFinished) {
         newScan();
     }
@@ -609,6 +622,16 @@ void MainWindow::clearForNewScan()
 
 QMessageBox::StandardButton MainWindow::askUnsavedQuestion()
 {
+    // Cloud results cannot be saved: the only choice is to let them go (answered as the save
+    // question's No) or keep them (its Cancel).
+    if (TControlUI::instance()->isCloud)
+        return TDialogs::question(nullptr, tr("Note"),
+                                  tr("The cloud drive scan results cannot be saved. Do you want "
+                                     "to discard them?"),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes
+                   ? QMessageBox::No
+                   : QMessageBox::Cancel;
     return TDialogs::question(
         nullptr, tr("Note"),
         tr("The current scan results have not been saved. Do you want to save the file?"),
@@ -618,7 +641,7 @@ QMessageBox::StandardButton MainWindow::askUnsavedQuestion()
 bool MainWindow::askSaveResults()
 {
     TControlUI* controller = TControlUI::instance();
-    // Cloud results are asked about too: they cannot be saved, but Cancel keeps them.
+    // Cloud results are asked about too: they cannot be saved, but the user may keep them.
     if (ProjectFiles::resultsUnsaved()) {
         switch (CloseDecision::afterQuestion(askUnsavedQuestion())) {
         case CloseDecision::Answer::Stay:
@@ -643,9 +666,17 @@ bool MainWindow::saveProject()
                               tr("The cloud drive scan results cannot be saved."));
         return false;
     }
-    const QString path = TDialogs::saveFileName(nullptr, tr("Save File"), ProjectFiles::lastPath(),
-                                                ProjectFiles::filter());
+    const QString chosen = TDialogs::saveFileName(nullptr, tr("Save File"),
+                                                  ProjectFiles::lastPath(), ProjectFiles::filter());
+    const QString path = ProjectFiles::withSuffix(chosen);
     if (path.isEmpty())
+        return false;
+    // The dialog asked about replacing the name typed, not the one with the suffix added.
+    if (path != chosen && QFileInfo::exists(path) &&
+        TDialogs::question(
+            this, tr("Note"),
+            tr("%1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
     ProjectFiles::rememberPath(path);
     if (!ProjectFiles::save(path)) {
@@ -723,9 +754,9 @@ void MainWindow::onProjectOpenComplated(int flag, int files, qlonglong size, qlo
     // Said once the results are up, so that the user knows the project showed less than it named.
     if (controller->projectLeftOut > 0)
         TDialogs::information(this, tr("Note"),
-                              tr("%1 item(s) of the project were left out: they lie outside the "
-                                 "scanned folders or in system folders.")
-                                  .arg(controller->projectLeftOut));
+                              tr("%n item(s) of the project were left out: they lie outside the "
+                                 "scanned folders or in system folders.",
+                                 nullptr, controller->projectLeftOut));
 }
 
 void MainWindow::onSaveProjectComplated(int) {}

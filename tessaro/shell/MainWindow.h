@@ -151,8 +151,11 @@ private:
     SystemMenu* systemMenu = nullptr;
     ShellServices services;
     int m_resultsButtonMode = ModeScan;
+    void clearFigures();
+
     int m_scanState = StateIdle;
     bool autoShowResults = true;
+    bool scanStopped = false; // the user stopped the running scan: its figures stay as they were
     bool m_resultWindowOpen = false;
     ResultWindowFactory resultWindowFactory;
     ScanProgress m_progress;

@@ -5,7 +5,25 @@
 #include "TFileData.h"
 #include "TLogger.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
+
+namespace {
+const QString suffix = QStringLiteral(".tesproj");
+}
+
+QString ProjectFiles::filter()
+{
+    return QCoreApplication::translate("MainWindow", "Project files (*.tesproj)");
+}
+
+QString ProjectFiles::withSuffix(const QString& path)
+{
+    if (path.isEmpty() || path.endsWith(suffix, Qt::CaseInsensitive))
+        return path;
+    return path + suffix;
+}
 
 QString ProjectFiles::lastPath()
 {

@@ -7,7 +7,10 @@
 class ProjectFiles
 {
 public:
-    static QString filter() { return QStringLiteral("(*.tesproj)"); }
+    // The named filter of both dialogs, in the user's language.
+    static QString filter();
+    // path with the project suffix added when it lacks one, so the open dialog lists the file.
+    static QString withSuffix(const QString& path);
 
     // The last project file saved or opened; both dialogs start there.
     static QString lastPath();

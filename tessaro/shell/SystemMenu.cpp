@@ -30,7 +30,7 @@ const char* textOf(int id)
     case SystemMenu::NewProject:
         return QT_TRANSLATE_NOOP("MainWindow", "New");
     case SystemMenu::LogFolder:
-        return QT_TRANSLATE_NOOP("MainWindow", "Show Log in Explorer");
+        return QT_TRANSLATE_NOOP("MainWindow", "Show Log in File Manager");
     default:
         return "";
     }

@@ -51,7 +51,8 @@ void TAddButton::leaveEvent(QEvent* event)
 void TAddButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor blue(QStringLiteral("#4A90E2"));
+    // Greyed while it does nothing (a project being read in).
+    const QColor blue(isEnabled() ? QStringLiteral("#4A90E2") : QStringLiteral("#A7AFB8"));
     if (m_state == AddState) {
         const QColor background(m_hovered ? QStringLiteral("#f5faff") : QStringLiteral("#efefef"));
         painter.setRenderHint(QPainter::Antialiasing, true);

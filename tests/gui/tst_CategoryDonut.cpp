@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(panel.text("lab_images_num"), QStringLiteral("2"));
         QCOMPARE(panel.text("lab_images_size"), formatSize(3000));
         QCOMPARE(panel.text("lab_documents_num"), QStringLiteral("0"));
-        QCOMPARE(panel.text("lab_others_size"), QStringLiteral("0.00MB"));
+        // An empty category reads as any other size of nothing.
+        QCOMPARE(panel.text("lab_others_size"), formatSize(0));
         QCOMPARE(panel.text("lab_all_num"), QStringLiteral("4"));
         QCOMPARE(panel.text("lab_all_size"), formatSize(3015));
         QCOMPARE(panel.center->text(), formatSize(3015));

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -47,10 +48,21 @@ QString installerFolder()
         IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameApplicationSupport));
 }
 
+QString installerName(const QString& suffix = QString())
+{
+    return QString::fromStdString(IKXFileProvider::GetApplicationName()) + "-update" + suffix +
+           ".run";
+}
+
 QString installerFile()
 {
-    return installerFolder() + "/" + QString::fromStdString(IKXFileProvider::GetApplicationName()) +
-           "_Setup.exe";
+    return installerFolder() + "/" + installerName();
+}
+
+// Where a download that nothing vouches for is left for the user.
+QString downloadsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
 QString labelText(QWidget* window, const char* name)
@@ -167,10 +179,11 @@ private slots:
         m_browser.opened.clear();
         m_startWorks = true;
         m_server.clearRequests();
-        const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
         QDir(installerFile()).removeRecursively();
         QFile::remove(installerFile());
-        QFile::remove(installerFolder() + "/" + name + "2.exe");
+        QFile::remove(installerFolder() + "/" + installerName("-2"));
+        QFile::remove(downloadsFolder() + "/" + installerName());
+        QFile::remove(downloadsFolder() + "/" + installerName("-2"));
         IKXLocalizationMgr::SharedLocalizationMgr()->SetLanguageCode(KXLanguageCodeEnglish);
     }
 
@@ -274,9 +287,7 @@ private slots:
         // bar shows some part of that half.
         QTRY_VERIFY(bar->value() > 0);
         QVERIFY(bar->value() <= 50);
-        const QString partial = installerFolder() + "/" +
-                                QString::fromStdString(IKXFileProvider::GetApplicationName()) +
-                                "_Setup.exe";
+        const QString partial = downloadsFolder() + "/" + installerName(); // no hash offered
         QVERIFY(QFile::exists(partial));
 
         findWidget<QPushButton>(progress.get(), "cancelBtn")->click();
@@ -321,17 +332,40 @@ private slots:
         QVERIFY(install());
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
         QCOMPARE(labelText(box(), "labelTitle"), QString("The update could not be verified."));
+        const QString saved = downloadsFolder() + "/" + installerName();
         QCOMPARE(labelText(box(), "labelContent"),
-                 "It was saved to " + installerFile() + " and was not started.");
-        QVERIFY(QFile::exists(installerFile()));
+                 "It was saved to " + saved + " and was not started.");
+        QVERIFY(QFile::exists(saved));
         QCOMPARE(findWidget<QPushButton>(box(), "btn2")->text(), QString("Open Download Page"));
         findWidget<QPushButton>(box(), "btn2")->click();
         QCOMPARE(m_browser.opened, QList<QUrl>{downloadPage});
         QTest::qWait(50);
         QVERIFY(m_launched.isEmpty());
         QVERIFY(!SharedMessageBoxWin());
-        QCOMPARE(QFileInfo(installerFile()).permissions() & QFileDevice::ExeOwner,
+        QCOMPARE(QFileInfo(saved).permissions() & QFileDevice::ExeOwner,
                  QFileDevice::Permissions());
+    }
+
+    // The user's own file of that name in the downloads folder is never replaced.
+    void unverifiedInstallerKeepsTheUsersFile()
+    {
+        QVERIFY(QDir().mkpath(downloadsFolder()));
+        QFile own(downloadsFolder() + "/" + installerName());
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("mine");
+        own.close();
+        offer();
+        m_server.setResponse("GET", "/setup", reply(200, installer));
+        QVERIFY(install());
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("mine"));
+        const QString saved = downloadsFolder() + "/" + installerName("-2");
+        QCOMPARE(labelText(box(), "labelContent"),
+                 "It was saved to " + saved + " and was not started.");
+        QFile kept(saved);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), installer);
     }
 
     // The start fails: the user is told, and the program keeps running.
@@ -373,13 +407,12 @@ private slots:
 
     void installerTakesTheNextFreeName()
     {
-        const QString name = QString::fromStdString(IKXFileProvider::GetApplicationName());
-        QVERIFY(QDir().mkpath(installerFolder() + "/" + name + "_Setup.exe/inside"));
+        QVERIFY(QDir().mkpath(installerFile() + "/inside"));
         offer(sha256Of(installer));
         m_server.setResponse("GET", "/setup", reply(200, installer));
         QVERIFY(install());
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
-        QVERIFY(QFile::exists(installerFolder() + "/" + name + "2.exe"));
+        QVERIFY(QFile::exists(installerFolder() + "/" + installerName("-2")));
     }
 
     void languageChangeWhileBusy()
@@ -403,9 +436,7 @@ private slots:
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
         QCOMPARE(labelText(box(), "labelContent"),
                  QString("The new version will be installed to complete the update."));
-        const QString expected = installerFolder() + "/" +
-                                 QString::fromStdString(IKXFileProvider::GetApplicationName()) +
-                                 "_Setup.exe";
+        const QString expected = installerFile();
         QTimer::singleShot(0, [] { findWidget<QPushButton>(box(), "btn1")->click(); });
         QEventLoop loop;
         QCOMPARE(loop.exec(), 0);

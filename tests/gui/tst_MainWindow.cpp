@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(w<RoundProgressBar>("progressBar")->styleFlags(), -1);
         QCOMPARE(w<QLabel>("lab_progress")->text(), QString("0.00%"));
         QCOMPARE(w<QLabel>("lab_fileNumber")->text(), QString("0"));
-        QCOMPARE(w<QLabel>("lab_findSize")->text(), QString("0M"));
+        QCOMPARE(w<QLabel>("lab_findSize")->text(), formatSize(0));
         QCOMPARE(w<QLabel>("lab_findTime")->text(), QString("00:00:00"));
         QCOMPARE(w<QLabel>("lab_info_4")->text(), QString("Duplicates Found"));
         QCOMPARE(scanButton()->text(), QString("Scan"));
@@ -218,9 +218,14 @@ private slots:
         QCOMPARE(addButton()->buttonState(), addState);
         QCOMPARE(scanButton()->text(), scanText);
         QCOMPARE(scanButton()->isEnabled(), scanEnabled);
-        const bool reset = state == MainWindow::StateIdle;
+        // A project being read in shows none of the figures that were there before, and the
+        // add button, which could do nothing meanwhile, is off.
+        const bool reset =
+            state == MainWindow::StateIdle || state == MainWindow::StateOpeningProject;
         QCOMPARE(w<QLabel>("lab_progress")->text(), QString(reset ? "0.00%" : "40.00%"));
-        QCOMPARE(w<QLabel>("lab_findSize")->text(), QString(reset ? "0M" : "2 KB"));
+        QCOMPARE(w<QLabel>("lab_findSize")->text(), reset ? formatSize(0) : QString("2 KB"));
+        QCOMPARE(w<QLabel>("lab_findNumber")->text(), QString(reset ? "0" : "2"));
+        QCOMPARE(addButton()->isEnabled(), state != MainWindow::StateOpeningProject);
         const bool ringEmpty = reset || state == MainWindow::StateOpeningProject;
         QCOMPARE(w<RoundProgressBar>("progressBar")->value(), ringEmpty ? 0.0f : 40.0f);
         if (state == MainWindow::StateFinished)
@@ -445,6 +450,23 @@ private slots:
         QCOMPARE(window->scanState(), int(MainWindow::StateIdle));
         QCOMPARE(pages()->currentIndex(), 0);
         QCOMPARE(addButton()->buttonState(), int(TAddButton::AddState));
+    }
+
+    // A scan the user stopped ends at the figure it reached, not at 100 %.
+    void stoppedScanKeepsItsFigure()
+    {
+        window->setPageState(MainWindow::StateScanning);
+        window->onProcessChange(37.5);
+        window->on_btnAdd_clicked();
+        QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
+        window->allThreadComplate();
+        QCOMPARE(w<QLabel>("lab_progress")->text(), QString("37.50%"));
+        QCOMPARE(w<RoundProgressBar>("progressBar")->value(), 37.5f);
+        // The next scan runs to its end again.
+        window->setPageState(MainWindow::StateScanning);
+        window->allThreadComplate();
+        QCOMPARE(w<QLabel>("lab_progress")->text(), QString("100.00%"));
+        window->setPageState(MainWindow::StateIdle);
     }
 
     void completionOpensTheResultWindowOnce()

@@ -24,6 +24,8 @@ const QString question =
 const QString saveFailed = QStringLiteral("The project file could not be saved.");
 const QString openFailed = QStringLiteral("The project file could not be opened.");
 const QString cloudNote = QStringLiteral("The cloud drive scan results cannot be saved.");
+const QString cloudQuestion =
+    QStringLiteral("The cloud drive scan results cannot be saved. Do you want to discard them?");
 
 } // namespace
 
@@ -76,7 +78,9 @@ private slots:
         QVERIFY(tree.isValid());
         tree.file("a/x.txt", "same");
         tree.file("b/x.txt", "same");
+        // English as the program loads it: counted words agree with their figure.
         loadTranslations(1);
+        QApplication::installTranslator(&appTranslator);
         controller = TControlUI::instance();
         store = TFileData::instance();
         window = new MainWindow({QStringLiteral("tessaro")});
@@ -181,10 +185,10 @@ private slots:
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<bool>("emptied");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("cancel") << QMessageBox::Cancel << false << QStringList{question};
-        // They cannot be saved: the note says so and nothing goes.
-        QTest::newRow("yes") << QMessageBox::Yes << false << QStringList{question, cloudNote};
-        QTest::newRow("no") << QMessageBox::No << true << QStringList{question};
+        // Only what can be done is asked: the default keeps them.
+        QTest::newRow("default") << QMessageBox::NoButton << false << QStringList{cloudQuestion};
+        QTest::newRow("no") << QMessageBox::No << false << QStringList{cloudQuestion};
+        QTest::newRow("yes") << QMessageBox::Yes << true << QStringList{cloudQuestion};
     }
 
     // A new scan, "New" and opening a project throw cloud results away only when the user says
@@ -207,7 +211,8 @@ private slots:
             makeResults();
             controller->isCloud = true;
             DialogScript script;
-            script.buttons << answer;
+            if (answer != QMessageBox::NoButton)
+                script.buttons << answer;
             script.fileNames << project;
             const bool done = newScan ? window->newScan() : window->openProject();
             QStringList texts;
@@ -276,7 +281,7 @@ private slots:
         QVERIFY(window->saveProject());
         QCOMPARE(script.asked.last().kind, QString("save"));
         QCOMPARE(script.asked.last().title, QString("Save File"));
-        QCOMPARE(script.asked.last().filter, QString("(*.tesproj)"));
+        QCOMPARE(script.asked.last().filter, QString("Project files (*.tesproj)"));
         QCOMPARE(controller->projectPath, file);
         QVERIFY(!ProjectFiles::resultsUnsaved());
 
@@ -301,6 +306,50 @@ private slots:
         QCOMPARE(label("lab_fileNumber"), QString("round"));
         QVERIFY(script.boxes().isEmpty());
         closeResultWindows();
+    }
+
+    // A name typed without the suffix is saved with it, so that the open dialog lists it; a
+    // file that the added suffix would hit is replaced only when the user says so.
+    void savedFileGetsTheSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QMessageBox::StandardButton>("replace");
+        QTest::newRow("bare name") << "meinprojekt"
+                                   << "meinprojekt.tesproj" << QMessageBox::NoButton;
+        QTest::newRow("other suffix") << "p.txt"
+                                      << "p.txt.tesproj" << QMessageBox::NoButton;
+        QTest::newRow("suffix in capitals") << "P.TESPROJ"
+                                            << "P.TESPROJ" << QMessageBox::NoButton;
+        QTest::newRow("existing, kept") << "old"
+                                        << "old.tesproj" << QMessageBox::No;
+        QTest::newRow("existing, replaced") << "old"
+                                            << "old.tesproj" << QMessageBox::Yes;
+    }
+    void savedFileGetsTheSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QMessageBox::StandardButton, replace);
+        const QString target = tree.path(written);
+        QFile::remove(target);
+        QFile::remove(tree.path(typed));
+        if (replace != QMessageBox::NoButton)
+            tree.file(written, "earlier");
+        makeResults();
+        DialogScript script;
+        script.fileNames << tree.path(typed);
+        if (replace != QMessageBox::NoButton)
+            script.buttons << replace;
+        const bool saved = window->saveProject();
+        QCOMPARE(saved, replace != QMessageBox::No);
+        QCOMPARE(script.boxes().size(), replace == QMessageBox::NoButton ? 0 : 1);
+        if (typed != written)
+            QVERIFY(!QFile::exists(tree.path(typed)));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll() == "earlier", replace == QMessageBox::No);
+        QCOMPARE(controller->projectPath, saved ? target : QString());
     }
 
     // Members outside the folders a project names, or in system folders, are left out of the
@@ -330,7 +379,7 @@ private slots:
         QCOMPARE(script.boxes().size(), 1);
         QCOMPARE(script.boxes().first().kind, QString("information"));
         QCOMPARE(script.boxes().first().text,
-                 QString("2 item(s) of the project were left out: they lie outside the scanned "
+                 QString("2 items of the project were left out: they lie outside the scanned "
                          "folders or in system folders."));
         closeResultWindows();
     }

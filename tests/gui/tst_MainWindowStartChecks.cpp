@@ -249,8 +249,11 @@ private slots:
             QCOMPARE(onDisk.ignoreList->deleteException, 0);
             QCOMPARE(script.boxes().first().kind, QString("information"));
             QCOMPARE(script.boxes().first().title, noticeTitle);
-            QVERIFY(script.boxes().first().text.startsWith(
-                "The program exited unexpectedly during the last batch deletion,<br>"));
+            // The box wraps the text itself; no advice meant for another system.
+            const QString text = script.boxes().first().text;
+            QVERIFY(text.startsWith("The program exited unexpectedly during the last batch "
+                                    "deletion. "));
+            QVERIFY2(!text.contains("<br>") && !text.contains("antivirus"), qPrintable(text));
         }
     }
 

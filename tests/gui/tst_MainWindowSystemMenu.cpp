@@ -171,7 +171,7 @@ private slots:
                                             : action->text() + ":" + action->data().toString());
         QCOMPARE(shown,
                  (QStringList{"Open Project:6", "Save Project:7", "|", "Language:", "|",
-                              "Show Log in Explorer:10", "User Guide:1", "Product FAQ:2",
+                              "Show Log in File Manager:10", "User Guide:1", "Product FAQ:2",
                               "Feedback and Support:3", "Check for Updates:5", "|", "About:4"}));
         QVERIFY(!entry(SystemMenu::SaveProject)->isEnabled());
 
@@ -261,6 +261,17 @@ private slots:
         QCOMPARE(QString::fromStdString(ShellServices::buyUrl()),
                  "http://127.0.0.1:9/" + folder + "tessaro-windows/buy.html");
         makeUserSettings()->setValue("Language", 1);
+    }
+
+    // A log folder that nothing on the desktop would open is told, not left at a dead click.
+    void logFolderThatDoesNotOpen()
+    {
+        DialogScript script;
+        script.openUrlResult = false;
+        entry(SystemMenu::LogFolder)->trigger();
+        QCOMPARE(script.boxes().size(), 1);
+        QVERIFY2(script.boxes().first().text.contains(appDataFolder() + "/Log"),
+                 qPrintable(script.boxes().first().text));
     }
 
     void aboutDialog()

@@ -188,9 +188,10 @@ private slots:
         const QColor plus = centre();
         QCOMPARE(plus, QColor("#4A90E2"));
         button.setButtonState(TAddButton::StopState);
-        button.setEnabled(false);
-        // The pill keeps its colour when disabled; the caption sits in the middle.
         QCOMPARE(button.grab().toImage().pixelColor(3, 14), QColor("#4A90E2"));
+        // Off (while a project is read in) it is greyed, so it does not look as if it worked.
+        button.setEnabled(false);
+        QCOMPARE(button.grab().toImage().pixelColor(3, 14), QColor("#A7AFB8"));
     }
 
     void delegateHitSquare_data()

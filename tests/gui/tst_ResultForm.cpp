@@ -68,6 +68,9 @@ private:
 private slots:
     void initTestCase()
     {
+        // English as the program loads it, so that counted words agree with their figure.
+        loadTranslations(1);
+        QApplication::installTranslator(&appTranslator);
         QImage red(64, 48, QImage::Format_RGB32);
         red.fill(Qt::red);
         photoA = tree.path("p1/sunset.png");
@@ -455,10 +458,12 @@ private slots:
         QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 0);
         QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(docA)), 1);
         QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("1"));
+        QCOMPARE(w<QLabel>(form, "label")->text(), QStringLiteral("file selected."));
         menuEntry(select, "Select All")->trigger();
         QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 3);
         QCOMPARE(images(form)->index(0, 0).data(TImageModel::CheckedRole).toBool(), true);
         QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("4"));
+        QCOMPARE(w<QLabel>(form, "label")->text(), QStringLiteral("files selected."));
     }
 
     // Each entry of the Select menu applies its own rule. The three photo copies differ only in

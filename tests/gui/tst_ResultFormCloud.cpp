@@ -165,7 +165,7 @@ private slots:
                                   Q_ARG(int, 0), Q_ARG(int, 3));
         QVERIFY(QTest::qWaitFor([&] { return script.boxes().size() == 2; }, 5000));
         QCOMPARE(script.boxes().at(0).kind, "question");
-        QVERIFY(script.boxes().at(0).text.contains("Cloud Drive's Recycle Bin"));
+        QVERIFY(script.boxes().at(0).text.contains("cloud drive's trash"));
         QCOMPARE(script.boxes().at(1).title, "Delete Failed");
         QVERIFY(script.boxes().at(1).text.contains("Failed to delete the files."));
         QCOMPARE(deletedIds(), QStringList({"c2", "c3"}));

@@ -1,5 +1,6 @@
 #include "AbnormalExitNotice.h"
 #include "CustomProgressDialog.h"
+#include "DeleteFailures.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
@@ -345,6 +346,44 @@ private slots:
         QVERIFY(script.boxes().size() <= 2); // a question at most, never a failure report
         for (const auto& box : script.boxes())
             QVERIFY2(box.title != "Delete Failed", qPrintable(box.text));
+        // On this system a file the trash refuses stays put: the question promises no more.
+        if (kind == "bulk" && method == LKIgnoreListPreferences::moveToTrash) {
+            QVERIFY(!script.boxes().isEmpty());
+            QVERIFY2(!script.boxes().first().text.contains("permanently"),
+                     qPrintable(script.boxes().first().text));
+            QVERIFY(script.boxes().first().text.contains("stays where it is"));
+        }
+    }
+
+    // The failure box names the first few files left in place with their reason, then says
+    // how many more; a file whose reason never came is counted, not named.
+    void failureText_data()
+    {
+        QTest::addColumn<int>("recorded");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        // A path, then its reason set in on the next line.
+        const auto entry = [](int i) {
+            return QStringLiteral("\n/d/%1.txt\n\u00a0\u00a0\u00a0\u00a0reason %1").arg(i);
+        };
+        QTest::newRow("one") << 1 << 1 << "1 file(s) could not be deleted.\n" + entry(0);
+        QTest::newRow("first five of seven")
+            << 7 << 7
+            << "7 file(s) could not be deleted.\n" + entry(0) + entry(1) + entry(2) + entry(3) +
+                   entry(4) + "\nand 2 more.";
+        QTest::newRow("one named of three")
+            << 1 << 3 << "3 file(s) could not be deleted.\n" + entry(0) + "\nand 2 more.";
+        QTest::newRow("none named") << 0 << 2 << "2 file(s) could not be deleted.";
+    }
+    void failureText()
+    {
+        QFETCH(int, recorded);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        DeleteFailures failures;
+        for (int i = 0; i < recorded; ++i)
+            failures.add(QStringLiteral("/d/%1.txt").arg(i), QStringLiteral("reason %1").arg(i));
+        QCOMPARE(failures.text(count), expected);
     }
 
     void permanentSingleDeletionAsksOnce()
@@ -756,7 +795,7 @@ private slots:
     }
 
     // Without a file manager on the bus the containing folder is handed over as an address;
-    // the file itself is never opened. A folder that does not open is logged.
+    // the file itself is never opened. A folder that does not open is logged and told.
     void showInFolder()
     {
         ResultForm form(QString(), 20);
@@ -771,8 +810,12 @@ private slots:
         LogCapture log;
         script.openUrlResult = false;
         emit w<TImageListView>(form, "iconView")->openClicked(rowOf(form, b2));
-        QCOMPARE(script.asked.size(), 2);
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.asked.size(), 3);
         QVERIFY(log.contains("[TResultForm]: onBtnOpenFinderClick. Failed to parse path :" + b2));
+        QCOMPARE(script.boxes().first().title, QString("Show in File Manager"));
+        QVERIFY2(script.boxes().first().text.contains(b2.toHtmlEscaped()),
+                 qPrintable(script.boxes().first().text));
     }
 
     void cancelledFolderChoiceChangesNothing()

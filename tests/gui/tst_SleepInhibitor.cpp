@@ -14,8 +14,11 @@
 #include "TestMain.h"
 
 #include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 
 // The computer is kept awake through the login manager while a scan or a deletion runs, and
 // let go when it ends. The login manager here is a fake on the test's own session bus.
@@ -106,6 +109,81 @@ private slots:
         QTRY_VERIFY(logind.released(0));
         QVERIFY(QFile::exists(copies.first()));
         QCOMPARE(logind.calls.size(), 1);
+    }
+
+    // A deletion that left files behind lets go of the lock, and hides its progress, before
+    // the box that says so waits for the user; the box names the file and why it stayed.
+    void releasedBeforeTheFailureBox_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::newRow("one group") << 1;
+        QTest::newRow("all selected, with progress") << 2;
+    }
+    void releasedBeforeTheFailureBox()
+    {
+        QFETCH(int, groups);
+        FakeLogind logind;
+        TempTree tree;
+        TFileData* store = TFileData::instance();
+        store->clear();
+        QString gone;
+        for (int g = 0; g < groups; ++g) {
+            QStringList group;
+            for (int i = 0; i < 3; ++i)
+                group << tree.fileOfSize(QStringLiteral("d%1/%2.txt").arg(g).arg(i), 10 + g);
+            store->addGroup(md5HexUpper(group.first()), group);
+            store->setSelected(md5HexUpper(group.first()), group.mid(1));
+            gone = group.last();
+        }
+        LKPreferences::instance()->ignoreList->RemovealMethod =
+            LKIgnoreListPreferences::removePermanently;
+        TControlUI::instance()->isCloud = false;
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QVERIFY(QFile::remove(gone));
+
+        // What the user sees and holds at the moment the failure box opens.
+        struct Watch : DialogScript
+        {
+            FakeLogind* logind = nullptr;
+            int failureBoxes = 0;
+            bool lockHeld = false;
+            bool progressShown = false;
+            QMessageBox::StandardButton message(TDialogs::Box box, const QString& title,
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons) override
+            {
+                if (box == TDialogs::Box::Warning) {
+                    ++failureBoxes;
+                    for (QWidget* window : QApplication::topLevelWidgets())
+                        if (qobject_cast<QProgressDialog*>(window) && window->isVisible())
+                            progressShown = true;
+                    // A real box runs an event loop of its own: the lock request and its answer
+                    // get through while it waits, but nothing deleted later goes.
+                    const auto spinUntil = [](const std::function<bool()>& done, int ms) {
+                        QDeadlineTimer deadline(ms);
+                        while (!done() && !deadline.hasExpired()) {
+                            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                            QThread::msleep(5);
+                        }
+                        return done();
+                    };
+                    spinUntil([this] { return !logind->calls.isEmpty(); }, 5000);
+                    lockHeld = !spinUntil([this] { return logind->released(0); }, 1000);
+                }
+                return DialogScript::message(box, title, text, buttons);
+            }
+        } script;
+        script.logind = &logind;
+        script.buttons << QMessageBox::Yes << QMessageBox::Yes;
+        findWidget<QPushButton>(&form, "btn_delete")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(script.failureBoxes, 1, 10000);
+        QCOMPARE(logind.calls.size(), 1);
+        QVERIFY(!script.lockHeld);
+        QVERIFY(!script.progressShown);
+        const QString text = script.boxes().last().text;
+        QVERIFY2(text.contains(gone.toHtmlEscaped()), qPrintable(text));
+        QVERIFY2(text.contains("the file is gone"), qPrintable(text));
     }
 
     // The main window holds the lock in the scanning state and lets go in any other.

@@ -40,8 +40,8 @@ private slots:
                                  << "Installa Aggiornamento";
         QTest::newRow("Spanish") << int(KXLanguageCodeSpanish) << "Actualización del Software"
                                  << "Instalar actualización";
-        QTest::newRow("Portuguese") << int(KXLanguageCodePortuguese) << "Atualização de Software"
-                                    << "Instalar Actualização";
+        QTest::newRow("Portuguese") << int(KXLanguageCodePortuguese) << "Atualização de software"
+                                    << "Instalar atualização";
     }
     void everyWindowInEveryLanguage()
     {

@@ -86,9 +86,21 @@ private slots:
             {"failing pair", {pipe2}}, {"folders", {d2}}, {"no group", {lone}},
         };
         QSignalSpy progress(&worker, &TImageDeleteWorker::progressChanged);
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
 
         const Outcome out = runInThread(&worker);
         QVERIFY(out.done);
+        // Every selected member of a group that stays is reported, with why, for the user.
+        QStringList reported;
+        for (const QList<QVariant>& call : std::as_const(skipped))
+            reported << call.at(0).toString();
+        for (const QList<QVariant>& call : std::as_const(failed)) {
+            reported << call.at(0).toString();
+            QVERIFY(call.at(1).toInt() != 0);
+        }
+        reported.sort();
+        QCOMPARE(reported, (QStringList{pipe, pipe2}));
         const Tables expectedFiles = {
             {"similar", {x, z + "_simlar_80"}},
             {"failing", {c, pipe}},
@@ -112,6 +124,25 @@ private slots:
         QCOMPARE(progress.size(), 6); // one step per selected member that has a group
         for (int i = 0; i < progress.size(); ++i)
             QCOMPARE(progress.at(i).at(0).toInt(), i + 1);
+    }
+
+    // A copy that passed every check but could not be removed is reported with the remover's
+    // code, so that the user is told which file stayed and why.
+    void removalFailureIsReported()
+    {
+        TempTree tree;
+        const QString a = tree.file("a.txt", "same"), b = tree.file("b.txt", "same");
+        TImageDeleteWorker worker;
+        worker.deleteMode = 2;
+        worker.targetFolder = tree.file("not a folder", "x");
+        worker.files = {{"pair", {a, b}}};
+        worker.selected = {{"pair", {b}}};
+        QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
+        QVERIFY(runInThread(&worker).done);
+        QVERIFY(QFile::exists(b));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), b);
+        QVERIFY(failed.first().at(1).toInt() != 0);
     }
 
     // Only a selected copy that still matches a copy that stays is removed. Names are relative

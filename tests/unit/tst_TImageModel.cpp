@@ -350,8 +350,10 @@ private slots:
         ImageItem cloudRow = image("K", "/dl/id-9.jpg");
         cloudRow.cloudPath = "/Photos/id-9.jpg";
         cloudRow.date = "2024-01-02T03:04:05Z";
+        ImageItem oddDate = image("K", "/dl/id-10.jpg");
+        oddDate.date = "gestern";
         model->setImageItems(
-            {image("K", photo, true, 87, true), image("K", "/gone/x.png"), cloudRow});
+            {image("K", photo, true, 87, true), image("K", "/gone/x.png"), cloudRow, oddDate});
         const auto at = [&](int row, int column = 0) { return model->index(row, column); };
 
         QCOMPARE(at(0, 0).data(Qt::DisplayRole).toInt(), 2);
@@ -359,14 +361,17 @@ private slots:
         QCOMPARE(at(0, 0).data(Qt::CheckStateRole).toInt(), 2);
         QCOMPARE(at(0, 1).data().toString(), photo);
         QCOMPARE(at(0, 2).data().toString(), formatSize(0));
+        // Dates in the chosen language's form, the cloud's as well; text it does not read stays.
         QCOMPARE(at(0, 3).data().toString(),
-                 QDateTime::fromSecsSinceEpoch(1700000000).toString("yyyy/MM/dd HH:mm:ss"));
+                 formatDateTime(QDateTime::fromSecsSinceEpoch(1700000000)));
         QVERIFY(at(0, 4).data(Qt::DecorationRole).canConvert<QIcon>());
         QVERIFY(!at(0, 1).data(Qt::DecorationRole).isValid());
         QCOMPARE(at(0).data(Role::ResolutionRole).toString(), QString("4x3"));
         QCOMPARE(at(1).data(Role::ResolutionRole).toString(), QString("-x-"));
         QCOMPARE(at(1).data(Role::DateRole).toString(), QString());
-        QCOMPARE(at(2).data(Role::DateRole).toString(), QString("2024-01-02T03:04:05Z"));
+        QCOMPARE(at(2).data(Role::DateRole).toString(),
+                 formatDateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC)));
+        QCOMPARE(at(3).data(Role::DateRole).toString(), QString("gestern"));
         QCOMPARE(at(0).data(Role::SimilarRole).toBool(), true);
         QCOMPARE(at(0).data(Role::SimilarityRole).toInt(), 87);
         QCOMPARE(at(0).data(Role::CheckedRole).toBool(), true);

@@ -63,6 +63,43 @@ private slots:
         QCOMPARE(::formatSize(bytes), text);
     }
 
+    // Sizes and dates are written as the chosen language writes them, units included.
+    void sizesAndDatesInTheChosenLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("German") << 5 << qint64(4634000) << "4,41 MB"
+                                << "05.03.24 14:07";
+        QTest::newRow("German, nothing") << 5 << qint64(0) << "0 B"
+                                         << "05.03.24 14:07";
+        QTest::newRow("French") << 2 << qint64(4634000) << "4,41 Mo"
+                                << "05/03/2024 14:07";
+        QTest::newRow("Portuguese") << 3 << qint64(1536) << "1,5 KB"
+                                    << "05/03/24 14:07";
+        QTest::newRow("Japanese") << 7 << qint64(4634000) << "4.41 MB"
+                                  << "2024/03/05 14:07";
+        QTest::newRow("German, no grouping") << 5 << qint64(5) * 1024 * 1073741824 << "5120 GB"
+                                             << "05.03.24 14:07";
+    }
+    void sizesAndDatesInTheChosenLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, size);
+        QFETCH(QString, date);
+        ::loadTranslations(language);
+        QCoreApplication::installTranslator(&appTranslator);
+        const QString shownSize = ::formatSize(bytes);
+        const QString shownDate = ::formatDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        QCoreApplication::removeTranslator(&appTranslator);
+        ::loadTranslations(1);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(shownSize, size);
+        QCOMPARE(shownDate, date);
+    }
+
     void truncate2_data()
     {
         QTest::addColumn<double>("value");

@@ -78,7 +78,8 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
                 }
             }
             if (entries.isEmpty()) {
-                skip(member, QStringLiteral("not a member of its group"));
+                skip(member,
+                     QCoreApplication::translate("DeletionCheck", "not a member of its group"));
             } else if (const QString why =
                            fileGroups ? DeletionCheck::reasonToKeep(key, path, members, chosenPaths,
                                                                     chosenHere, &cancelled)
@@ -86,13 +87,16 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
                                             path, members, chosenPaths, chosenHere, &cancelled);
                        !why.isEmpty()) {
                 skip(path, why);
-            } else if (TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
-                                                 fileGroups ? TFileDeleter::Expect::RegularFile
-                                                            : TFileDeleter::Expect::AnyKind)
-                           .ok) {
+            } else if (const DeleteResult result =
+                           TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
+                                                     fileGroups ? TFileDeleter::Expect::RegularFile
+                                                                : TFileDeleter::Expect::AnyKind);
+                       result.ok) {
                 for (const QString& entry : std::as_const(entries))
                     members.removeAll(entry);
                 deleted.insert(member);
+            } else {
+                emit deletionFailed(path, result.code);
             }
             emit progressChanged(++progress);
             if (progress % 10 == 0)

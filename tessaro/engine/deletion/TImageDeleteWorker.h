@@ -27,6 +27,8 @@ signals:
     void progressChanged(int value);
     // A selected path that was left in place, and why.
     void deletionSkipped(QString path, QString reason);
+    // A selected path the removal itself failed on, with the remover's error code.
+    void deletionFailed(QString path, int code);
     void finished(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
                   QHash<QString, QStringList> selected);
 

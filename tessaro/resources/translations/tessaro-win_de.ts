@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht gelöscht werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht gelöscht werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>und %n weitere.</numerusform>
+            <numerusform>und %n weitere.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -157,8 +174,8 @@
         <translation>Die ausgewählten Dateien werden endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Die ausgewählten Dateien werden in den Papierkorb verschoben; sind sie zu groß, werden sie möglicherweise endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>Die ausgewählten Dateien werden in den Papierkorb verschoben. Eine Datei, die nicht in den Papierkorb verschoben werden kann, bleibt, wo sie ist. Möchten Sie sie wirklich löschen?</translation>
     </message>
 </context>
 <context>
@@ -247,10 +264,6 @@
         <translation>Löschmethode</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>In den Papierkorb verschieben</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Endgültig löschen</translation>
     </message>
@@ -317,6 +330,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Versteckte Systemordner und -dateien ignorieren</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>In den Papierkorb verschieben</translation>
     </message>
 </context>
 <context>
@@ -479,14 +496,6 @@
         <translation>Projekt speichern</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Protokoll im Explorer anzeigen</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>Das Programm wurde während der letzten Stapellöschung unerwartet beendet,&lt;br&gt;möglicherweise durch eine Antivirensoftware.&lt;br&gt;&lt;br&gt;Deaktivieren Sie Ihr Antivirenprogramm vorübergehend oder fügen Sie diese Anwendung&lt;br&gt;seiner Ausnahmeliste hinzu, um Löschfehler oder Abstürze zu vermeiden.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -551,8 +560,35 @@
         <translation>Die Anmeldung bei %1 ist auf diesem Computer nicht eingerichtet: Die Registrierungswerte fehlen. Tragen Sie sie in %2 ein (siehe README) und starten Sie das Programm neu.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>%1 Element(e) des Projekts wurden ausgelassen: Sie liegen außerhalb der durchsuchten Ordner oder in Systemordnern.</translation>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>Das Programm wurde während des letzten Sammellöschens unerwartet beendet. Die Dateien, die es noch nicht erreicht hatte, blieben, wo sie sind: Scannen Sie erneut, um zu sehen, was übrig ist.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Protokoll im Dateimanager anzeigen</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>Die Scanergebnisse des Cloud-Laufwerks können nicht gespeichert werden. Möchten Sie sie verwerfen?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 ist bereits vorhanden. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>Projektdateien (*.tesproj)</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Weder ein Dateimanager noch ein Programm zum Öffnen von Ordnern hat geantwortet: %1 konnte nicht angezeigt werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n Element des Projekts wurde ausgelassen: Es liegt außerhalb der gescannten Ordner oder in Systemordnern.</numerusform>
+            <numerusform>%n Elemente des Projekts wurden ausgelassen: Sie liegen außerhalb der gescannten Ordner oder in Systemordnern.</numerusform>
+        </translation>
     </message>
     <message>
         <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
@@ -812,10 +848,6 @@
         <translation>Der Dateityp wird nicht unterstützt.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>Die Datei konnte nicht in den Papierkorb verschoben werden.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>Die Datei konnte nicht verschoben werden.</translation>
     </message>
@@ -837,10 +869,6 @@
             <numerusform>In %n Gruppe ist jede Kopie ausgewählt; von diesen Dateien bliebe keine Kopie übrig. Möchten Sie sie wirklich löschen?</numerusform>
             <numerusform>In %n Gruppen ist jede Kopie ausgewählt; von diesen Dateien bliebe keine Kopie übrig. Möchten Sie sie wirklich löschen?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>In den Papierkorb verschieben</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -870,13 +898,6 @@
         <source>The current group has no selected files.</source>
         <translation>In der aktuellen Gruppe sind keine Dateien ausgewählt.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>%n Datei konnte nicht gelöscht werden.</numerusform>
-            <numerusform>%n Dateien konnten nicht gelöscht werden.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Warnung</translation>
@@ -894,12 +915,35 @@
         <translation>Der Weblink der Datei konnte nicht abgerufen werden.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <source>Failed to delete the files. </source>
+        <translation>Die Dateien konnten nicht gelöscht werden. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>Die Datei konnte nicht in den Papierkorb verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
         <translation>Die ausgewählten Dateien werden in den Papierkorb des Cloud-Laufwerks verschoben; sind sie zu groß, werden sie möglicherweise endgültig gelöscht. Möchten Sie sie wirklich löschen?</translation>
     </message>
     <message>
-        <source>Failed to delete the files. </source>
-        <translation>Die Dateien konnten nicht gelöscht werden. </translation>
+        <source>Show in File Manager</source>
+        <translation>Im Dateimanager anzeigen</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Weder ein Dateimanager noch ein Programm zum Öffnen von Ordnern hat geantwortet: %1 konnte nicht angezeigt werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>Datei ausgewählt.</numerusform>
+            <numerusform>Dateien ausgewählt.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1084,12 +1128,31 @@
         <translation>Im Browser anzeigen</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Im Explorer anzeigen</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Dieses Element löschen</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Im Dateimanager anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>No se pudo eliminar %n archivo.</numerusform>
+            <numerusform>No se pudieron eliminar %n archivos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>y %n más.</numerusform>
+            <numerusform>y %n más.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -157,8 +174,8 @@
         <translation>Los archivos seleccionados se eliminarán permanentemente. ¿Seguro que desea eliminarlos?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Los archivos seleccionados se moverán a la Papelera; si son demasiado grandes, podrían eliminarse permanentemente. ¿Seguro que desea eliminarlos?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>Los archivos seleccionados se moverán a la Papelera. Un archivo que no se pueda mover a la Papelera se quedará donde está. ¿Seguro que quiere eliminarlos?</translation>
     </message>
 </context>
 <context>
@@ -247,10 +264,6 @@
         <translation>Método de eliminación</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Mover a la Papelera</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Eliminar permanentemente</translation>
     </message>
@@ -317,6 +330,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Ignorar carpetas y archivos ocultos del sistema</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover a la Papelera</translation>
     </message>
 </context>
 <context>
@@ -479,14 +496,6 @@
         <translation>Guardar proyecto</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Mostrar registro en el explorador</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>El programa se cerró inesperadamente durante la última eliminación por lotes,&lt;br&gt;posiblemente por la interferencia de un antivirus.&lt;br&gt;&lt;br&gt;Desactive temporalmente su antivirus o añada esta aplicación&lt;br&gt;a su lista blanca para evitar errores de eliminación o bloqueos.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -551,8 +560,35 @@
         <translation>El inicio de sesión en %1 no está configurado en este equipo: faltan sus valores de registro. Añádalos a %2 (el README explica cómo) y vuelva a iniciar el programa.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>Se omitieron %1 elemento(s) del proyecto: están fuera de las carpetas analizadas o en carpetas del sistema.</translation>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>El programa se cerró de forma inesperada durante la última eliminación por lotes. Los archivos a los que aún no había llegado se quedaron donde están: vuelva a analizar para ver lo que queda.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Mostrar el registro en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>Los resultados del análisis de la unidad en la nube no se pueden guardar. ¿Desea descartarlos?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 ya existe. ¿Desea reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>Archivos de proyecto (*.tesproj)</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>No respondió ningún gestor de archivos ni ningún programa para abrir carpetas: no se pudo mostrar %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>Se omitió %n elemento del proyecto: está fuera de las carpetas analizadas o en carpetas del sistema.</numerusform>
+            <numerusform>Se omitieron %n elementos del proyecto: están fuera de las carpetas analizadas o en carpetas del sistema.</numerusform>
+        </translation>
     </message>
     <message>
         <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
@@ -812,10 +848,6 @@
         <translation>El tipo de archivo no es compatible.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>No se pudo mover el archivo a la Papelera.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>No se pudo mover el archivo.</translation>
     </message>
@@ -837,10 +869,6 @@
             <numerusform>En %n grupo están seleccionadas todas las copias, por lo que no quedará ninguna copia de esos archivos. ¿Seguro que desea eliminarlos?</numerusform>
             <numerusform>En %n grupos están seleccionadas todas las copias, por lo que no quedará ninguna copia de esos archivos. ¿Seguro que desea eliminarlos?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Mover a la Papelera</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -870,13 +898,6 @@
         <source>The current group has no selected files.</source>
         <translation>El grupo actual no tiene archivos seleccionados.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>No se pudo eliminar %n archivo.</numerusform>
-            <numerusform>No se pudieron eliminar %n archivos.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Advertencia</translation>
@@ -894,12 +915,35 @@
         <translation>No se pudo obtener el enlace web del archivo.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Los archivos seleccionados se moverán a la Papelera de la unidad en la nube; si son demasiado grandes, podrían eliminarse permanentemente. ¿Seguro que desea eliminarlos?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>No se pudieron eliminar los archivos. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>No se pudo mover el archivo a la Papelera.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover a la Papelera</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Los archivos seleccionados se moverán a la papelera de la unidad en la nube; si son demasiado grandes, es posible que se eliminen de forma permanente. ¿Seguro que quiere eliminarlos?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>No respondió ningún gestor de archivos ni ningún programa para abrir carpetas: no se pudo mostrar %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>archivo seleccionado.</numerusform>
+            <numerusform>archivos seleccionados.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1084,12 +1128,31 @@
         <translation>Vista previa en el navegador</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Mostrar en el explorador</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Eliminar este elemento</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

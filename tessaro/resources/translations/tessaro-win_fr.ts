@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n fichier n&apos;a pas pu être supprimé.</numerusform>
+            <numerusform>%n fichiers n&apos;ont pas pu être supprimés.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>et %n autre.</numerusform>
+            <numerusform>et %n autres.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -157,8 +174,8 @@
         <translation>Les fichiers sélectionnés seront définitivement supprimés. Voulez-vous vraiment les supprimer ?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Les fichiers sélectionnés seront placés dans la Corbeille ; s&apos;ils sont trop volumineux, ils peuvent être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>Les fichiers sélectionnés seront déplacés dans la Corbeille. Un fichier qui ne peut pas être déplacé dans la Corbeille reste à sa place. Voulez-vous vraiment les supprimer&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -247,10 +264,6 @@
         <translation>Méthode de suppression</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Placer dans la Corbeille</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Supprimer définitivement</translation>
     </message>
@@ -317,6 +330,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Ignorer les dossiers et fichiers système cachés</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Placer dans la Corbeille</translation>
     </message>
 </context>
 <context>
@@ -479,14 +496,6 @@
         <translation>Enregistrer le projet</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Afficher le journal dans l&apos;explorateur</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>Le programme s&apos;est fermé de façon inattendue lors de la dernière suppression groupée,&lt;br&gt;peut-être à cause d&apos;un logiciel antivirus.&lt;br&gt;&lt;br&gt;Veuillez désactiver temporairement votre antivirus ou ajouter cette application&lt;br&gt;à sa liste blanche pour éviter des échecs de suppression ou des plantages.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -551,8 +560,35 @@
         <translation>La connexion à %1 n&apos;est pas configurée sur cet ordinateur : ses valeurs d&apos;enregistrement manquent. Ajoutez-les à %2 (le README explique comment) et relancez le programme.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>%1 élément(s) du projet ont été écartés : ils se trouvent hors des dossiers analysés ou dans des dossiers système.</translation>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>Le programme s&apos;est fermé de façon inattendue pendant la dernière suppression groupée. Les fichiers qu&apos;il n&apos;avait pas encore atteints sont restés à leur place&#xa0;: relancez une analyse pour voir ce qui reste.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Afficher le journal dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>Les résultats de l&apos;analyse du stockage en ligne ne peuvent pas être enregistrés. Voulez-vous les abandonner&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>Fichiers de projet (*.tesproj)</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu&#xa0;: impossible d&apos;afficher %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n élément du projet a été écarté&#xa0;: il se trouve hors des dossiers analysés ou dans des dossiers système.</numerusform>
+            <numerusform>%n éléments du projet ont été écartés&#xa0;: ils se trouvent hors des dossiers analysés ou dans des dossiers système.</numerusform>
+        </translation>
     </message>
     <message>
         <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
@@ -812,10 +848,6 @@
         <translation>Ce type de fichier n&apos;est pas pris en charge.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>Impossible de placer le fichier dans la Corbeille.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>Impossible de déplacer le fichier.</translation>
     </message>
@@ -837,10 +869,6 @@
             <numerusform>Dans %n groupe, toutes les copies sont sélectionnées : il ne restera aucune copie de ces fichiers. Voulez-vous vraiment les supprimer ?</numerusform>
             <numerusform>Dans %n groupes, toutes les copies sont sélectionnées : il ne restera aucune copie de ces fichiers. Voulez-vous vraiment les supprimer ?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Placer dans la Corbeille</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -870,13 +898,6 @@
         <source>The current group has no selected files.</source>
         <translation>Le groupe actuel ne contient aucun fichier sélectionné.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>%n fichier n&apos;a pas pu être supprimé.</numerusform>
-            <numerusform>%n fichiers n&apos;ont pas pu être supprimés.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Avertissement</translation>
@@ -894,12 +915,35 @@
         <translation>Impossible d&apos;obtenir le lien web du fichier.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Les fichiers sélectionnés seront placés dans la Corbeille du stockage en ligne ; s&apos;ils sont trop volumineux, ils peuvent être supprimés définitivement. Voulez-vous vraiment les supprimer ?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>Impossible de supprimer les fichiers. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>Impossible de déplacer le fichier dans la Corbeille.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Placer dans la Corbeille</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Les fichiers sélectionnés seront déplacés dans la corbeille du stockage en ligne&#xa0;; s&apos;ils sont trop volumineux, ils risquent d&apos;être supprimés définitivement. Voulez-vous vraiment les supprimer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Aucun gestionnaire de fichiers ni aucun programme d&apos;ouverture de dossiers n&apos;a répondu&#xa0;: impossible d&apos;afficher %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>fichier sélectionné.</numerusform>
+            <numerusform>fichiers sélectionnés.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1084,12 +1128,31 @@
         <translation>Aperçu dans le navigateur</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Afficher dans l&apos;explorateur</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Supprimer cet élément</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 o</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 Ko</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
     </message>
 </context>
 </TS>

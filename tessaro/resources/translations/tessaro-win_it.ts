@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Impossibile eliminare %n file.</numerusform>
+            <numerusform>Impossibile eliminare %n file.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>e altri %n.</numerusform>
+            <numerusform>e altri %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -157,8 +174,8 @@
         <translation>I file selezionati verranno eliminati definitivamente. Eliminarli?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>I file selezionati verranno spostati nel Cestino; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>I file selezionati verranno spostati nel Cestino. Un file che non può essere spostato nel Cestino resta dov&apos;è. Eliminarli davvero?</translation>
     </message>
 </context>
 <context>
@@ -247,10 +264,6 @@
         <translation>Metodo di eliminazione</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Sposta nel Cestino</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Elimina definitivamente</translation>
     </message>
@@ -317,6 +330,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Ignora cartelle e file di sistema nascosti</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Sposta nel Cestino</translation>
     </message>
 </context>
 <context>
@@ -479,14 +496,6 @@
         <translation>Salva progetto</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>Mostra registro in Esplora file</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>Il programma si è chiuso in modo imprevisto durante l&apos;ultima eliminazione in blocco,&lt;br&gt;forse a causa di un software antivirus.&lt;br&gt;&lt;br&gt;Disattiva temporaneamente l&apos;antivirus o aggiungi questa applicazione&lt;br&gt;alla sua lista consentita per evitare errori di eliminazione o arresti anomali.</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -551,8 +560,35 @@
         <translation>L&apos;accesso a %1 non è configurato su questo computer: mancano i valori di registrazione. Aggiungili a %2 (il README spiega come) e riavvia il programma.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>%1 elemento/i del progetto sono stati esclusi: si trovano fuori dalle cartelle analizzate o in cartelle di sistema.</translation>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>Il programma si è chiuso in modo imprevisto durante l&apos;ultima eliminazione in blocco. I file che non aveva ancora raggiunto sono rimasti dove sono: esegui una nuova scansione per vedere cosa resta.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Mostra il log nel gestore di file</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>I risultati della scansione dell&apos;unità cloud non possono essere salvati. Vuoi scartarli?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 esiste già. Vuoi sostituirlo?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>File di progetto (*.tesproj)</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Nessun gestore di file né programma per aprire cartelle ha risposto: impossibile mostrare %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n elemento del progetto è stato escluso: si trova fuori dalle cartelle analizzate o in cartelle di sistema.</numerusform>
+            <numerusform>%n elementi del progetto sono stati esclusi: si trovano fuori dalle cartelle analizzate o in cartelle di sistema.</numerusform>
+        </translation>
     </message>
     <message>
         <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
@@ -812,10 +848,6 @@
         <translation>Il tipo di file non è supportato.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>Impossibile spostare il file nel Cestino.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>Impossibile spostare il file.</translation>
     </message>
@@ -837,10 +869,6 @@
             <numerusform>In %n gruppo sono selezionate tutte le copie, quindi di quei file non resterà alcuna copia. Eliminarli?</numerusform>
             <numerusform>In %n gruppi sono selezionate tutte le copie, quindi di quei file non resterà alcuna copia. Eliminarli?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Sposta nel Cestino</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -870,13 +898,6 @@
         <source>The current group has no selected files.</source>
         <translation>Il gruppo corrente non ha file selezionati.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>Impossibile eliminare %n file.</numerusform>
-            <numerusform>Impossibile eliminare %n file.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Avviso</translation>
@@ -894,12 +915,35 @@
         <translation>Impossibile ottenere il link web del file.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>I file selezionati verranno spostati nel Cestino dell&apos;unità cloud; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>Impossibile eliminare i file. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>Impossibile spostare il file nel Cestino.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Sposta nel Cestino</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>I file selezionati verranno spostati nel cestino dell&apos;unità cloud; se sono troppo grandi, potrebbero essere eliminati definitivamente. Eliminarli davvero?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostra nel gestore di file</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Nessun gestore di file né programma per aprire cartelle ha risposto: impossibile mostrare %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>file selezionato.</numerusform>
+            <numerusform>file selezionati.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1084,12 +1128,31 @@
         <translation>Anteprima nel browser</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Mostra in Esplora file</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Elimina questo elemento</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostra nel gestore di file</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,21 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n 個のファイルを削除できませんでした。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>ほか %n 件。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -157,8 +172,8 @@
         <translation>選択したファイルは完全に削除されます。削除してもよろしいですか？</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>選択したファイルはごみ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>選択したファイルはゴミ箱に移動されます。ゴミ箱に移動できないファイルはそのまま残ります。削除してもよろしいですか？</translation>
     </message>
 </context>
 <context>
@@ -247,10 +262,6 @@
         <translation>削除方法</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>ごみ箱に移動</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>完全に削除</translation>
     </message>
@@ -317,6 +328,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>システムの隠しフォルダーとファイルを無視</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>ゴミ箱に移動</translation>
     </message>
 </context>
 <context>
@@ -479,14 +494,6 @@
         <translation>プロジェクトを保存</translation>
     </message>
     <message>
-        <source>Show Log in Explorer</source>
-        <translation>エクスプローラーでログを表示</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>前回の一括削除中にプログラムが予期せず終了しました。&lt;br&gt;ウイルス対策ソフトの干渉が原因の可能性があります。&lt;br&gt;&lt;br&gt;削除の失敗やクラッシュを防ぐため、ウイルス対策ソフトを一時的に無効にするか、&lt;br&gt;このアプリケーションを許可リストに追加してください。</translation>
-    </message>
-    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -551,8 +558,34 @@
         <translation>このコンピューターでは %1 へのサインインが設定されていません（登録値がありません）。%2 に登録値を追加し（手順は README を参照）、プログラムを再起動してください。</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>プロジェクトの %1 個の項目を除外しました。スキャンしたフォルダーの外、またはシステムフォルダー内にあります。</translation>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>前回の一括削除中にプログラムが予期せず終了しました。まだ処理されていなかったファイルはそのまま残っています。もう一度スキャンして、残っているファイルを確認してください。</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>ファイルマネージャーでログを表示</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>クラウドドライブのスキャン結果は保存できません。破棄しますか？</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>プロジェクトファイル (*.tesproj)</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>ファイルマネージャーもフォルダーを開くプログラムも応答しませんでした。%1 を表示できませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>プロジェクトの %n 個の項目を除外しました。スキャンしたフォルダーの外、またはシステムフォルダー内にあります。</numerusform>
+        </translation>
     </message>
     <message>
         <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
@@ -812,10 +845,6 @@
         <translation>このファイル形式はサポートされていません。</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>ファイルをごみ箱に移動できませんでした。</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>ファイルを移動できませんでした。</translation>
     </message>
@@ -836,10 +865,6 @@
         <translation>
             <numerusform>%n 個のグループですべてのコピーが選択されているため、それらのファイルのコピーは残りません。削除してもよろしいですか？</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>ごみ箱に移動</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -869,12 +894,6 @@
         <source>The current group has no selected files.</source>
         <translation>現在のグループには選択されたファイルがありません。</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>%n 個のファイルを削除できませんでした。</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>警告</translation>
@@ -892,12 +911,34 @@
         <translation>ファイルのWebリンクを取得できませんでした。</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>選択したファイルはクラウドドライブのごみ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>ファイルを削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>ファイルをゴミ箱に移動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>ゴミ箱に移動</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>選択したファイルはクラウドドライブのゴミ箱に移動されます。サイズが大きすぎる場合は完全に削除されることがあります。削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャーで表示</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>ファイルマネージャーもフォルダーを開くプログラムも応答しませんでした。%1 を表示できませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>個のファイルを選択済み。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1082,12 +1123,31 @@
         <translation>ブラウザーでプレビュー</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>エクスプローラーで表示</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>この項目を削除</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャーで表示</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

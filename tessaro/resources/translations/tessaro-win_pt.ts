@@ -21,6 +21,23 @@
     </message>
 </context>
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Não foi possível eliminar %n ficheiro.</numerusform>
+            <numerusform>Não foi possível eliminar %n ficheiros.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>e mais %n.</numerusform>
+            <numerusform>e mais %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>DeletionCheck</name>
     <message>
         <source>the file is gone</source>
@@ -157,8 +174,8 @@
         <translation>Os ficheiros selecionados serão eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Recycle Bin, and it may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Os ficheiros selecionados serão movidos para o Lixo; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
+        <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
+        <translation>Os ficheiros selecionados serão movidos para o Lixo. Um ficheiro que não possa ser movido para o Lixo fica onde está. Tem a certeza de que os quer eliminar?</translation>
     </message>
 </context>
 <context>
@@ -247,10 +264,6 @@
         <translation>Método de eliminação</translation>
     </message>
     <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Mover para o Lixo</translation>
-    </message>
-    <message>
         <source>Remove permanently</source>
         <translation>Eliminar permanentemente</translation>
     </message>
@@ -317,6 +330,10 @@
     <message>
         <source>Ignore system hidden folders and files</source>
         <translation>Ignorar pastas e ficheiros ocultos do sistema</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover para o Lixo</translation>
     </message>
 </context>
 <context>
@@ -424,11 +441,11 @@
     </message>
     <message>
         <source>Note</source>
-        <translation>Observação</translation>
+        <translation>Nota</translation>
     </message>
     <message>
         <source>The current scan results have not been saved. Do you want to save the file?</source>
-        <translation>Os resultados da verificação atual não foram salvos. Deseja salvar o arquivo?</translation>
+        <translation>Os resultados da análise atual não foram guardados. Pretende guardar o ficheiro?</translation>
     </message>
     <message>
         <source>The cloud drive scan results cannot be saved.</source>
@@ -468,7 +485,7 @@
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation>Verificar atualizações</translation>
+        <translation>Procurar atualizações</translation>
     </message>
     <message>
         <source>Open Project</source>
@@ -477,14 +494,6 @@
     <message>
         <source>Save Project</source>
         <translation>Guardar projeto</translation>
-    </message>
-    <message>
-        <source>Show Log in Explorer</source>
-        <translation>Mostrar registo no explorador</translation>
-    </message>
-    <message>
-        <source>The program exited unexpectedly during the last batch deletion,&lt;br&gt;possibly due to interference from antivirus software.&lt;br&gt;&lt;br&gt;Please disable your antivirus temporarily or add this application&lt;br&gt;to its whitelist to avoid deletion failures or crashes.</source>
-        <translation>O programa foi encerrado inesperadamente durante a última exclusão em lote,&lt;br&gt;possivelmente devido à interferência de um antivírus.&lt;br&gt;&lt;br&gt;Desative temporariamente o antivírus ou adicione este aplicativo&lt;br&gt;à lista de permissões para evitar falhas de exclusão ou travamentos.</translation>
     </message>
     <message>
         <source>0</source>
@@ -540,19 +549,46 @@
     </message>
     <message>
         <source>These folders could not be reached and were not scanned. They may have been moved, deleted or unmounted.</source>
-        <translation>Não foi possível acessar estas pastas e elas não foram verificadas. Elas podem ter sido movidas, excluídas ou desmontadas.</translation>
+        <translation>Não foi possível aceder a estas pastas, que não foram analisadas. Podem ter sido movidas, eliminadas ou desmontadas.</translation>
     </message>
     <message>
         <source>You signed in as %1, not as %2. The folders of %1 are shown.</source>
-        <translation>Você entrou como %1, não como %2. As pastas de %1 são mostradas.</translation>
+        <translation>Iniciou sessão como %1 e não como %2. São mostradas as pastas de %1.</translation>
     </message>
     <message>
         <source>Signing in to %1 is not set up on this computer: its registration values are missing. Add them to %2 (the README says how) and start the program again.</source>
-        <translation>O acesso ao %1 não está configurado neste computador: faltam os valores de registro. Adicione-os em %2 (o README explica como) e reinicie o programa.</translation>
+        <translation>O início de sessão em %1 não está configurado neste computador: faltam os valores de registo. Adicione-os em %2 (o README explica como) e reinicie o programa.</translation>
     </message>
     <message>
-        <source>%1 item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
-        <translation>%1 item(ns) do projeto foram deixados de fora: estão fora das pastas analisadas ou em pastas do sistema.</translation>
+        <source>The program exited unexpectedly during the last batch deletion. The files it had not reached yet were left where they are: scan again to see what remains.</source>
+        <translation>O programa terminou de forma inesperada durante a última eliminação em lote. Os ficheiros a que ainda não tinha chegado ficaram onde estão: volte a analisar para ver o que resta.</translation>
+    </message>
+    <message>
+        <source>Show Log in File Manager</source>
+        <translation>Mostrar o registo no gestor de ficheiros</translation>
+    </message>
+    <message>
+        <source>The cloud drive scan results cannot be saved. Do you want to discard them?</source>
+        <translation>Os resultados da análise da unidade na nuvem não podem ser guardados. Pretende descartá-los?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 já existe. Pretende substituí-lo?</translation>
+    </message>
+    <message>
+        <source>Project files (*.tesproj)</source>
+        <translation>Ficheiros de projeto (*.tesproj)</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Nenhum gestor de ficheiros nem programa para abrir pastas respondeu: não foi possível mostrar %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n elemento do projeto ficou de fora: está fora das pastas analisadas ou em pastas do sistema.</numerusform>
+            <numerusform>%n elementos do projeto ficaram de fora: estão fora das pastas analisadas ou em pastas do sistema.</numerusform>
+        </translation>
     </message>
     <message>
         <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
@@ -812,10 +848,6 @@
         <translation>O tipo de ficheiro não é suportado.</translation>
     </message>
     <message>
-        <source>Failed to move the file to the recycle bin.</source>
-        <translation>Não foi possível mover o ficheiro para o Lixo.</translation>
-    </message>
-    <message>
         <source>Failed to move the file.</source>
         <translation>Não foi possível mover o ficheiro.</translation>
     </message>
@@ -837,10 +869,6 @@
             <numerusform>Em %n grupo estão selecionadas todas as cópias, pelo que não ficará nenhuma cópia desses ficheiros. Tem a certeza de que pretende eliminá-los?</numerusform>
             <numerusform>Em %n grupos estão selecionadas todas as cópias, pelo que não ficará nenhuma cópia desses ficheiros. Tem a certeza de que pretende eliminá-los?</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Move to Recycle Bin</source>
-        <translation>Mover para o Lixo</translation>
     </message>
     <message>
         <source>Remove permanently</source>
@@ -870,13 +898,6 @@
         <source>The current group has no selected files.</source>
         <translation>O grupo atual não tem ficheiros selecionados.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be deleted.</source>
-        <translation>
-            <numerusform>Não foi possível eliminar %n ficheiro.</numerusform>
-            <numerusform>Não foi possível eliminar %n ficheiros.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Warning</source>
         <translation>Aviso</translation>
@@ -894,12 +915,35 @@
         <translation>Não foi possível obter a ligação web do ficheiro.</translation>
     </message>
     <message>
-        <source>Selected files will be moved into the Cloud Drive&apos;s Recycle Bin, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
-        <translation>Os ficheiros selecionados serão movidos para o Lixo da unidade na nuvem; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que pretende eliminá-los?</translation>
-    </message>
-    <message>
         <source>Failed to delete the files. </source>
         <translation>Não foi possível eliminar os ficheiros. </translation>
+    </message>
+    <message>
+        <source>Failed to move the file to the Trash.</source>
+        <translation>Não foi possível mover o ficheiro para o Lixo.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover para o Lixo</translation>
+    </message>
+    <message>
+        <source>Selected files will be moved to the cloud drive&apos;s trash, and they may be permanently deleted if the files&apos; size is too large. Are you sure you want to delete them?</source>
+        <translation>Os ficheiros selecionados serão movidos para o lixo da unidade na nuvem; se forem demasiado grandes, poderão ser eliminados permanentemente. Tem a certeza de que os quer eliminar?</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar no gestor de ficheiros</translation>
+    </message>
+    <message>
+        <source>No file manager or folder opener answered: %1 could not be shown.</source>
+        <translation>Nenhum gestor de ficheiros nem programa para abrir pastas respondeu: não foi possível mostrar %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>ficheiro selecionado.</numerusform>
+            <numerusform>ficheiros selecionados.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -966,18 +1010,18 @@
     </message>
     <message>
         <source>Scanning duplicate directories</source>
-        <translation>Procurar pastas duplicadas</translation>
+        <translation>A procurar pastas duplicadas</translation>
     </message>
 </context>
 <context>
     <name>SleepInhibitor</name>
     <message>
         <source>Scanning for duplicates</source>
-        <translation>Procurando duplicatas</translation>
+        <translation>A procurar duplicados</translation>
     </message>
     <message>
         <source>Removing duplicates</source>
-        <translation>Removendo duplicatas</translation>
+        <translation>A remover duplicados</translation>
     </message>
 </context>
 <context>
@@ -1084,12 +1128,31 @@
         <translation>Pré-visualizar no navegador</translation>
     </message>
     <message>
-        <source>Show in Explorer</source>
-        <translation>Mostrar no explorador</translation>
-    </message>
-    <message>
         <source>Delete this item</source>
         <translation>Eliminar este item</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar no gestor de ficheiros</translation>
+    </message>
+</context>
+<context>
+    <name>TUtils</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 </TS>

@@ -2,10 +2,51 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>DeleteFailures</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n file could not be deleted.</numerusform>
+            <numerusform>%n files could not be deleted.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>and %n more.</numerusform>
+            <numerusform>and %n more.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Abnormal Exit Detected During Last Deletion</source>
         <translation>Abnormal Exit Detected During Last Deletion</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n item(s) of the project were left out: they lie outside the scanned folders or in system folders.</source>
+        <translation>
+            <numerusform>%n item of the project was left out: it lies outside the scanned folders or in system folders.</numerusform>
+            <numerusform>%n items of the project were left out: they lie outside the scanned folders or in system folders.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ResultForm</name>
+    <message numerus="yes">
+        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>In %n group every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</numerusform>
+            <numerusform>In %n groups every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>file(s) selected.</source>
+        <translation>
+            <numerusform>file selected.</numerusform>
+            <numerusform>files selected.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

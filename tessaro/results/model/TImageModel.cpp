@@ -161,11 +161,13 @@ QVariant TImageModel::imageData(const ImageItem& item, int column, int role) con
     case TypeRole:
         return item.type;
     case DateRole: {
-        if (!item.date.isEmpty())
-            return item.date;
+        // A cloud drive gives its time as text; a form it does not read is shown as given.
+        if (!item.date.isEmpty()) {
+            const QDateTime given = QDateTime::fromString(item.date, Qt::ISODate);
+            return given.isValid() ? formatDateTime(given) : item.date;
+        }
         const QFileInfo info(item.path);
-        return info.exists() ? info.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
-                             : QString();
+        return info.exists() ? formatDateTime(info.lastModified()) : QString();
     }
     case SizeTextRole:
         return formatSize(item.size);

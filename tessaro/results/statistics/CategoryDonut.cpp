@@ -43,7 +43,7 @@ void CategoryDonut::fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
         if (name.contains(QLatin1String("num")))
             label->setText(QStringLiteral("0"));
         if (name.contains(QLatin1String("size")))
-            label->setText(QStringLiteral("0.00MB"));
+            label->setText(formatSize(0));
     }
     const auto setLabel = [panel](const QString& name, const QString& text) {
         if (auto* label = panel->findChild<QLabel*>(name))

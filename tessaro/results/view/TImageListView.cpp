@@ -1051,7 +1051,7 @@ void TImageListView::contextMenuEvent(QContextMenuEvent* event)
         itemMenu = new QMenu(this);
         ignoreAction = itemMenu->addAction(tr("Ignore this item"));
         openAction =
-            itemMenu->addAction(cloudMode ? tr("Preview in Browser") : tr("Show in Explorer"));
+            itemMenu->addAction(cloudMode ? tr("Preview in Browser") : tr("Show in File Manager"));
         deleteAction = itemMenu->addAction(tr("Delete this item"));
     }
     QAction* chosen = runMenu(*itemMenu, event->globalPos());

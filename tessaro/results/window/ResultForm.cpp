@@ -39,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLocale>
 #include <QMenu>
 #include <QSlider>
 #include <QStandardPaths>
@@ -49,6 +50,7 @@
 #include <QWidgetAction>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -104,8 +106,7 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
 
     selectedTotals = new SelectedTotals(this);
     connect(selectedTotals, &SelectedTotals::ready, this, [this](int count, qlonglong bytes) {
-        ui->lab_select->setText(QString::number(count));
-        ui->lab_size->setText(formatSize(bytes));
+        showSelected(count, bytes);
         ui->btn_delete->setEnabled(count >= 1);
     });
     loader = new GroupLoader(this);
@@ -201,8 +202,7 @@ void ResultForm::loadAllGroupsAsync()
 
 void ResultForm::onLoadComplated(int selectCount, qlonglong selectSize, int progress)
 {
-    ui->lab_select->setText(QStringLiteral("%1").arg(selectCount));
-    ui->lab_size->setText(formatSize(selectSize));
+    showSelected(selectCount, selectSize);
     ui->progressBar->setValue(progress);
     if (progress != 100)
         return;
@@ -216,6 +216,14 @@ void ResultForm::onLoadComplated(int selectCount, qlonglong selectSize, int prog
     updateSelectedAndSize();
     if (!ui->listView->currentIndex().isValid() && groupModel->rowCount() > 0)
         selectGroupRow(0);
+}
+
+void ResultForm::showSelected(int count, qint64 bytes)
+{
+    ui->lab_select->setText(QLocale().toString(count));
+    // The figure stands in its own label; the words after it agree with it.
+    ui->label->setText(tr("file(s) selected.", nullptr, count));
+    ui->lab_size->setText(formatSize(bytes));
 }
 
 void ResultForm::updateSelectedAndSize()
@@ -796,7 +804,7 @@ QString ResultForm::deleteErrorText(int code)
     case 4:
         return tr("The file type is unsupported.");
     case 5:
-        return tr("Failed to move the file to the recycle bin.");
+        return tr("Failed to move the file to the Trash.");
     case 6:
         return tr("Failed to move the file.");
     case 7:
@@ -910,7 +918,7 @@ void ResultForm::initDelButtonMenu()
         checkIcon = QIcon(checkPicture);
     deleteActionGroup = new QActionGroup(this);
     deleteActionGroup->setExclusive(true);
-    moveToTrashAction = new QAction(tr("Move to Recycle Bin"), this);
+    moveToTrashAction = new QAction(tr("Move to Trash"), this);
     removePermanentlyAction = new QAction(tr("Remove permanently"), this);
     moveToFolderAction = new QAction(tr("Move to Folder"), this);
     for (QAction* action : {moveToTrashAction, removePermanentlyAction, moveToFolderAction}) {
@@ -1112,7 +1120,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
             .arg(selected.size()));
     setDeletionMarker(1);
     // The answer is taken in by the bus's own thread, so the lock holds during the loop below.
-    const SleepInhibitor awake(SleepInhibitor::Removing);
+    std::optional<SleepInhibitor> awake(std::in_place, SleepInhibitor::Removing);
 
     // Only rows of this group that the store holds as selected, found again by key and path.
     // Each file is judged against the group as it is then, without the files gone before it.
@@ -1120,6 +1128,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     const QSet<QString> chosen(selected.cbegin(), selected.cend());
     QStringList deleted;
     int failed = 0;
+    DeleteFailures failures;
     for (int r = imageModel->rowCount() - 1; r >= 0; --r) {
         const QModelIndex index = imageModel->index(r, 0);
         if (index.data(TImageModel::KeyRole).toString() != key)
@@ -1134,12 +1143,14 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
         if (const QString why = DeletionCheck::reasonToKeep(key, path, members, chosen, chosen);
             !why.isEmpty()) {
             log(QStringLiteral("Kept %1: %2").arg(path, why));
+            failures.add(path, why);
             ++failed;
             continue;
         }
         const DeleteResult result =
             TFileDeleter::deleteEntry(path, mode.method, mode.target, expectedKind(key));
         if (!result.ok) {
+            failures.add(path, deleteErrorText(result.code));
             ++failed;
             continue;
         }
@@ -1154,6 +1165,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
             .arg(failed));
 
     setDeletionMarker(0);
+    awake.reset();
     refreshGridHeaders();
     for (const QString& path : std::as_const(deleted)) {
         groupModel->removeFileFromGroup(key, path);
@@ -1164,8 +1176,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     refreshAfterChange();
     afterRemovalSelection(current.row());
     if (failed > 0)
-        TDialogs::warning(this, tr("Delete Failed"),
-                          tr("%n file(s) could not be deleted.", nullptr, failed));
+        TDialogs::warning(this, tr("Delete Failed"), plain(failures.text(failed)));
 }
 
 QStringList ResultForm::shownSelection(const QString& key, const QStringList& selected) const
@@ -1237,9 +1248,9 @@ void ResultForm::on_btn_delete_clicked()
             "GLanguage", "The selected files will be permanently deleted, are you sure to delete?");
     else if (mode.method == TFileDeleter::RecycleBin)
         question = QCoreApplication::translate(
-            "GLanguage", "Selected files will be moved into the Recycle Bin, and it may be "
-                         "permanently deleted if the files' size is too large. Are you sure you "
-                         "want to delete them?");
+            "GLanguage", "Selected files will be moved to the Trash. A file that cannot be "
+                         "moved to the Trash stays where it is. Are you sure you want to delete "
+                         "them?");
     if (!question.isEmpty() &&
         TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::No) != QMessageBox::Yes)
@@ -1272,6 +1283,12 @@ void ResultForm::on_btn_delete_clicked()
         if (deleteWorker)
             deleteWorker->cancelled = true;
     });
+    bulkFailures.clear();
+    connect(deleteWorker, &TImageDeleteWorker::deletionSkipped, this,
+            [this](const QString& path, const QString& reason) { bulkFailures.add(path, reason); });
+    connect(
+        deleteWorker, &TImageDeleteWorker::deletionFailed, this,
+        [this](const QString& path, int code) { bulkFailures.add(path, deleteErrorText(code)); });
     connect(deleteWorker, &TImageDeleteWorker::finished, deleteThread, &QThread::quit);
     connect(deleteWorker, &TImageDeleteWorker::finished, this, &ResultForm::onDeletedComplated);
     connect(deleteThread, &QThread::finished, deleteThread, &QObject::deleteLater);
@@ -1365,15 +1382,13 @@ void ResultForm::onDeletedComplated(QHash<QString, QStringList> files,
     updateSelectedAndSize();
     deleteThread = nullptr;
     deleteWorker = nullptr;
-    if (progressDialog)
-        progressDialog->deleteLater();
-    progressDialog = nullptr;
+    closeDeleteProgress();
     statsStale = true;
     resultsChanged = true;
     setDeletionMarker(0);
     if (!bulkCancelled && left > 0)
-        TDialogs::warning(this, tr("Delete Failed"),
-                          tr("%n file(s) could not be deleted.", nullptr, left));
+        TDialogs::warning(this, tr("Delete Failed"), plain(bulkFailures.text(left)));
+    bulkFailures.clear();
 }
 
 void ResultForm::finishBulkOnClose()
@@ -1407,8 +1422,7 @@ void ResultForm::finishBulkOnClose()
     if (outcome->done)
         applyBulkResult(outcome->files, outcome->dirs,
                         withHeldBack(outcome->selected, outcome->files));
-    if (progressDialog)
-        progressDialog->deleteLater();
+    closeDeleteProgress();
     resultsChanged = true;
     setDeletionMarker(0);
 }
@@ -1444,9 +1458,14 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
         return;
     }
     // Selected in the file manager, or else its folder opened; the file itself is never opened.
-    DesktopFileManager::showItem(info.absoluteFilePath(), this, [path](bool shown) {
-        if (!shown)
-            log(QStringLiteral("onBtnOpenFinderClick. Failed to parse path :%1").arg(path));
+    DesktopFileManager::showItem(info.absoluteFilePath(), this, [this, path](bool shown) {
+        if (shown)
+            return;
+        log(QStringLiteral("onBtnOpenFinderClick. Failed to parse path :%1").arg(path));
+        TDialogs::warning(this, tr("Show in File Manager"),
+                          plain(tr("No file manager or folder opener answered: %1 could not be "
+                                   "shown.")
+                                    .arg(QDir::toNativeSeparators(path))));
     });
 }
 
@@ -1462,11 +1481,22 @@ QString ResultForm::ignoreEntryOf(const QString& path) const
 bool ResultForm::confirmCloud()
 {
     return TDialogs::question(this, productName,
-                              tr("Selected files will be moved into the Cloud Drive's Recycle "
-                                 "Bin, and they may be permanently deleted if the files' size "
-                                 "is too large. Are you sure you want to delete them?"),
+                              tr("Selected files will be moved to the cloud drive's trash, and "
+                                 "they may be permanently deleted if the files' size is too "
+                                 "large. Are you sure you want to delete them?"),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ResultForm::closeDeleteProgress()
+{
+    if (!progressDialog)
+        return;
+    progressDialog->close();
+    // The keep-awake lock ends with the work, not with whatever box follows it.
+    qDeleteAll(progressDialog->findChildren<SleepInhibitor*>(Qt::FindDirectChildrenOnly));
+    progressDialog->deleteLater();
+    progressDialog = nullptr;
 }
 
 void ResultForm::showDeleteProgress(int total)
@@ -1534,9 +1564,7 @@ void ResultForm::onDeletedCloudGroupComplated(QStringList deletedFiles, DelParam
 {
     setDeletionMarker(0);
     removeDeletedFiles(params.groupKey, deletedFiles);
-    if (progressDialog)
-        progressDialog->deleteLater();
-    progressDialog = nullptr;
+    closeDeleteProgress();
 }
 
 void ResultForm::removeDeletedFiles(const QString& key, const QStringList& deleted)
@@ -1582,9 +1610,7 @@ void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
             else
                 selectGroupRow(0);
             updateSelectedAndSize();
-            if (progressDialog)
-                progressDialog->deleteLater();
-            progressDialog = nullptr;
+            closeDeleteProgress();
             statsStale = true;
             resultsChanged = true;
             setDeletionMarker(0);
@@ -1601,11 +1627,7 @@ void ResultForm::onDeletedCloudError(int failedCount, QString errorMsg)
     cloudDeleting = false;
     if (failedCount <= 0)
         return;
-    if (progressDialog) {
-        progressDialog->close();
-        progressDialog->deleteLater();
-    }
-    progressDialog = nullptr;
+    closeDeleteProgress();
     setDeletionMarker(0);
     // Files the user stopped are no failure to report.
     if (bulkCancelled)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DelParams.h"
+#include "DeleteFailures.h"
 #include "ImageItem.h"
 #include "PreviewPicture.h"
 #include "TImageListView.h"
@@ -147,6 +148,10 @@ private:
                         const QHash<QString, QStringList>& selected, int total);
     bool confirmCloud();
     void showDeleteProgress(int total);
+    // Hides the progress and ends its keep-awake lock at once.
+    void closeDeleteProgress();
+    // The selected files' number and size in the status line.
+    void showSelected(int count, qint64 bytes);
     // The progress of a cloud deletion, whose Cancel stops the facade's deletion.
     void startCloudProgress(int total);
     // Takes deleted cloud files out of the window and the store, shown or not.
@@ -230,6 +235,7 @@ private:
     QIcon checkIcon;
     QActionGroup* deleteActionGroup = nullptr;
     bool bulkCancelled = false;
+    DeleteFailures bulkFailures; // what the running bulk deletion left, and why
     QHash<QString, QStringList> heldBack;
     bool cloudDeleting = false;
 
