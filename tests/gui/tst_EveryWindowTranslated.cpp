@@ -28,9 +28,10 @@
 
 using namespace Kolvex;
 
-// A user who starts the program in one language and switches to another walks every window: no
-// text may stay in English, and none may be cut off. The walk of a window started in English is
-// the reference: a text is untranslated when the same place shows the same words in both.
+// A user who switches from any language to any other walks every window, Qt's own boxes and file
+// dialog among them: no text may stay in English or in the language left, and none may be cut
+// off. The walk of the window as started in English is the reference: a text is untranslated
+// when the same place shows the same words in both.
 class TestEveryWindowTranslated : public QObject
 {
     Q_OBJECT
