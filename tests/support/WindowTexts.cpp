@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -126,6 +128,8 @@ class CutTextRecorder : public QPaintEngine
 public:
     CutTextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
     QStringList found;
+    // Content that scrolls sideways may reach past the widget's edge: only a text's own box counts.
+    bool scrollsSideways = false;
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -140,9 +144,20 @@ public:
     void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
-        if (!painter()->hasClipping() || item.text().trimmed().isEmpty())
+        if (item.text().trimmed().isEmpty())
             return;
-        const QRectF room = painter()->clipBoundingRect();
+        // The widget's own rectangle, and the box a boxed text is clipped to.
+        QRectF room(QPointF(0, 0),
+                    QSizeF(painter()->device()->width(), painter()->device()->height()));
+        if (scrollsSideways)
+            room.setLeft(-1e9), room.setRight(1e9);
+        if (painter()->hasClipping())
+            room &= painter()->clipBoundingRect();
+        // A line scrolled out of sight above or below is not cut.
+        const QRectF line(at.x(), at.y() - item.ascent(), item.width(),
+                          item.ascent() + item.descent());
+        if (line.bottom() <= room.top() || line.top() >= room.bottom())
+            return;
         // Half a pixel either way is antialiasing, not a cut letter.
         if (at.x() >= room.left() - 0.5 && at.x() + item.width() <= room.right() + 1.5)
             return;
@@ -152,6 +167,17 @@ public:
                      .arg(qFloor(room.width()));
     }
 };
+
+// Whether the widget shows part of something its user scrolls sideways (a table wider than its
+// view, and its header).
+bool scrollsSideways(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(at);
+            area && area->horizontalScrollBar()->maximum() > 0)
+            return true;
+    return false;
+}
 
 class RecordingDevice : public QPaintDevice
 {
@@ -204,6 +230,7 @@ QStringList WindowTexts::paintedCutOff(QWidget* window)
         if (!widget->isVisible() || widget->size().isEmpty() || widget->inherits("QProgressBar"))
             continue;
         RecordingDevice device(widget->size());
+        device.engine.scrollsSideways = scrollsSideways(widget);
         widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
         for (const QString& cut : std::as_const(device.engine.found))
             found << pathOf(widget, window) + QStringLiteral(": ") + cut;

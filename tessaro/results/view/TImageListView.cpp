@@ -572,7 +572,9 @@ void TImageListView::paintDetailRow(QPainter& painter, const QModelIndex& index,
         captionWidth = std::max(captionWidth, painter.fontMetrics().horizontalAdvance(line.first));
     for (int i = 0; i < lines.size(); ++i) {
         const QRect label(picture.right(), picture.top() + tops[i], captionWidth, 20);
-        const QRect value(label.right() + 11, label.top(), half - captionWidth - 10, 20);
+        QRect value(label.right() + 11, label.top(), half - captionWidth - 10, 20);
+        // The row reaches one spacing past the viewport's edge; its values end inside it.
+        value.setRight(std::min(value.right(), viewport()->width() - 1 - spacing));
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, lines.at(i).first);
         if (i < 3) {
             painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter, lines.at(i).second);
