@@ -3,7 +3,8 @@
 #   tessaro/ (sources and .ui forms) -> tessaro/resources/translations/tessaro-win_<xx>.ts
 #   stellix/                         -> stellix/translations/stellix_<xx>.ts
 # No line numbers and no obsolete entries, so a file changes only when a text does and merges
-# from parallel branches stay readable. tessaro_en.ts is hand-kept: English needs no lupdate.
+# from parallel branches stay readable. tessaro_en.ts is hand-kept: English needs no lupdate, and
+# so are translations/qt/qt_<xx>.ts, the texts of Qt's own widgets that its catalogues lack.
 #
 #   update-translations.sh          update the .ts files in place
 #   update-translations.sh --check  change nothing; fail when an lupdate run would change a file
@@ -56,9 +57,9 @@ stale() { # source folder, .ts files...
 stale "$root/tessaro" "${tessaro_ts[@]}"
 stale "$root/stellix" "${stellix_ts[@]}"
 
-# Every message needs a finished, non-empty translation (each plural form too). The files are
-# lupdate's own layout: one element per line.
-for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}"; do
+# Every message needs a finished, non-empty translation (each plural form too), in our own
+# catalogues and in the additions to Qt's. The files are lupdate's own layout: one element per line.
+for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}" "$root"/tessaro/resources/translations/qt/qt_*.ts; do
   missing="$(awk '
     /<name>/ { sub(/.*<name>/, ""); sub(/<\/name>.*/, ""); context = $0 }
     /<source>/ { source = $0; sub(/.*<source>/, "", source); sub(/<\/source>.*/, "", source) }

@@ -5,6 +5,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+
+#include <algorithm>
 
 namespace {
 Kolvex::KXSharedWindow<KXMessageBoxWinCtr>& holder()
@@ -33,20 +37,26 @@ void KXMessageBoxWinCtr::Fill(const std::string& title, const std::string& headi
                               const std::string& button1, const std::string& button2)
 {
     setWindowTitle(QString::fromStdString(title));
-    if (!heading.empty()) {
-        m_ui->labelTitle->setText(QString::fromStdString(heading));
-        m_ui->labelTitle->show();
-        setFixedSize(470, 135);
-    } else {
-        m_ui->labelTitle->hide();
-        setFixedSize(450, 110);
-    }
+    m_ui->labelTitle->setText(QString::fromStdString(heading));
+    m_ui->labelTitle->setVisible(!heading.empty());
     m_ui->labelContent->setText(QString::fromStdString(text));
     m_ui->btn1->setText(button1.empty() ? QCoreApplication::translate("QObject", "OK")
                                         : QString::fromStdString(button1));
     m_ui->btn2->setText(QString::fromStdString(button2));
     m_ui->btn2->setVisible(!button2.empty());
     m_callback = std::move(callback);
+
+    // The box keeps its designed width and grows downwards when a heading or text in the
+    // language shown needs more lines than the design gave it.
+    const QSize designed = heading.empty() ? QSize(450, 110) : QSize(470, 135);
+    setFixedSize(designed);
+    layout()->activate();
+    int missing = 0;
+    for (const QLabel* label : {m_ui->labelTitle, m_ui->labelContent})
+        if (label->isVisibleTo(this))
+            missing += std::max(0, label->heightForWidth(label->width()) - label->height());
+    if (missing > 0)
+        setFixedHeight(designed.height() + missing);
 }
 
 void KXMessageBoxWinCtr::closeEvent(QCloseEvent* event)

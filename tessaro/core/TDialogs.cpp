@@ -2,11 +2,33 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 TDialogs::Script* installedScript = nullptr;
+
+// Qt's own dialog, which shows where the desktop offers none, sizes its columns for English
+// headings; a longer heading in the language shown widens its column.
+std::unique_ptr<QFileDialog> fileDialog(QWidget* parent, const QString& caption, const QString& dir,
+                                        const QString& filter, QFileDialog::FileMode mode)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, dir, filter);
+    dialog->setFileMode(mode);
+    for (QHeaderView* header : dialog->findChildren<QHeaderView*>())
+        for (int column = 0; column < header->count(); ++column)
+            header->resizeSection(
+                column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
+    return dialog;
 }
+
+QStringList chosen(QFileDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+} // namespace
 
 void TDialogs::setScript(Script* script)
 {
@@ -67,13 +89,23 @@ QMessageBox::StandardButton TDialogs::question(QWidget* parent, const QString& t
     return message(parent, Box::Question, title, text, buttons, defaultButton);
 }
 
+std::unique_ptr<QFileDialog> TDialogs::folderDialog(QWidget* parent, const QString& caption,
+                                                    const QString& dir,
+                                                    QFileDialog::Options options)
+{
+    std::unique_ptr<QFileDialog> dialog =
+        fileDialog(parent, caption, dir, QString(), QFileDialog::Directory);
+    dialog->setOptions(options | QFileDialog::ShowDirsOnly);
+    return dialog;
+}
+
 QString TDialogs::existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
                                     QFileDialog::Options options)
 {
     options |= QFileDialog::ShowDirsOnly;
     if (installedScript)
         return installedScript->existingDirectory(caption, dir, options);
-    return QFileDialog::getExistingDirectory(parent, caption, dir, options);
+    return chosen(*folderDialog(parent, caption, dir, options)).value(0);
 }
 
 QStringList TDialogs::openFileNames(QWidget* parent, const QString& caption, const QString& dir,
@@ -81,7 +113,7 @@ QStringList TDialogs::openFileNames(QWidget* parent, const QString& caption, con
 {
     if (installedScript)
         return installedScript->openFileNames(caption, dir, filter);
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    return chosen(*fileDialog(parent, caption, dir, filter, QFileDialog::ExistingFiles));
 }
 
 QString TDialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -89,7 +121,7 @@ QString TDialogs::openFileName(QWidget* parent, const QString& caption, const QS
 {
     if (installedScript)
         return installedScript->openFileName(caption, dir, filter);
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return chosen(*fileDialog(parent, caption, dir, filter, QFileDialog::ExistingFile)).value(0);
 }
 
 QString TDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -97,7 +129,10 @@ QString TDialogs::saveFileName(QWidget* parent, const QString& caption, const QS
 {
     if (installedScript)
         return installedScript->saveFileName(caption, dir, filter);
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    std::unique_ptr<QFileDialog> dialog =
+        fileDialog(parent, caption, dir, filter, QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    return chosen(*dialog).value(0);
 }
 
 bool TDialogs::openUrl(const QUrl& url)

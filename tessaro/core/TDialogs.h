@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QUrl;
 class QWidget;
 
@@ -57,6 +59,10 @@ public:
     static QString existingDirectory(QWidget* parent, const QString& caption,
                                      const QString& dir = QString(),
                                      QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+    // The folder chooser existingDirectory shows when no script is installed.
+    static std::unique_ptr<QFileDialog> folderDialog(QWidget* parent, const QString& caption,
+                                                     const QString& dir,
+                                                     QFileDialog::Options options);
     static QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter);
     static QString openFileName(QWidget* parent, const QString& caption, const QString& dir,

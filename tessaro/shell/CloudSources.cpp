@@ -124,11 +124,26 @@ void CloudSources::addCloudEntries(QMenu* menu, TAddButton* button)
     if (saved.isEmpty())
         return;
     auto* title = new QWidgetAction(menu);
-    title->setDefaultWidget(
-        new MenuTitleWidget(mainText(QT_TRANSLATE_NOOP("MainWindow", "Account"))));
+    title->setDefaultWidget(new MenuTitleWidget(accountCaption()));
     menu->addAction(title);
     for (const CloudAccountFiles::Entry& entry : saved)
         menu->addAction(makeEntry(menu, entry.account, entry.type, entry.account));
+}
+
+QString CloudSources::accountCaption()
+{
+    return mainText(QT_TRANSLATE_NOOP("MainWindow", "Account"));
+}
+
+void CloudSources::retranslate()
+{
+    QMenu* menu = addButton ? addButton->popupMenu() : nullptr;
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions())
+        if (auto* caption = qobject_cast<QWidgetAction*>(action))
+            if (auto* title = qobject_cast<MenuTitleWidget*>(caption->defaultWidget()))
+                title->setTitle(accountCaption());
 }
 
 QString CloudSources::refusal(const QStringList& localFolders, bool isCloud,

@@ -42,6 +42,8 @@ public:
     void initCloud();
     // Adds the provider entries and the saved accounts of the data folder to the menu.
     void addCloudEntries(QMenu* menu, TAddButton* button);
+    // The saved accounts' caption in the add menu, in the language now loaded.
+    void retranslate();
 
     // The text of the note that refuses a menu choice; "" when the choice may go on.
     static QString refusal(const QStringList& localFolders, bool isCloud,
@@ -87,6 +89,7 @@ public:
 
 private:
     QAction* makeEntry(QMenu* menu, const QString& text, int type, const QString& account);
+    static QString accountCaption();
     void bringToFront();
 
     QWidget* window = nullptr;

@@ -78,6 +78,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
 {
     ui->setupUi(this);
     scanButtonGeometry = ui->btn_scan->geometry();
+    addButtonGeometry = ui->btnAdd->geometry();
     resultWindowFactory = [this](const QString& account, int cloudType) {
         auto* form = new ResultForm(account, cloudType);
         // Results changed in the window: the found figures are counted again.
@@ -347,6 +348,9 @@ void MainWindow::setPageState(int state)
         if (m_resultsButtonMode == ModeShowResults) {
             ui->btn_scan->setText(tr("Show results"));
             ui->btn_scan->setEnabled(true);
+        } else {
+            // Still the scan button of the scan that found nothing, in the language now shown.
+            ui->btn_scan->setText(tr("Scan"));
         }
         break;
     case StateOpeningProject:
@@ -359,7 +363,7 @@ void MainWindow::setPageState(int state)
     default:
         break;
     }
-    fitScanButton();
+    fitButtons();
 }
 
 void MainWindow::clearFigures()
@@ -369,12 +373,20 @@ void MainWindow::clearFigures()
     showProgress();
 }
 
-void MainWindow::fitScanButton()
+void MainWindow::fitButtons()
 {
-    QRect fitted = scanButtonGeometry;
-    fitted.setLeft(fitted.right() + 1 -
-                   std::max(scanButtonGeometry.width(), ui->btn_scan->sizeHint().width()));
-    ui->btn_scan->setGeometry(fitted);
+    // Words longer than the form was drawn for widen a button towards the picture: the scan
+    // button to the left; the add button first to the left, up to the window's margin, then to
+    // the right.
+    constexpr int buttonMargin = 8;
+    QRect scan = scanButtonGeometry;
+    scan.setLeft(scan.right() + 1 - std::max(scan.width(), ui->btn_scan->sizeHint().width()));
+    ui->btn_scan->setGeometry(scan);
+    QRect add = addButtonGeometry;
+    const int addWidth = std::max(add.width(), ui->btnAdd->sizeHint().width());
+    add.setLeft(std::max(buttonMargin, add.right() + 1 - addWidth));
+    add.setWidth(addWidth);
+    ui->btnAdd->setGeometry(add);
 }
 
 void MainWindow::setResultsButtonMode(int mode)
@@ -396,7 +408,7 @@ void MainWindow::setResultsButtonMode(int mode)
     default:
         break;
     }
-    fitScanButton();
+    fitButtons();
 }
 
 void MainWindow::on_btn_scan_clicked()
@@ -1027,11 +1039,12 @@ void MainWindow::retranslate()
     setPageState(m_scanState);
     if (m_resultsButtonMode == ModeNoResults)
         ui->btn_scan->setEnabled(false);
-    // Going back to the idle state disables the scan button; the listed folders still count.
-    if (m_scanState == StateIdle)
-        updatePathCount();
+    // Going back to the idle state disables the scan button; the listed folders still count, and
+    // their count is said in the new language whatever the page.
+    updatePathCount();
     if (const auto actions = addMenu->actions(); !actions.isEmpty())
         actions.first()->setText(tr("Local Computer"));
+    cloudSources->retranslate();
     systemMenu->retranslate();
     emit retranslateSignal();
 }

@@ -134,12 +134,14 @@ private:
     void projectOpenFailed();
     void clearForNewScan();
     QMessageBox::StandardButton askUnsavedQuestion();
-    // The scan button keeps its right edge and grows to the left when its text needs the room.
-    void fitScanButton();
+    // The scan button keeps its right edge and grows to the left when its text needs the room;
+    // the add button grows to the left up to the window's margin, then to the right.
+    void fitButtons();
     void reportUnreachableFolders();
 
     std::unique_ptr<Ui::MainWindow> ui;
     QRect scanButtonGeometry;
+    QRect addButtonGeometry;
     bool dragging = false;
     QPoint dragOffset;
     QStringList arguments;

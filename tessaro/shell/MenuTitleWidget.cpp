@@ -12,6 +12,12 @@ MenuTitleWidget::MenuTitleWidget(const QString& title, QWidget* parent)
 
 MenuTitleWidget::~MenuTitleWidget() = default;
 
+void MenuTitleWidget::setTitle(const QString& title)
+{
+    m_title = title;
+    update();
+}
+
 QSize MenuTitleWidget::sizeHint() const
 {
     return QSize(200, 20);

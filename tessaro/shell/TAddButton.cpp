@@ -16,7 +16,18 @@ TAddButton::~TAddButton() = default;
 void TAddButton::setButtonState(int state)
 {
     m_state = state;
+    // The pill's words are the button's text, so they are read out, measured and translated
+    // like any other button's; the plus sign has none.
+    setText(state == StopState ? tr("Stop") : state == NewScanState ? tr("New Scan") : QString());
+    updateGeometry();
     update();
+}
+
+QSize TAddButton::sizeHint() const
+{
+    if (m_state == AddState || text().isEmpty())
+        return QPushButton::sizeHint();
+    return QSize(fontMetrics().horizontalAdvance(text()) + 2 * pillMargin, minimumHeight());
 }
 
 void TAddButton::setPopupMenu(QMenu* menu)
@@ -86,6 +97,5 @@ void TAddButton::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
     painter.setPen(Qt::white);
     painter.setFont(font());
-    const QString text = m_state == StopState ? tr("Stop") : tr("New Scan");
-    painter.drawText(rect(), Qt::AlignCenter, text);
+    painter.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -15,7 +15,10 @@ public:
     explicit TAddButton(QWidget* parent = nullptr);
     ~TAddButton() override;
 
+    // Sets the pill's words in the language now loaded: called again after a language switch.
     void setButtonState(int state);
+    // In the pill states, room for its words; the owner widens the button to it.
+    QSize sizeHint() const override;
     int buttonState() const { return m_state; }
     // Not owned.
     void setPopupMenu(QMenu* menu);
@@ -28,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int pillMargin = 6;
     int m_state = AddState;
     bool m_hovered = false;
     QMenu* m_menu = nullptr;

@@ -6,9 +6,11 @@
 #include "KXProgressCtrWin.h"
 #include "KXUpdateInfoWndCtrWin.h"
 #include "LKPreferencesDialog.h"
+#include "LanguageTable.h"
 #include "MainWindow.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
+#include "TDialogs.h"
 #include "TFileData.h"
 #include "TUtils.h"
 #include "TempTree.h"
@@ -16,16 +18,20 @@
 #include "WindowTexts.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 
 using namespace Kolvex;
 
-// A user who switches language walks every window: no text may stay in English, and none may be
-// cut off. The English walk is the reference: a text is untranslated when the same place shows
-// the same words in both.
+// A user who switches from any language to any other walks every window, Qt's own boxes and file
+// dialog among them: no text may stay in English or in the language left, and none may be cut
+// off. The walk of the window as started in English is the reference: a text is untranslated
+// when the same place shows the same words in both.
 class TestEveryWindowTranslated : public QObject
 {
     Q_OBJECT
@@ -39,20 +45,30 @@ private:
         Texts texts;
         QStringList cutOff;
     };
+    Walk english;
+    // The first walk in each language, with the language it was switched from: every later
+    // switch into it must show the same words, or some text kept the language it came from.
+    QMap<QString, QPair<QString, Texts>> firstArrival;
 
-    void switchTo(const QString& name)
+    // By setting value, English first.
+    static QStringList languageNames()
     {
-        QMenu* languages = nullptr;
+        QStringList names;
+        for (int language = 1; LanguageTable::isKnown(language); ++language)
+            names << LanguageTable::forLanguage(language).displayName;
+        return names;
+    }
+
+    bool switchTo(const QString& name)
+    {
         for (QAction* action : window->findChild<QMenu*>("sysMenu")->actions())
             if (action->menu())
-                languages = action->menu();
-        QVERIFY(languages);
-        for (QAction* action : languages->actions())
-            if (action->text() == name) {
-                action->trigger();
-                return;
-            }
-        QFAIL(qPrintable("no language entry " + name));
+                for (QAction* entry : action->menu()->actions())
+                    if (entry->text() == name) {
+                        entry->trigger();
+                        return true;
+                    }
+        return false;
     }
 
     static void look(Walk& walk, const QString& where, QWidget* shown)
@@ -64,16 +80,54 @@ private:
             walk.cutOff << where + QStringLiteral(": ") + cut;
     }
 
-    // Every window in the language now chosen, each in the state that shows most of its texts.
+    // Qt's own file dialog, as the program asks for a folder where the desktop offers none of its
+    // own: its words, and the type it gives a folder.
+    void lookAtFileDialog(Walk& walk)
+    {
+        const std::unique_ptr<QFileDialog> shown = TDialogs::folderDialog(
+            nullptr, QString(), tree.path(""), QFileDialog::DontUseNativeDialog);
+        QFileDialog& dialog = *shown;
+        dialog.show();
+        auto* files = dialog.findChild<QFileSystemModel*>();
+        const QModelIndex folder = files->index(tree.path("d1"), 2);
+        if (!QTest::qWaitFor([&] { return !folder.data().toString().isEmpty(); }, 5000))
+            walk.cutOff << QStringLiteral("file dialog: the folder's type did not come");
+        walk.texts.insert(QStringLiteral("file dialog/type of a folder"), folder.data().toString());
+        // The folder path and the file names are the user's, not the program's words.
+        const Texts texts = WindowTexts::collect(&dialog);
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            if (!it.key().startsWith(QLatin1String("lookInCombo")))
+                walk.texts.insert(QStringLiteral("file dialog/") + it.key(), it.value());
+        for (const QString& cut : WindowTexts::cutOff(&dialog))
+            walk.cutOff << QStringLiteral("file dialog: ") + cut;
+    }
+
+    // As a scan that found nothing leaves it.
+    void leaveNothingFound()
+    {
+        window->setPageState(MainWindow::StateScanning);
+        window->setResultsButtonMode(MainWindow::ModeScan);
+        window->setPageState(MainWindow::StateFinished);
+        window->setResultsButtonMode(MainWindow::ModeNoResults);
+    }
+
+    // Every window in the language now chosen, each in the state that shows most of its texts;
+    // first the main window as it was when the language changed.
     Walk walkAll()
     {
         Walk walk;
+        look(walk, QStringLiteral("main as left"), window);
         window->setPageState(MainWindow::StateIdle);
         window->updatePathCount();
         look(walk, QStringLiteral("main"), window);
+        window->setPageState(MainWindow::StateScanning);
+        window->setResultsButtonMode(MainWindow::ModeScan);
+        look(walk, QStringLiteral("main scanning"), window);
         window->setPageState(MainWindow::StateFinished);
         window->setResultsButtonMode(MainWindow::ModeShowResults);
         look(walk, QStringLiteral("main finished"), window);
+        window->setResultsButtonMode(MainWindow::ModeNoResults);
+        look(walk, QStringLiteral("main nothing found"), window);
         window->setPageState(MainWindow::StateIdle);
         window->updatePathCount();
 
@@ -96,8 +150,14 @@ private:
             results.show();
             if (ResultWindowProbe::waitLoaded(results)) {
                 auto* groups = findWidget<TImageListView>(&results, "listView");
-                groups->setCurrentIndex(groups->model()->index(0, 0));
+                groups->selectionModel()->setCurrentIndex(groups->model()->index(0, 0),
+                                                          QItemSelectionModel::ClearAndSelect);
                 look(walk, QStringLiteral("results"), &results);
+                if (ResultWindowProbe::images(results)->rowCount() == 0)
+                    walk.cutOff << QStringLiteral("results: the group's files did not show");
+                findWidget<QPushButton>(&results, "btn_right_list")->click();
+                for (const QString& cut : WindowTexts::paintedCutOff(&results))
+                    walk.cutOff << QStringLiteral("results in detail: ") + cut;
             } else {
                 walk.cutOff << QStringLiteral("results: the groups did not load");
             }
@@ -107,6 +167,18 @@ private:
             CustomProgressDialog deleting;
             look(walk, QStringLiteral("deletion progress"), &deleting);
         }
+
+        // Qt's own boxes, with every button the program asks them for.
+        {
+            QMessageBox question(QMessageBox::Question, QStringLiteral("Tessaro"),
+                                 QStringLiteral("Tessaro"),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            look(walk, QStringLiteral("question"), &question);
+            QMessageBox failure(QMessageBox::Warning, QStringLiteral("Tessaro"),
+                                QStringLiteral("Tessaro"), QMessageBox::Ok);
+            look(walk, QStringLiteral("failure"), &failure);
+        }
+        lookAtFileDialog(walk);
 
         const std::string title =
             QCoreApplication::translate("QObject", "Software Update").toStdString();
@@ -129,14 +201,13 @@ private:
         return walk;
     }
 
-    // The add button paints a plus sign or its own words, never its button text.
-    // Words the same in English and in the language, names and figures, and the texts that stay
-    // English everywhere: language and service names, sample texts and a file name the program
-    // fills in before anyone sees them.
+    // Words the same in English and in the language, names, accounts and figures, and the texts
+    // that stay English everywhere: language and service names, sample texts and a file name the
+    // program fills in before anyone sees them.
     static bool keptAsIs(const QString& language, const QString& text)
     {
         static const QRegularExpression figures(QStringLiteral(R"(^[\d\s.,:%<>/()KMGTB-]*$)"));
-        if (figures.match(text).hasMatch())
+        if (figures.match(text).hasMatch() || text.contains(QLatin1Char('@')))
             return true;
         static const QStringList everywhere = {"Tessaro",
                                                "OK",
@@ -161,8 +232,8 @@ private:
         static const QMap<QString, QStringList> same = {
             {"de", {"Name", "Video", "Pause"}},
             {"fr", {"Document", "Image", "Type", "Pause"}},
-            {"it", {"Video", "Account"}},
-            {"es", {"General"}},
+            {"it", {"Video", "Account", "No"}},
+            {"es", {"General", "No"}},
             {"pt", {}},
             {"ja", {}},
         };
@@ -190,13 +261,22 @@ private slots:
         store->addGroup(md5HexUpper(docA), {docA, docB});
         store->setSelected(md5HexUpper(docA), {docB});
 
-        loadTranslations(1);
+        // A signed-in account puts its caption into the add menu.
+        QVERIFY(QDir().mkpath(appDataFolder() + "/account"));
+        QFile account(appDataFolder() + "/account/someone@example.com_7");
+        QVERIFY(account.open(QIODevice::WriteOnly));
+        account.close();
+
+        loadTranslations(LanguageTable::english);
         QApplication::installTranslator(&appTranslator);
         QApplication::installTranslator(&qtTranslator);
         window = new MainWindow({QStringLiteral("tessaro")});
         window->setResultWindowFactory([](const QString&, int) { return new QWidget; });
         window->show();
         window->addPath(tree.path("p1"));
+        leaveNothingFound();
+        english = walkAll();
+        firstArrival.insert(languageNames().first(), {QStringLiteral("the start"), english.texts});
     }
 
     void cleanupTestCase()
@@ -205,45 +285,61 @@ private slots:
         TFileData::instance()->clear();
     }
 
+    // Every switch from one language to another, in an order that ends each where the next
+    // starts, so one main window (one per run: it owns the preferences) serves them all: a round
+    // of steps of 1 to 6 places around the seven languages leads from English back to English.
     void everyTextTranslatedAndWhole_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("English") << "English"
-                                 << "en";
-        QTest::newRow("German") << "Deutsch"
-                                << "de";
-        QTest::newRow("Spanish") << "Español"
-                                 << "es";
-        QTest::newRow("French") << "Français"
-                                << "fr";
-        QTest::newRow("Italian") << "Italiano"
-                                 << "it";
-        QTest::newRow("Portuguese") << "Português"
-                                    << "pt";
-        QTest::newRow("Japanese") << "日本語"
-                                  << "ja";
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QStringList names = languageNames();
+        const auto tag = [](const QString& name) {
+            return LanguageTable::forDisplayName(name).qtFile.mid(3, 2); // "qt_fr.qm"
+        };
+        QTest::newRow("en as started") << names.first() << names.first();
+        const int count = int(names.size());
+        for (int step = 1; step < count; ++step)
+            for (int k = 0; k < count; ++k) {
+                const QString from = names.at(k * step % count);
+                const QString to = names.at((k + 1) * step % count);
+                QTest::addRow("%s to %s", qPrintable(tag(from)), qPrintable(tag(to))) << from << to;
+            }
     }
 
     void everyTextTranslatedAndWhole()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, code);
-        switchTo(QStringLiteral("English"));
-        const Walk english = walkAll();
-        switchTo(name);
-        const Walk walk = walkAll();
-        QCOMPARE(walk.texts.keys(), english.texts.keys());
-
-        QStringList untranslated;
-        if (code != QLatin1String("en"))
-            for (auto it = walk.texts.cbegin(); it != walk.texts.cend(); ++it)
-                if (it.value() == english.texts.value(it.key()) && !keptAsIs(code, it.value()) &&
-                    !it.key().contains(QLatin1String("/btnAdd#")))
-                    untranslated << it.key() + QStringLiteral(": ") + it.value();
-        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
-        QVERIFY2(walk.cutOff.isEmpty(), qPrintable(walk.cutOff.join(QLatin1Char('\n'))));
-        switchTo(QStringLiteral("English"));
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        if (from != to) {
+            QVERIFY(switchTo(from)); // already there when the rows run in order
+            leaveNothingFound();
+            QVERIFY(switchTo(to));
+        }
+        const Walk walk = from == to ? english : walkAll();
+        const QString code = LanguageTable::forDisplayName(to).qtFile.mid(3, 2);
+        QStringList faults;
+        for (auto it = english.texts.cbegin(); it != english.texts.cend(); ++it) {
+            if (!walk.texts.contains(it.key()))
+                faults << QStringLiteral("missing ") + it.key();
+            else if (code != QLatin1String("en") && walk.texts.value(it.key()) == it.value() &&
+                     !keptAsIs(code, it.value()))
+                faults << QStringLiteral("untranslated ") + it.key() + QStringLiteral(": ") +
+                              it.value();
+        }
+        for (auto it = walk.texts.cbegin(); it != walk.texts.cend(); ++it)
+            if (!english.texts.contains(it.key()))
+                faults << QStringLiteral("not in English ") + it.key();
+        for (const QString& cut : walk.cutOff)
+            faults << QStringLiteral("cut ") + cut;
+        if (!firstArrival.contains(to))
+            firstArrival.insert(to, {from, walk.texts});
+        const auto& [earlierFrom, earlier] = firstArrival.value(to);
+        for (auto it = walk.texts.cbegin(); it != walk.texts.cend(); ++it)
+            if (earlier.contains(it.key()) && earlier.value(it.key()) != it.value())
+                faults << QStringLiteral("kept from %1: %2: %3 (from %4: %5)")
+                              .arg(from, it.key(), it.value(), earlierFrom,
+                                   earlier.value(it.key()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

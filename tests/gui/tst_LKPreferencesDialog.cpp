@@ -85,7 +85,7 @@ private slots:
         QSignalSpy spy(&dialog, &LKPreferencesDialog::retranslateSignal);
         dialog.retranslate();
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(dialog.windowTitle(), QString("Setting"));
+        QCOMPARE(dialog.windowTitle(), QString("Settings")); // not the form's own "Setting"
         QCOMPARE(tabs->tabText(0), QString("General"));
     }
 

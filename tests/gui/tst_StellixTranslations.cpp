@@ -17,6 +17,12 @@ QString qobjectText(const char* text)
 {
     return QCoreApplication::translate("QObject", text);
 }
+
+// What is cut in the window, one finding a line; "" when nothing is.
+QString cutIn(QWidget* window)
+{
+    return WindowTexts::cutOff(window).join(QLatin1Char('\n'));
+}
 } // namespace
 
 class TestStellixTranslations : public QObject
@@ -59,11 +65,11 @@ private slots:
         progress->SetText(qobjectText("Checking for updates...").toStdString());
         progress->SetDeterminate(false);
         progress->Show();
-        QCOMPARE(WindowTexts::cutOff(progressWindow), QStringList());
+        QCOMPARE(cutIn(progressWindow), QString());
         progress->SetText(qobjectText("Downloading updates...").toStdString());
         progress->SetDeterminate(true);
         progress->SetValue(100);
-        QCOMPARE(WindowTexts::cutOff(progressWindow), QStringList());
+        QCOMPARE(cutIn(progressWindow), QString());
         QVERIFY(!findWidget<QPushButton>(progressWindow, "cancelBtn")->text().isEmpty());
         progress->Close();
         progress.reset();
@@ -88,6 +94,11 @@ private slots:
             {"", qobjectText("The downloaded update is damaged and was deleted.").toStdString(), "",
              ""},
             {"", qobjectText("The update could not be started.").toStdString(), "", ""},
+            {"The update could not be verified.",
+             qobjectText("It was saved to %1 and was not started.")
+                 .arg("/home/someone/.local/share/tessaro/tessaro_Setup.exe")
+                 .toStdString(),
+             "", "Open Download Page"},
         };
         for (const auto& box : boxes) {
             const auto translated = [](const char* text) {
@@ -95,7 +106,7 @@ private slots:
             };
             ShowMessageBoxWin(software, translated(box.heading), box.text, {},
                               translated(box.first), translated(box.second));
-            QCOMPARE(WindowTexts::cutOff(SharedMessageBoxWin().get()), QStringList());
+            QCOMPARE(cutIn(SharedMessageBoxWin().get()), QString());
         }
         findWidget<QPushButton>(SharedMessageBoxWin().get(), "btn1")->click();
 
@@ -104,7 +115,7 @@ private slots:
         info->Show(FakeBuildVersion::Make("4.6.0", "<p>Faster scans</p>"), {});
         QCOMPARE(info->windowTitle(), title);
         QCOMPARE(findWidget<QPushButton>(info.get(), "pushButtonInstall")->text(), install);
-        QCOMPARE(WindowTexts::cutOff(info.get()), QStringList());
+        QCOMPARE(cutIn(info.get()), QString());
         info->close();
         info.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -16,7 +16,16 @@ public:
     // turn, then the pages first shown come back.
     static QMap<QString, QString> collect(QWidget* window);
 
-    // Visible labels and buttons whose text needs more room than the control has, as
-    // "objectName: text". Shows the window first.
+    // Visible labels, buttons and check boxes whose text needs more room than the control has,
+    // as "objectName: text", and every text painted wider than its room (paintedCutOff). Shows
+    // the window first.
     static QStringList cutOff(QWidget* window);
+
+    // Texts drawn wider than the room they are drawn in, found by painting the window and its
+    // children as they are now: labels, buttons and custom-painted widgets alike.
+    static QStringList paintedCutOff(QWidget* window);
+
+private:
+    // cutOff for the widgets shown now.
+    static QStringList measure(QWidget* window);
 };

@@ -15,11 +15,8 @@ LKPreferencesDialog::LKPreferencesDialog(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::Perferences>())
 {
     ui->setupUi(this);
-    setWindowTitle(tr("Settings"));
+    setTitles();
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    ui->tabPreference->setTabText(0, tr("General"));
-    ui->tabPreference->setTabText(1, tr("Duplicate files"));
-    ui->tabPreference->setTabText(2, tr("Similar images"));
     ui->tabPreference->setCurrentIndex(0);
 
     const QList<QPair<QWidget*, QWidget*>> tabs{{ui->tabGeneral, &ignoreListWidget},
@@ -40,10 +37,7 @@ LKPreferencesDialog::LKPreferencesDialog(QWidget* parent)
             &LKSelectionWidget::retranslate);
     setWindowModality(Qt::ApplicationModal);
 
-    // The form is laid out for a narrow font; make room when the desktop's font is wider.
-    const int needed = layout()->minimumSize().width();
-    if (needed > width())
-        resize(qMin(needed, maximumWidth()), height());
+    fitWidthToTexts();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         fitToScreenHeight(screen->availableGeometry().height());
@@ -122,8 +116,32 @@ void LKPreferencesDialog::on_btnDefault_clicked()
     applyToPreferences();
 }
 
+void LKPreferencesDialog::fitWidthToTexts()
+{
+    // The form is laid out for narrow texts in a narrow font. A page's layout learns of texts
+    // changed while it was hidden only when asked afresh, so every cached size goes first.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->updateGeometry();
+    for (QLayout* each : findChildren<QLayout*>())
+        each->invalidate();
+    const int needed = layout()->minimumSize().width();
+    if (needed > width())
+        resize(qMin(needed, maximumWidth()), height());
+}
+
+void LKPreferencesDialog::setTitles()
+{
+    setWindowTitle(tr("Settings"));
+    ui->tabPreference->setTabText(0, tr("General"));
+    ui->tabPreference->setTabText(1, tr("Duplicate files"));
+    ui->tabPreference->setTabText(2, tr("Similar images"));
+}
+
 void LKPreferencesDialog::retranslate()
 {
     ui->retranslateUi(this);
+    // The form's own title and tab names are not the ones the window shows.
+    setTitles();
     emit retranslateSignal();
+    fitWidthToTexts();
 }

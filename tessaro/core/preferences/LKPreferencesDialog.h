@@ -43,6 +43,10 @@ public slots:
 private:
     // True (after telling the user) while a scan or a project load is under way.
     bool refuseWhileScanning();
+    // The window title and the tab names, in the language now loaded.
+    void setTitles();
+    // Widens the window when a text in the language now shown needs more room; never narrows it.
+    void fitWidthToTexts();
     // Hands the three page copies to the live preferences and saves them.
     void applyToPreferences();
 

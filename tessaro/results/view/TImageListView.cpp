@@ -566,9 +566,15 @@ void TImageListView::paintDetailRow(QPainter& painter, const QModelIndex& index,
         {tr("Resolution:"), index.data(TImageModel::ResolutionRole).toString()},
         {tr("Path:"), path}};
     const int tops[] = {35, 57, 79, 101};
+    // The captions' column is as wide as the longest caption in the language shown.
+    int captionWidth = 100;
+    for (const auto& line : lines)
+        captionWidth = std::max(captionWidth, painter.fontMetrics().horizontalAdvance(line.first));
     for (int i = 0; i < lines.size(); ++i) {
-        const QRect label(picture.right(), picture.top() + tops[i], 100, 20);
-        const QRect value = label.adjusted(110, 0, half - 100, 0);
+        const QRect label(picture.right(), picture.top() + tops[i], captionWidth, 20);
+        QRect value(label.right() + 11, label.top(), half - captionWidth - 10, 20);
+        // The row reaches one spacing past the viewport's edge; its values end inside it.
+        value.setRight(std::min(value.right(), viewport()->width() - 1 - spacing));
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, lines.at(i).first);
         if (i < 3) {
             painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter, lines.at(i).second);
