@@ -118,6 +118,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
 
     ui->stackedWidget->setCurrentIndex(0);
     updatePathCount();
+    clearFigures();
     setAcceptDrops(true);
     connect(this, &MainWindow::retranslateSignal, &preferencesDialog,
             &LKPreferencesDialog::retranslate);
@@ -1042,6 +1043,8 @@ void MainWindow::retranslate()
     // Going back to the idle state disables the scan button; the listed folders still count, and
     // their count is said in the new language whatever the page.
     updatePathCount();
+    // Sizes are written in the language's own number form.
+    showProgress();
     if (const auto actions = addMenu->actions(); !actions.isEmpty())
         actions.first()->setText(tr("Local Computer"));
     cloudSources->retranslate();

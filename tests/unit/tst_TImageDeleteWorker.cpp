@@ -137,6 +137,7 @@ private slots:
         worker.targetFolder = tree.file("not a folder", "x");
         worker.files = {{"pair", {a, b}}};
         worker.selected = {{"pair", {b}}};
+        TFileData::instance()->setGroup("pair", {a, b});
         QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
         QVERIFY(runInThread(&worker).done);
         QVERIFY(QFile::exists(b));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -453,7 +454,19 @@ void TImageListView::paintThumbnail(QPainter& painter, const QModelIndex& index,
     if (mode == CompactView || mode == DetailView)
         painter.setPen(QPen(QColor("gray"), 1, Qt::SolidLine));
     const QRect box = mode == IconView ? target.adjusted(-2, 8, 2, -38) : target;
-    painter.drawText(box, Qt::AlignCenter, loading);
+    // Small tiles are narrower than the word in several languages: a smaller font first, and
+    // only then an ellipsis.
+    painter.save();
+    QFont font = painter.font();
+    const int wide = QFontMetrics(font).horizontalAdvance(loading);
+    if (wide > box.width() && wide > 0) {
+        const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+        font.setPointSizeF(std::max(6.0, size * box.width() / wide));
+        painter.setFont(font);
+    }
+    painter.drawText(box, Qt::AlignCenter,
+                     QFontMetrics(font).elidedText(loading, Qt::ElideRight, box.width()));
+    painter.restore();
 }
 
 void TImageListView::paintSimilarityBadge(QPainter& painter, const QRect& rect, const QString& text)
