@@ -825,28 +825,44 @@ private slots:
     }
     // A project saved before an earlier deletion, or written by an older version, names
     // similar-image entries only by their form: neither a file that is no picture nor a unique
-    // picture among unlike ones is deleted from it.
+    // picture among unlike ones is deleted from it. Nor is one the project says is similar at
+    // 1 % by hash: the comparison is never looser than the user's own.
+    void reopenedProjectDeletesNoUniqueFile_data()
+    {
+        QTest::addColumn<QByteArray>("group");
+        QTest::newRow("entries by their form")
+            << QByteArray("<GroupItem key=\"K\"><Item selected=\"1\">%T/p/holiday.jpg</Item>"
+                          "<Item selected=\"1\">%T/p/notes.txt_simlar_80</Item>"
+                          "<Item>%T/p/other.jpg_simlar_70</Item></GroupItem>");
+        QTest::newRow("the project's own basis")
+            << QByteArray("<GroupItem key=\"K\" similarity=\"1\" algorithm=\"hash\">"
+                          "<Item similar=\"0\">%T/p/other.jpg</Item><Item selected=\"1\" "
+                          "similar=\"1\">%T/p/holiday.jpg_simlar_99</Item></GroupItem>");
+    }
+
     void reopenedProjectDeletesNoUniqueFile()
     {
+        QFETCH(QByteArray, group);
         const QString holiday =
             tree->file("p/holiday.jpg", TestImages::encode(TestImages::photo(320, 240, 5), ".jpg"));
         const QString notes = tree->file("p/notes.txt", "my notes");
         const QString other =
             tree->file("p/other.jpg", TestImages::encode(TestImages::photo(320, 240, 6), ".jpg"));
-        QVERIFY(openProject(
-            project("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/p/holiday.jpg</Item>"
-                    "<Item selected=\"1\">%T/p/notes.txt_simlar_80</Item>"
-                    "<Item>%T/p/other.jpg_simlar_70</Item></GroupItem></groups>")));
+        QVERIFY(openProject(project("<groups>" + group + "</groups>")));
+        QVERIFY(TFileData::instance()->hasResults());
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         DialogScript script;
         script.buttons << QMessageBox::Yes << QMessageBox::Ok;
         w<QPushButton>(form, "btn_delete")->click();
-        QTRY_COMPARE(script.boxes().size(), 1);
-        QCOMPARE(script.boxes().first().title, QString("Delete Failed"));
+        // The run ends with a box naming what was kept, or with the loss.
+        QTRY_VERIFY(!script.boxes().isEmpty() || !QFile::exists(holiday));
+        QVERIFY(!form.deletionRunning());
         for (const QString& kept : {holiday, notes, other})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
         QCOMPARE(TFileData::instance()->selectedFiles("K"), QStringList{holiday});
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().title, QString("Delete Failed"));
     }
 
     // Someone else's project names files outside the folders it says were scanned, and a

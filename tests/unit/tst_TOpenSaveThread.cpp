@@ -159,6 +159,8 @@ private slots:
         QVERIFY(text.contains(" key=\"K2\" similarity=\"80\" algorithm=\"hash\">"));
 
         store->clear();
+        // The user lets the scan choose the method, at a lower threshold than the project's.
+        thread.methodByScan = true;
         const QList<QVariant> done = open(thread, recorder, path);
         QCOMPARE(done, (QList<QVariant>{1, 3 + 3 + 4, qlonglong(12 + 10 + 10)}));
         QCOMPARE(recorder.openSteps.size(), 3);
@@ -384,6 +386,48 @@ private slots:
         }
         for (const QString& item : rejected)
             QVERIFY2(log.contains("Skipped project item \"" + item + "\""), qPrintable(item));
+    }
+
+    // A project may say its similar groups were found at any threshold, by either method: the
+    // comparison at deletion is never looser than the user's own setting.
+    void basisIsNoLooserThanTheUsers_data()
+    {
+        QTest::addColumn<QString>("similarity");
+        QTest::addColumn<QString>("algorithm");
+        QTest::addColumn<SimilarBasis>("user");
+        QTest::addColumn<bool>("methodByScan");
+        QTest::addColumn<SimilarBasis>("basis");
+        const SimilarBasis histogram55{0.55, false};
+        QTest::newRow("1 % by hash, user compares histograms")
+            << "1"
+            << "hash" << histogram55 << false << histogram55;
+        QTest::newRow("1 % by histogram, user compares hashes")
+            << "1"
+            << "histogram" << SimilarBasis{0.9, true} << false << SimilarBasis{0.9, true};
+        QTest::newRow("stricter threshold of the project")
+            << "80"
+            << "histogram" << histogram55 << false << SimilarBasis{0.8, false};
+        QTest::newRow("hash where the scan chooses")
+            << "70"
+            << "hash" << histogram55 << true << SimilarBasis{0.7, true};
+        QTest::newRow("hash where the scan chooses, at 1 %")
+            << "1"
+            << "hash" << SimilarBasis{0.6, false} << true << SimilarBasis{0.6, true};
+        QTest::newRow("no basis") << ""
+                                  << "" << SimilarBasis{0.7, true} << true
+                                  << SimilarBasis{0.7, true};
+        for (const char* junk : {"0", "-5", "150", "nan", "inf", "x"})
+            QTest::newRow(junk) << junk << "other" << histogram55 << true << histogram55;
+    }
+
+    void basisIsNoLooserThanTheUsers()
+    {
+        QFETCH(QString, similarity);
+        QFETCH(QString, algorithm);
+        QFETCH(SimilarBasis, user);
+        QFETCH(bool, methodByScan);
+        QFETCH(SimilarBasis, basis);
+        QCOMPARE(TOpenSaveThread::basisFor(similarity, algorithm, user, methodByScan), basis);
     }
 
     // Hostile files end quickly with a failure and add nothing.

@@ -135,21 +135,6 @@ private:
     QStringList starts;
 };
 
-// The group's own threshold and method when it names valid ones, else `fallback`.
-SimilarBasis basisOf(const auto& group, const SimilarBasis& fallback)
-{
-    SimilarBasis basis = fallback;
-    bool ok = false;
-    const double percent = group.similarity.toDouble(&ok);
-    if (ok && percent > 0 && percent <= 100)
-        basis.threshold = percent / 100;
-    if (group.algorithm == u"hash")
-        basis.usePHash = true;
-    else if (group.algorithm == u"histogram")
-        basis.usePHash = false;
-    return basis;
-}
-
 // An image the similar-image comparison decodes, judged by its suffix.
 bool isComparedImage(const QString& path)
 {
@@ -160,6 +145,23 @@ bool isComparedImage(const QString& path)
 } // namespace
 
 TOpenSaveThread::TOpenSaveThread(QObject* parent) : QThread(parent) {}
+
+SimilarBasis TOpenSaveThread::basisFor(const QString& similarity, const QString& algorithm,
+                                       const SimilarBasis& user, bool methodByScan)
+{
+    SimilarBasis basis = user;
+    bool ok = false;
+    const double percent = similarity.toDouble(&ok);
+    if (ok && percent > 0 && percent <= 100)
+        basis.threshold = std::max(user.threshold, percent / 100);
+    // Scores of the two methods mean different things: the project's method is taken only
+    // where the user's own scan could have chosen it.
+    if (methodByScan && algorithm == u"hash")
+        basis.usePHash = true;
+    else if (methodByScan && algorithm == u"histogram")
+        basis.usePHash = false;
+    return basis;
+}
 
 bool TOpenSaveThread::openProject(QString filepath)
 {
@@ -719,7 +721,8 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     if (!chosen.isEmpty())
         loaded.selections.insert(group.key, chosen);
     if (!similar.isEmpty())
-        loaded.bases.insert(group.key, basisOf(group, defaultBasis));
+        loaded.bases.insert(
+            group.key, basisFor(group.similarity, group.algorithm, defaultBasis, methodByScan));
 }
 
 // Folders are duplicates again only while their plain files still agree in number and bytes.
