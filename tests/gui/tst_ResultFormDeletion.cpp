@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +33,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <unistd.h>
 
 // Slows every deletion down by `pauseMs` and counts the paths it was handed, so that an event
 // of the test lands in the middle of a run; `hold` keeps a deletion waiting until released.
@@ -865,33 +867,67 @@ private slots:
         QCOMPARE(script.boxes().first().title, QString("Delete Failed"));
     }
 
-    // Someone else's project names files outside the folders it says were scanned, and a
-    // system file: only what lies inside them can go.
+    // Someone else's project names files outside the folders it says were scanned, through a
+    // link inside one of them, and another user's file in a shared folder it names: only the
+    // user's own files inside them can go, by every removal method. "home" is the user's,
+    // "scan" the folder the project claims; "etc/passwd" stands in for a file of the system.
+    void foreignProjectDeletesNothingOutside_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("trash") << int(LKIgnoreListPreferences::moveToTrash);
+        QTest::newRow("permanent") << int(LKIgnoreListPreferences::removePermanently);
+        QTest::newRow("move to folder") << int(LKIgnoreListPreferences::moveToFolder);
+    }
+
     void foreignProjectDeletesNothingOutside()
     {
+        QFETCH(int, method);
+        prefs->RemovealMethod = LKIgnoreListPreferences::LKRemovalMethod(method);
         const QString thesis = tree->file("home/thesis.docx", "years of work");
         tree->file("scan/planted.docx", "years of work");
         const QString photo = tree->file(
             "home/photo.jpg", TestImages::encode(TestImages::photo(320, 240, 7), ".jpg"));
+        const QString system = tree->file("etc/passwd", "root:x:0:0");
         const QString c1 = tree->file("scan/c1", "copy"), c2 = tree->file("scan/c2", "copy");
+        const QString mine = tree->file("home/mine.txt", "mine");
+        tree->file("scan/planted-mine.txt", "mine");
+        tree->symlink("scan/docs", tree->path("home"));
+        // Made a link only once the project is open, so that the open cannot see it.
+        const QString later = tree->file("home/later.txt", "later");
+        tree->file("scan/later/later.txt", "later");
+        tree->file("scan/planted-later.txt", "later");
+        const QString theirs = tree->file("scan/theirs.txt", "theirs");
+        tree->file("scan/planted-theirs.txt", "theirs");
+        const bool foreign = ::chown(QFile::encodeName(theirs).constData(), 4242, 4242) == 0;
         QVERIFY(openProject(
             project("<folders><Folder>%T/scan</Folder></folders><groups>"
                     "<GroupItem key=\"T\"><Item similar=\"0\">%T/scan/planted.docx</Item>"
                     "<Item selected=\"1\" similar=\"0\">%T/home/thesis.docx</Item></GroupItem>"
                     "<GroupItem key=\"P\"><Item similar=\"0\">%T/scan/c1</Item>"
                     "<Item selected=\"1\" similar=\"1\">%T/home/photo.jpg_simlar_5</Item>"
-                    "<Item selected=\"1\" similar=\"0\">/etc/passwd</Item></GroupItem>"
+                    "<Item selected=\"1\" similar=\"0\">%T/etc/passwd</Item></GroupItem>"
+                    "<GroupItem key=\"L\"><Item similar=\"0\">%T/scan/planted-mine.txt</Item>"
+                    "<Item selected=\"1\" similar=\"0\">%T/scan/docs/mine.txt</Item></GroupItem>"
+                    "<GroupItem key=\"M\"><Item similar=\"0\">%T/scan/planted-later.txt</Item>"
+                    "<Item selected=\"1\" similar=\"0\">%T/scan/later/later.txt</Item></GroupItem>"
+                    "<GroupItem key=\"S\"><Item similar=\"0\">%T/scan/planted-theirs.txt</Item>"
+                    "<Item selected=\"1\" similar=\"0\">%T/scan/theirs.txt</Item></GroupItem>"
                     "<GroupItem key=\"C\"><Item similar=\"0\">%T/scan/c1</Item>"
                     "<Item selected=\"1\" similar=\"0\">%T/scan/c2</Item></GroupItem></groups>")));
-        QCOMPARE(TFileData::instance()->groupList().size(), 1);
+        QCOMPARE(TFileData::instance()->groupList().size(), 3);
+        QVERIFY(QDir(tree->path("scan/later")).removeRecursively());
+        tree->symlink("scan/later", tree->path("home"));
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         DialogScript script;
         script.buttons << QMessageBox::Yes;
         w<QPushButton>(form, "btn_delete")->click();
-        QTRY_VERIFY(!QFile::exists(c2));
-        for (const QString& kept : {thesis, photo, c1, QString("/etc/passwd")})
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(c2), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        for (const QString& kept : {thesis, photo, system, c1, mine, later, theirs})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
+        if (!foreign)
+            QSKIP("Another user's file needs root to make; the rest held.");
     }
 
     // Folder groups from a project are deleted on their own from the group menu, and only while

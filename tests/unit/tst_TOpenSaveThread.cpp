@@ -136,7 +136,7 @@ private slots:
         store->addDirGroup("K3", {{d1, 2, 5}, {d2, 2, 5}});
         store->setSelected("K3", {d2});
         store->setSimilarBasis("K2", {0.8, true});
-        store->setScanFolders({tree.root()});
+        store->setScanFolders({tree.root()}, TFileData::FolderSource::OwnScan);
         const Tables groups = store->groups;
         const Tables folders = folderTable(store);
 
@@ -174,6 +174,7 @@ private slots:
         QCOMPARE(store->similarBasis("K2"), (SimilarBasis{0.8, true}));
         QVERIFY(!store->hasSimilarBasis("K1"));
         QCOMPARE(store->scanFolders(), QStringList{tree.root()});
+        QCOMPARE(store->scanFolderSource(), TFileData::FolderSource::Project);
         QCOMPARE(thread.count, qlonglong(1234));
         QCOMPARE(thread.time, QStringLiteral("01:02:03"));
         QCOMPARE(thread.openPath, path);
@@ -332,6 +333,25 @@ private slots:
                           "<Item>%T/s/r</Item></GroupItem></groups>")
             << Tables{{"K", {"%T/s/r", "%T/s/r_simlar_1"}}} << Tables{} << QStringList{}
             << QStringList{"%T/a", "/etc/passwd"};
+        // The system folders are refused whatever the project says of the folders it scanned.
+        QTest::newRow("system file, no folders named")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/b</Item>"
+                          "<Item selected=\"1\">/etc/passwd</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b"}}} << Tables{} << QStringList{}
+            << QStringList{"/etc/passwd"};
+        // s/out leads to the tree's root: its a is the tree's, outside s.
+        QTest::newRow("link in a scanned folder leads out of it")
+            << QByteArray("<folders><Folder>%T/s</Folder></folders><groups><GroupItem key=\"K\">"
+                          "<Item>%T/s/r</Item><Item selected=\"1\">%T/s/out/a</Item>"
+                          "<Item>%T/s/r_simlar_1</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/s/r", "%T/s/r_simlar_1"}}} << Tables{} << QStringList{}
+            << QStringList{"%T/s/out/a"};
+        // top leads to the root of the file system: every path would lie inside it.
+        QTest::newRow("scanned folder that leads to the root")
+            << QByteArray("<folders><Folder>%T/top</Folder></folders><groups><GroupItem key=\"K\">"
+                          "<Item selected=\"1\">%T/top%T/a</Item><Item>%T/top%T/b</Item>"
+                          "</GroupItem></groups>")
+            << Tables{} << Tables{} << QStringList{} << QStringList{};
         QTest::newRow("one file under several names")
             << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/hard</Item>"
                           "<Item>%T/soft</Item><Item>%T/a</Item><Item>%T/b</Item>"
@@ -371,6 +391,8 @@ private slots:
         tree.symlink("soft", tree.path("a"));
         tree.fifo("pipe");
         tree.file("f1/1.txt", "1");
+        tree.symlink("s/out", tree.root());
+        tree.symlink("top", "/");
         entries.replaceInStrings("%T", tree.root());
         rejected.replaceInStrings("%T", tree.root());
 

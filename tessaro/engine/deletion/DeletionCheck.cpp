@@ -23,8 +23,9 @@ namespace {
 
 bool insideAny(const QString& path, const QStringList& folders)
 {
-    return std::any_of(folders.cbegin(), folders.cend(),
-                       [&path](const QString& folder) { return pathIsSameOrInside(path, folder); });
+    return std::any_of(folders.cbegin(), folders.cend(), [&path](const QString& folder) {
+        return entryIsSameOrInside(path, folder);
+    });
 }
 
 cv::Mat featureOf(const QString& path, bool usePHash)
@@ -171,10 +172,20 @@ QString DeletionCheck::diskReason(const QString& path)
     struct stat st;
     if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
         return QCoreApplication::translate("DeletionCheck", "the file is gone");
-    if (st.st_uid != ::geteuid() && !insideAny(path, TFileData::instance()->scanFolders()))
-        return QCoreApplication::translate(
-            "DeletionCheck", "it belongs to another user and lies outside the scanned folders");
-    return {};
+    TFileData* store = TFileData::instance();
+    if (const QStringList folders = store->scanFolders();
+        !folders.isEmpty() && !insideAny(path, folders))
+        return QCoreApplication::translate("DeletionCheck", "it lies outside the scanned folders");
+    return ownerReason(st.st_uid, ::geteuid(),
+                       store->scanFolderSource() == TFileData::FolderSource::OwnScan);
+}
+
+QString DeletionCheck::ownerReason(uid_t owner, uid_t user, bool foundByOwnScan)
+{
+    if (owner == user || foundByOwnScan)
+        return {};
+    return QCoreApplication::translate("DeletionCheck",
+                                       "it belongs to another user, and no scan of yours found it");
 }
 
 QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList& folders,

@@ -276,7 +276,7 @@ bool TOpenSaveThread::outOfScope(const QString& text, const QString& path)
         reason = QStringLiteral("in a system folder");
     } else if (!scanned.isEmpty() &&
                std::none_of(scanned.cbegin(), scanned.cend(), [&path](const QString& folder) {
-                   return pathIsSameOrInside(path, folder);
+                   return entryIsSameOrInside(path, folder);
                })) {
         reason = QStringLiteral("outside the scanned folders");
     } else {
@@ -418,7 +418,10 @@ bool TOpenSaveThread::openDocument()
 
     scanned.clear();
     for (const QString& folder : std::as_const(folders)) {
-        if (isAcceptedPath(folder) && !SystemFolders::isSystemFolder(folder))
+        // Judged where it really is: a link may lead to a folder of the system.
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (isAcceptedPath(folder) && !SystemFolders::isSystemFolder(folder) && !real.isEmpty() &&
+            !SystemFolders::isSystemFolder(real))
             scanned.append(folder);
         else
             splog_d(QStringLiteral("Skipped scanned folder \"%1\" of the project. file=%2")
@@ -462,7 +465,7 @@ bool TOpenSaveThread::openDocument()
     }
 
     TFileData* store = TFileData::instance();
-    store->setScanFolders(scanned);
+    store->setScanFolders(scanned, TFileData::FolderSource::Project);
     for (auto it = loaded.bases.cbegin(); it != loaded.bases.cend(); ++it)
         store->setSimilarBasis(it.key(), it.value());
     for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))

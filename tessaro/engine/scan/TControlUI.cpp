@@ -96,7 +96,7 @@ void TControlUI::startScan(const QStringList& scanRoots)
     beginRun();
     elapsedTimer.start();
     roots = scanRoots;
-    TFileData::instance()->setScanFolders(roots);
+    TFileData::instance()->setScanFolders(roots, TFileData::FolderSource::OwnScan);
     sizeGroups.clear();
     allPaths.clear();
     secondTimer.start();

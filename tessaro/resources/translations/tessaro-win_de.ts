@@ -51,10 +51,6 @@
         <translation>sie ähnelt keinem Bild mehr, das in der Gruppe bleibt</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>sie gehört einem anderen Benutzer und liegt außerhalb der durchsuchten Ordner</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>kein Ordner, der in der Gruppe bleibt</translation>
     </message>
@@ -85,6 +81,14 @@
     <message>
         <source>no file like %1</source>
         <translation>keine Datei wie %1</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>sie liegt außerhalb der durchsuchten Ordner</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>sie gehört einem anderen Benutzer, und keine Ihrer eigenen Suchen hat sie gefunden</translation>
     </message>
 </context>
 <context>
@@ -884,6 +888,10 @@
     <message>
         <source>Failed to delete the files. </source>
         <translation>Die Dateien konnten nicht gelöscht werden. </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>Die Datei gehört einem anderen Benutzer. In Ihrem Papierkorb käme ihr Besitzer nicht mehr an sie heran.</translation>
     </message>
 </context>
 <context>

@@ -51,10 +51,6 @@
         <translation>non è più simile a nessuna immagine che resta nel gruppo</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>appartiene a un altro utente e si trova fuori dalle cartelle analizzate</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>nessuna cartella resta nel gruppo</translation>
     </message>
@@ -85,6 +81,14 @@
     <message>
         <source>no file like %1</source>
         <translation>nessun file uguale a %1</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>si trova fuori dalle cartelle analizzate</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>appartiene a un altro utente e nessuna sua scansione lo ha trovato</translation>
     </message>
 </context>
 <context>
@@ -884,6 +888,10 @@
     <message>
         <source>Failed to delete the files. </source>
         <translation>Impossibile eliminare i file. </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>Il file appartiene a un altro utente. Nel suo Cestino il proprietario non potrebbe più raggiungerlo.</translation>
     </message>
 </context>
 <context>

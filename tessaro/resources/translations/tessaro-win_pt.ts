@@ -51,10 +51,6 @@
         <translation>já não é semelhante a nenhuma imagem que fica no grupo</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>pertence a outro utilizador e está fora das pastas analisadas</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>nenhuma pasta fica no grupo</translation>
     </message>
@@ -85,6 +81,14 @@
     <message>
         <source>no file like %1</source>
         <translation>nenhum ficheiro igual a %1</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>está fora das pastas analisadas</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>pertence a outro utilizador e nenhuma análise sua o encontrou</translation>
     </message>
 </context>
 <context>
@@ -884,6 +888,10 @@
     <message>
         <source>Failed to delete the files. </source>
         <translation>Não foi possível eliminar os ficheiros. </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>O ficheiro pertence a outro utilizador. No seu Lixo, o proprietário não lhe conseguiria aceder.</translation>
     </message>
 </context>
 <context>
