@@ -388,6 +388,43 @@ private slots:
         QCOMPARE(!DeletionCheck::ownerReason(owner, user, ownScan).isEmpty(), kept);
     }
 
+    // A similar picture goes only while one that stays is a picture of its own: not a link to
+    // it, not a second name of it.
+    void similarKeeperIsAPictureOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("keeper");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("picture of its own") << "own" << true;
+        QTest::newRow("link to the chosen picture") << "link" << false;
+        QTest::newRow("second name of the chosen picture") << "hard link" << false;
+    }
+
+    void similarKeeperIsAPictureOfItsOwn()
+    {
+        QFETCH(QString, keeper);
+        QFETCH(bool, gone);
+        TempTree tree;
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        const QString chosen = tree.file("chosen.jpg", TestImages::encode(photo, ".jpg", 60));
+        const QString stays = tree.path("stays.jpg");
+        if (keeper == "link")
+            tree.symlink("stays.jpg", chosen);
+        else if (keeper == "hard link")
+            tree.hardlink("stays.jpg", chosen);
+        else
+            tree.file("stays.jpg", TestImages::encode(photo, ".jpg", 90));
+        const QString entry = chosen + "_simlar_87";
+        TFileData::instance()->setGroup("K", {stays, entry}, {entry});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.files = {{"K", {stays, entry}}};
+        worker.selected = {{"K", {chosen}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QVERIFY(runInThread(&worker).done);
+        QCOMPARE(!QFileInfo::exists(chosen), gone);
+        QCOMPARE(skipped.size(), gone ? 0 : 1);
+    }
+
     void cancelBeforeStart()
     {
         TempTree tree;

@@ -28,6 +28,13 @@ bool insideAny(const QString& path, const QStringList& folders)
     });
 }
 
+// A picture is compared only as a file of its own: a link, or a second name of the file that
+// goes, would leave nothing once it is gone.
+bool isRegularFile(const QString& path, struct stat& st)
+{
+    return LongPath::lstat(QFile::encodeName(path), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 cv::Mat featureOf(const QString& path, bool usePHash)
 {
     int width = 0;
@@ -151,13 +158,17 @@ QString DeletionCheck::similarReason(const QString& key, const QString& path,
     if (keepers.isEmpty())
         return QCoreApplication::translate("DeletionCheck", "no picture that stays in the group");
     const SimilarBasis basis = TFileData::instance()->similarBasis(key);
-    const cv::Mat feature = featureOf(path, basis.usePHash);
+    struct stat self;
+    const cv::Mat feature = isRegularFile(path, self) ? featureOf(path, basis.usePHash) : cv::Mat();
     if (feature.empty())
         return QCoreApplication::translate("DeletionCheck",
                                            "it is no longer a picture that can be compared");
     const double threshold =
         ImageCompareThread::effectiveThreshold(basis.threshold, basis.usePHash);
     for (const QString& keeper : keepers) {
+        struct stat st;
+        if (!isRegularFile(keeper, st) || (st.st_dev == self.st_dev && st.st_ino == self.st_ino))
+            continue;
         const cv::Mat other = featureOf(keeper, basis.usePHash);
         if (!other.empty() &&
             ImageFeatures::compareFeatures(basis.usePHash, feature, other) >= threshold)

@@ -24,7 +24,8 @@ public:
     // them all and was asked so: only the first three reasons hold then.
     // - It is a similar image (or a file whose group holds nothing but similar images), and it is
     //   no longer a picture similar to one that stays, by the method and threshold its group was
-    //   found with.
+    //   found with. Only regular files are compared, never a link or a second name of the file
+    //   itself.
     // - It is a folder of a folder group, and no folder that stays holds every file of it.
     static QString reasonToKeep(const QString& key, const QString& path, const QStringList& members,
                                 const QSet<QString>& chosenAnywhere,
