@@ -389,7 +389,7 @@ private slots:
     }
 
     // A similar picture goes only while one that stays is a picture of its own: not a link to
-    // it, not a second name of it.
+    // it, not a second name of it, not a cut-off copy that decodes half grey.
     void similarKeeperIsAPictureOfItsOwn_data()
     {
         QTest::addColumn<QString>("keeper");
@@ -397,6 +397,7 @@ private slots:
         QTest::newRow("picture of its own") << "own" << true;
         QTest::newRow("link to the chosen picture") << "link" << false;
         QTest::newRow("second name of the chosen picture") << "hard link" << false;
+        QTest::newRow("cut-off copy") << "cut off" << false;
     }
 
     void similarKeeperIsAPictureOfItsOwn()
@@ -411,6 +412,8 @@ private slots:
             tree.symlink("stays.jpg", chosen);
         else if (keeper == "hard link")
             tree.hardlink("stays.jpg", chosen);
+        else if (keeper == "cut off")
+            tree.file("stays.jpg", TestImages::encode(photo, ".jpg", 90).chopped(2000));
         else
             tree.file("stays.jpg", TestImages::encode(photo, ".jpg", 90));
         const QString entry = chosen + "_simlar_87";

@@ -39,7 +39,7 @@ cv::Mat featureOf(const QString& path, bool usePHash)
 {
     int width = 0;
     int height = 0;
-    const cv::Mat image = TImageRead::instance()->readMat(path, width, height);
+    const cv::Mat image = TImageRead::instance()->readComparable(path, width, height);
     if (image.empty())
         return {};
     return ImageFeatures::imageFeature(image, usePHash, path);

@@ -25,7 +25,7 @@ public:
     // - It is a similar image (or a file whose group holds nothing but similar images), and it is
     //   no longer a picture similar to one that stays, by the method and threshold its group was
     //   found with. Only regular files are compared, never a link or a second name of the file
-    //   itself.
+    //   itself, and never a cut-off picture.
     // - It is a folder of a folder group, and no folder that stays holds every file of it.
     static QString reasonToKeep(const QString& key, const QString& path, const QStringList& members,
                                 const QSet<QString>& chosenAnywhere,
