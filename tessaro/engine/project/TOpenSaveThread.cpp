@@ -274,10 +274,7 @@ bool TOpenSaveThread::outOfScope(const QString& text, const QString& path)
     QString reason;
     if (SystemFolders::holds(path)) {
         reason = QStringLiteral("in a system folder");
-    } else if (!scanned.isEmpty() &&
-               std::none_of(scanned.cbegin(), scanned.cend(), [&path](const QString& folder) {
-                   return entryIsSameOrInside(path, folder);
-               })) {
+    } else if (!scanned.isEmpty() && !insideScanned(path)) {
         reason = QStringLiteral("outside the scanned folders");
     } else {
         return false;
@@ -285,6 +282,16 @@ bool TOpenSaveThread::outOfScope(const QString& text, const QString& path)
     ++outside;
     rejectItem(text, reason);
     return true;
+}
+
+// Where the item really lies: a link along its path cannot bring it inside.
+bool TOpenSaveThread::insideScanned(const QString& path) const
+{
+    const QString entry = withResolvedParent(path);
+    return !entry.isEmpty() &&
+           std::any_of(scannedReal.cbegin(), scannedReal.cend(), [&entry](const QString& folder) {
+               return pathIsSameOrInside(entry, folder);
+           });
 }
 
 bool TOpenSaveThread::saveDocument()
@@ -417,15 +424,18 @@ bool TOpenSaveThread::openDocument()
     splog_d(QStringLiteral("doc.setContent success."));
 
     scanned.clear();
+    scannedReal.clear();
     for (const QString& folder : std::as_const(folders)) {
         // Judged where it really is: a link may lead to a folder of the system.
         const QString real = QFileInfo(folder).canonicalFilePath();
         if (isAcceptedPath(folder) && !SystemFolders::isSystemFolder(folder) && !real.isEmpty() &&
-            !SystemFolders::isSystemFolder(real))
+            !SystemFolders::isSystemFolder(real)) {
             scanned.append(folder);
-        else
+            scannedReal.append(real);
+        } else {
             splog_d(QStringLiteral("Skipped scanned folder \"%1\" of the project. file=%2")
                         .arg(folder.left(160), openPath));
+        }
     }
     // Named folders of which none is taken leave nothing in scope.
     const bool noScope = !folders.isEmpty() && scanned.isEmpty();

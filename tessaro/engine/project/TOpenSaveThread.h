@@ -95,11 +95,13 @@ private:
                          Loaded& loaded);
     void rejectItem(const QString& text, const QString& reason);
     bool outOfScope(const QString& text, const QString& path);
+    bool insideScanned(const QString& path) const;
     void summariseRejections();
     void failOpen(const QString& line, const QString& reason);
     void failRun(const QString& reason);
 
-    QStringList scanned; // the folders the opened project names
+    QStringList scanned;     // the folders the opened project names
+    QStringList scannedReal; // the same, resolved once for the scope test of every item
     int rejected = 0;
     int outside = 0;
     std::atomic<bool> cancelRequested{false};
