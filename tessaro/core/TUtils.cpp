@@ -214,6 +214,23 @@ bool pathIsSameOrInside(const QString& path, const QString& folder)
            path.at(folder.size()) == QLatin1Char('/');
 }
 
+QString withResolvedParent(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString parent = QFileInfo(info.path()).canonicalFilePath();
+    if (parent.isEmpty() || info.fileName().isEmpty())
+        return {};
+    return parent == QLatin1String("/") ? parent + info.fileName()
+                                        : parent + QLatin1Char('/') + info.fileName();
+}
+
+bool entryIsSameOrInside(const QString& path, const QString& folder)
+{
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QString entry = withResolvedParent(path);
+    return !realFolder.isEmpty() && !entry.isEmpty() && pathIsSameOrInside(entry, realFolder);
+}
+
 void folderFileStats(const QString& folder, qint64& totalSize, int& count)
 {
     totalSize = 0;

@@ -47,5 +47,13 @@ void stripSimilarSuffixes(QStringList& entries);
 // inside "/a/b"). Both are clean absolute paths; folder may end with "/".
 bool pathIsSameOrInside(const QString& path, const QString& folder);
 
+// The path with its folder resolved (links, "..") and its name as it is: the entry that
+// removing `path` would remove. Empty when its folder does not exist.
+QString withResolvedParent(const QString& path);
+
+// pathIsSameOrInside judged where the entry really lies: a link along the way cannot take an
+// entry outside `folder` into it. False when either no longer exists.
+bool entryIsSameOrInside(const QString& path, const QString& folder);
+
 // Total size and number of the plain, non-hidden files directly inside the folder.
 void folderFileStats(const QString& folder, qint64& totalSize, int& count);

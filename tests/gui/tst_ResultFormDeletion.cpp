@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
 
@@ -1112,60 +1114,116 @@ private slots:
     }
     // A project saved before an earlier deletion, or written by an older version, names
     // similar-image entries only by their form: neither a file that is no picture nor a unique
-    // picture among unlike ones is deleted from it.
+    // picture among unlike ones is deleted from it. Nor is one the project says is similar at
+    // 1 % by hash: the comparison is never looser than the user's own.
+    void reopenedProjectDeletesNoUniqueFile_data()
+    {
+        QTest::addColumn<QByteArray>("group");
+        // Whether holiday.jpg counts as the group's last copy, so that losing it is asked first.
+        QTest::addColumn<bool>("lastCopy");
+        QTest::newRow("entries by their form")
+            << QByteArray("<GroupItem key=\"K\"><Item selected=\"1\">%T/p/holiday.jpg</Item>"
+                          "<Item selected=\"1\">%T/p/notes.txt_simlar_80</Item>"
+                          "<Item>%T/p/other.jpg_simlar_70</Item></GroupItem>")
+            << true;
+        QTest::newRow("the project's own basis")
+            << QByteArray("<GroupItem key=\"K\" similarity=\"1\" algorithm=\"hash\">"
+                          "<Item similar=\"0\">%T/p/other.jpg</Item><Item selected=\"1\" "
+                          "similar=\"1\">%T/p/holiday.jpg_simlar_99</Item></GroupItem>")
+            << false;
+    }
+
     void reopenedProjectDeletesNoUniqueFile()
     {
+        QFETCH(QByteArray, group);
+        QFETCH(bool, lastCopy);
         const QString holiday =
             tree->file("p/holiday.jpg", TestImages::encode(TestImages::photo(320, 240, 5), ".jpg"));
         const QString notes = tree->file("p/notes.txt", "my notes");
         const QString other =
             tree->file("p/other.jpg", TestImages::encode(TestImages::photo(320, 240, 6), ".jpg"));
-        QVERIFY(openProject(
-            project("<groups><GroupItem key=\"K\"><Item selected=\"1\">%T/p/holiday.jpg</Item>"
-                    "<Item selected=\"1\">%T/p/notes.txt_simlar_80</Item>"
-                    "<Item>%T/p/other.jpg_simlar_70</Item></GroupItem></groups>")));
+        QVERIFY(openProject(project("<groups>" + group + "</groups>")));
+        QVERIFY(TFileData::instance()->hasResults());
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         DialogScript script;
-        // holiday.jpg is the only copy of its bytes: even with the loss agreed to, it goes only
-        // while the picture that stays is like it.
-        script.buttons << QMessageBox::Yes << QMessageBox::Ok;
+        // Where holiday.jpg is the only copy of its bytes, even with the loss agreed to it goes
+        // only while the picture that stays is like it.
+        if (lastCopy)
+            script.buttons << QMessageBox::Yes;
+        script.buttons << QMessageBox::Ok;
         w<QPushButton>(form, "btn_delete")->click();
-        QTRY_COMPARE(script.boxes().size(), 2);
-        QVERIFY(script.boxes().first().text.contains("every copy"));
+        QTRY_COMPARE(script.boxes().size(), lastCopy ? 2 : 1);
+        if (lastCopy)
+            QVERIFY(script.boxes().first().text.contains("every copy"));
         QCOMPARE(script.boxes().last().title, QString("Delete Failed"));
+        QTRY_VERIFY(!form.deletionRunning());
         for (const QString& kept : {holiday, notes, other})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
         QCOMPARE(TFileData::instance()->selectedFiles("K"), QStringList{holiday});
     }
 
-    // Someone else's project names files outside the folders it says were scanned, and a
-    // system file: only what lies inside them can go.
+    // Someone else's project names files outside the folders it says were scanned, through a
+    // link inside one of them, and another user's file in a shared folder it names: only the
+    // user's own files inside them can go, by every removal method. "home" is the user's,
+    // "scan" the folder the project claims; "etc/passwd" stands in for a file of the system.
+    void foreignProjectDeletesNothingOutside_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("trash") << int(LKIgnoreListPreferences::moveToTrash);
+        QTest::newRow("permanent") << int(LKIgnoreListPreferences::removePermanently);
+        QTest::newRow("move to folder") << int(LKIgnoreListPreferences::moveToFolder);
+    }
+
     void foreignProjectDeletesNothingOutside()
     {
+        QFETCH(int, method);
+        prefs->RemovealMethod = LKIgnoreListPreferences::LKRemovalMethod(method);
         const QString thesis = tree->file("home/thesis.docx", "years of work");
         tree->file("scan/planted.docx", "years of work");
         const QString photo = tree->file(
             "home/photo.jpg", TestImages::encode(TestImages::photo(320, 240, 7), ".jpg"));
+        const QString system = tree->file("etc/passwd", "root:x:0:0");
         const QString c1 = tree->file("scan/c1", "copy"), c2 = tree->file("scan/c2", "copy");
+        const QString mine = tree->file("home/mine.txt", "mine");
+        tree->file("scan/planted-mine.txt", "mine");
+        tree->symlink("scan/docs", tree->path("home"));
+        // Made a link only once the project is open, so that the open cannot see it.
+        const QString later = tree->file("home/later.txt", "later");
+        tree->file("scan/later/later.txt", "later");
+        tree->file("scan/planted-later.txt", "later");
+        const QString theirs = tree->file("scan/theirs.txt", "theirs");
+        tree->file("scan/planted-theirs.txt", "theirs");
+        const bool foreign = ::chown(QFile::encodeName(theirs).constData(), 4242, 4242) == 0;
         QVERIFY(openProject(
             project("<folders><Folder>%T/scan</Folder></folders><groups>"
                     "<GroupItem key=\"T\"><Item similar=\"0\">%T/scan/planted.docx</Item>"
                     "<Item selected=\"1\" similar=\"0\">%T/home/thesis.docx</Item></GroupItem>"
                     "<GroupItem key=\"P\"><Item similar=\"0\">%T/scan/c1</Item>"
                     "<Item selected=\"1\" similar=\"1\">%T/home/photo.jpg_simlar_5</Item>"
-                    "<Item selected=\"1\" similar=\"0\">/etc/passwd</Item></GroupItem>"
+                    "<Item selected=\"1\" similar=\"0\">%T/etc/passwd</Item></GroupItem>"
+                    "<GroupItem key=\"L\"><Item similar=\"0\">%T/scan/planted-mine.txt</Item>"
+                    "<Item selected=\"1\" similar=\"0\">%T/scan/docs/mine.txt</Item></GroupItem>"
+                    "<GroupItem key=\"M\"><Item similar=\"0\">%T/scan/planted-later.txt</Item>"
+                    "<Item selected=\"1\" similar=\"0\">%T/scan/later/later.txt</Item></GroupItem>"
+                    "<GroupItem key=\"S\"><Item similar=\"0\">%T/scan/planted-theirs.txt</Item>"
+                    "<Item selected=\"1\" similar=\"0\">%T/scan/theirs.txt</Item></GroupItem>"
                     "<GroupItem key=\"C\"><Item similar=\"0\">%T/scan/c1</Item>"
                     "<Item selected=\"1\" similar=\"0\">%T/scan/c2</Item></GroupItem></groups>")));
-        QCOMPARE(TFileData::instance()->groupList().size(), 1);
+        QCOMPARE(TFileData::instance()->groupList().size(), 3);
+        QVERIFY(QDir(tree->path("scan/later")).removeRecursively());
+        tree->symlink("scan/later", tree->path("home"));
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         DialogScript script;
         script.buttons << QMessageBox::Yes;
         w<QPushButton>(form, "btn_delete")->click();
-        QTRY_VERIFY(!QFile::exists(c2));
-        for (const QString& kept : {thesis, photo, c1, QString("/etc/passwd")})
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(c2), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        for (const QString& kept : {thesis, photo, system, c1, mine, later, theirs})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
+        if (!foreign)
+            QSKIP("Another user's file needs root to make; the rest held.");
     }
 
     // Folder groups from a project are deleted on their own from the group menu, and only while

@@ -358,6 +358,26 @@ private slots:
         QVERIFY(files[0].startsWith(a) && files[1].startsWith(b));
     }
 
+    // A cut-off copy decodes half grey and would pass for a similar picture, and a rule could
+    // then keep it over the intact original: it joins no group.
+    void cutOffPictureJoinsNoGroup()
+    {
+        const cv::Mat photo = TestImages::photo(320, 240, 17);
+        const QByteArray whole = TestImages::encode(photo, ".jpg", 90);
+        const QString original = tree.file("cut/original.jpg", whole);
+        const QString cut = tree.file("cut/cut-off.jpg", whole.chopped(2000));
+        const QString copy = jpeg("cut/copy.jpg", resized(photo, 0.9));
+        ImageCompareThread thread;
+        thread.setConfig(similarConfig(55, 1));
+        thread.singleImages = {original, cut, copy};
+        runCompare(thread);
+        QCOMPARE(store->groups.size(), 1);
+        QStringList files = store->groups.cbegin().value();
+        stripSimilarSuffixes(files);
+        files.sort();
+        QCOMPARE(files, (QStringList{copy, original}));
+    }
+
     // A photo over 100 megapixels is read reduced and still groups with its small copy.
     void largePhotoStillCompares()
     {

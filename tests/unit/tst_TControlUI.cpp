@@ -678,22 +678,35 @@ private slots:
     }
 
     // A project from an older version records no basis for its similar groups: the deletion
-    // check then compares at the user's own setting, not at a built-in one.
+    // check then compares at the user's own setting, not at a built-in one. One that records a
+    // basis gets no looser comparison than that setting.
     void projectWithoutBasisTakesThePreferences_data()
     {
+        QTest::addColumn<QString>("recorded"); // the group's attributes
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("hint");
         QTest::addColumn<SimilarBasis>("basis");
-        QTest::newRow("hash") << 90 << int(LKSelectionPreferences::rbPhash)
+        QTest::newRow("hash") << "" << 90 << int(LKSelectionPreferences::rbPhash)
                               << SimilarBasis{0.9, true};
         QTest::newRow("histogram")
-            << 70 << int(LKSelectionPreferences::rbHistogram) << SimilarBasis{0.7, false};
-        QTest::newRow("smart") << 80 << int(LKSelectionPreferences::rbSmart)
+            << "" << 70 << int(LKSelectionPreferences::rbHistogram) << SimilarBasis{0.7, false};
+        QTest::newRow("smart") << "" << 80 << int(LKSelectionPreferences::rbSmart)
                                << SimilarBasis{0.8, false};
+        const QString loose = " similarity=\"1\" algorithm=\"hash\"";
+        QTest::newRow("1 % by hash, hash")
+            << loose << 90 << int(LKSelectionPreferences::rbPhash) << SimilarBasis{0.9, true};
+        QTest::newRow("1 % by hash, histogram")
+            << loose << 70 << int(LKSelectionPreferences::rbHistogram) << SimilarBasis{0.7, false};
+        QTest::newRow("1 % by hash, smart")
+            << loose << 80 << int(LKSelectionPreferences::rbSmart) << SimilarBasis{0.8, true};
+        QTest::newRow("95 % by hash, smart")
+            << " similarity=\"95\" algorithm=\"hash\"" << 80 << int(LKSelectionPreferences::rbSmart)
+            << SimilarBasis{0.95, true};
     }
 
     void projectWithoutBasisTakesThePreferences()
     {
+        QFETCH(QString, recorded);
         QFETCH(int, percent);
         QFETCH(int, hint);
         QFETCH(SimilarBasis, basis);
@@ -707,10 +720,10 @@ private slots:
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<WexlorTessaro fileCount=\"2\" scanTime=\"00:00:01\" "
                            "version=\"4.5.0\"><groups><GroupItem GroupType=\"0\" GroupFlag=\"0\" "
-                           "key=\"K\"><Item selected=\"0\" similar=\"0\">%1</Item>"
+                           "key=\"K\"%3><Item selected=\"0\" similar=\"0\">%1</Item>"
                            "<Item selected=\"1\" similar=\"1\">%2_simlar_85</Item>"
                            "</GroupItem></groups></WexlorTessaro>\n")
-                .arg(a, b)
+                .arg(a, b, recorded)
                 .toUtf8());
         QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
         control->openProject(project);

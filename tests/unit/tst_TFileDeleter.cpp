@@ -408,6 +408,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
     }
 
+    // Another user's file or folder in this user's Trash would be out of its owner's reach; the
+    // other methods leave the choice to the deletion check.
+    void anotherUsersEntryNeverGoesToTheTrash_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("method");
+        QTest::newRow("file, trash") << false << int(TFileDeleter::RecycleBin);
+        QTest::newRow("folder, trash") << true << int(TFileDeleter::RecycleBin);
+        QTest::newRow("file, permanent") << false << int(TFileDeleter::Permanent);
+    }
+
+    void anotherUsersEntryNeverGoesToTheTrash()
+    {
+        QFETCH(bool, folder);
+        QFETCH(int, method);
+        TempTree tree;
+        const QString path =
+            folder ? tree.file("theirs/notes", "n").chopped(6) : tree.file("theirs.txt", "theirs");
+        if (::chown(QFile::encodeName(path).constData(), 4242, 4242) != 0)
+            QSKIP("Making another user's file needs root.");
+        LogCapture log;
+        const DeleteResult result = TFileDeleter::deleteEntry(path, method, QString());
+        const bool trash = method == TFileDeleter::RecycleBin;
+        QCOMPARE(result.ok, !trash);
+        QCOMPARE(QFileInfo::exists(path), trash);
+        if (trash) {
+            QCOMPARE(result.code, int(TFileDeleter::NotOwned));
+            QVERIFY(log.contains("Refused to move another user's file to the Trash: " + path));
+        }
+    }
+
     // A bind mount shows no other device number; it is still never removed or emptied, alone or
     // inside a folder that is removed.
     void bindMountsStayWhole_data()

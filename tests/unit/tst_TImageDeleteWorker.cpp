@@ -1,12 +1,16 @@
+#include "DeletionCheck.h"
 #include "DeletionRun.h"
 #include "LongPath.h"
 #include "TFileData.h"
+#include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
 
 #include <QSignalSpy>
+
+#include <unistd.h>
 
 using Tables = QHash<QString, QStringList>;
 
@@ -281,6 +285,8 @@ private slots:
         QTest::newRow("subfolders held under other names")
             << QStringList{"sub/work"} << QStringList{"other/copy-of-work"} << true;
         QTest::newRow("same name, other bytes") << QStringList{"x"} << QStringList{"x*"} << false;
+        QTest::newRow("same name and size, other bytes")
+            << QStringList{"x"} << QStringList{"x#"} << false;
         QTest::newRow("empty folder") << QStringList{} << QStringList{"x"} << true;
     }
 
@@ -292,7 +298,8 @@ private slots:
         TempTree tree;
         const QString chosen = tree.folder("chosen"), stays = tree.folder("stays");
         const auto content = [](QString name) {
-            return name.endsWith('*') ? QByteArray("other bytes")
+            return name.endsWith('*')   ? QByteArray("other bytes")
+                   : name.endsWith('#') ? QByteArray("y") // as long as "x"
                    : QFileInfo(name).fileName().startsWith("copy-of-")
                        ? QByteArray("work")
                        : QFileInfo(name).fileName().toUtf8();
@@ -300,7 +307,7 @@ private slots:
         for (const QString& name : gone)
             tree.file("chosen/" + name, content(name));
         for (const QString& name : kept)
-            tree.file("stays/" + QString(name).remove('*'), content(name));
+            tree.file("stays/" + QString(name).remove('*').remove('#'), content(name));
         TFileData::instance()->addDirGroup("D", {{chosen, 0, 0}, {stays, 0, 0}});
         TImageDeleteWorker worker;
         worker.deleteMode = 1;
@@ -366,6 +373,118 @@ private slots:
         QVERIFY(runInThread(&worker).done);
         QVERIFY(QFileInfo::exists(ex));
         QVERIFY(QFileInfo::exists(f));
+    }
+
+    // Where a file really lies decides whether it is inside the folders the results were
+    // found in, and another user's file goes only from a scan of the user's own, never to this
+    // user's Trash. "scan/docs" leads out of the recorded folder to "home".
+    void scopeAndOwnerDecide_data()
+    {
+        QTest::addColumn<bool>("ownScan");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("gone");
+        const int trash = TFileDeleter::RecycleBin, permanent = TFileDeleter::Permanent;
+        QTest::newRow("own file, project") << false << false << false << permanent << true;
+        QTest::newRow("own file, project, trash") << false << false << false << trash << true;
+        QTest::newRow("through a link, project") << false << true << false << permanent << false;
+        QTest::newRow("through a link, own scan") << true << true << false << permanent << false;
+        QTest::newRow("another user's, project") << false << false << true << permanent << false;
+        QTest::newRow("another user's, own scan") << true << false << true << permanent << true;
+        QTest::newRow("another user's, own scan, trash") << true << false << true << trash << false;
+    }
+
+    void scopeAndOwnerDecide()
+    {
+        QFETCH(bool, ownScan);
+        QFETCH(bool, throughLink);
+        QFETCH(bool, foreign);
+        QFETCH(int, method);
+        QFETCH(bool, gone);
+        TempTree tree;
+        const QString keeper = tree.file("scan/keep.txt", "years of work");
+        const QString real =
+            tree.file(throughLink ? "home/mine.txt" : "scan/mine.txt", "years of work");
+        tree.symlink("scan/docs", tree.path("home"));
+        const QString member = throughLink ? tree.path("scan/docs/mine.txt") : real;
+        // Tests run as root in CI, where every fixture is the test's own: another user's
+        // file is made by handing it over.
+        if (foreign && ::chown(QFile::encodeName(real).constData(), 4242, 4242) != 0)
+            QSKIP("Making another user's file needs root.");
+        TFileData* store = TFileData::instance();
+        store->setScanFolders({tree.path("scan")}, ownScan ? TFileData::FolderSource::OwnScan
+                                                           : TFileData::FolderSource::Project);
+        store->setGroup("K", {keeper, member});
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.files = {{"K", {keeper, member}}};
+        worker.selected = {{"K", {member}}};
+        QVERIFY(runInThread(&worker).done);
+        QCOMPARE(!QFileInfo::exists(real), gone);
+        QVERIFY(QFileInfo::exists(keeper));
+    }
+
+    void ownerReason_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("ownScan");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("own file, project") << 1000u << 1000u << false << false;
+        QTest::newRow("another user's, project") << 1001u << 1000u << false << true;
+        QTest::newRow("root's, project") << 0u << 1000u << false << true;
+        QTest::newRow("another user's, root's project") << 1000u << 0u << false << true;
+        QTest::newRow("another user's, own scan") << 1001u << 1000u << true << false;
+    }
+
+    void ownerReason()
+    {
+        QFETCH(uint, owner);
+        QFETCH(uint, user);
+        QFETCH(bool, ownScan);
+        QFETCH(bool, kept);
+        QCOMPARE(!DeletionCheck::ownerReason(owner, user, ownScan).isEmpty(), kept);
+    }
+
+    // A similar picture goes only while one that stays is a picture of its own: not a link to
+    // it, not a second name of it, not a cut-off copy that decodes half grey.
+    void similarKeeperIsAPictureOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("keeper");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("picture of its own") << "own" << true;
+        QTest::newRow("link to the chosen picture") << "link" << false;
+        QTest::newRow("second name of the chosen picture") << "hard link" << false;
+        QTest::newRow("cut-off copy") << "cut off" << false;
+    }
+
+    void similarKeeperIsAPictureOfItsOwn()
+    {
+        QFETCH(QString, keeper);
+        QFETCH(bool, gone);
+        TempTree tree;
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        const QString chosen = tree.file("chosen.jpg", TestImages::encode(photo, ".jpg", 60));
+        const QString stays = tree.path("stays.jpg");
+        if (keeper == "link")
+            tree.symlink("stays.jpg", chosen);
+        else if (keeper == "hard link")
+            tree.hardlink("stays.jpg", chosen);
+        else if (keeper == "cut off")
+            tree.file("stays.jpg", TestImages::encode(photo, ".jpg", 90).chopped(2000));
+        else
+            tree.file("stays.jpg", TestImages::encode(photo, ".jpg", 90));
+        const QString entry = chosen + "_simlar_87";
+        TFileData::instance()->setGroup("K", {stays, entry}, {entry});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.files = {{"K", {stays, entry}}};
+        worker.selected = {{"K", {chosen}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QVERIFY(runInThread(&worker).done);
+        QCOMPARE(!QFileInfo::exists(chosen), gone);
+        QCOMPARE(skipped.size(), gone ? 0 : 1);
     }
 
     void cancelBeforeStart()

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "ImageHeader.h"
+#include "JpegStream.h"
 
 #include <QFile>
 
@@ -232,6 +233,77 @@ private slots:
         QCOMPARE(h, 0);
         QVERIFY(reader->readQImage(path).isNull());
         QVERIFY(reader->readQImage(tree.path("missing.jpg")).isNull());
+    }
+
+    // A JPEG is cut off when its bytes end before its end-of-image marker; an end marker inside
+    // a segment (an embedded thumbnail's) does not count, and whatever follows the end is not
+    // looked at.
+    void jpegCutOff_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("cutOff");
+        const cv::Mat photo = TestImages::photo(320, 240, 3);
+        const auto encoded = [&photo](std::vector<int> params) {
+            std::vector<uchar> out;
+            cv::imencode(".jpg", photo, out, params);
+            return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+        };
+        const QByteArray whole = encoded({});
+        const QByteArray progressive = encoded({cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+        const QByteArray restarts = encoded({cv::IMWRITE_JPEG_RST_INTERVAL, 4});
+        const QByteArray thumb = TestImages::encode(TestImages::photo(32, 24, 4), ".jpg");
+        const int segment = int(thumb.size()) + 8;
+        const QByteArray withThumbnail = whole.left(2) + "\xFF\xE1" + char(segment >> 8) +
+                                         char(segment & 0xFF) + QByteArray("Exif\0\0", 6) + thumb +
+                                         whole.mid(2);
+        QTest::newRow("whole") << whole << false;
+        QTest::newRow("cut in the scan") << whole.left(whole.size() * 2 / 3) << true;
+        QTest::newRow("end marker missing") << whole.chopped(2) << true;
+        QTest::newRow("cut in a segment") << whole.left(40) << true;
+        QTest::newRow("start only") << whole.left(4) << true;
+        QTest::newRow("data after the end") << whole + "\xFF\xD8\xFF\xE0 video" << false;
+        QTest::newRow("fill bytes before the end")
+            << whole.chopped(2) + "\xFF\xFF\xFF\xD9" << false;
+        QTest::newRow("progressive") << progressive << false;
+        QTest::newRow("progressive, cut") << progressive.chopped(progressive.size() / 4) << true;
+        QTest::newRow("restart markers") << restarts << false;
+        QTest::newRow("restart markers, cut") << restarts.chopped(restarts.size() / 4) << true;
+        QTest::newRow("thumbnail in a segment") << withThumbnail << false;
+        QTest::newRow("thumbnail in a segment, cut") << withThumbnail.chopped(500) << true;
+        QTest::newRow("no JPEG") << TestImages::encode(photo, ".png").chopped(500) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void jpegCutOff()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, cutOff);
+        QCOMPARE(JpegStream::cutOff(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                    size_t(bytes.size())),
+                 cutOff);
+        if (!cutOff && bytes.startsWith("\xFF\xD8")) {
+            cv::Mat decoded = cv::imdecode(
+                cv::Mat(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.constData())),
+                cv::IMREAD_COLOR);
+            QVERIFY(!decoded.empty()); // the whole ones are real pictures
+        }
+    }
+
+    // A cut-off picture is shown as far as it goes and logged; it is not compared, since its
+    // missing part decodes grey.
+    void cutOffJpegIsNotCompared()
+    {
+        const QByteArray whole = TestImages::encode(TestImages::photo(320, 240, 5), ".jpg");
+        const QString path = tree.file("cut-off.jpg", whole.chopped(2000));
+        LogCapture log;
+        int w = 0;
+        int h = 0;
+        QVERIFY(!reader->readMat(path, w, h).empty());
+        QVERIFY(log.contains("[TImageRead]: Premature end of JPEG file, the picture is cut off: " +
+                             path));
+        QVERIFY(reader->readComparable(path, w, h).empty());
+        const QString intact = tree.file("intact.jpg", whole);
+        QVERIFY(!reader->readComparable(intact, w, h).empty());
     }
 
     // OpenCV cannot read GIF: Qt's reader does, and the result is blue-green-red like the rest.

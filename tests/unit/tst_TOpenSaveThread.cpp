@@ -136,7 +136,7 @@ private slots:
         store->addDirGroup("K3", {{d1, 2, 5}, {d2, 2, 5}});
         store->setSelected("K3", {d2});
         store->setSimilarBasis("K2", {0.8, true});
-        store->setScanFolders({tree.root()});
+        store->setScanFolders({tree.root()}, TFileData::FolderSource::OwnScan);
         const Tables groups = store->groups;
         const Tables folders = folderTable(store);
 
@@ -159,6 +159,8 @@ private slots:
         QVERIFY(text.contains(" key=\"K2\" similarity=\"80\" algorithm=\"hash\">"));
 
         store->clear();
+        // The user lets the scan choose the method, at a lower threshold than the project's.
+        thread.methodByScan = true;
         const QList<QVariant> done = open(thread, recorder, path);
         QCOMPARE(done, (QList<QVariant>{1, 3 + 3 + 4, qlonglong(12 + 10 + 10)}));
         QCOMPARE(recorder.openSteps.size(), 3);
@@ -172,6 +174,7 @@ private slots:
         QCOMPARE(store->similarBasis("K2"), (SimilarBasis{0.8, true}));
         QVERIFY(!store->hasSimilarBasis("K1"));
         QCOMPARE(store->scanFolders(), QStringList{tree.root()});
+        QCOMPARE(store->scanFolderSource(), TFileData::FolderSource::Project);
         QCOMPARE(thread.count, qlonglong(1234));
         QCOMPARE(thread.time, QStringLiteral("01:02:03"));
         QCOMPARE(thread.openPath, path);
@@ -330,6 +333,25 @@ private slots:
                           "<Item>%T/s/r</Item></GroupItem></groups>")
             << Tables{{"K", {"%T/s/r", "%T/s/r_simlar_1"}}} << Tables{} << QStringList{}
             << QStringList{"%T/a", "/etc/passwd"};
+        // The system folders are refused whatever the project says of the folders it scanned.
+        QTest::newRow("system file, no folders named")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/b</Item>"
+                          "<Item selected=\"1\">/etc/passwd</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/b"}}} << Tables{} << QStringList{}
+            << QStringList{"/etc/passwd"};
+        // s/out leads to the tree's root: its a is the tree's, outside s.
+        QTest::newRow("link in a scanned folder leads out of it")
+            << QByteArray("<folders><Folder>%T/s</Folder></folders><groups><GroupItem key=\"K\">"
+                          "<Item>%T/s/r</Item><Item selected=\"1\">%T/s/out/a</Item>"
+                          "<Item>%T/s/r_simlar_1</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/s/r", "%T/s/r_simlar_1"}}} << Tables{} << QStringList{}
+            << QStringList{"%T/s/out/a"};
+        // top leads to the root of the file system: every path would lie inside it.
+        QTest::newRow("scanned folder that leads to the root")
+            << QByteArray("<folders><Folder>%T/top</Folder></folders><groups><GroupItem key=\"K\">"
+                          "<Item selected=\"1\">%T/top%T/a</Item><Item>%T/top%T/b</Item>"
+                          "</GroupItem></groups>")
+            << Tables{} << Tables{} << QStringList{} << QStringList{};
         QTest::newRow("one file under several names")
             << QByteArray("<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item>%T/hard</Item>"
                           "<Item>%T/soft</Item><Item>%T/a</Item><Item>%T/b</Item>"
@@ -369,6 +391,8 @@ private slots:
         tree.symlink("soft", tree.path("a"));
         tree.fifo("pipe");
         tree.file("f1/1.txt", "1");
+        tree.symlink("s/out", tree.root());
+        tree.symlink("top", "/");
         entries.replaceInStrings("%T", tree.root());
         rejected.replaceInStrings("%T", tree.root());
 
@@ -384,6 +408,48 @@ private slots:
         }
         for (const QString& item : rejected)
             QVERIFY2(log.contains("Skipped project item \"" + item + "\""), qPrintable(item));
+    }
+
+    // A project may say its similar groups were found at any threshold, by either method: the
+    // comparison at deletion is never looser than the user's own setting.
+    void basisIsNoLooserThanTheUsers_data()
+    {
+        QTest::addColumn<QString>("similarity");
+        QTest::addColumn<QString>("algorithm");
+        QTest::addColumn<SimilarBasis>("user");
+        QTest::addColumn<bool>("methodByScan");
+        QTest::addColumn<SimilarBasis>("basis");
+        const SimilarBasis histogram55{0.55, false};
+        QTest::newRow("1 % by hash, user compares histograms")
+            << "1"
+            << "hash" << histogram55 << false << histogram55;
+        QTest::newRow("1 % by histogram, user compares hashes")
+            << "1"
+            << "histogram" << SimilarBasis{0.9, true} << false << SimilarBasis{0.9, true};
+        QTest::newRow("stricter threshold of the project")
+            << "80"
+            << "histogram" << histogram55 << false << SimilarBasis{0.8, false};
+        QTest::newRow("hash where the scan chooses")
+            << "70"
+            << "hash" << histogram55 << true << SimilarBasis{0.7, true};
+        QTest::newRow("hash where the scan chooses, at 1 %")
+            << "1"
+            << "hash" << SimilarBasis{0.6, false} << true << SimilarBasis{0.6, true};
+        QTest::newRow("no basis") << ""
+                                  << "" << SimilarBasis{0.7, true} << true
+                                  << SimilarBasis{0.7, true};
+        for (const char* junk : {"0", "-5", "150", "nan", "inf", "x"})
+            QTest::newRow(junk) << junk << "other" << histogram55 << true << histogram55;
+    }
+
+    void basisIsNoLooserThanTheUsers()
+    {
+        QFETCH(QString, similarity);
+        QFETCH(QString, algorithm);
+        QFETCH(SimilarBasis, user);
+        QFETCH(bool, methodByScan);
+        QFETCH(SimilarBasis, basis);
+        QCOMPARE(TOpenSaveThread::basisFor(similarity, algorithm, user, methodByScan), basis);
     }
 
     // Hostile files end quickly with a failure and add nothing.

@@ -23,15 +23,23 @@ namespace {
 
 bool insideAny(const QString& path, const QStringList& folders)
 {
-    return std::any_of(folders.cbegin(), folders.cend(),
-                       [&path](const QString& folder) { return pathIsSameOrInside(path, folder); });
+    return std::any_of(folders.cbegin(), folders.cend(), [&path](const QString& folder) {
+        return entryIsSameOrInside(path, folder);
+    });
+}
+
+// A picture is compared only as a file of its own: a link, or a second name of the file that
+// goes, would leave nothing once it is gone.
+bool isRegularFile(const QString& path, struct stat& st)
+{
+    return LongPath::lstat(QFile::encodeName(path), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 cv::Mat featureOf(const QString& path, bool usePHash)
 {
     int width = 0;
     int height = 0;
-    const cv::Mat image = TImageRead::instance()->readMat(path, width, height);
+    const cv::Mat image = TImageRead::instance()->readComparable(path, width, height);
     if (image.empty())
         return {};
     return ImageFeatures::imageFeature(image, usePHash, path);
@@ -171,13 +179,17 @@ QString DeletionCheck::similarReason(const QString& key, const QString& path,
     if (keepers.isEmpty())
         return QCoreApplication::translate("DeletionCheck", "no picture that stays in the group");
     const SimilarBasis basis = TFileData::instance()->similarBasis(key);
-    const cv::Mat feature = featureOf(path, basis.usePHash);
+    struct stat self;
+    const cv::Mat feature = isRegularFile(path, self) ? featureOf(path, basis.usePHash) : cv::Mat();
     if (feature.empty())
         return QCoreApplication::translate("DeletionCheck",
                                            "it is no longer a picture that can be compared");
     const double threshold =
         ImageCompareThread::effectiveThreshold(basis.threshold, basis.usePHash);
     for (const QString& keeper : keepers) {
+        struct stat st;
+        if (!isRegularFile(keeper, st) || (st.st_dev == self.st_dev && st.st_ino == self.st_ino))
+            continue;
         const cv::Mat other = featureOf(keeper, basis.usePHash);
         if (!other.empty() &&
             ImageFeatures::compareFeatures(basis.usePHash, feature, other) >= threshold)
@@ -192,10 +204,20 @@ QString DeletionCheck::diskReason(const QString& path)
     struct stat st;
     if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
         return QCoreApplication::translate("DeletionCheck", "the file is gone");
-    if (st.st_uid != ::geteuid() && !insideAny(path, TFileData::instance()->scanFolders()))
-        return QCoreApplication::translate(
-            "DeletionCheck", "it belongs to another user and lies outside the scanned folders");
-    return {};
+    TFileData* store = TFileData::instance();
+    if (const QStringList folders = store->scanFolders();
+        !folders.isEmpty() && !insideAny(path, folders))
+        return QCoreApplication::translate("DeletionCheck", "it lies outside the scanned folders");
+    return ownerReason(st.st_uid, ::geteuid(),
+                       store->scanFolderSource() == TFileData::FolderSource::OwnScan);
+}
+
+QString DeletionCheck::ownerReason(uid_t owner, uid_t user, bool foundByOwnScan)
+{
+    if (owner == user || foundByOwnScan)
+        return {};
+    return QCoreApplication::translate("DeletionCheck",
+                                       "it belongs to another user, and no scan of yours found it");
 }
 
 QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList& folders,

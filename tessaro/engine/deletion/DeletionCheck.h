@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <sys/types.h>
 
 // Asked before a member of a result group is removed, by every road that removes one: the
 // results may be stale or come from someone else's project, so the disk decides.
@@ -15,13 +16,17 @@ public:
     // group's folders, as they are now), must stay; empty when it may go. A member stays when it
     // is chosen nowhere (`chosenAnywhere`).
     // - It is gone already: removing it would remove nothing, so it is never counted as done.
-    // - It belongs to another user and lies outside the scanned folders.
+    // - It lies outside the folders the results were found in, where it really is (a link
+    //   along its path does not bring it inside).
+    // - It belongs to another user and no scan of the user's own found it (ownerReason).
     // - It is no longer a regular file of the size it had when it was found.
     // - It is a copy, and no copy that stays holds the same bytes right now, unless every copy
     //   of the group is chosen here (`chosenHere`): the user was asked about losing them all.
     // - It is a similar image (or the last copy among similar images), and it is no longer a
     //   picture similar to one that stays, by the method and threshold its group was found with.
-    //   When every other member is chosen here, the user chose to lose the whole group.
+    //   Only regular files are compared, never a link or a second name of the file itself, and
+    //   never a cut-off picture. When every other member is chosen here, the user chose to lose
+    //   the whole group.
     // - It is a folder of a folder group, and no folder that stays holds every file of it.
     static QString reasonToKeep(const QString& key, const QString& path, const QStringList& members,
                                 const QSet<QString>& chosenAnywhere,
@@ -44,6 +49,11 @@ public:
     // target. Nothing else (pipes, devices) is ever held.
     static QString folderNotHeld(const QString& folder, const QString& keeper,
                                  const std::atomic<bool>* cancelled = nullptr);
+
+    // Why a file owned by `owner` must stay when `user` removes it; empty when it may go. A
+    // project anyone may have written never has another user's file removed: only a scan of
+    // the user's own (`foundByOwnScan`) does.
+    static QString ownerReason(uid_t owner, uid_t user, bool foundByOwnScan);
 
 private:
     static QString diskReason(const QString& path);

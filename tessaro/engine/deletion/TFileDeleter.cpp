@@ -41,29 +41,19 @@ void logFailure(const QString& what, const QString& reason, const QString& path)
 }
 
 // The entry itself, never what a link points to.
-Kind kindOf(const QString& path, int* error)
+Kind kindOf(const QString& path, int* error, uid_t* owner)
 {
     struct stat st;
     if (LongPath::lstat(QFile::encodeName(path), &st) != 0) {
         *error = errno;
         return *error == ENOENT || *error == ENOTDIR ? Kind::Missing : Kind::Unreadable;
     }
+    *owner = st.st_uid;
     if (S_ISLNK(st.st_mode))
         return Kind::Link;
     if (S_ISREG(st.st_mode))
         return Kind::File;
     return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
-}
-
-// The path with its folder resolved, so that a linked parent cannot hide a protected folder.
-QString withResolvedParent(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString parent = QFileInfo(info.path()).canonicalFilePath();
-    if (parent.isEmpty() || info.fileName().isEmpty())
-        return path;
-    return parent == QLatin1String("/") ? parent + info.fileName()
-                                        : parent + QLatin1Char('/') + info.fileName();
 }
 
 // A file-system root, the home folder, the data folder, or a folder holding one of them; a
@@ -72,7 +62,10 @@ bool isProtected(const QString& path, Kind kind)
 {
     if (path == QLatin1String("/") || (kind == Kind::Folder && FileOps::holdsMountPoint(path)))
         return true;
-    const QString resolved = withResolvedParent(path);
+    // Resolved, so that a linked parent cannot hide a protected folder.
+    QString resolved = withResolvedParent(path);
+    if (resolved.isEmpty())
+        resolved = path;
     for (const QString& folder : {QDir::homePath(), appDataFolder()}) {
         for (const QString& guarded :
              {QDir::cleanPath(folder), QFileInfo(folder).canonicalFilePath()}) {
@@ -182,7 +175,8 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
         return failure(done, Failed, fileFailed);
     }
     int error = 0;
-    const Kind kind = kindOf(path, &error);
+    uid_t owner = 0;
+    const Kind kind = kindOf(path, &error, &owner);
     if (kind == Kind::Missing)
         return done;
     const QString& failedText = kind == Kind::Folder ? folderFailed : fileFailed;
@@ -210,6 +204,13 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
             return done;
         return failure(done, MoveFailed, failedText);
     case RecycleBin:
+        // Another user's file would land where its owner cannot reach it.
+        if (owner != ::geteuid()) {
+            splog_d(QStringLiteral("[TFileDeleter]: Refused to move another user's file to the "
+                                   "Trash: %1")
+                        .arg(path));
+            return failure(done, NotOwned, failedText);
+        }
         if (moveToRecycleBin(path))
             return done;
         break;

@@ -29,6 +29,7 @@ enum Code {
     NotAFolder = 3,
     MoveFailed = 6,
     Failed = 9,
+    NotOwned = 10, // another user's file, never moved to this user's Trash
 };
 
 // What a caller takes path to be: a member of a file group is removed only while it is a file.
@@ -40,7 +41,7 @@ enum class Expect {
 // Removes path by method (0 recycle bin, 1 permanently, 2 move into targetFolder). A path that
 // does not exist counts as removed. Only absolute, clean paths are taken, and never a file-system
 // root, the home folder, the data folder or a folder that holds one of them, nor a mount point
-// or a folder with one below it.
+// or a folder with one below it. Another user's entry never goes to the recycle bin.
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
                          Expect expect = Expect::AnyKind);
 

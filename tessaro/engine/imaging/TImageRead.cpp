@@ -4,6 +4,7 @@
 #include "ImageFile.h"
 #include "ImageHeader.h"
 #include "ImagingLog.h"
+#include "JpegStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,6 +162,16 @@ QImage TImageRead::readQImage(const QString& path, int& width, int& height)
 
 cv::Mat TImageRead::readMat(const QString& path, int& width, int& height)
 {
+    return read(path, width, height, false);
+}
+
+cv::Mat TImageRead::readComparable(const QString& path, int& width, int& height)
+{
+    return read(path, width, height, true);
+}
+
+cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool wholeOnly)
+{
     try {
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (rawSuffixes().contains(suffix) || heifSuffixes().contains(suffix)) {
@@ -169,7 +180,10 @@ cv::Mat TImageRead::readMat(const QString& path, int& width, int& height)
             height = thumb.rows;
             return thumb;
         }
-        cv::Mat decoded = decodeFromFile(path, width, height);
+        bool cutOff = false;
+        cv::Mat decoded = decodeFromFile(path, width, height, &cutOff);
+        if (cutOff && wholeOnly)
+            return {};
         if (decoded.empty())
             decoded = readWithFallbacks(path, width, height);
         return decoded;
@@ -188,7 +202,7 @@ bool TImageRead::tooManyPixels(const QString& path, const QSize& size, const QSt
     return true;
 }
 
-cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height)
+cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height, bool* cutOff)
 {
     try {
         ImageFile file(path);
@@ -224,6 +238,13 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height)
             total += got;
         }
         file.device().close();
+        if (JpegStream::cutOff(bytes.data(), size_t(total))) {
+            imagingLog(QStringLiteral("[TImageRead]: Premature end of JPEG file, the picture is "
+                                      "cut off: %1")
+                           .arg(path));
+            if (cutOff)
+                *cutOff = true;
+        }
 
         cv::Mat decoded = ImageCodecs::decode(cv::Mat(1, int(total), CV_8U, bytes.data()),
                                               reducedReadFlag(scale));

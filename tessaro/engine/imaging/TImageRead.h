@@ -30,7 +30,11 @@ public:
     QImage readQImage(const QString& path);
     QImage readQImage(const QString& path, int& width, int& height);
     cv::Mat readMat(const QString& path, int& width, int& height);
-    cv::Mat decodeFromFile(const QString& path, int& width, int& height);
+    // A picture to compare with others: as readMat, but a cut-off picture gives an empty
+    // matrix, since the part it lacks would compare as grey.
+    cv::Mat readComparable(const QString& path, int& width, int& height);
+    // `cutOff`, when given, tells whether the file's bytes end before its picture does (logged).
+    cv::Mat decodeFromFile(const QString& path, int& width, int& height, bool* cutOff = nullptr);
     cv::Mat readWithFallbacks(const QString& path, int& width, int& height);
     cv::Mat limitSize(const cv::Mat& m);
     int fileKind(const QString& path);
@@ -50,6 +54,7 @@ public:
 
 private:
     TImageRead() = default;
+    cv::Mat read(const QString& path, int& width, int& height, bool wholeOnly);
     bool tooManyPixels(const QString& path, const QSize& size, const QString& tag);
 };
 

@@ -135,21 +135,6 @@ private:
     QStringList starts;
 };
 
-// The group's own threshold and method when it names valid ones, else `fallback`.
-SimilarBasis basisOf(const auto& group, const SimilarBasis& fallback)
-{
-    SimilarBasis basis = fallback;
-    bool ok = false;
-    const double percent = group.similarity.toDouble(&ok);
-    if (ok && percent > 0 && percent <= 100)
-        basis.threshold = percent / 100;
-    if (group.algorithm == u"hash")
-        basis.usePHash = true;
-    else if (group.algorithm == u"histogram")
-        basis.usePHash = false;
-    return basis;
-}
-
 // An image the similar-image comparison decodes, judged by its suffix.
 bool isComparedImage(const QString& path)
 {
@@ -160,6 +145,23 @@ bool isComparedImage(const QString& path)
 } // namespace
 
 TOpenSaveThread::TOpenSaveThread(QObject* parent) : QThread(parent) {}
+
+SimilarBasis TOpenSaveThread::basisFor(const QString& similarity, const QString& algorithm,
+                                       const SimilarBasis& user, bool methodByScan)
+{
+    SimilarBasis basis = user;
+    bool ok = false;
+    const double percent = similarity.toDouble(&ok);
+    if (ok && percent > 0 && percent <= 100)
+        basis.threshold = std::max(user.threshold, percent / 100);
+    // Scores of the two methods mean different things: the project's method is taken only
+    // where the user's own scan could have chosen it.
+    if (methodByScan && algorithm == u"hash")
+        basis.usePHash = true;
+    else if (methodByScan && algorithm == u"histogram")
+        basis.usePHash = false;
+    return basis;
+}
 
 bool TOpenSaveThread::openProject(QString filepath)
 {
@@ -272,10 +274,7 @@ bool TOpenSaveThread::outOfScope(const QString& text, const QString& path)
     QString reason;
     if (SystemFolders::holds(path)) {
         reason = QStringLiteral("in a system folder");
-    } else if (!scanned.isEmpty() &&
-               std::none_of(scanned.cbegin(), scanned.cend(), [&path](const QString& folder) {
-                   return pathIsSameOrInside(path, folder);
-               })) {
+    } else if (!scanned.isEmpty() && !insideScanned(path)) {
         reason = QStringLiteral("outside the scanned folders");
     } else {
         return false;
@@ -283,6 +282,16 @@ bool TOpenSaveThread::outOfScope(const QString& text, const QString& path)
     ++outside;
     rejectItem(text, reason);
     return true;
+}
+
+// Where the item really lies: a link along its path cannot bring it inside.
+bool TOpenSaveThread::insideScanned(const QString& path) const
+{
+    const QString entry = withResolvedParent(path);
+    return !entry.isEmpty() &&
+           std::any_of(scannedReal.cbegin(), scannedReal.cend(), [&entry](const QString& folder) {
+               return pathIsSameOrInside(entry, folder);
+           });
 }
 
 bool TOpenSaveThread::saveDocument()
@@ -415,12 +424,18 @@ bool TOpenSaveThread::openDocument()
     splog_d(QStringLiteral("doc.setContent success."));
 
     scanned.clear();
+    scannedReal.clear();
     for (const QString& folder : std::as_const(folders)) {
-        if (isAcceptedPath(folder) && !SystemFolders::isSystemFolder(folder))
+        // Judged where it really is: a link may lead to a folder of the system.
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (isAcceptedPath(folder) && !SystemFolders::isSystemFolder(folder) && !real.isEmpty() &&
+            !SystemFolders::isSystemFolder(real)) {
             scanned.append(folder);
-        else
+            scannedReal.append(real);
+        } else {
             splog_d(QStringLiteral("Skipped scanned folder \"%1\" of the project. file=%2")
                         .arg(folder.left(160), openPath));
+        }
     }
     // Named folders of which none is taken leave nothing in scope.
     const bool noScope = !folders.isEmpty() && scanned.isEmpty();
@@ -460,7 +475,7 @@ bool TOpenSaveThread::openDocument()
     }
 
     TFileData* store = TFileData::instance();
-    store->setScanFolders(scanned);
+    store->setScanFolders(scanned, TFileData::FolderSource::Project);
     for (auto it = loaded.bases.cbegin(); it != loaded.bases.cend(); ++it)
         store->setSimilarBasis(it.key(), it.value());
     for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))
@@ -719,7 +734,8 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     if (!chosen.isEmpty())
         loaded.selections.insert(group.key, chosen);
     if (!similar.isEmpty())
-        loaded.bases.insert(group.key, basisOf(group, defaultBasis));
+        loaded.bases.insert(
+            group.key, basisFor(group.similarity, group.algorithm, defaultBasis, methodByScan));
 }
 
 // Folders are duplicates again only while their plain files still agree in number and bytes.

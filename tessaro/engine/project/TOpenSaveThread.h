@@ -41,8 +41,14 @@ public:
     // Skipped items named one by one in the log before the rest are only counted.
     static constexpr int loggedRejections = 5;
 
-    // How the similar images of a group were found, for a project that does not say.
+    // The user's own similar-image setting. A project's similar groups are compared again no
+    // looser than it: at the higher of its threshold and the project's, by its method, or by
+    // the project's where the user lets the scan choose one by the number of pictures
+    // (`methodByScan`). A project that names none is compared at it.
     SimilarBasis defaultBasis;
+    bool methodByScan = false;
+    static SimilarBasis basisFor(const QString& similarity, const QString& algorithm,
+                                 const SimilarBasis& user, bool methodByScan);
 
     bool openRequested = false;
     bool saveRequested = false;
@@ -89,11 +95,13 @@ private:
                          Loaded& loaded);
     void rejectItem(const QString& text, const QString& reason);
     bool outOfScope(const QString& text, const QString& path);
+    bool insideScanned(const QString& path) const;
     void summariseRejections();
     void failOpen(const QString& line, const QString& reason);
     void failRun(const QString& reason);
 
-    QStringList scanned; // the folders the opened project names
+    QStringList scanned;     // the folders the opened project names
+    QStringList scannedReal; // the same, resolved once for the scope test of every item
     int rejected = 0;
     int outside = 0;
     std::atomic<bool> cancelRequested{false};

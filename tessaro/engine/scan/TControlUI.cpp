@@ -96,7 +96,7 @@ void TControlUI::startScan(const QStringList& scanRoots)
     beginRun();
     elapsedTimer.start();
     roots = scanRoots;
-    TFileData::instance()->setScanFolders(roots);
+    TFileData::instance()->setScanFolders(roots, TFileData::FolderSource::OwnScan);
     sizeGroups.clear();
     allPaths.clear();
     secondTimer.start();
@@ -167,13 +167,14 @@ bool TControlUI::openProject(const QString& path)
     if (openSaveThread.isRunning())
         openSaveThread.wait();
     incompleteScan = false;
-    // A project that records no basis for its similar groups was made by an older version;
-    // the user's own setting is the best guess. "Smart" chose by a count not kept: histogram.
-    // None once the preferences are gone at exit: the built-in basis then.
+    // A project's similar groups are compared again no looser than the user's own setting.
+    // One that records no basis was made by an older version: "smart" chose by a count not
+    // kept, so histogram. None once the preferences are gone at exit: the built-in basis then.
     if (const LKPreferences* preferences = LKPreferences::instance()) {
         const LKGenernalPreferences* similar = preferences->general;
         openSaveThread.defaultBasis = {double(similar->SimilarityValue) / 100,
                                        similar->algorithmHint == LKSelectionPreferences::rbPhash};
+        openSaveThread.methodByScan = similar->algorithmHint == LKSelectionPreferences::rbSmart;
     }
     if (!openSaveThread.openProject(path))
         return false;

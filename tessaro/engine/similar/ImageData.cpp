@@ -27,7 +27,7 @@ void ImageData::load(bool usePHash)
         invalid = true;
         return;
     }
-    const cv::Mat image = TImageRead::instance()->readMat(path, width, height);
+    const cv::Mat image = TImageRead::instance()->readComparable(path, width, height);
     if (image.empty() || image.cols < 1 || image.rows < 1) {
         invalid = true;
         return;
@@ -58,7 +58,7 @@ cv::Mat ImageData::orbDescriptors()
     try {
         int w = 0;
         int h = 0;
-        const cv::Mat image = TImageRead::instance()->readMat(path, w, h);
+        const cv::Mat image = TImageRead::instance()->readComparable(path, w, h);
         if (image.empty() || image.cols < 1 || image.rows < 1) {
             invalid = true;
             splog_d(QStringLiteral("[ImageData] Invalid or empty image: cols=%1, rows=%2")

@@ -27,6 +27,7 @@ void TFileData::clear()
     similarBases.clear();
     sizes.clear();
     folders.clear();
+    folderSource = FolderSource::Project;
 }
 
 bool TFileData::addGroup(const QString& key, const QStringList& files, const QStringList& similar)
@@ -166,16 +167,23 @@ bool TFileData::hasSimilarBasis(const QString& key)
     return similarBases.contains(key);
 }
 
-void TFileData::setScanFolders(const QStringList& scanned)
+void TFileData::setScanFolders(const QStringList& scanned, FolderSource source)
 {
     RwLocker locker(lock, RwLocker::Write);
     folders = scanned;
+    folderSource = source;
 }
 
 QStringList TFileData::scanFolders()
 {
     RwLocker locker(lock, RwLocker::Read);
     return folders;
+}
+
+TFileData::FolderSource TFileData::scanFolderSource()
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return folderSource;
 }
 
 QHash<QString, QStringList> TFileData::imageGroups()

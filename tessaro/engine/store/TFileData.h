@@ -94,10 +94,15 @@ public:
     SimilarBasis similarBasis(const QString& key);
     bool hasSimilarBasis(const QString& key);
 
+    // Who named the folders the results were found in: the user, by a scan of their own, or
+    // an opened project, which anyone may have written.
+    enum class FolderSource { Project, OwnScan };
     // The folders the results were found in (a scan's roots, or those a project names); empty
     // when unknown, as for a project written before they were recorded.
-    void setScanFolders(const QStringList& folders);
+    void setScanFolders(const QStringList& folders, FolderSource source);
     QStringList scanFolders();
+    // Project until a scan of the user's own has named the folders.
+    FolderSource scanFolderSource();
 
 private:
     TFileData() = default;
@@ -113,6 +118,7 @@ private:
     QHash<QString, SimilarBasis> similarBases;
     QHash<QString, qint64> sizes;
     QStringList folders;
+    FolderSource folderSource = FolderSource::Project;
     // Reads the sizes of the members' files not yet recorded; called without the lock.
     QHash<QString, qint64> unrecordedSizes(const QStringList& files, const QStringList& similar);
     void recordSizes(const QHash<QString, qint64>& found);

@@ -68,10 +68,6 @@
         <translation>sie ähnelt keinem Bild mehr, das in der Gruppe bleibt</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>sie gehört einem anderen Benutzer und liegt außerhalb der durchsuchten Ordner</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>kein Ordner, der in der Gruppe bleibt</translation>
     </message>
@@ -110,6 +106,14 @@
     <message>
         <source>its size has changed since it was found</source>
         <translation>ihre Größe hat sich seit dem Fund geändert</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>sie liegt außerhalb der durchsuchten Ordner</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>sie gehört einem anderen Benutzer, und keine Ihrer eigenen Suchen hat sie gefunden</translation>
     </message>
 </context>
 <context>
@@ -944,6 +948,10 @@
             <numerusform>Datei ausgewählt.</numerusform>
             <numerusform>Dateien ausgewählt.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>Die Datei gehört einem anderen Benutzer. In Ihrem Papierkorb käme ihr Besitzer nicht mehr an sie heran.</translation>
     </message>
 </context>
 <context>

@@ -68,10 +68,6 @@
         <translation>ya no es similar a ninguna imagen que permanezca en el grupo</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>pertenece a otro usuario y está fuera de las carpetas escaneadas</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>ninguna carpeta permanece en el grupo</translation>
     </message>
@@ -110,6 +106,14 @@
     <message>
         <source>its size has changed since it was found</source>
         <translation>su tamaño ha cambiado desde que se encontró</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>está fuera de las carpetas escaneadas</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>pertenece a otro usuario y ningún escaneo suyo lo encontró</translation>
     </message>
 </context>
 <context>
@@ -944,6 +948,10 @@
             <numerusform>archivo seleccionado.</numerusform>
             <numerusform>archivos seleccionados.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>El archivo pertenece a otro usuario. En su Papelera, su propietario no podría acceder a él.</translation>
     </message>
 </context>
 <context>

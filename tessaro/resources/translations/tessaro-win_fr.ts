@@ -68,10 +68,6 @@
         <translation>elle ne ressemble plus à aucune image qui reste dans le groupe</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>il appartient à un autre utilisateur et se trouve hors des dossiers analysés</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>aucun dossier ne reste dans le groupe</translation>
     </message>
@@ -110,6 +106,14 @@
     <message>
         <source>its size has changed since it was found</source>
         <translation>sa taille a changé depuis qu&apos;il a été trouvé</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>il se trouve hors des dossiers analysés</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>il appartient à un autre utilisateur et aucune de vos analyses ne l&apos;a trouvé</translation>
     </message>
 </context>
 <context>
@@ -944,6 +948,10 @@
             <numerusform>fichier sélectionné.</numerusform>
             <numerusform>fichiers sélectionnés.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>Le fichier appartient à un autre utilisateur. Dans votre Corbeille, son propriétaire ne pourrait plus y accéder.</translation>
     </message>
 </context>
 <context>

@@ -68,10 +68,6 @@
         <translation>non è più simile a nessuna immagine che resta nel gruppo</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>appartiene a un altro utente e si trova fuori dalle cartelle analizzate</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>nessuna cartella resta nel gruppo</translation>
     </message>
@@ -110,6 +106,14 @@
     <message>
         <source>its size has changed since it was found</source>
         <translation>le sue dimensioni sono cambiate da quando è stato trovato</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>si trova fuori dalle cartelle analizzate</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>appartiene a un altro utente e nessuna sua scansione lo ha trovato</translation>
     </message>
 </context>
 <context>
@@ -944,6 +948,10 @@
             <numerusform>file selezionato.</numerusform>
             <numerusform>file selezionati.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>Il file appartiene a un altro utente. Nel suo Cestino il proprietario non potrebbe più raggiungerlo.</translation>
     </message>
 </context>
 <context>

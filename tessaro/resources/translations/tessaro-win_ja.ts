@@ -66,10 +66,6 @@
         <translation>グループに残る画像と類似しなくなりました</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>別のユーザーのファイルで、スキャンしたフォルダーの外にあります</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>グループに残るフォルダーがありません</translation>
     </message>
@@ -108,6 +104,14 @@
     <message>
         <source>its size has changed since it was found</source>
         <translation>見つかった時からサイズが変わっています</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>スキャンしたフォルダーの外にあります</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>別のユーザーのファイルで、ご自身のスキャンでは見つかっていません</translation>
     </message>
 </context>
 <context>
@@ -939,6 +943,10 @@
         <translation>
             <numerusform>個のファイルを選択済み。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>このファイルは別のユーザーのものです。あなたのごみ箱に移すと、所有者がアクセスできなくなります。</translation>
     </message>
 </context>
 <context>

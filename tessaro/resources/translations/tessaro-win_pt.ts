@@ -68,10 +68,6 @@
         <translation>já não é semelhante a nenhuma imagem que fica no grupo</translation>
     </message>
     <message>
-        <source>it belongs to another user and lies outside the scanned folders</source>
-        <translation>pertence a outro utilizador e está fora das pastas analisadas</translation>
-    </message>
-    <message>
         <source>no folder that stays in the group</source>
         <translation>nenhuma pasta fica no grupo</translation>
     </message>
@@ -110,6 +106,14 @@
     <message>
         <source>its size has changed since it was found</source>
         <translation>o seu tamanho mudou desde que foi encontrado</translation>
+    </message>
+    <message>
+        <source>it lies outside the scanned folders</source>
+        <translation>está fora das pastas analisadas</translation>
+    </message>
+    <message>
+        <source>it belongs to another user, and no scan of yours found it</source>
+        <translation>pertence a outro utilizador e nenhuma análise sua o encontrou</translation>
     </message>
 </context>
 <context>
@@ -944,6 +948,10 @@
             <numerusform>ficheiro selecionado.</numerusform>
             <numerusform>ficheiros selecionados.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
+        <translation>O ficheiro pertence a outro utilizador. No seu Lixo, o proprietário não lhe conseguiria aceder.</translation>
     </message>
 </context>
 <context>

@@ -811,6 +811,8 @@ QString ResultForm::deleteErrorText(int code)
         return tr("Permission denied. Please check the file's access rights.");
     case 8:
         return tr("The file is currently in use and cannot be deleted.");
+    case TFileDeleter::NotOwned:
+        return tr("The file belongs to another user. In your Trash its owner could not reach it.");
     default:
         return tr("An unknown error occurred while deleting the file.");
     }
