@@ -5,9 +5,27 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QSettings>
 #include <QThread>
 #include <algorithm>
+
+namespace {
+
+const char childVariable[] = "TST_PREFERENCES_CHILD";
+
+// A child run: the holder made from the data folder of its environment, as at start-up.
+// Exits 0 when it came up with the defaults.
+int runChild(int argc, char** argv)
+{
+    if (qgetenv(childVariable) != "start")
+        return -1;
+    QCoreApplication app(argc, argv);
+    const LKPreferences* prefs = LKPreferences::instance();
+    return prefs && prefs->general->similarityPercent() == 55 ? 0 : 2;
+}
+
+} // namespace
 
 class TestPreferences : public QObject
 {
@@ -316,6 +334,30 @@ private slots:
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     }
 
+    // The same on the road start-up takes, where the path is found, not given: a child process
+    // starts on a data folder holding the pipe and must come up within the deadline.
+    void pipeInTheDataFolderHoldsNoStartUp()
+    {
+        TempTree tree;
+        const QString pipe = tree.fifo("config/Wexlor/Tessaro/preferences.cfg");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, "start");
+        environment.insert("XDG_CONFIG_HOME", tree.path("config"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        const bool ended = child.waitForFinished(10000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(ended, "start-up held by a pipe in place of the preferences file");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+
     // A damaged file is named in the log, keeps defaults for what cannot be read, and the
     // first save over it reports how the write went.
     void damagedFiles()
@@ -534,5 +576,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestPreferences)
+TESSARO_TEST_MAIN_WITH_CHILD(TestPreferences, runChild)
 #include "tst_LKPreferences.moc"

@@ -18,6 +18,9 @@
 #include <climits>
 #include <cmath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString commonGroup = QStringLiteral("Common");
@@ -197,9 +200,15 @@ QString LKPreferences::preferencesFilePath()
     const QString folder = appDataFolder() + QLatin1Char('/');
     QDir().mkpath(folder);
     QString filePath = folder + QStringLiteral("preferences.cfg");
-    QFile probe(filePath);
-    if (probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        probe.close();
+    // Something that is no file stays where it is and is refused by the loader: opening a pipe
+    // for writing would wait for a reader for ever. Non-blocking all the same, should one
+    // appear between the look and the open.
+    if (!FileOps::isRegularOrMissing(filePath))
+        return filePath;
+    const int probe = ::open(QFile::encodeName(filePath).constData(),
+                             O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (probe >= 0) {
+        ::close(probe);
         return filePath;
     }
     QString fallback = filePath;
