@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // The outcome of removing one local path.
@@ -34,8 +35,10 @@ enum Code {
 // Removes path by method (0 recycle bin, 1 permanently, 2 move into targetFolder). A path that
 // does not exist counts as removed. Only absolute, clean paths are taken, and never a file-system
 // root, the home folder, the data folder or a folder that holds one of them, nor a mount point
-// or a folder with one below it.
-DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder);
+// or a folder with one below it. A set `cancelled` stops a copy to another file system midway,
+// leaving the source as it was.
+DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
+                         const std::atomic<bool>* cancelled = nullptr);
 
 // Called with every path deleteEntry is given, on the thread that deletes, before anything is
 // done; tests slow or hold a deletion with it. An empty function removes it.

@@ -86,7 +86,7 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
                                             path, members, chosenPaths, chosenHere, &cancelled);
                        !why.isEmpty()) {
                 skip(path, why);
-            } else if (TFileDeleter::deleteEntry(path, deleteMode, targetFolder).ok) {
+            } else if (TFileDeleter::deleteEntry(path, deleteMode, targetFolder, &cancelled).ok) {
                 for (const QString& entry : std::as_const(entries))
                     members.removeAll(entry);
                 deleted.insert(member);
