@@ -12,8 +12,42 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTimer>
 
 using Weights = QMap<int, TControlUI::PhaseWeight>;
+
+namespace {
+
+// A disk the test controls: content reads of files whose path holds "slow" stop at their first
+// block until the test lets them go (or a safety deadline passes).
+struct SlowDisk
+{
+    static inline std::atomic<int> blocks{0};
+    static inline std::atomic<bool> holding{false};
+    static inline std::atomic<bool> released{false};
+
+    static void reset()
+    {
+        blocks = 0;
+        holding = false;
+        released = false;
+    }
+    static void hook(const QString& path)
+    {
+        if (!path.contains(QLatin1String("slow")))
+            return;
+        if (++blocks > 1)
+            return;
+        holding = true;
+        QElapsedTimer safety;
+        safety.start();
+        while (!released && safety.elapsed() < 20000)
+            QThread::msleep(2);
+        holding = false;
+    }
+};
+
+} // namespace
 
 class TestControlUI : public QObject
 {
@@ -102,14 +136,13 @@ private:
                 return;
             stopped = true;
             QVERIFY(control->stopScan());
-            QVERIFY(!control->duplicateMatcher.isRunning());
-            QVERIFY(!control->imageCompare.isRunning());
             if (afterStop)
                 afterStop->clear();
         });
         control->startScan({root});
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
         disconnect(connection);
+        QTRY_VERIFY(!control->tasksRunning());
         QTest::qWait(50);
         QCOMPARE(done.count(), 1);
         QVERIFY(stopped);
@@ -330,8 +363,8 @@ private slots:
         QSignalSpy done(control, &TControlUI::onAllComplate);
         control->startScan({fx.tree.root()});
         QVERIFY(control->stopScan());
-        QVERIFY(!control->fileScanner.isRunning());
         QTRY_COMPARE(done.count(), 1);
+        QTRY_VERIFY(!control->tasksRunning());
         QTest::qWait(50);
         QCOMPARE(done.count(), 1);
         QVERIFY(
@@ -350,6 +383,78 @@ private slots:
         QVERIFY(
             log.contains("The user clicks Stop during the matching process. This task takes: ["));
         QVERIFY(!log.contains("similar images begins"));
+    }
+
+    // A stop during a large file's content hash is heard between its blocks, not after the
+    // whole file.
+    void stopInsideAFile()
+    {
+        TempTree tree;
+        tree.fileOfSize("slow/a.bin", 6 << 20, 'z');
+        tree.fileOfSize("slow/b.bin", 6 << 20, 'z');
+        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({tree.root()});
+        QTRY_VERIFY_WITH_TIMEOUT(SlowDisk::holding, 10000);
+        QVERIFY(control->stopScan());
+        const int atStop = SlowDisk::blocks;
+        SlowDisk::released = true;
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QTRY_VERIFY(!control->tasksRunning());
+        DuplicateFileFinder::setBlockReadHook(nullptr);
+        QCOMPARE(SlowDisk::blocks - atStop, 0);
+        QVERIFY(!TFileData::instance()->hasResults());
+    }
+
+    // A read that never returns (a share that stopped answering) holds neither Stop nor the
+    // window: the run ends without the stuck task, a new scan runs on its own tasks beside it,
+    // and the stuck task, when it finally ends, writes nothing into that scan's results.
+    void stopNeverWaitsOnAStuckRead()
+    {
+        TempTree tree;
+        tree.file("slow/a.bin", QByteArray(5000, 's'));
+        tree.file("slow/b.bin", QByteArray(5000, 's'));
+        DuplicateTree fresh;
+        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        control->stopGraceMs = 200;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
+        LogCapture log;
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({tree.root()});
+        QTRY_VERIFY_WITH_TIMEOUT(SlowDisk::holding, 10000);
+
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(10);
+        QElapsedTimer stopping;
+        stopping.start();
+        QVERIFY(control->stopScan());
+        QVERIFY2(stopping.elapsed() < 1000, qPrintable(QString::number(stopping.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
+        QVERIFY(ticks > 0);
+        QVERIFY(SlowDisk::holding);
+        QVERIFY(log.contains("A stopped task did not end within 200 ms; it is left to end on its "
+                             "own."));
+        QVERIFY(log.contains("The user clicks Stop during the matching process."));
+
+        scanToEnd({fresh.tree.root()});
+        QCOMPARE(TFileData::instance()->groups.size(), 1);
+        QVERIFY(control->tasksRunning());
+
+        SlowDisk::released = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!control->tasksRunning(), 10000);
+        QTest::qWait(50);
+        DuplicateFileFinder::setBlockReadHook(nullptr);
+        control->stopGraceMs = 2000;
+        QCOMPARE(done.count(), 2);
+        TFileData* store = TFileData::instance();
+        RwLocker locker(store->lock, RwLocker::Read);
+        QCOMPARE(store->groups.size(), 1);
+        QCOMPARE(sorted(store->groups.cbegin().value()), sorted(fresh.copies));
     }
 
     void similarPhase_data()
