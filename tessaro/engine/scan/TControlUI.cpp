@@ -115,6 +115,7 @@ void TControlUI::startScan(const QStringList& scanRoots)
     threadStatus = Starting;
     keepProjectFigures = false;
     incompleteScan = false;
+    featuresLost = false;
 
     LKPreferences* preferences = LKPreferences::instance();
     const QJsonObject common = preferences->ignoreList->toJson();
@@ -235,6 +236,7 @@ bool TControlUI::openProject(const QString& path)
     if (openSaveThread.isRunning())
         openSaveThread.wait();
     incompleteScan = false;
+    featuresLost = false;
     // A project that records no basis for its similar groups was made by an older version;
     // the user's own setting is the best guess. "Smart" chose by a count not kept: histogram.
     // None once the preferences are gone at exit: the built-in basis then.
@@ -459,7 +461,9 @@ void TControlUI::similarProcess(int progressType, int value)
 void TControlUI::similarComplaged(int count, qlonglong size)
 {
     // The cache forgets the flag when a comparison starts, so it speaks of this scan only.
-    incompleteScan = ImageCacheManager::instance().isDiskCacheFull();
+    ImageCacheManager& cache = ImageCacheManager::instance();
+    featuresLost = cache.featuresLost();
+    incompleteScan = cache.isDiskCacheFull() || featuresLost;
     if (threadStatus != Stoped) {
         threadStatus = Stoped;
         splog_d(

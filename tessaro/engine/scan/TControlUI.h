@@ -60,6 +60,9 @@ public:
     // The image matching of the last local scan ran out of feature-cache space; cleared when
     // other results replace it.
     bool incompleteScan = false;
+    // The image matching of the last local scan lost features it had stored; cleared with
+    // incompleteScan.
+    bool featuresLost = false;
     QMap<int, PhaseWeight> progressWeights;
 
     void startScan(const QStringList& roots);

@@ -8,16 +8,46 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <QtEndian>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr double budgetShare = 0.85;
+
+const char copyPrefix[] = "copy-";
+const char lockSuffix[] = ".lock";
+
+bool sameFile(int fd, const QByteArray& path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the plain files of a folder of ours and the folder itself; links are removed as
+// links.
+void removeFolder(const QByteArray& folder)
+{
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.' &&
+                (entry->d_name[1] == 0 || (entry->d_name[1] == '.' && entry->d_name[2] == 0)))
+                continue;
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(folder.constData());
+}
 
 bool writeAll(int fd, const void* data, qint64 size)
 {
@@ -51,19 +81,90 @@ ImageCacheManager& ImageCacheManager::instance(const QString& folder)
 
 ImageCacheManager::ImageCacheManager(const QString& folder)
 {
-    if (folder.isEmpty()) {
-        QString error;
-        m_cacheFolder = PrivateCacheDir::cacheFolder(QStringLiteral("image_cache"), &error);
-        if (m_cacheFolder.isEmpty())
-            splog_d(
-                QStringLiteral("[ImageCacheManager]: No private cache folder, disk cache off: %1")
-                    .arg(error));
-    } else if (QDir().mkpath(folder)) {
-        m_cacheFolder = QDir(folder).absolutePath();
-    }
+    QString error;
+    if (folder.isEmpty())
+        m_base = PrivateCacheDir::cacheFolder(QStringLiteral("image_cache"), &error);
+    else if (QDir().mkpath(folder))
+        m_base = QDir(folder).absolutePath();
+    if (!m_base.isEmpty())
+        m_cacheFolder = makeCopyFolder(m_base);
+    if (m_cacheFolder.isEmpty())
+        splog_d(QStringLiteral("[ImageCacheManager]: No private cache folder, disk cache off: %1")
+                    .arg(error.isEmpty() ? m_base : error));
 }
 
-void ImageCacheManager::setMaxCache()
+QString ImageCacheManager::makeCopyFolder(const QString& base)
+{
+    // The lock comes first and the folder is named after it: a folder without its lock file is
+    // never one being set up. A lock taken on a file another copy's clean-up just removed
+    // guards nothing, so the name is checked again once it is held.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QByteArray lock = QFile::encodeName(base) + '/' + copyPrefix + "XXXXXX" + lockSuffix;
+        const int fd = ::mkostemps(lock.data(), int(sizeof lockSuffix - 1), O_CLOEXEC);
+        if (fd < 0)
+            return {};
+        if (::flock(fd, LOCK_EX) != 0 || !sameFile(fd, lock)) {
+            ::close(fd);
+            continue;
+        }
+        const QByteArray folder = lock.chopped(int(sizeof lockSuffix - 1));
+        if (::mkdir(folder.constData(), 0700) != 0) {
+            ::unlink(lock.constData());
+            ::close(fd);
+            return {};
+        }
+        m_lockFd = fd;
+        return QFile::decodeName(folder);
+    }
+    return {};
+}
+
+void ImageCacheManager::removeStaleCopies()
+{
+    if (m_base.isEmpty())
+        return;
+    const QByteArray base = QFile::encodeName(m_base);
+    const QByteArray own = QFile::encodeName(m_cacheFolder);
+    DIR* dir = ::opendir(base.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> stale;
+    QSet<QByteArray> locked;
+    QList<QByteArray> folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name = entry->d_name;
+        if (!name.startsWith(copyPrefix))
+            continue;
+        const QByteArray path = base + '/' + name;
+        if (!name.endsWith(lockSuffix)) {
+            folders.append(path);
+            continue;
+        }
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const QByteArray folder = path.chopped(int(sizeof lockSuffix - 1));
+        // Held by a running copy, or on a file system without locks: left alone.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, path)) {
+            locked.insert(folder);
+            ::close(fd);
+            continue;
+        }
+        removeFolder(folder);
+        ::unlink(path.constData());
+        ::close(fd);
+        locked.insert(folder); // dealt with
+    }
+    ::closedir(dir);
+    // A folder whose lock file is gone belongs to no copy: the lock is made before it and
+    // removed after it.
+    for (const QByteArray& folder : std::as_const(folders))
+        if (folder != own && !locked.contains(folder) &&
+            !QFileInfo::exists(QFile::decodeName(folder + lockSuffix)))
+            removeFolder(folder);
+}
+
+quint64 ImageCacheManager::setMaxCache()
 {
     qint64 memory = SystemMemory::availableBytes();
     if (memory <= 0)
@@ -82,19 +183,25 @@ void ImageCacheManager::setMaxCache()
         disk = storage.bytesAvailable();
     }
 
+    quint64 run = 0;
     {
         RwLocker locker(m_lock, RwLocker::Write);
         m_diskFull = false;
+        m_lost = false;
         m_memoryLimit = qint64(double(memory) * budgetShare);
         m_diskLimit = qint64(double(disk) * budgetShare);
         // Files of an interrupted run may hold stale or foreign features: never reuse them.
         removeCacheFiles();
+        removeStaleCopies();
+        m_onDisk.clear();
         m_diskUsed = 0;
+        run = ++m_run;
     }
     splog_d(QStringLiteral(
                 "[ImageCacheManager]: setMaxCache, maxMemoryUsage: %1 MB, maxDiskUsage: %2 MB")
                 .arg(m_memoryLimit / 1048576)
                 .arg(m_diskLimit / 1048576));
+    return run;
 }
 
 void ImageCacheManager::setLimits(qint64 memoryLimit, qint64 diskLimit)
@@ -182,6 +289,9 @@ bool ImageCacheManager::writeToDisk(const QString& path, const cv::Mat& m)
         if (!ok) {
             ::unlink(file.constData());
             giveBack();
+        } else {
+            RwLocker locker(m_lock, RwLocker::Write);
+            m_onDisk.insert(path);
         }
         return ok;
     } catch (const std::exception& e) {
@@ -203,7 +313,16 @@ bool ImageCacheManager::get(const QString& path, cv::Mat& m)
             return true;
         }
     }
-    return readFromDisk(path, m);
+    if (readFromDisk(path, m))
+        return true;
+    RwLocker locker(m_lock, RwLocker::Write);
+    if (m_onDisk.contains(path) && !m_lost) {
+        m_lost = true;
+        splog_d(QStringLiteral("[ImageCacheManager]: Stored features could not be read back; "
+                               "the similar groups of this scan may be incomplete. image: %1")
+                    .arg(path));
+    }
+    return false;
 }
 
 bool ImageCacheManager::getShared(const QString& path, cv::Mat& m)
@@ -293,11 +412,19 @@ void ImageCacheManager::removeCacheFiles()
 
 void ImageCacheManager::clear()
 {
+    clear(0);
+}
+
+void ImageCacheManager::clear(quint64 run)
+{
     {
         RwLocker locker(m_lock, RwLocker::Write);
+        if (run != 0 && run != m_run)
+            return;
         m_memory.clear();
         m_memoryUsed = 0;
         removeCacheFiles();
+        m_onDisk.clear();
         m_diskUsed = 0;
     }
     splog_d(QStringLiteral("[ImageCacheManager]: ImageCacheManager: Cache cleared."));
@@ -307,4 +434,10 @@ bool ImageCacheManager::isDiskCacheFull()
 {
     RwLocker locker(m_lock, RwLocker::Read);
     return m_diskFull;
+}
+
+bool ImageCacheManager::featuresLost()
+{
+    RwLocker locker(m_lock, RwLocker::Read);
+    return m_lost;
 }

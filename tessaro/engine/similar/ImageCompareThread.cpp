@@ -126,12 +126,12 @@ void ImageCompareThread::run()
               isAddFeatures,       isImageType,       isImageSize,     imageMinSize,  mapPriority};
     try {
         ImageCacheManager& cache = ImageCacheManager::instance();
-        cache.setMaxCache();
+        const quint64 cacheRun = cache.setMaxCache();
         QList<ImageData> images;
         loadImages(images);
         QList<QList<ImageData>> groups;
         hashCompare(images, groups);
-        cache.clear();
+        cache.clear(cacheRun);
         if (active.isAddFeatures)
             orbFeatureMatch(groups);
         PoolTasks::blockingMap(groups,

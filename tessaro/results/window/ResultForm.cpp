@@ -584,7 +584,8 @@ void ResultForm::bulidPieChart(FileCategoryStatsMap result, int count, qlonglong
 
 void ResultForm::showInfoDialog()
 {
-    if (!ScanOutcome::takeIncompleteNote())
+    const ScanOutcome::Incomplete incomplete = ScanOutcome::takeIncompleteNote();
+    if (incomplete == ScanOutcome::Incomplete::No)
         return;
     log(QStringLiteral("****************This scan is incomplete.*****************"));
     reportFeatureUsage(featureKeyIncompleteScan, QString());
@@ -593,6 +594,16 @@ void ResultForm::showInfoDialog()
             ->value(QStringLiteral("SupportMail"), QStringLiteral("support@wexlor.com"))
             .toString()
             .toHtmlEscaped();
+    if (incomplete == ScanOutcome::Incomplete::FeaturesLost) {
+        TDialogs::information(
+            nullptr, tr("Incomplete scan"),
+            tr("<p>The scan could not complete the image matching: image features it had stored "
+               "could not be read back, so some similar images may be missing from the "
+               "results.</p><p>Please scan again.</p><p>Need help? Contact us at "
+               "<a href=\"mailto:%1\">%1</a>.</p>")
+                .arg(mail));
+        return;
+    }
     TDialogs::information(
         nullptr, tr("Incomplete scan"),
         tr("<p>The scan could not complete the image matching because of memory and disk space "
