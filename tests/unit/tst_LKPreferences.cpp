@@ -16,13 +16,37 @@ const char childVariable[] = "TST_PREFERENCES_CHILD";
 
 // A child run: the holder made from the data folder of its environment, as at start-up.
 // Exits 0 when it came up with the defaults.
+// "move": a second copy that sets the removal method to a folder and saves.
 int runChild(int argc, char** argv)
 {
-    if (qgetenv(childVariable) != "start")
+    const QByteArray work = qgetenv(childVariable);
+    if (work != "start" && work != "move")
         return -1;
     QCoreApplication app(argc, argv);
-    const LKPreferences* prefs = LKPreferences::instance();
-    return prefs && prefs->general->similarityPercent() == 55 ? 0 : 2;
+    LKPreferences* prefs = LKPreferences::instance();
+    if (!prefs)
+        return 2;
+    if (work == "start")
+        return prefs->general->similarityPercent() == 55 ? 0 : 2;
+    prefs->ignoreList->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
+    prefs->ignoreList->TrashFolder = QStringLiteral("/second/copy");
+    return prefs->save() ? 0 : 3;
+}
+
+int runChildWith(const QByteArray& work, const QString& configHome)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(childVariable, work);
+    environment.insert("XDG_CONFIG_HOME", configHome);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished();
+        return -2;
+    }
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -3;
 }
 
 } // namespace
@@ -340,22 +364,30 @@ private slots:
     {
         TempTree tree;
         const QString pipe = tree.fifo("config/Wexlor/Tessaro/preferences.cfg");
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(childVariable, "start");
-        environment.insert("XDG_CONFIG_HOME", tree.path("config"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted());
-        const bool ended = child.waitForFinished(10000);
-        if (!ended) {
-            child.kill();
-            child.waitForFinished();
-        }
-        QVERIFY2(ended, "start-up held by a pipe in place of the preferences file");
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
+        // -2: still held when the deadline passed.
+        QCOMPARE(runChildWith("start", tree.path("config")), 0);
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+
+    // Two copies of the program run at once and each saves at exit: a copy writes only what it
+    // changed, so neither undoes the other's change.
+    void twoCopiesKeepEachOthersChanges()
+    {
+        TempTree tree;
+        tree.folder("config/Wexlor/Tessaro");
+        const QString path = tree.path("config/Wexlor/Tessaro/preferences.cfg");
+        {
+            LKPreferences first(path);
+            first.general->setProperty("SimilarityValue", 70);
+            QVERIFY(first.save());
+            QCOMPARE(runChildWith("move", tree.path("config")), 0);
+            first.ignoreList->ThreadCount = 3;
+        } // saved at exit, as every copy does
+        const LKPreferences after(path);
+        QCOMPARE(after.ignoreList->RemovealMethod, LKIgnoreListPreferences::moveToFolder);
+        QCOMPARE(after.ignoreList->TrashFolder, QStringLiteral("/second/copy"));
+        QCOMPARE(after.general->similarityPercent(), 70);
+        QCOMPARE(after.ignoreList->ThreadCount, 3);
     }
 
     // A damaged file is named in the log, keeps defaults for what cannot be read, and the
