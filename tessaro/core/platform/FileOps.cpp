@@ -1,5 +1,6 @@
 #include "FileOps.h"
 
+#include "HeldLock.h"
 #include "LongPath.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,40 +129,20 @@ MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
 
 const char partPrefix[] = ".tessaro-part-";
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Part files that copies of this user left when they were killed. A copy holds a lock on its
-// part file while it writes and the lock ends with its process, so a part file that can be
-// locked is nobody's; one another running copy is writing is never touched. Where the file
-// system knows no locks nothing is removed.
+// part file while it writes, so one another running copy is writing is never touched.
 void removeStaleParts(const QByteArray& folder)
 {
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = dirFd < 0 ? nullptr : ::fdopendir(dirFd);
-    if (!dir) {
-        if (dirFd >= 0)
-            ::close(dirFd);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
         return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (std::strncmp(name, partPrefix, sizeof partPrefix - 1) != 0)
-            continue;
-        const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened;
-        struct stat named;
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::getuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named))
-            ::unlinkat(dirFd, name, 0);
-        ::close(fd);
-    }
+    QList<QByteArray> parts;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strncmp(entry->d_name, partPrefix, sizeof partPrefix - 1) == 0)
+            parts.append(folder + '/' + entry->d_name);
     ::closedir(dir);
+    for (const QByteArray& part : std::as_const(parts))
+        HeldLock::removeIfLeft(part);
 }
 
 // Once per folder and run: later leftovers can only come from copies killed since.
@@ -177,27 +157,6 @@ void removeStalePartsOnce(const QByteArray& folder)
         done.insert(folder);
     }
     removeStaleParts(folder);
-}
-
-// A new part file beside the destination, locked for as long as it is open. A lock taken after
-// another copy's clean-up removed the file would guard nothing, so the name is checked again.
-int makePartFile(const QByteArray& folder, QByteArray& part)
-{
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        part = folder + '/' + partPrefix + "XXXXXX";
-        const int fd = ::mkostemp(part.data(), O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        struct stat opened;
-        struct stat named;
-        const bool locked = ::flock(fd, LOCK_EX) == 0;
-        if (!locked || (::fstat(fd, &opened) == 0 && ::lstat(part.constData(), &named) == 0 &&
-                        sameFile(opened, named)))
-            return fd;
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
@@ -225,8 +184,9 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
     const qsizetype slash = d.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : d.left(slash);
     removeStalePartsOnce(folder);
-    QByteArray part;
-    const int out = makePartFile(folder, part);
+    // Locked for as long as it is open, so that no other copy takes it for a killed one's.
+    QByteArray part = folder + '/' + partPrefix + "XXXXXX";
+    const int out = HeldLock::create(part);
     if (out < 0) {
         failErrno(reason, errno);
         ::close(in);

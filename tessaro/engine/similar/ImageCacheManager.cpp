@@ -1,5 +1,6 @@
 #include "ImageCacheManager.h"
 
+#include "HeldLock.h"
 #include "PrivateCacheDir.h"
 #include "RwLocker.h"
 #include "SystemMemory.h"
@@ -8,13 +9,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStorageInfo>
 #include <QtEndian>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,14 +23,6 @@ constexpr double budgetShare = 0.85;
 
 const char copyPrefix[] = "copy-";
 const char lockSuffix[] = ".lock";
-
-bool sameFile(int fd, const QByteArray& path)
-{
-    struct stat opened;
-    struct stat named;
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
 
 // Removes the plain files of a folder of ours and the folder itself; links are removed as
 // links.
@@ -96,27 +87,19 @@ ImageCacheManager::ImageCacheManager(const QString& folder)
 QString ImageCacheManager::makeCopyFolder(const QString& base)
 {
     // The lock comes first and the folder is named after it: a folder without its lock file is
-    // never one being set up. A lock taken on a file another copy's clean-up just removed
-    // guards nothing, so the name is checked again once it is held.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        QByteArray lock = QFile::encodeName(base) + '/' + copyPrefix + "XXXXXX" + lockSuffix;
-        const int fd = ::mkostemps(lock.data(), int(sizeof lockSuffix - 1), O_CLOEXEC);
-        if (fd < 0)
-            return {};
-        if (::flock(fd, LOCK_EX) != 0 || !sameFile(fd, lock)) {
-            ::close(fd);
-            continue;
-        }
-        const QByteArray folder = lock.chopped(int(sizeof lockSuffix - 1));
-        if (::mkdir(folder.constData(), 0700) != 0) {
-            ::unlink(lock.constData());
-            ::close(fd);
-            return {};
-        }
-        m_lockFd = fd;
-        return QFile::decodeName(folder);
+    // never one being set up.
+    QByteArray lock = QFile::encodeName(base) + '/' + copyPrefix + "XXXXXX" + lockSuffix;
+    const int fd = HeldLock::create(lock, int(sizeof lockSuffix - 1));
+    if (fd < 0)
+        return {};
+    const QByteArray folder = lock.chopped(int(sizeof lockSuffix - 1));
+    if (::mkdir(folder.constData(), 0700) != 0) {
+        ::unlink(lock.constData());
+        ::close(fd);
+        return {};
     }
-    return {};
+    m_lockFd = fd;
+    return QFile::decodeName(folder);
 }
 
 void ImageCacheManager::removeStaleCopies()
@@ -128,40 +111,25 @@ void ImageCacheManager::removeStaleCopies()
     DIR* dir = ::opendir(base.constData());
     if (!dir)
         return;
-    QList<QByteArray> stale;
-    QSet<QByteArray> locked;
+    QList<QByteArray> locks;
     QList<QByteArray> folders;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name = entry->d_name;
-        if (!name.startsWith(copyPrefix))
-            continue;
-        const QByteArray path = base + '/' + name;
-        if (!name.endsWith(lockSuffix)) {
-            folders.append(path);
-            continue;
-        }
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        const QByteArray folder = path.chopped(int(sizeof lockSuffix - 1));
-        // Held by a running copy, or on a file system without locks: left alone.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, path)) {
-            locked.insert(folder);
-            ::close(fd);
-            continue;
-        }
-        removeFolder(folder);
-        ::unlink(path.constData());
-        ::close(fd);
-        locked.insert(folder); // dealt with
+        if (name.startsWith(copyPrefix))
+            (name.endsWith(lockSuffix) ? locks : folders).append(base + '/' + name);
     }
     ::closedir(dir);
-    // A folder whose lock file is gone belongs to no copy: the lock is made before it and
-    // removed after it.
-    for (const QByteArray& folder : std::as_const(folders))
-        if (folder != own && !locked.contains(folder) &&
-            !QFileInfo::exists(QFile::decodeName(folder + lockSuffix)))
+    for (const QByteArray& lock : std::as_const(locks)) {
+        const QByteArray folder = lock.chopped(int(sizeof lockSuffix - 1));
+        HeldLock::removeIfLeft(lock, [&folder] { removeFolder(folder); });
+    }
+    // A folder whose lock file is gone belongs to no copy: the lock is made before the folder
+    // and removed after it.
+    for (const QByteArray& folder : std::as_const(folders)) {
+        struct stat st;
+        if (folder != own && ::lstat((folder + lockSuffix).constData(), &st) != 0)
             removeFolder(folder);
+    }
 }
 
 quint64 ImageCacheManager::setMaxCache()
