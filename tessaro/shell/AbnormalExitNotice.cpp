@@ -1,5 +1,6 @@
 #include "AbnormalExitNotice.h"
 
+#include "DeletionMarker.h"
 #include "LKPreferences.h"
 #include "TConstants.h"
 #include "TDialogs.h"
@@ -10,7 +11,13 @@
 bool AbnormalExitNotice::showIfMarked(QWidget* parent)
 {
     LKPreferences* preferences = LKPreferences::instance();
-    if (!preferences || preferences->ignoreList->deleteException != 1)
+    // Each running copy holds a mark of its own while it deletes; one left behind is a copy
+    // that ended inside a deletion. The stored flag alone speaks only while no running copy
+    // holds a mark: otherwise it is that copy's, set for the deletion it is doing now.
+    const int left = DeletionMarker::takeLeft();
+    const bool flagged =
+        preferences && preferences->ignoreList->deleteException == 1 && !DeletionMarker::anyHeld();
+    if (left == 0 && !flagged)
         return false;
     reportFeatureUsage(featureKeyAbnormalExit, QString());
     TDialogs::information(
@@ -22,7 +29,9 @@ bool AbnormalExitNotice::showIfMarked(QWidget* parent)
             "interference from antivirus software.<br><br>Please disable your antivirus "
             "temporarily or add this application<br>to its whitelist to avoid deletion failures "
             "or crashes."));
-    preferences->ignoreList->deleteException = 0;
-    preferences->save();
+    if (flagged) {
+        preferences->ignoreList->deleteException = 0;
+        preferences->save();
+    }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "CloudFileLinks.h"
 #include "CustomProgressDialog.h"
 #include "DeletionCheck.h"
+#include "DeletionMarker.h"
 #include "DesktopFileManager.h"
 #include "FlatUI.h"
 #include "GroupItemAutoSelector.h"
@@ -849,6 +850,10 @@ ResultForm::RemovalMode ResultForm::deleteMode() const
 
 void ResultForm::setDeletionMarker(int value)
 {
+    if (value == 1)
+        DeletionMarker::begin();
+    else
+        DeletionMarker::end();
     LKPreferences* prefs = LKPreferences::instance();
     prefs->ignoreList->deleteException = value;
     prefs->save();
