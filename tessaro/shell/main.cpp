@@ -2,15 +2,12 @@
 #include "ImagingLog.h"
 #include "KXCrashReporter.h"
 #include "MainWindow.h"
+#include "ProcessEnd.h"
 #include "Startup.h"
-#include "TControlUI.h"
 #include "TLogger.h"
 #include "TUtils.h"
 
 #include <QApplication>
-
-#include <cstdlib>
-#include <spdlog/logger.h>
 
 int main(int argc, char* argv[])
 {
@@ -39,16 +36,7 @@ int main(int argc, char* argv[])
             exitCode = app.exec();
         }
         Kolvex::KXCrashReporter::instance().close();
-        // A stopped scan task still waiting on a disk that stopped answering would hold the
-        // end of the process for ever (the thread pool waits for its tasks). Everything is
-        // saved by now, so the process ends without that wait.
-        if (TControlUI::instance()->tasksRunning()) {
-            splog_d(QStringLiteral("[Main]: A stopped scan task is still waiting on a disk; the "
-                                   "program ends without it."));
-            if (const auto logger = getLogger())
-                logger->flush();
-            std::_Exit(exitCode);
-        }
+        ProcessEnd::leaveStuckTasks(exitCode);
     }
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "DeletionRun.h"
 #include "LKPreferences.h"
 #include "LogCapture.h"
+#include "ProcessEnd.h"
 #include "RwLocker.h"
 #include "TControlUI.h"
 #include "TFileData.h"
@@ -11,6 +12,7 @@
 #include <QDomDocument>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -45,7 +47,49 @@ struct SlowDisk
             QThread::msleep(2);
         holding = false;
     }
+    // Every slow file holds its first read, so that pool threads are held too.
+    static void holdEach(const QString& path)
+    {
+        if (!path.contains(QLatin1String("slow")))
+            return;
+        holding = true;
+        QElapsedTimer safety;
+        safety.start();
+        while (!released && safety.elapsed() < 20000)
+            QThread::msleep(2);
+    }
 };
+
+const char childVariable[] = "TST_CONTROL_CHILD";
+
+// The end of a program whose window closed during a scan, while the stopped task waits on a
+// disk that stopped answering: scans the folder in TST_CONTROL_ROOT, stops once a read holds,
+// and ends as the program does. Exits 0 when the process ended at once.
+int runChild(int argc, char** argv)
+{
+    if (qgetenv(childVariable) != "close")
+        return -1;
+    int code = 0;
+    {
+        QCoreApplication app(argc, argv);
+        LKPreferences::instance()->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        LKPreferences::instance()->general->hasSimilar = false;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::holdEach);
+        TControlUI* control = TControlUI::instance();
+        control->startScan({qEnvironmentVariable("TST_CONTROL_ROOT")});
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!SlowDisk::holding && waiting.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!SlowDisk::holding)
+            return 2;
+        control->stopScan();
+        ProcessEnd::leaveStuckTasks(0);
+        code = 3; // nothing was left running
+    }
+    return code;
+}
 
 } // namespace
 
@@ -457,6 +501,31 @@ private slots:
         QCOMPARE(sorted(store->groups.cbegin().value()), sorted(fresh.copies));
     }
 
+    // Closing the window while a stopped task still waits on such a disk: the process ends at
+    // once instead of waiting for the task on its way out.
+    void programEndsBesideAStuckTask()
+    {
+        TempTree tree;
+        for (int i = 0; i < 16; ++i) {
+            tree.file(QString("slow/a%1.bin").arg(i), QByteArray(5000 + i, 's'));
+            tree.file(QString("slow/b%1.bin").arg(i), QByteArray(5000 + i, 's'));
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, "close");
+        environment.insert("TST_CONTROL_ROOT", tree.root());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        const bool ended = child.waitForFinished(10000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(ended, "the process waited for a task stuck in a read");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+
     void similarPhase_data()
     {
         QTest::addColumn<bool>("stop");
@@ -840,5 +909,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestControlUI)
+TESSARO_TEST_MAIN_WITH_CHILD(TestControlUI, runChild)
 #include "tst_TControlUI.moc"
