@@ -39,15 +39,16 @@ QString FreeName::numbered(const QString& name, qint64 n, Style style, bool spli
                            int maxBytes)
 {
     const qsizetype dot = splitSuffix ? name.lastIndexOf(QLatin1Char('.')) : -1;
-    QString stem = name;
-    QString suffix;
-    if (dot > 0 && bytes(name.mid(dot)) <= maxSuffixBytes) {
-        stem = name.left(dot);
-        suffix = name.mid(dot);
-    }
+    QString stem = dot > 0 ? name.left(dot) : name;
+    QString suffix = dot > 0 ? name.mid(dot) : QString();
     QString result = joined(stem, suffix, n, style);
     if (bytes(result) <= maxBytes)
         return result;
+    // Too long: a long tail after the last dot is part of the name, not its type.
+    if (bytes(suffix) > maxSuffixBytes) {
+        stem = name;
+        suffix.clear();
+    }
     // Cut from the end of the stem; characters are dropped whole, never bytes of one.
     const qsizetype fixed = bytes(result) - bytes(stem);
     while (!stem.isEmpty() && bytes(stem) + fixed > maxBytes)

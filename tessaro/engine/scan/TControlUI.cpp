@@ -100,6 +100,8 @@ void TControlUI::startScan(const QStringList& scanRoots)
         splog_d(QStringLiteral("[TControlUI]: A scan or project is still running; start ignored."));
         return;
     }
+    // A stop's deadline belongs to the run it stopped.
+    stopDeadline.stop();
     renewTasks();
     beginRun();
     elapsedTimer.start();
