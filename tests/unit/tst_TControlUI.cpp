@@ -501,6 +501,33 @@ private slots:
         QCOMPARE(sorted(store->groups.cbegin().value()), sorted(fresh.copies));
     }
 
+    // A new scan started while the stopped task is still stuck is ended by its own tasks
+    // alone; the stop's deadline never ends it a second time.
+    void newScanBesideAStuckTask()
+    {
+        TempTree tree;
+        tree.file("slow/a.bin", QByteArray(5000, 's'));
+        tree.file("slow/b.bin", QByteArray(5000, 's'));
+        DuplicateTree fresh;
+        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        control->stopGraceMs = 300;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({tree.root()});
+        QTRY_VERIFY_WITH_TIMEOUT(SlowDisk::holding, 10000);
+        QVERIFY(control->stopScan());
+        control->startScan({fresh.tree.root()});
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QTest::qWait(600);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(TFileData::instance()->groups.size(), 1);
+        SlowDisk::released = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!control->tasksRunning(), 10000);
+        DuplicateFileFinder::setBlockReadHook(nullptr);
+        control->stopGraceMs = 2000;
+    }
+
     // Closing the window while a stopped task still waits on such a disk: the process ends at
     // once instead of waiting for the task on its way out.
     void programEndsBesideAStuckTask()
