@@ -7,8 +7,8 @@
 #include "TLogger.h"
 
 #include <QCoreApplication>
-
 #include <QJsonDocument>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -150,7 +150,7 @@ bool TControlUI::stopScan()
     QThread* task = nullptr;
     switch (currentStatus) {
     case ScaningFile:
-        // The walk writes nothing into the store; what it still reports is dropped with the run.
+        // The walk writes nothing into the store.
         fileScanner->stop = true;
         task = fileScanner;
         break;
