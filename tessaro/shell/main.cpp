@@ -2,6 +2,7 @@
 #include "ImagingLog.h"
 #include "KXCrashReporter.h"
 #include "MainWindow.h"
+#include "ProcessEnd.h"
 #include "Startup.h"
 #include "TLogger.h"
 #include "TUtils.h"
@@ -26,13 +27,16 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&appTranslator);
         QApplication::installTranslator(&qtTranslator);
 
-        MainWindow window(QCoreApplication::arguments());
-        Startup::placeMainWindow(window);
-        // What this start reported (an abnormal exit, say) and what earlier runs could not
-        // deliver; sent once the event loop runs, never holding up the window.
-        Kolvex::KXCrashReporter::instance().sendPending();
-        exitCode = app.exec();
+        {
+            MainWindow window(QCoreApplication::arguments());
+            Startup::placeMainWindow(window);
+            // What this start reported (an abnormal exit, say) and what earlier runs could not
+            // deliver; sent once the event loop runs, never holding up the window.
+            Kolvex::KXCrashReporter::instance().sendPending();
+            exitCode = app.exec();
+        }
         Kolvex::KXCrashReporter::instance().close();
+        ProcessEnd::leaveStuckTasks(exitCode);
     }
     return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "AbnormalExitNotice.h"
 #include "AppGlobals.h"
+#include "DeletionMarker.h"
 #include "DialogScript.h"
 #include "FakeHttpServer.h"
 #include "KXCrashReporter.h"
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -29,6 +31,32 @@ namespace {
 const QString secret = QStringLiteral("pL5vRk2TnQw8HsYd3MjXcA");
 const QString today = QDate::currentDate().toString(Qt::ISODate);
 const QString noticeTitle = QStringLiteral("Abnormal Exit Detected During Last Deletion");
+
+const char childVariable[] = "TST_START_CHECKS_CHILD";
+
+// A first copy of the program inside a bulk deletion: it sets its mark and the stored flag as
+// the result window does, says so, and goes on deleting until its input closes.
+int runChild(int argc, char** argv)
+{
+    if (qgetenv(childVariable) != "deleting")
+        return -1;
+    QCoreApplication app(argc, argv);
+    if (!DeletionMarker::begin())
+        return 2;
+    LKPreferences* preferences = LKPreferences::instance();
+    preferences->ignoreList->deleteException = 1;
+    if (!preferences->save())
+        return 3;
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly);
+    out.write("deleting\n");
+    out.flush();
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
+    in.readAll();
+    DeletionMarker::end();
+    return 0;
+}
 
 } // namespace
 
@@ -257,6 +285,45 @@ private slots:
         }
     }
 
+    // A second copy started while the first deletes neither shows the notice nor clears
+    // anything; once the first is killed inside its deletion, the next start reports it.
+    void abnormalExitOfAnotherCopy()
+    {
+        LKPreferences* preferences = LKPreferences::instance();
+        QProcess first;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, "deleting");
+        first.setProcessEnvironment(environment);
+        first.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(first.waitForReadyRead(10000));
+        QCOMPARE(first.readAll(), QByteArray("deleting\n"));
+        // This copy starts now and reads the flag the first one stored.
+        preferences->ignoreList->deleteException =
+            LKPreferences(LKPreferences::preferencesFilePath()).ignoreList->deleteException;
+        QCOMPARE(preferences->ignoreList->deleteException, 1);
+        {
+            DialogScript script;
+            QVERIFY(!AbnormalExitNotice::showIfMarked(nullptr));
+            QVERIFY(script.boxes().isEmpty());
+        }
+        QCOMPARE(preferences->ignoreList->deleteException, 1);
+        QCOMPARE(QDir(DeletionMarker::folder()).entryList(QDir::Files).size(), 1);
+
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        {
+            DialogScript script;
+            QVERIFY(AbnormalExitNotice::showIfMarked(nullptr));
+            QCOMPARE(script.boxes().size(), 1);
+            QCOMPARE(script.boxes().first().title, noticeTitle);
+        }
+        QCOMPARE(QDir(DeletionMarker::folder()).entryList(QDir::Files).size(), 0);
+        QCOMPARE(LKPreferences(LKPreferences::preferencesFilePath()).ignoreList->deleteException,
+                 0);
+        DialogScript script;
+        QVERIFY(!AbnormalExitNotice::showIfMarked(nullptr));
+    }
+
     // The report of an abnormal exit reaches the ingestion service with the day's log in it,
     // and with the user's home folder nowhere in what leaves the machine.
     void abnormalExitReportCarriesTheLogNotTheHome()
@@ -318,5 +385,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestMainWindowStartChecks)
+TESSARO_TEST_MAIN_WITH_CHILD(TestMainWindowStartChecks, runChild)
 #include "tst_MainWindowStartChecks.moc"

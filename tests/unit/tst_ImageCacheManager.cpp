@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -37,6 +39,28 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+namespace {
+
+const char childVariable[] = "TST_IMAGE_CACHE_CHILD";
+
+// A second copy of the program: begins an image matching, stores a matrix of its own and
+// clears, as a similar scan does.
+int runChild(int argc, char** argv)
+{
+    if (qgetenv(childVariable) != "match")
+        return -1;
+    QCoreApplication app(argc, argv);
+    ImageCacheManager& cache = ImageCacheManager::instance();
+    cache.setMaxCache();
+    cache.setLimits(0, 1 << 20);
+    if (!cache.insert(QStringLiteral("/child.jpg"), hashOf(99)))
+        return 2;
+    cache.clear();
+    return 0;
+}
+
+} // namespace
+
 class TestImageCacheManager : public QObject
 {
     Q_OBJECT
@@ -60,13 +84,16 @@ private slots:
     {
         const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         QVERIFY(cache.cacheFolder().startsWith(base));
-        QVERIFY(cache.cacheFolder().endsWith("/image_cache"));
-        struct stat st
-        {
-        };
-        QCOMPARE(::lstat(QFile::encodeName(cache.cacheFolder()).constData(), &st), 0);
-        QVERIFY(S_ISDIR(st.st_mode));
-        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QCOMPARE(QFileInfo(cache.cacheFolder()).path(), base + "/image_cache");
+        QVERIFY(QFileInfo(cache.cacheFolder()).fileName().startsWith("copy-"));
+        for (const QString& folder : {QFileInfo(cache.cacheFolder()).path(), cache.cacheFolder()}) {
+            struct stat st
+            {
+            };
+            QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(int(st.st_mode & 0777), 0700);
+        }
     }
 
     // Without memory budget every matrix goes to a file; the notice is logged five times in
@@ -206,7 +233,43 @@ private slots:
         QVERIFY(!cache.readFromDisk("/c/a.jpg", m));
         QVERIFY(!cache.get("/c/a.jpg", m));
     }
+
+    // A second copy of the program starting its own image matching (which clears what earlier
+    // runs left) never removes the features this copy is using; the folder it leaves when it
+    // ends is removed by the next run here.
+    void secondCopyLeavesTheFilesInUse()
+    {
+        cache.setLimits(0, 1 << 20);
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(cache.insert(QStringLiteral("/two/%1.jpg").arg(i), hashOf(i)));
+        const QString base = QFileInfo(cache.cacheFolder()).path();
+        const auto copies = [&] {
+            return QDir(base).entryList({"copy-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+        };
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, "match");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+
+        for (int i = 0; i < 20; ++i) {
+            cv::Mat back;
+            QVERIFY2(cache.get(QStringLiteral("/two/%1.jpg").arg(i), back),
+                     qPrintable(QString::number(i)));
+            QCOMPARE(cv::norm(back, hashOf(i), cv::NORM_INF), 0.0);
+        }
+        QVERIFY(!cache.featuresLost());
+        // The child's folder, left when it ended, goes with the next run; this copy's stays.
+        QCOMPARE(copies().size(), 2);
+        cache.setMaxCache();
+        QCOMPARE(copies(), QStringList{QFileInfo(cache.cacheFolder()).fileName()});
+        QCOMPARE(QDir(base).entryList({"copy-*.lock"}, QDir::Files | QDir::Hidden).size(), 1);
+    }
 };
 
-TESSARO_TEST_MAIN(TestImageCacheManager)
+TESSARO_TEST_MAIN_WITH_CHILD(TestImageCacheManager, runChild)
 #include "tst_ImageCacheManager.moc"

@@ -5,9 +5,51 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QSettings>
 #include <QThread>
 #include <algorithm>
+
+namespace {
+
+const char childVariable[] = "TST_PREFERENCES_CHILD";
+
+// A child run: the holder made from the data folder of its environment, as at start-up.
+// Exits 0 when it came up with the defaults.
+// "move": a second copy that sets the removal method to a folder and saves.
+int runChild(int argc, char** argv)
+{
+    const QByteArray work = qgetenv(childVariable);
+    if (work != "start" && work != "move")
+        return -1;
+    QCoreApplication app(argc, argv);
+    LKPreferences* prefs = LKPreferences::instance();
+    if (!prefs)
+        return 2;
+    if (work == "start")
+        return prefs->general->similarityPercent() == 55 ? 0 : 2;
+    prefs->ignoreList->RemovealMethod = LKIgnoreListPreferences::moveToFolder;
+    prefs->ignoreList->TrashFolder = QStringLiteral("/second/copy");
+    return prefs->save() ? 0 : 3;
+}
+
+int runChildWith(const QByteArray& work, const QString& configHome)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(childVariable, work);
+    environment.insert("XDG_CONFIG_HOME", configHome);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished();
+        return -2;
+    }
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -3;
+}
+
+} // namespace
 
 class TestPreferences : public QObject
 {
@@ -316,6 +358,38 @@ private slots:
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     }
 
+    // The same on the road start-up takes, where the path is found, not given: a child process
+    // starts on a data folder holding the pipe and must come up within the deadline.
+    void pipeInTheDataFolderHoldsNoStartUp()
+    {
+        TempTree tree;
+        const QString pipe = tree.fifo("config/Wexlor/Tessaro/preferences.cfg");
+        // -2: still held when the deadline passed.
+        QCOMPARE(runChildWith("start", tree.path("config")), 0);
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+
+    // Two copies of the program run at once and each saves at exit: a copy writes only what it
+    // changed, so neither undoes the other's change.
+    void twoCopiesKeepEachOthersChanges()
+    {
+        TempTree tree;
+        tree.folder("config/Wexlor/Tessaro");
+        const QString path = tree.path("config/Wexlor/Tessaro/preferences.cfg");
+        {
+            LKPreferences first(path);
+            first.general->setProperty("SimilarityValue", 70);
+            QVERIFY(first.save());
+            QCOMPARE(runChildWith("move", tree.path("config")), 0);
+            first.ignoreList->ThreadCount = 3;
+        } // saved at exit, as every copy does
+        const LKPreferences after(path);
+        QCOMPARE(after.ignoreList->RemovealMethod, LKIgnoreListPreferences::moveToFolder);
+        QCOMPARE(after.ignoreList->TrashFolder, QStringLiteral("/second/copy"));
+        QCOMPARE(after.general->similarityPercent(), 70);
+        QCOMPARE(after.ignoreList->ThreadCount, 3);
+    }
+
     // A damaged file is named in the log, keeps defaults for what cannot be read, and the
     // first save over it reports how the write went.
     void damagedFiles()
@@ -534,5 +608,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestPreferences)
+TESSARO_TEST_MAIN_WITH_CHILD(TestPreferences, runChild)
 #include "tst_LKPreferences.moc"

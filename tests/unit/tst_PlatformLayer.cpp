@@ -1,4 +1,5 @@
 #include "FileAttributes.h"
+#include "FreeName.h"
 #include "MountGuard.h"
 #include "PrivateCacheDir.h"
 #include "SystemMemory.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,6 +154,117 @@ private slots:
         const std::atomic<bool> cancelled{true};
         QVERIFY(!Trash::moveToTrash(third, nullptr, nullptr, &cancelled));
         QVERIFY(QFileInfo::exists(third));
+    }
+
+    void freeNameNumbered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<bool>("dotted");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<QString>("expected");
+        const QString cjk = QString(85, QChar(0x5199));              // 3 bytes each
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xB7"); // 4 bytes, two UTF-16 units
+        QTest::newRow("fits") << "a.jpg" << qint64(0) << true << 245 << "a.jpg";
+        QTest::newRow("trash numbered") << "a.jpg" << qint64(7) << true << 245 << "a.jpg.7";
+        QTest::newRow("copy numbered") << "a.jpg" << qint64(2) << false << 255 << "a (2).jpg";
+        QTest::newRow("85 CJK characters cut whole")
+            << cjk << qint64(0) << true << 245 << QString(81, QChar(0x5199));
+        QTest::newRow("suffix kept") << cjk.left(81) + ".jpg" << qint64(0) << true << 245
+                                     << QString(80, QChar(0x5199)) + ".jpg";
+        QTest::newRow("cut for the number") << QString(250, 'x') + ".png" << qint64(12) << false
+                                            << 255 << QString(246, 'x') + " (12).png";
+        QTest::newRow("never half a character") << QString(60, 'e') + emoji.repeated(3) << qint64(3)
+                                                << true << 69 << QString(60, 'e') + emoji + ".3";
+        QTest::newRow("a long tail is no suffix") << "a." + QString(300, 'b') << qint64(1) << true
+                                                  << 245 << "a." + QString(241, 'b') + ".1";
+    }
+
+    // Names are cut to what the file system takes, never inside a character.
+    void freeNameNumbered()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, n);
+        QFETCH(bool, dotted);
+        QFETCH(int, maxBytes);
+        QFETCH(QString, expected);
+        const QString result = FreeName::numbered(
+            name, n, dotted ? FreeName::Style::Dotted : FreeName::Style::Bracketed, true, maxBytes);
+        QCOMPARE(result, expected);
+        QVERIFY(QFile::encodeName(result).size() <= maxBytes);
+    }
+
+    void freeNameFirstFree_data()
+    {
+        QTest::addColumn<QList<qint64>>("taken"); // ranges [from, to) in use
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("free") << QList<qint64>{} << qint64(0);
+        QTest::newRow("plain taken") << QList<qint64>{0, 1} << qint64(1);
+        QTest::newRow("1000 in use") << QList<qint64>{0, 1001} << qint64(1001);
+        QTest::newRow("a million in use") << QList<qint64>{0, 1000000} << qint64(1000000);
+        QTest::newRow("runs with gaps") << QList<qint64>{0, 3, 4, 10} << qint64(10);
+    }
+
+    // No cap on how many names are in use, and a few dozen looks even for a million.
+    void freeNameFirstFree()
+    {
+        QFETCH(QList<qint64>, taken);
+        QFETCH(qint64, expected);
+        int looks = 0;
+        const auto inUse = [&](qint64 n) {
+            ++looks;
+            for (qsizetype i = 0; i + 1 < taken.size(); i += 2)
+                if (n >= taken[i] && n < taken[i + 1])
+                    return true;
+            return false;
+        };
+        const qint64 free = FreeName::firstFree(inUse);
+        QVERIFY(!inUse(free));
+        QCOMPARE(free, expected);
+        QVERIFY2(looks <= 45, qPrintable(QString::number(looks)));
+    }
+
+    // A name too long for the trash's information file is trashed under a shorter one; the
+    // information file keeps the real path, so restoring gives the real name.
+    void trashTakesLongNames()
+    {
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+        const QString cjk = QString(85, QChar(0x5199));
+        for (const QString& name : {cjk, cjk, cjk.left(81) + ".jpg", cjk.left(81) + ".jpg"}) {
+            const QByteArray round = QFile::encodeName(name).right(8);
+            QCOMPARE(QFile::encodeName(name).size() > 245, true);
+            const QString file = tree.file("long/" + name, "photo " + round);
+            QVERIFY(QFileInfo::exists(file));
+            QString error, where;
+            QVERIFY2(Trash::moveToTrash(file, &error, &where), qPrintable(error));
+            QVERIFY(!QFileInfo::exists(file));
+            QFile moved(where);
+            QVERIFY(moved.open(QIODevice::ReadOnly));
+            QCOMPARE(moved.readAll(), "photo " + round);
+            QFile info(trash + "/info/" + QFileInfo(where).fileName() + ".trashinfo");
+            QVERIFY(info.open(QIODevice::ReadOnly));
+            QVERIFY(info.readAll().contains(
+                "\nPath=" + QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/") +
+                "\n"));
+        }
+    }
+
+    // One name deleted many times over, also across runs: every copy finds a place.
+    void trashHasNoCapPerName()
+    {
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+        const int count = 1499;
+        int refused = 0;
+        for (int i = 0; i < count; ++i) {
+            const QString file = tree.file("covers/cover.jpg", QByteArray::number(i));
+            if (!Trash::moveToTrash(file))
+                ++refused;
+        }
+        QCOMPARE(refused, 0);
+        QCOMPARE(QDir(trash + "/files").entryList({"cover.jpg*"}, QDir::Files).size(), count);
+        QCOMPARE(QDir(trash + "/info").entryList({"cover.jpg*"}, QDir::Files).size(), count);
     }
 
     // A trash whose information folder cannot take a file fails at once and keeps the file.

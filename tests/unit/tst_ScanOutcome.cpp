@@ -5,6 +5,7 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 class TestScanOutcome : public QObject
@@ -35,8 +36,29 @@ private slots:
     {
         exhaustCache();
         control->similarComplaged(0, 0);
-        QVERIFY(ScanOutcome::takeIncompleteNote());
-        QVERIFY(!ScanOutcome::takeIncompleteNote());
+        QCOMPARE(ScanOutcome::takeIncompleteNote(), ScanOutcome::Incomplete::OutOfSpace);
+        QCOMPARE(ScanOutcome::takeIncompleteNote(), ScanOutcome::Incomplete::No);
+    }
+
+    // Features stored on disk that cannot be read back leave images out of the comparison:
+    // the scan says it is incomplete, and why.
+    void lostFeaturesMakeTheScanIncomplete()
+    {
+        ImageCacheManager& cache = ImageCacheManager::instance();
+        cache.setMaxCache();
+        cache.setLimits(0, 1 << 20);
+        const QString image = QStringLiteral("/images/b.jpg");
+        QVERIFY(cache.insert(image, cv::Mat(4, 4, CV_8UC1, cv::Scalar(2))));
+        QVERIFY(QFile::remove(cache.cacheFilePath(image)));
+        cv::Mat features;
+        QVERIFY(!cache.get(image, features));
+        control->similarComplaged(0, 0);
+        QCOMPARE(ScanOutcome::takeIncompleteNote(), ScanOutcome::Incomplete::FeaturesLost);
+        QCOMPARE(ScanOutcome::takeIncompleteNote(), ScanOutcome::Incomplete::No);
+        // A new run starts with nothing lost.
+        cache.setMaxCache();
+        control->similarComplaged(0, 0);
+        QCOMPARE(ScanOutcome::takeIncompleteNote(), ScanOutcome::Incomplete::No);
     }
 
     void cloudResultsShowNoNote()
@@ -44,7 +66,7 @@ private slots:
         exhaustCache();
         control->similarComplaged(0, 0);
         control->isCloud = true;
-        QVERIFY(!ScanOutcome::takeIncompleteNote());
+        QCOMPARE(ScanOutcome::takeIncompleteNote(), ScanOutcome::Incomplete::No);
         QVERIFY(ScanOutcome::isCloud());
     }
 
@@ -60,7 +82,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
         // The cache still says full: nothing has reset it since.
         QVERIFY(ImageCacheManager::instance().isDiskCacheFull());
-        QVERIFY(!ScanOutcome::takeIncompleteNote());
+        QCOMPARE(ScanOutcome::takeIncompleteNote(), ScanOutcome::Incomplete::No);
     }
 };
 

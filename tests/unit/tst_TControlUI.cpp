@@ -1,6 +1,7 @@
 #include "DeletionRun.h"
 #include "LKPreferences.h"
 #include "LogCapture.h"
+#include "ProcessEnd.h"
 #include "RwLocker.h"
 #include "TControlUI.h"
 #include "TFileData.h"
@@ -11,9 +12,86 @@
 #include <QDomDocument>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 
 using Weights = QMap<int, TControlUI::PhaseWeight>;
+
+namespace {
+
+// A disk the test controls: content reads of files whose path holds "slow" stop at their first
+// block until the test lets them go (or a safety deadline passes).
+struct SlowDisk
+{
+    static inline std::atomic<int> blocks{0};
+    static inline std::atomic<bool> holding{false};
+    static inline std::atomic<bool> released{false};
+
+    static void reset()
+    {
+        blocks = 0;
+        holding = false;
+        released = false;
+    }
+    static void hook(const QString& path)
+    {
+        if (!path.contains(QLatin1String("slow")))
+            return;
+        if (++blocks > 1)
+            return;
+        holding = true;
+        QElapsedTimer safety;
+        safety.start();
+        while (!released && safety.elapsed() < 20000)
+            QThread::msleep(2);
+        holding = false;
+    }
+    // Every slow file holds its first read, so that pool threads are held too.
+    static void holdEach(const QString& path)
+    {
+        if (!path.contains(QLatin1String("slow")))
+            return;
+        holding = true;
+        QElapsedTimer safety;
+        safety.start();
+        while (!released && safety.elapsed() < 20000)
+            QThread::msleep(2);
+    }
+};
+
+const char childVariable[] = "TST_CONTROL_CHILD";
+
+// The end of a program whose window closed during a scan, while the stopped task waits on a
+// disk that stopped answering: scans the folder in TST_CONTROL_ROOT, stops once a read holds,
+// and ends as the program does. Exits 0 when the process ended at once.
+int runChild(int argc, char** argv)
+{
+    if (qgetenv(childVariable) != "close")
+        return -1;
+    int code = 0;
+    {
+        QCoreApplication app(argc, argv);
+        LKPreferences::instance()->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        LKPreferences::instance()->general->hasSimilar = false;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::holdEach);
+        TControlUI* control = TControlUI::instance();
+        control->startScan({qEnvironmentVariable("TST_CONTROL_ROOT")});
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!SlowDisk::holding && waiting.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!SlowDisk::holding)
+            return 2;
+        control->stopScan();
+        ProcessEnd::leaveStuckTasks(0);
+        code = 3; // nothing was left running
+    }
+    return code;
+}
+
+} // namespace
 
 class TestControlUI : public QObject
 {
@@ -102,14 +180,13 @@ private:
                 return;
             stopped = true;
             QVERIFY(control->stopScan());
-            QVERIFY(!control->duplicateMatcher.isRunning());
-            QVERIFY(!control->imageCompare.isRunning());
             if (afterStop)
                 afterStop->clear();
         });
         control->startScan({root});
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
         disconnect(connection);
+        QTRY_VERIFY(!control->tasksRunning());
         QTest::qWait(50);
         QCOMPARE(done.count(), 1);
         QVERIFY(stopped);
@@ -330,8 +407,8 @@ private slots:
         QSignalSpy done(control, &TControlUI::onAllComplate);
         control->startScan({fx.tree.root()});
         QVERIFY(control->stopScan());
-        QVERIFY(!control->fileScanner.isRunning());
         QTRY_COMPARE(done.count(), 1);
+        QTRY_VERIFY(!control->tasksRunning());
         QTest::qWait(50);
         QCOMPARE(done.count(), 1);
         QVERIFY(
@@ -350,6 +427,130 @@ private slots:
         QVERIFY(
             log.contains("The user clicks Stop during the matching process. This task takes: ["));
         QVERIFY(!log.contains("similar images begins"));
+    }
+
+    // A stop during a large file's content hash is heard between its blocks, not after the
+    // whole file.
+    void stopInsideAFile()
+    {
+        TempTree tree;
+        tree.fileOfSize("slow/a.bin", 6 << 20, 'z');
+        tree.fileOfSize("slow/b.bin", 6 << 20, 'z');
+        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({tree.root()});
+        QTRY_VERIFY_WITH_TIMEOUT(SlowDisk::holding, 10000);
+        QVERIFY(control->stopScan());
+        const int atStop = SlowDisk::blocks;
+        SlowDisk::released = true;
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QTRY_VERIFY(!control->tasksRunning());
+        DuplicateFileFinder::setBlockReadHook(nullptr);
+        QCOMPARE(SlowDisk::blocks - atStop, 0);
+        QVERIFY(!TFileData::instance()->hasResults());
+    }
+
+    // A read that never returns (a share that stopped answering) holds neither Stop nor the
+    // window: the run ends without the stuck task, a new scan runs on its own tasks beside it,
+    // and the stuck task, when it finally ends, writes nothing into that scan's results.
+    void stopNeverWaitsOnAStuckRead()
+    {
+        TempTree tree;
+        tree.file("slow/a.bin", QByteArray(5000, 's'));
+        tree.file("slow/b.bin", QByteArray(5000, 's'));
+        DuplicateTree fresh;
+        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        control->stopGraceMs = 200;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
+        LogCapture log;
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({tree.root()});
+        QTRY_VERIFY_WITH_TIMEOUT(SlowDisk::holding, 10000);
+
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(10);
+        QElapsedTimer stopping;
+        stopping.start();
+        QVERIFY(control->stopScan());
+        QVERIFY2(stopping.elapsed() < 1000, qPrintable(QString::number(stopping.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
+        QVERIFY(ticks > 0);
+        QVERIFY(SlowDisk::holding);
+        QVERIFY(log.contains("A stopped task did not end within 200 ms; it is left to end on its "
+                             "own."));
+        QVERIFY(log.contains("The user clicks Stop during the matching process."));
+
+        scanToEnd({fresh.tree.root()});
+        QCOMPARE(TFileData::instance()->groups.size(), 1);
+        QVERIFY(control->tasksRunning());
+
+        SlowDisk::released = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!control->tasksRunning(), 10000);
+        QTest::qWait(50);
+        DuplicateFileFinder::setBlockReadHook(nullptr);
+        control->stopGraceMs = 2000;
+        QCOMPARE(done.count(), 2);
+        TFileData* store = TFileData::instance();
+        RwLocker locker(store->lock, RwLocker::Read);
+        QCOMPARE(store->groups.size(), 1);
+        QCOMPARE(sorted(store->groups.cbegin().value()), sorted(fresh.copies));
+    }
+
+    // A new scan started while the stopped task is still stuck is ended by its own tasks
+    // alone; the stop's deadline never ends it a second time.
+    void newScanBesideAStuckTask()
+    {
+        TempTree tree;
+        tree.file("slow/a.bin", QByteArray(5000, 's'));
+        tree.file("slow/b.bin", QByteArray(5000, 's'));
+        DuplicateTree fresh;
+        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        control->stopGraceMs = 300;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({tree.root()});
+        QTRY_VERIFY_WITH_TIMEOUT(SlowDisk::holding, 10000);
+        QVERIFY(control->stopScan());
+        control->startScan({fresh.tree.root()});
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QTest::qWait(600);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(TFileData::instance()->groups.size(), 1);
+        SlowDisk::released = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!control->tasksRunning(), 10000);
+        DuplicateFileFinder::setBlockReadHook(nullptr);
+        control->stopGraceMs = 2000;
+    }
+
+    // Closing the window while a stopped task still waits on such a disk: the process ends at
+    // once instead of waiting for the task on its way out.
+    void programEndsBesideAStuckTask()
+    {
+        TempTree tree;
+        for (int i = 0; i < 16; ++i) {
+            tree.file(QString("slow/a%1.bin").arg(i), QByteArray(5000 + i, 's'));
+            tree.file(QString("slow/b%1.bin").arg(i), QByteArray(5000 + i, 's'));
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, "close");
+        environment.insert("TST_CONTROL_ROOT", tree.root());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        const bool ended = child.waitForFinished(10000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(ended, "the process waited for a task stuck in a read");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
     }
 
     void similarPhase_data()
@@ -748,5 +949,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestControlUI)
+TESSARO_TEST_MAIN_WITH_CHILD(TestControlUI, runChild)
 #include "tst_TControlUI.moc"

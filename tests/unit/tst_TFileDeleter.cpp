@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +47,12 @@ QString describe(const QString& path)
     for (const QString& name : names)
         entries.append(name + QLatin1Char('=') + describe(path + QLatin1Char('/') + name));
     return QStringLiteral("folder {%1}").arg(entries.join(QStringLiteral(", ")));
+}
+
+QStringList partFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".tessaro-part-*")},
+                                  QDir::Files | QDir::Hidden | QDir::System);
 }
 
 QString trashFolder()
@@ -241,6 +248,9 @@ private slots:
                                   << ".profile (1)";
         QTest::newRow("folder") << "album.2020" << true << QStringList{"album.2020"}
                                 << "album.2020 (1)";
+        QTest::newRow("name too long to number")
+            << QString(251, 'n') + ".jpg" << false << QStringList{QString(251, 'n') + ".jpg"}
+            << QString(247, 'n') + " (1).jpg";
         QTest::newRow("dangling link in the way")
             << "b.png" << false << QStringList{"@b.png"} << "b (1).png";
     }
@@ -360,6 +370,41 @@ private slots:
         QCOMPARE(WTERMSIG(status), SIGXFSZ);
         QCOMPARE(QFileInfo(source).size(), qint64(3 << 20));
         QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
+
+        // The killed copy's part file goes with the next move into that folder; one that
+        // another running copy holds while it writes stays.
+        const QStringList left = partFiles(other.path());
+        QCOMPARE(left.size(), 1);
+        const QString live = other.filePath(QStringLiteral(".tessaro-part-running"));
+        QFile running(live);
+        QVERIFY(running.open(QIODevice::WriteOnly));
+        QVERIFY(::flock(running.handle(), LOCK_EX) == 0);
+        const QString next = tree.file(QStringLiteral("next.jpg"), "next");
+        QVERIFY(TFileDeleter::deleteEntry(next, 2, other.path()).ok);
+        QCOMPARE(describe(other.filePath(QStringLiteral("next.jpg"))),
+                 QStringLiteral("file 644 [next]"));
+        QCOMPARE(partFiles(other.path()), QStringList{QFileInfo(live).fileName()});
+    }
+
+    // Cancel reaches into a copy to another file system: the part written is removed and the
+    // source stays whole.
+    void cancelledCopyKeepsTheSource()
+    {
+        TempTree tree;
+        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+            QSKIP("no second file system to move onto");
+        const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), 3 << 20, 'v');
+        std::atomic<bool> cancelled{false};
+        // Cancel is pressed once the deletion of this file has begun.
+        TFileDeleter::setBeforeDeleteHook([&](const QString&) { cancelled = true; });
+        const DeleteResult result = TFileDeleter::deleteEntry(
+            source, 2, other.path(), TFileDeleter::Expect::AnyKind, &cancelled);
+        TFileDeleter::setBeforeDeleteHook({});
+        QVERIFY(!result.ok);
+        QCOMPARE(QFileInfo(source).size(), qint64(3 << 20));
+        QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
+        QCOMPARE(partFiles(other.path()), QStringList());
     }
 
     void refusals_data()

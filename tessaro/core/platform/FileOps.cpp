@@ -1,9 +1,11 @@
 #include "FileOps.h"
 
+#include "HeldLock.h"
 #include "LongPath.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
@@ -125,7 +127,40 @@ MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
     return MoveResult::Failed;
 }
 
-MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
+const char partPrefix[] = ".tessaro-part-";
+
+// Part files that copies of this user left when they were killed. A copy holds a lock on its
+// part file while it writes, so one another running copy is writing is never touched.
+void removeStaleParts(const QByteArray& folder)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> parts;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strncmp(entry->d_name, partPrefix, sizeof partPrefix - 1) == 0)
+            parts.append(folder + '/' + entry->d_name);
+    ::closedir(dir);
+    for (const QByteArray& part : std::as_const(parts))
+        HeldLock::removeIfLeft(part);
+}
+
+// Once per folder and run: later leftovers can only come from copies killed since.
+void removeStalePartsOnce(const QByteArray& folder)
+{
+    static QMutex mutex;
+    static QSet<QByteArray> done;
+    {
+        QMutexLocker locker(&mutex);
+        if (done.contains(folder))
+            return;
+        done.insert(folder);
+    }
+    removeStaleParts(folder);
+}
+
+MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
+                    const std::atomic<bool>* cancelled)
 {
     const int in = LongPath::open(s, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) {
@@ -147,8 +182,11 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
     // Written under a passing name beside the destination and given the real name only once
     // complete, so an interrupted copy never leaves a cut-off file under the real name.
     const qsizetype slash = d.lastIndexOf('/');
-    QByteArray part = (slash < 0 ? QByteArray(".") : d.left(slash)) + "/.tessaro-part-XXXXXX";
-    const int out = ::mkostemp(part.data(), O_CLOEXEC);
+    const QByteArray folder = slash < 0 ? QByteArray(".") : d.left(slash);
+    removeStalePartsOnce(folder);
+    // Locked for as long as it is open, so that no other copy takes it for a killed one's.
+    QByteArray part = folder + '/' + partPrefix + "XXXXXX";
+    const int out = HeldLock::create(part);
     if (out < 0) {
         failErrno(reason, errno);
         ::close(in);
@@ -156,7 +194,14 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     bool ok = true;
+    bool stopped = false;
     for (;;) {
+        // Between blocks, so that Cancel never waits for the rest of a large file.
+        if (cancelled && *cancelled) {
+            ok = false;
+            stopped = true;
+            break;
+        }
         const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
         if (got < 0 && errno == EINTR)
             continue;
@@ -169,13 +214,14 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
             break;
         }
     }
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ok = ok && ::fchmod(out, mode) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
     int error = errno;
-    ok = (::close(out) == 0) && ok;
-    ::close(in);
     if (ok) {
-        // Never over an entry that appeared meanwhile.
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ok = ::fchmod(out, mode) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
+        error = errno;
+    }
+    if (ok) {
+        // Never over an entry that appeared meanwhile; renamed while still locked.
         ok =
             ::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0;
         error = errno;
@@ -186,8 +232,21 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason)
             error = errno;
         }
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(part.constData());
+    const bool closed = ::close(out) == 0;
+    ::close(in);
+    if (ok && !closed) {
+        // The data did not reach the disk whole: the copy under the real name is not kept.
+        error = errno;
+        ::unlink(d.constData());
+        ok = false;
+    }
+    if (!ok) {
+        if (stopped) {
+            fail(reason, QStringLiteral("Cancelled"));
+            return MoveResult::Failed;
+        }
         if (error == EEXIST)
             return MoveResult::Exists;
         failErrno(reason, error);
@@ -214,7 +273,8 @@ MoveResult copyLink(const QByteArray& s, const QByteArray& d, QString* reason)
     return dropSource(s, d, reason);
 }
 
-MoveResult moveAcross(const QByteArray& s, const QByteArray& d, QString* reason)
+MoveResult moveAcross(const QByteArray& s, const QByteArray& d, QString* reason,
+                      const std::atomic<bool>* cancelled)
 {
     struct stat st;
     if (!lstatPath(s, st)) {
@@ -224,14 +284,14 @@ MoveResult moveAcross(const QByteArray& s, const QByteArray& d, QString* reason)
     if (S_ISLNK(st.st_mode))
         return copyLink(s, d, reason);
     if (S_ISREG(st.st_mode))
-        return copyFile(s, d, reason);
+        return copyFile(s, d, reason, cancelled);
     fail(reason, QStringLiteral("a folder cannot move to another file system"));
     return MoveResult::Failed;
 }
 
 // For file systems that do not know RENAME_NOREPLACE.
 MoveResult moveWithoutFlag(const QByteArray& s, const QByteArray& d, bool allowCopy,
-                           QString* reason)
+                           QString* reason, const std::atomic<bool>* cancelled)
 {
     struct stat st;
     if (!lstatPath(s, st)) {
@@ -253,7 +313,7 @@ MoveResult moveWithoutFlag(const QByteArray& s, const QByteArray& d, bool allowC
         error = errno;
     }
     if (error == EXDEV && allowCopy)
-        return moveAcross(s, d, reason);
+        return moveAcross(s, d, reason, cancelled);
     failErrno(reason, error);
     return MoveResult::Failed;
 }
@@ -307,7 +367,7 @@ bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QStri
 } // namespace
 
 MoveResult moveNoReplace(const QString& source, const QString& destination, bool allowCopy,
-                         QString* reason)
+                         QString* reason, const std::atomic<bool>* cancelled)
 {
     const QByteArray s = QFile::encodeName(source);
     const QByteArray d = QFile::encodeName(destination);
@@ -317,9 +377,9 @@ MoveResult moveNoReplace(const QString& source, const QString& destination, bool
     if (error == EEXIST)
         return MoveResult::Exists;
     if (error == EINVAL)
-        return moveWithoutFlag(s, d, allowCopy, reason);
+        return moveWithoutFlag(s, d, allowCopy, reason, cancelled);
     if (error == EXDEV && allowCopy)
-        return moveAcross(s, d, reason);
+        return moveAcross(s, d, reason, cancelled);
     failErrno(reason, error);
     return MoveResult::Failed;
 }

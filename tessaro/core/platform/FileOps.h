@@ -16,9 +16,10 @@ enum class MoveResult {
 
 // Moves source to destination without ever replacing an entry there. With allowCopy, a file or
 // link on another file system is copied (contents, mode, times) and the source removed only
-// after the copy is complete; folders never cross file systems.
+// after the copy is complete; folders never cross file systems. A set `cancelled` stops a copy
+// between blocks: the part written is removed and the source stays.
 MoveResult moveNoReplace(const QString& source, const QString& destination, bool allowCopy,
-                         QString* reason);
+                         QString* reason, const std::atomic<bool>* cancelled = nullptr);
 
 // Removes a folder with everything in it. Links inside are removed as links, and nothing on
 // another file system or bind mount below it is touched. A mount point itself is refused.

@@ -3,6 +3,7 @@
 #include "LongPath.h"
 
 #include "FileOps.h"
+#include "FreeName.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,8 +22,20 @@
 
 namespace {
 
-// Names tried in one trash before giving up; each try is one exclusive create.
-constexpr int maxNames = 1000;
+const QString infoSuffix = QStringLiteral(".trashinfo");
+
+// A trashed name leaves room for the information file's suffix.
+QString trashedName(const QString& name, qint64 n)
+{
+    return FreeName::numbered(name, n, FreeName::Style::Dotted, true,
+                              FreeName::maxNameBytes - int(infoSuffix.size()));
+}
+
+bool exists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
 
 bool fail(QString* error, const QString& text)
 {
@@ -145,14 +158,21 @@ Outcome moveInto(const TrashFolder& trash, const QString& path, const std::atomi
     const QString original = trash.home ? path : QDir(trash.topDir).relativeFilePath(path);
     const QByteArray info = trashInfo(original);
     const QString name = QFileInfo(path).fileName();
-    for (int n = 0; n < maxNames; ++n) {
+    // The trashed name may be shortened and numbered; the information file keeps the real one.
+    // Every try that finds its name taken means one more entry exists, so this ends.
+    for (;;) {
         if (cancelled && *cancelled) {
             fail(error, QStringLiteral("Cancelled"));
             return Outcome::Failed;
         }
-        const QString trashedName = n == 0 ? name : QStringLiteral("%1.%2").arg(name).arg(n);
-        const QByteArray infoPath = QFile::encodeName(trash.folder + QStringLiteral("/info/") +
-                                                      trashedName + QStringLiteral(".trashinfo"));
+        const qint64 n = FreeName::firstFree([&](qint64 k) {
+            const QString candidate = trashedName(name, k);
+            return exists(trash.folder + QStringLiteral("/info/") + candidate + infoSuffix) ||
+                   exists(trash.folder + QStringLiteral("/files/") + candidate);
+        });
+        const QString chosen = trashedName(name, n);
+        const QByteArray infoPath =
+            QFile::encodeName(trash.folder + QStringLiteral("/info/") + chosen + infoSuffix);
         // The information file is made first and exclusively: it reserves the name.
         const int fd = ::open(infoPath.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -169,7 +189,7 @@ Outcome moveInto(const TrashFolder& trash, const QString& path, const std::atomi
             fail(error, QStringLiteral("Cannot write the trash information"));
             return Outcome::Failed;
         }
-        const QString target = trash.folder + QStringLiteral("/files/") + trashedName;
+        const QString target = trash.folder + QStringLiteral("/files/") + chosen;
         const QByteArray source = QFile::encodeName(path);
         const QByteArray destination = QFile::encodeName(target);
         if (LongPath::renameNoReplace(source, destination) == 0) {
@@ -200,8 +220,6 @@ Outcome moveInto(const TrashFolder& trash, const QString& path, const std::atomi
         failErrno(error, code);
         return Outcome::Failed;
     }
-    fail(error, QStringLiteral("No free name in the trash"));
-    return Outcome::Failed;
 }
 
 } // namespace

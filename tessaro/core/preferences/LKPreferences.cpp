@@ -18,6 +18,9 @@
 #include <climits>
 #include <cmath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString commonGroup = QStringLiteral("Common");
@@ -100,6 +103,42 @@ bool storedNumber(const QVariant& value, qint64& number)
     return ok;
 }
 
+// Every key an object is stored under ("group/name"; the priority map as the one key "map")
+// with the value written for it.
+void collectStored(const QObject* object, const QString& group, QHash<QString, QVariant>& values)
+{
+    registerStoredTypes();
+    const QMetaObject* meta = object->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const char* name = meta->property(i).name();
+        const QVariant value = object->property(name);
+        const QString key = QString::fromLatin1(name);
+        if (isListProperty(key))
+            values.insert(group + QLatin1Char('/') + key, value.toStringList());
+        else if (key == mapProperty)
+            values.insert(mapGroup, value);
+        else if (value.isValid())
+            values.insert(group + QLatin1Char('/') + key, value);
+    }
+}
+
+// The priority map is a group of its own: number = folder.
+void writeStored(QSettings& settings, const QString& key, const QVariant& value)
+{
+    if (key != mapGroup) {
+        settings.setValue(key, value);
+        return;
+    }
+    settings.remove(mapGroup);
+    const LKPriorityMap map = value.value<LKPriorityMap>();
+    if (map.isEmpty())
+        return;
+    settings.beginGroup(mapGroup);
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        settings.setValue(QString::number(it.value()), it.key());
+    settings.endGroup();
+}
+
 } // namespace
 
 LKPreferences* LKPreferences::instance()
@@ -135,12 +174,14 @@ LKPreferences::LKPreferences(const QString& filePath)
     // Never opened unless a regular file: a pipe there would hold start-up for ever.
     if (!FileOps::isRegularOrMissing(path)) {
         unreadable();
+        written = storedValues();
         return;
     }
     QSettings settings(path, QSettings::IniFormat);
     loadObject(settings, ignoreList, commonGroup);
     loadObject(settings, selection, duplicateGroup);
     loadObject(settings, general, similarGroup);
+    written = storedValues();
     if (settings.status() == QSettings::AccessError)
         unreadable();
     else if (settings.status() == QSettings::FormatError)
@@ -179,12 +220,32 @@ QSettings::Status LKPreferences::writeFile()
 {
     if (!FileOps::isRegularOrMissing(path))
         return QSettings::AccessError;
+    // Two copies of the program may run at once, and each saves at exit: what one did not
+    // change must not undo what the other did. The file is read again under its lock when
+    // synced, so the keys not set here keep what is on disk now.
+    const QHash<QString, QVariant> now = storedValues();
     QSettings settings(path, QSettings::IniFormat);
-    saveObject(settings, ignoreList, commonGroup);
-    saveObject(settings, selection, duplicateGroup);
-    saveObject(settings, general, similarGroup);
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        // A key the file lacks is written too, so that the file names every value.
+        const auto before = written.constFind(it.key());
+        const bool present = it.key() == mapGroup ? settings.childGroups().contains(mapGroup)
+                                                  : settings.contains(it.key());
+        if (before == written.cend() || *before != *it || !present)
+            writeStored(settings, it.key(), *it);
+    }
     settings.sync();
+    if (settings.status() == QSettings::NoError)
+        written = now;
     return settings.status();
+}
+
+QHash<QString, QVariant> LKPreferences::storedValues() const
+{
+    QHash<QString, QVariant> values;
+    collectStored(ignoreList, commonGroup, values);
+    collectStored(selection, duplicateGroup, values);
+    collectStored(general, similarGroup, values);
+    return values;
 }
 
 void LKPreferences::setGeneral(const LKGenernalPreferences* from)
@@ -197,9 +258,15 @@ QString LKPreferences::preferencesFilePath()
     const QString folder = appDataFolder() + QLatin1Char('/');
     QDir().mkpath(folder);
     QString filePath = folder + QStringLiteral("preferences.cfg");
-    QFile probe(filePath);
-    if (probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        probe.close();
+    // Something that is no file stays where it is and is refused by the loader: opening a pipe
+    // for writing would wait for a reader for ever. Non-blocking all the same, should one
+    // appear between the look and the open.
+    if (!FileOps::isRegularOrMissing(filePath))
+        return filePath;
+    const int probe = ::open(QFile::encodeName(filePath).constData(),
+                             O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (probe >= 0) {
+        ::close(probe);
         return filePath;
     }
     QString fallback = filePath;
@@ -210,35 +277,10 @@ QString LKPreferences::preferencesFilePath()
 
 void LKPreferences::saveObject(QSettings& settings, const QObject* object, const QString& group)
 {
-    registerStoredTypes();
-    const QMetaObject* meta = object->metaObject();
-    bool hasMap = false;
-    LKPriorityMap map;
-
-    settings.beginGroup(group);
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QString name = QString::fromLatin1(meta->property(i).name());
-        const QVariant value = object->property(meta->property(i).name());
-        if (isListProperty(name)) {
-            settings.setValue(name, value.toStringList());
-        } else if (name == mapProperty) {
-            hasMap = true;
-            map = value.value<LKPriorityMap>();
-        } else if (value.isValid()) {
-            settings.setValue(name, value);
-        }
-    }
-    settings.endGroup();
-
-    if (!hasMap)
-        return;
-    settings.remove(mapGroup);
-    if (map.isEmpty())
-        return;
-    settings.beginGroup(mapGroup);
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        settings.setValue(QString::number(it.value()), it.key());
-    settings.endGroup();
+    QHash<QString, QVariant> values;
+    collectStored(object, group, values);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        writeStored(settings, it.key(), *it);
 }
 
 void LKPreferences::loadObject(QSettings& settings, QObject* object, const QString& group)

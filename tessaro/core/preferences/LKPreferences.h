@@ -4,6 +4,7 @@
 #include "LKIgnoreListPreferences.h"
 #include "LKSelectionPreferences.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSettings>
 #include <QString>
@@ -29,7 +30,9 @@ public:
     LKSelectionPreferences* selection = nullptr;
     QString path;
 
-    // Writes all three objects to `path`; false (and a log line) when the file was not written.
+    // Writes to `path` what changed since the file was read or last written here, and nothing
+    // else: another running copy's changes to other values stay. False (and a log line) when
+    // the file was not written.
     bool save();
     void setGeneral(const LKGenernalPreferences* from);
 
@@ -43,4 +46,10 @@ public:
 
 private:
     QSettings::Status writeFile();
+    // Every stored key ("group/name", the priority map as one key) with the value it is
+    // written as.
+    QHash<QString, QVariant> storedValues() const;
+
+    // The values as this copy last read or wrote them.
+    QHash<QString, QVariant> written;
 };

@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "FileOps.h"
+#include "FreeName.h"
 #include "LongPath.h"
 #include "TLogger.h"
 #include "TUtils.h"
@@ -106,17 +107,9 @@ bool moveToRecycleBin(const QString& path)
     return false;
 }
 
-// "name.ext" -> "name (n).ext"; folders and names without a suffix get " (n)" at the end.
-QString numberedName(const QString& name, bool splitSuffix, int n)
-{
-    const qsizetype dot = splitSuffix ? name.lastIndexOf(QLatin1Char('.')) : -1;
-    if (dot <= 0)
-        return QStringLiteral("%1 (%2)").arg(name).arg(n);
-    return QStringLiteral("%1 (%2)%3").arg(name.left(dot)).arg(n).arg(name.mid(dot));
-}
-
 // Never replaces what the folder already holds: the moved entry takes the next free name.
-bool moveToFolder(const QString& path, const QString& targetFolder, Kind kind)
+bool moveToFolder(const QString& path, const QString& targetFolder, Kind kind,
+                  const std::atomic<bool>* cancelled)
 {
     if (!QDir::isAbsolutePath(targetFolder)) {
         logFailure(QStringLiteral("Move"), QStringLiteral("no absolute target folder"), path);
@@ -128,11 +121,20 @@ bool moveToFolder(const QString& path, const QString& targetFolder, Kind kind)
         return false;
     }
     const QString name = QFileInfo(path).fileName();
-    QString reason = QStringLiteral("no free name in %1").arg(folder);
-    for (int n = 0; n < 10000; ++n) {
-        const QString destination = folder + QLatin1Char('/') +
-                                    (n == 0 ? name : numberedName(name, kind != Kind::Folder, n));
-        const FileOps::MoveResult result = FileOps::moveNoReplace(path, destination, true, &reason);
+    // "name (n).ext", shortened to fit; folders are numbered at the end. Each name found taken
+    // is one more entry of the folder, so this ends.
+    const auto destinationFor = [&](qint64 n) {
+        return folder + QLatin1Char('/') +
+               FreeName::numbered(name, n, FreeName::Style::Bracketed, kind != Kind::Folder);
+    };
+    QString reason;
+    for (;;) {
+        const qint64 n = FreeName::firstFree([&](qint64 k) {
+            struct stat st;
+            return LongPath::lstat(QFile::encodeName(destinationFor(k)), &st) == 0;
+        });
+        const FileOps::MoveResult result =
+            FileOps::moveNoReplace(path, destinationFor(n), true, &reason, cancelled);
         if (result == FileOps::MoveResult::Moved)
             return true;
         if (result == FileOps::MoveResult::Failed)
@@ -159,7 +161,7 @@ void setBeforeDeleteHook(BeforeDeleteHook hook)
 }
 
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
-                         Expect expect)
+                         Expect expect, const std::atomic<bool>* cancelled)
 {
     std::shared_ptr<const BeforeDeleteHook> hook;
     {
@@ -200,7 +202,7 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
             return done;
         break;
     case MoveToFolder:
-        if (moveToFolder(path, targetFolder, kind))
+        if (moveToFolder(path, targetFolder, kind, cancelled))
             return done;
         return failure(done, MoveFailed, failedText);
     case RecycleBin:

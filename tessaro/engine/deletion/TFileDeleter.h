@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // The outcome of removing one local path.
@@ -41,9 +42,11 @@ enum class Expect {
 // Removes path by method (0 recycle bin, 1 permanently, 2 move into targetFolder). A path that
 // does not exist counts as removed. Only absolute, clean paths are taken, and never a file-system
 // root, the home folder, the data folder or a folder that holds one of them, nor a mount point
-// or a folder with one below it. Another user's entry never goes to the recycle bin.
+// or a folder with one below it. Another user's entry never goes to the recycle bin. A set
+// `cancelled` stops a copy to another file system midway, leaving the source as it was.
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
-                         Expect expect = Expect::AnyKind);
+                         Expect expect = Expect::AnyKind,
+                         const std::atomic<bool>* cancelled = nullptr);
 
 // Called with every path deleteEntry is given, on the thread that deletes, before anything is
 // done; tests slow or hold a deletion with it. An empty function removes it.

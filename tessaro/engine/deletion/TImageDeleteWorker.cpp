@@ -90,7 +90,8 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
             } else if (const DeleteResult result =
                            TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
                                                      fileGroups ? TFileDeleter::Expect::RegularFile
-                                                                : TFileDeleter::Expect::AnyKind);
+                                                                : TFileDeleter::Expect::AnyKind,
+                                                     &cancelled);
                        result.ok) {
                 for (const QString& entry : std::as_const(entries))
                     members.removeAll(entry);

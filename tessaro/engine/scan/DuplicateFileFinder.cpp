@@ -103,8 +103,13 @@ private:
     struct stat m_stat = {};
 };
 
-// Hashes the file's bytes up to its size when it was opened; any short read gives no key.
-QByteArray streamHash(const ReadFile& file, const QString& path)
+std::atomic<DuplicateFileFinder::BlockReadHook> blockReadHook{nullptr};
+
+// Hashes the file's bytes up to its size when it was opened; any short read gives no key, and
+// so does a stop, which is looked at between blocks: a large file or a slow share never holds
+// a stop until the whole file is read.
+QByteArray streamHash(const ReadFile& file, const QString& path,
+                      const std::atomic<bool>* stop = nullptr)
 {
     if (!file.isOpen() || file.size() <= 0) {
         qDebug() << "[streamHash] File not accessible:" << path;
@@ -121,6 +126,10 @@ QByteArray streamHash(const ReadFile& file, const QString& path)
     if (file.size() > streamBuffer)
         file.adviseSequential();
     for (qint64 offset = 0; offset < file.size();) {
+        if (stop && *stop)
+            return {};
+        if (const DuplicateFileFinder::BlockReadHook hook = blockReadHook.load())
+            hook(path);
         const qint64 length = std::min(streamBuffer, file.size() - offset);
         if (!file.readAt(buffer.data(), length, offset)) {
             qDebug() << "[streamHash] Failed to read file or reached EOF:" << path;
@@ -257,6 +266,17 @@ QByteArray DuplicateFileFinder::fullFileHash(const QString& path, int)
     return streamHash(file, path);
 }
 
+void DuplicateFileFinder::setBlockReadHook(BlockReadHook hook)
+{
+    blockReadHook = hook;
+}
+
+void DuplicateFileFinder::closeWrites()
+{
+    stop = true;
+    const QMutexLocker writing(&writeMutex);
+}
+
 QByteArray DuplicateFileFinder::fileNameKey(const QString& path)
 {
     return md5HexUpper(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)).toUtf8();
@@ -384,9 +404,11 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
             if (firstBlockFirst)
                 key = firstBlockKey(opened);
             else if (active.scanMethod == 2)
-                key = streamHash(opened, file.filePath);
+                key = streamHash(opened, file.filePath, &stop);
             else
                 key = sampledHash(opened, file.size);
+            if (stop)
+                return;
             if (key.isEmpty()) {
                 logUnreadable(file.filePath, 0);
                 continue;
@@ -401,11 +423,15 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
         for (qsizetype i = 0; i < readable.size(); ++i) {
             if (stop)
                 return;
-            if (sharing.value(keys[i]) == 1)
+            if (sharing.value(keys[i]) == 1) {
                 keys[i].prepend("first:");
-            else
-                keys[i] = fullFileHash(readable[i]->filePath, readable[i]->driveType);
+                continue;
+            }
+            const ReadFile opened(readable[i]->filePath);
+            keys[i] = streamHash(opened, readable[i]->filePath, &stop);
         }
+        if (stop)
+            return;
     }
 
     // Keys in the order of the files.
@@ -451,11 +477,21 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
                 info.totalSize += size;
             }
         }
-        store->addGroup(groupKey, paths);
-        if (active.duplicateSelectHint != 8)
-            store->setSelected(
-                groupKey, GroupItemAutoSelector::selectByHint(paths, active.duplicateSelectHint,
-                                                              &active.mapPriority, nullptr));
+        // The rules may look at the files: chosen before the store is written, so that no
+        // write waits on a disk.
+        const bool select = active.duplicateSelectHint != 8;
+        const QStringList chosen =
+            select ? GroupItemAutoSelector::selectByHint(paths, active.duplicateSelectHint,
+                                                         &active.mapPriority, nullptr)
+                   : QStringList();
+        {
+            const QMutexLocker writing(&writeMutex);
+            if (stop)
+                return;
+            store->addGroup(groupKey, paths);
+            if (select)
+                store->setSelected(groupKey, chosen);
+        }
         foundCount += int(paths.size());
         foundSize += qint64(paths.size()) * size;
     }
@@ -512,6 +548,7 @@ void DuplicateFileFinder::processDirectories()
         lastReported[1] = -1.0;
     }
     reportProgress(1, stop ? 0.0 : 100.0, false);
+    const QMutexLocker writing(&writeMutex);
     if (stop)
         return;
 

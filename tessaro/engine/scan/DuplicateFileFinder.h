@@ -51,6 +51,16 @@ public:
     static QByteArray fullFileHash(const QString& path, int driveType);
     static QByteArray fileNameKey(const QString& path);
 
+    // Called before every block a content hash reads, on the reading thread; tests stand in
+    // a slow or stuck disk with it. Null removes it.
+    using BlockReadHook = void (*)(const QString& path);
+    static void setBlockReadHook(BlockReadHook hook);
+
+    // Stops the run and closes its writes: once this returns the run writes nothing more into
+    // the result store. It waits only for a store write under way, and those never touch a
+    // disk, so a run stuck in a read does not hold the caller.
+    void closeWrites();
+
     QHash<qint64, QList<FileMeta>> sizeGroups;
     QStringList allPaths;
     QStringList uniqueImages;
@@ -102,4 +112,6 @@ private:
     // The size of the files of every file group this run made, for the totals that remain once
     // folder groups have taken files out of them.
     QHash<QString, qint64> groupSizes;
+    // Held for every write into the result store, with `stop` checked inside.
+    QMutex writeMutex;
 };

@@ -7,10 +7,14 @@ bool ScanOutcome::isCloud()
     return TControlUI::instance()->isCloud;
 }
 
-bool ScanOutcome::takeIncompleteNote()
+ScanOutcome::Incomplete ScanOutcome::takeIncompleteNote()
 {
     TControlUI* control = TControlUI::instance();
     const bool note = control->incompleteScan && !control->isCloud;
+    const bool lost = control->featuresLost;
     control->incompleteScan = false;
-    return note;
+    control->featuresLost = false;
+    if (!note)
+        return Incomplete::No;
+    return lost ? Incomplete::FeaturesLost : Incomplete::OutOfSpace;
 }

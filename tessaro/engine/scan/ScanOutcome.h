@@ -7,7 +7,12 @@ class ScanOutcome
 public:
     // The results came from a cloud scan.
     static bool isCloud();
-    // True once for the local scan whose image matching ran out of feature-cache space: the
-    // note belongs to that scan's results, not to later cloud results or opened projects.
-    static bool takeIncompleteNote();
+    enum class Incomplete {
+        No,
+        OutOfSpace,  // the image matching ran out of feature-cache space
+        FeaturesLost // features it had stored could not be read back
+    };
+    // Given once for the local scan whose image matching was incomplete: the note belongs to
+    // that scan's results, not to later cloud results or opened projects.
+    static Incomplete takeIncompleteNote();
 };

@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <type_traits>
+
 namespace {
 
 QString compactJson(const QJsonObject& object)
@@ -32,7 +35,11 @@ TControlUI* TControlUI::instance()
 }
 
 TControlUI::TControlUI()
+    : fileScanner(new TFileScanner(this)), duplicateMatcher(new DuplicateFileFinder(this)),
+      imageCompare(new ImageCompareThread(this))
 {
+    stopDeadline.setSingleShot(true);
+    connect(&stopDeadline, &QTimer::timeout, this, &TControlUI::leaveStoppedRun);
     // The controller lives as long as the process, so the probe never outlives it.
     ScanActivity::setProbe([this] { return threadStatus == Starting || threadStatus == Paused; });
 
@@ -57,33 +64,33 @@ void TControlUI::beginRun()
     const auto queued = Qt::QueuedConnection;
 
     connect(
-        &fileScanner, &TFileScanner::progressUpdated, scope,
+        fileScanner, &TFileScanner::progressUpdated, scope,
         [this](int count) { updateScanning(count); }, queued);
     connect(
-        &fileScanner, &TFileScanner::filesFound, scope,
+        fileScanner, &TFileScanner::filesFound, scope,
         [this](const QList<DuplicateFileFinder::FileMeta>& files) { processFiles(files); }, queued);
     connect(
-        &fileScanner, &TFileScanner::rootUnavailable, scope,
+        fileScanner, &TFileScanner::rootUnavailable, scope,
         [this](const QString& root) { emit onRootUnavailable(root); }, queued);
     connect(
-        &fileScanner, &TFileScanner::scanFinished, scope, [this] { scanComplated(); }, queued);
+        fileScanner, &TFileScanner::scanFinished, scope, [this] { scanComplated(); }, queued);
 
     connect(
-        &duplicateMatcher, &DuplicateFileFinder::progressUpdated, scope,
+        duplicateMatcher, &DuplicateFileFinder::progressUpdated, scope,
         [this](int type, double value) { duplicateProcess(type, value); }, queued);
     connect(
-        &duplicateMatcher, &DuplicateFileFinder::scanFinished, scope,
+        duplicateMatcher, &DuplicateFileFinder::scanFinished, scope,
         [this] { duplicateComplated(); }, queued);
     connect(
-        &duplicateMatcher, &DuplicateFileFinder::onFindItem, scope,
+        duplicateMatcher, &DuplicateFileFinder::onFindItem, scope,
         [this](int number, qlonglong size) { duplicateFindItem(number, size); }, queued);
 
     connect(
-        &imageCompare, &ImageCompareThread::progressChanged, scope,
+        imageCompare, &ImageCompareThread::progressChanged, scope,
         [this](int type, int value) { similarProcess(type, value); }, queued);
     // The comparer's own finished(int, qlonglong), never QThread::finished().
     connect(
-        &imageCompare, qOverload<int, qlonglong>(&ImageCompareThread::finished), scope,
+        imageCompare, qOverload<int, qlonglong>(&ImageCompareThread::finished), scope,
         [this](int count, qlonglong size) { similarComplaged(count, size); }, queued);
 }
 
@@ -93,6 +100,9 @@ void TControlUI::startScan(const QStringList& scanRoots)
         splog_d(QStringLiteral("[TControlUI]: A scan or project is still running; start ignored."));
         return;
     }
+    // A stop's deadline belongs to the run it stopped.
+    stopDeadline.stop();
+    renewTasks();
     beginRun();
     elapsedTimer.start();
     roots = scanRoots;
@@ -107,6 +117,7 @@ void TControlUI::startScan(const QStringList& scanRoots)
     threadStatus = Starting;
     keepProjectFigures = false;
     incompleteScan = false;
+    featuresLost = false;
 
     LKPreferences* preferences = LKPreferences::instance();
     const QJsonObject common = preferences->ignoreList->toJson();
@@ -119,38 +130,43 @@ void TControlUI::startScan(const QStringList& scanRoots)
     splog_d(QStringLiteral("[TControlUI]: Similar configuration information: [%1].")
                 .arg(compactJson(similar)));
 
-    fileScanner.setConfig(common);
-    duplicateMatcher.setConfig(duplication);
-    imageCompare.setConfig(similar);
+    fileScanner->setConfig(common);
+    duplicateMatcher->setConfig(duplication);
+    imageCompare->setConfig(similar);
     if (preferences->selection->selectDuplicate == LKSelectionPreferences::selectPriority)
-        imageCompare.mapPriority = preferences->selection->mapPriority;
+        imageCompare->mapPriority = preferences->selection->mapPriority;
 
     splog_d(QStringLiteral("[TControlUI]: Start Scan: [%1]...").arg(roots.join(QLatin1Char(';'))));
-    fileScanner.roots = roots;
-    fileScanner.stop = false;
-    startReused(fileScanner);
+    fileScanner->roots = roots;
+    fileScanner->stop = false;
+    startReused(*fileScanner);
 }
 
 bool TControlUI::stopScan()
 {
+    const bool active = threadStatus == Starting;
     threadStatus = Stoped;
     secondTimer.stop();
+    QThread* task = nullptr;
     switch (currentStatus) {
     case ScaningFile:
-        fileScanner.stop = true;
-        fileScanner.wait();
+        // The walk writes nothing into the store.
+        fileScanner->stop = true;
+        task = fileScanner;
         break;
     case DuplicateFile:
-        duplicateMatcher.stop = true;
-        duplicateMatcher.wait();
+        duplicateMatcher->closeWrites();
+        task = duplicateMatcher;
         break;
     case SimilarFile:
-        imageCompare.stopRequested = true;
-        imageCompare.wait();
+        imageCompare->closeWrites();
+        task = imageCompare;
         break;
     default:
         break;
     }
+    if (active && task && task->isRunning() && runScope)
+        stopDeadline.start(stopGraceMs);
     if (openSaveThread.isRunning()) {
         // A save is let finish; an open gives way.
         if (openSaveThread.openRequested)
@@ -160,6 +176,61 @@ bool TControlUI::stopScan()
     return true;
 }
 
+bool TControlUI::tasksRunning() const
+{
+    if (fileScanner->isRunning() || duplicateMatcher->isRunning() || imageCompare->isRunning())
+        return true;
+    return std::any_of(leftTasks.cbegin(), leftTasks.cend(),
+                       [](const QPointer<QThread>& task) { return task && task->isRunning(); });
+}
+
+void TControlUI::renewTasks()
+{
+    leftTasks.removeAll(nullptr);
+    const auto renew = [this](auto*& task) {
+        if (!task->isRunning())
+            return;
+        // Past its last write (its writes are closed), so it shares nothing with the new run.
+        task->closeWrites();
+        leftTasks.append(task);
+        connect(task, &QThread::finished, task, &QObject::deleteLater);
+        task->setParent(nullptr);
+        if (task->isFinished())
+            task->deleteLater();
+        task = new std::remove_reference_t<decltype(*task)>(this);
+    };
+    renew(fileScanner);
+    renew(duplicateMatcher);
+    renew(imageCompare);
+}
+
+void TControlUI::leaveStoppedRun()
+{
+    if (threadStatus == Starting || !runScope)
+        return;
+    splog_d(QStringLiteral("[TControlUI]: A stopped task did not end within %1 ms; it is left to "
+                           "end on its own.")
+                .arg(stopGraceMs));
+    // Whatever it still reports belongs to no run.
+    QCoreApplication::removePostedEvents(runScope);
+    delete runScope;
+    runScope = nullptr;
+    switch (currentStatus) {
+    case ScaningFile:
+        scanComplated();
+        break;
+    case DuplicateFile:
+        duplicateComplated();
+        break;
+    case SimilarFile:
+        similarComplaged(0, 0);
+        break;
+    default:
+        allComplete();
+        break;
+    }
+}
+
 bool TControlUI::openProject(const QString& path)
 {
     // An open still reading gives way at once; a save is let finish.
@@ -167,6 +238,7 @@ bool TControlUI::openProject(const QString& path)
     if (openSaveThread.isRunning())
         openSaveThread.wait();
     incompleteScan = false;
+    featuresLost = false;
     // A project's similar groups are compared again no looser than the user's own setting.
     // One that records no basis was made by an older version: "smart" chose by a count not
     // kept, so histogram. None once the preferences are gone at exit: the built-in basis then.
@@ -266,6 +338,7 @@ void TControlUI::allComplete()
     splog_d(QStringLiteral("[TControlUI]: All tasks are completed. This task takes:[%1] seconds.")
                 .arg(elapsedSecondsText()));
     secondTimer.stop();
+    stopDeadline.stop();
     threadStatus = Stoped;
     emit onAllComplate();
 }
@@ -337,9 +410,9 @@ void TControlUI::scanComplated()
                            "number of files: [%1]. This task takes:[%2] seconds.")
                 .arg(allPaths.size())
                 .arg(elapsedSecondsText()));
-    duplicateMatcher.setData(sizeGroups, allPaths);
-    duplicateMatcher.stop = false;
-    startReused(duplicateMatcher);
+    duplicateMatcher->setData(sizeGroups, allPaths);
+    duplicateMatcher->stop = false;
+    startReused(*duplicateMatcher);
     currentStatus = DuplicateFile;
 }
 
@@ -367,12 +440,12 @@ void TControlUI::duplicateComplated()
                        "similar images begins. Duplicate Group: [%1]; Unique Image: [%2]. This "
                        "task takes: [%3] seconds.")
             .arg(imageGroups.size())
-            .arg(duplicateMatcher.uniqueImages.size())
+            .arg(duplicateMatcher->uniqueImages.size())
             .arg(elapsedSecondsText()));
-    imageCompare.singleImages = duplicateMatcher.uniqueImages;
-    imageCompare.imageGroups = imageGroups;
-    imageCompare.stopRequested = false;
-    startReused(imageCompare);
+    imageCompare->singleImages = duplicateMatcher->uniqueImages;
+    imageCompare->imageGroups = imageGroups;
+    imageCompare->stopRequested = false;
+    startReused(*imageCompare);
     currentStatus = SimilarFile;
 }
 
@@ -391,7 +464,9 @@ void TControlUI::similarProcess(int progressType, int value)
 void TControlUI::similarComplaged(int count, qlonglong size)
 {
     // The cache forgets the flag when a comparison starts, so it speaks of this scan only.
-    incompleteScan = ImageCacheManager::instance().isDiskCacheFull();
+    ImageCacheManager& cache = ImageCacheManager::instance();
+    featuresLost = cache.featuresLost();
+    incompleteScan = cache.isDiskCacheFull() || featuresLost;
     if (threadStatus != Stoped) {
         threadStatus = Stoped;
         splog_d(

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -34,9 +35,14 @@ public:
     static TControlUI* instance();
 
     TOpenSaveThread openSaveThread;
-    TFileScanner fileScanner;
-    DuplicateFileFinder duplicateMatcher;
-    ImageCompareThread imageCompare;
+    // The scan tasks of the current run. A task that was stopped but is still inside a read
+    // when the next scan starts is left to end on its own and replaced, so that no two runs
+    // share one.
+    TFileScanner* fileScanner = nullptr;
+    DuplicateFileFinder* duplicateMatcher = nullptr;
+    ImageCompareThread* imageCompare = nullptr;
+    // How long a stopped task may take to end before its run is finished without it.
+    int stopGraceMs = 2000;
     QHash<qint64, QList<DuplicateFileFinder::FileMeta>> sizeGroups;
     QStringList allPaths;
     QStringList roots;
@@ -54,12 +60,19 @@ public:
     // The image matching of the last local scan ran out of feature-cache space; cleared when
     // other results replace it.
     bool incompleteScan = false;
+    // The image matching of the last local scan lost features it had stored; cleared with
+    // incompleteScan.
+    bool featuresLost = false;
     QMap<int, PhaseWeight> progressWeights;
 
     void startScan(const QStringList& roots);
-    // Also stops a project that is being opened and waits for its thread, so nothing reads into
-    // the store once it returns.
+    // Never waits on a disk: the current task is told to stop and its writes into the store
+    // are closed before this returns; the run ends with the task's own end or, when that does
+    // not come within stopGraceMs (a read on a share that stopped answering), without it.
+    // Also stops a project that is being opened and waits for its thread.
     bool stopScan();
+    // True while a scan task of this or an earlier run is still inside run(), stopped or not.
+    bool tasksRunning() const;
     // False when the file was refused at once: no completion signal follows then.
     bool openProject(const QString& path);
     // Starts the save; false when it could not start.
@@ -111,6 +124,11 @@ public slots:
 
 private:
     TControlUI();
+    // Gives every task that is still running to the left-over list and puts a fresh one in its
+    // place.
+    void renewTasks();
+    // The stopped run's task did not end in time: the run ends without it.
+    void leaveStoppedRun();
     // Connects the scan workers' signals for a new run. What an earlier run left queued (files,
     // progress, its end after a stop) is dropped with the old connections, so a scan started
     // right after a stop is driven by its own workers' reports alone.
@@ -124,6 +142,11 @@ private:
     bool keepProjectFigures = false;
     // Receiver of the scan workers' signals for the current run.
     QObject* runScope = nullptr;
+    // Started by a stop; when it fires before the stopped task's end, the run is left.
+    QTimer stopDeadline;
+    // Tasks of earlier runs that had not ended when they were replaced; each deletes itself
+    // once it has.
+    QList<QPointer<QThread>> leftTasks;
     qlonglong projectFileCount = 0;
     QString projectScanTime;
 };

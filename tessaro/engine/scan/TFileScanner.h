@@ -36,6 +36,8 @@ public:
     int scanFileType = 0;
     // Set to ask a running walk to stop; cleared by the caller before start().
     std::atomic<bool> stop{false};
+    // Stops the walk. It writes nothing into the result store, so there is nothing to close.
+    void closeWrites() { stop = true; }
     // Files reported in this run, over all its roots.
     std::atomic<int> scannedCount{0};
     // Entries of the current run left out because their names are not valid UTF-8: such a

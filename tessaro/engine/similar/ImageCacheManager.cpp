@@ -1,5 +1,6 @@
 #include "ImageCacheManager.h"
 
+#include "HeldLock.h"
 #include "PrivateCacheDir.h"
 #include "RwLocker.h"
 #include "SystemMemory.h"
@@ -11,6 +12,7 @@
 #include <QStorageInfo>
 #include <QtEndian>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,25 @@
 namespace {
 
 constexpr double budgetShare = 0.85;
+
+const char copyPrefix[] = "copy-";
+const char lockSuffix[] = ".lock";
+
+// Removes the plain files of a folder of ours and the folder itself; links are removed as
+// links.
+void removeFolder(const QByteArray& folder)
+{
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.' &&
+                (entry->d_name[1] == 0 || (entry->d_name[1] == '.' && entry->d_name[2] == 0)))
+                continue;
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(folder.constData());
+}
 
 bool writeAll(int fd, const void* data, qint64 size)
 {
@@ -51,19 +72,67 @@ ImageCacheManager& ImageCacheManager::instance(const QString& folder)
 
 ImageCacheManager::ImageCacheManager(const QString& folder)
 {
-    if (folder.isEmpty()) {
-        QString error;
-        m_cacheFolder = PrivateCacheDir::cacheFolder(QStringLiteral("image_cache"), &error);
-        if (m_cacheFolder.isEmpty())
-            splog_d(
-                QStringLiteral("[ImageCacheManager]: No private cache folder, disk cache off: %1")
-                    .arg(error));
-    } else if (QDir().mkpath(folder)) {
-        m_cacheFolder = QDir(folder).absolutePath();
+    QString error;
+    if (folder.isEmpty())
+        m_base = PrivateCacheDir::cacheFolder(QStringLiteral("image_cache"), &error);
+    else if (QDir().mkpath(folder))
+        m_base = QDir(folder).absolutePath();
+    if (!m_base.isEmpty())
+        m_cacheFolder = makeCopyFolder(m_base);
+    if (m_cacheFolder.isEmpty())
+        splog_d(QStringLiteral("[ImageCacheManager]: No private cache folder, disk cache off: %1")
+                    .arg(error.isEmpty() ? m_base : error));
+}
+
+QString ImageCacheManager::makeCopyFolder(const QString& base)
+{
+    // The lock comes first and the folder is named after it: a folder without its lock file is
+    // never one being set up.
+    QByteArray lock = QFile::encodeName(base) + '/' + copyPrefix + "XXXXXX" + lockSuffix;
+    const int fd = HeldLock::create(lock, int(sizeof lockSuffix - 1));
+    if (fd < 0)
+        return {};
+    const QByteArray folder = lock.chopped(int(sizeof lockSuffix - 1));
+    if (::mkdir(folder.constData(), 0700) != 0) {
+        ::unlink(lock.constData());
+        ::close(fd);
+        return {};
+    }
+    m_lockFd = fd;
+    return QFile::decodeName(folder);
+}
+
+void ImageCacheManager::removeStaleCopies()
+{
+    if (m_base.isEmpty())
+        return;
+    const QByteArray base = QFile::encodeName(m_base);
+    const QByteArray own = QFile::encodeName(m_cacheFolder);
+    DIR* dir = ::opendir(base.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> locks;
+    QList<QByteArray> folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name = entry->d_name;
+        if (name.startsWith(copyPrefix))
+            (name.endsWith(lockSuffix) ? locks : folders).append(base + '/' + name);
+    }
+    ::closedir(dir);
+    for (const QByteArray& lock : std::as_const(locks)) {
+        const QByteArray folder = lock.chopped(int(sizeof lockSuffix - 1));
+        HeldLock::removeIfLeft(lock, [&folder] { removeFolder(folder); });
+    }
+    // A folder whose lock file is gone belongs to no copy: the lock is made before the folder
+    // and removed after it.
+    for (const QByteArray& folder : std::as_const(folders)) {
+        struct stat st;
+        if (folder != own && ::lstat((folder + lockSuffix).constData(), &st) != 0)
+            removeFolder(folder);
     }
 }
 
-void ImageCacheManager::setMaxCache()
+quint64 ImageCacheManager::setMaxCache()
 {
     qint64 memory = SystemMemory::availableBytes();
     if (memory <= 0)
@@ -82,19 +151,25 @@ void ImageCacheManager::setMaxCache()
         disk = storage.bytesAvailable();
     }
 
+    quint64 run = 0;
     {
         RwLocker locker(m_lock, RwLocker::Write);
         m_diskFull = false;
+        m_lost = false;
         m_memoryLimit = qint64(double(memory) * budgetShare);
         m_diskLimit = qint64(double(disk) * budgetShare);
         // Files of an interrupted run may hold stale or foreign features: never reuse them.
         removeCacheFiles();
+        removeStaleCopies();
+        m_onDisk.clear();
         m_diskUsed = 0;
+        run = ++m_run;
     }
     splog_d(QStringLiteral(
                 "[ImageCacheManager]: setMaxCache, maxMemoryUsage: %1 MB, maxDiskUsage: %2 MB")
                 .arg(m_memoryLimit / 1048576)
                 .arg(m_diskLimit / 1048576));
+    return run;
 }
 
 void ImageCacheManager::setLimits(qint64 memoryLimit, qint64 diskLimit)
@@ -182,6 +257,9 @@ bool ImageCacheManager::writeToDisk(const QString& path, const cv::Mat& m)
         if (!ok) {
             ::unlink(file.constData());
             giveBack();
+        } else {
+            RwLocker locker(m_lock, RwLocker::Write);
+            m_onDisk.insert(path);
         }
         return ok;
     } catch (const std::exception& e) {
@@ -203,7 +281,16 @@ bool ImageCacheManager::get(const QString& path, cv::Mat& m)
             return true;
         }
     }
-    return readFromDisk(path, m);
+    if (readFromDisk(path, m))
+        return true;
+    RwLocker locker(m_lock, RwLocker::Write);
+    if (m_onDisk.contains(path) && !m_lost) {
+        m_lost = true;
+        splog_d(QStringLiteral("[ImageCacheManager]: Stored features could not be read back; "
+                               "the similar groups of this scan may be incomplete. image: %1")
+                    .arg(path));
+    }
+    return false;
 }
 
 bool ImageCacheManager::getShared(const QString& path, cv::Mat& m)
@@ -293,11 +380,19 @@ void ImageCacheManager::removeCacheFiles()
 
 void ImageCacheManager::clear()
 {
+    clear(0);
+}
+
+void ImageCacheManager::clear(quint64 run)
+{
     {
         RwLocker locker(m_lock, RwLocker::Write);
+        if (run != 0 && run != m_run)
+            return;
         m_memory.clear();
         m_memoryUsed = 0;
         removeCacheFiles();
+        m_onDisk.clear();
         m_diskUsed = 0;
     }
     splog_d(QStringLiteral("[ImageCacheManager]: ImageCacheManager: Cache cleared."));
@@ -307,4 +402,10 @@ bool ImageCacheManager::isDiskCacheFull()
 {
     RwLocker locker(m_lock, RwLocker::Read);
     return m_diskFull;
+}
+
+bool ImageCacheManager::featuresLost()
+{
+    RwLocker locker(m_lock, RwLocker::Read);
+    return m_lost;
 }

@@ -52,6 +52,12 @@ void ImageCompareThread::setConfig(const QJsonObject& object)
         imageMinSize = 4;
 }
 
+void ImageCompareThread::closeWrites()
+{
+    stopRequested = true;
+    const QMutexLocker writing(&writeMutex);
+}
+
 double ImageCompareThread::compareFeatures(bool usePHash, const cv::Mat& a, const cv::Mat& b)
 {
     return ImageFeatures::compareFeatures(usePHash, a, b);
@@ -120,12 +126,12 @@ void ImageCompareThread::run()
               isAddFeatures,       isImageType,       isImageSize,     imageMinSize,  mapPriority};
     try {
         ImageCacheManager& cache = ImageCacheManager::instance();
-        cache.setMaxCache();
+        const quint64 cacheRun = cache.setMaxCache();
         QList<ImageData> images;
         loadImages(images);
         QList<QList<ImageData>> groups;
         hashCompare(images, groups);
-        cache.clear();
+        cache.clear(cacheRun);
         if (active.isAddFeatures)
             orbFeatureMatch(groups);
         PoolTasks::blockingMap(groups,
@@ -321,29 +327,31 @@ void ImageCompareThread::orbFeatureMatch(QList<QList<ImageData>>& groups)
 
 void ImageCompareThread::finishGroup(const QList<ImageData>& group)
 {
-    if (group.size() < 2)
+    // A stopped comparison adds nothing: the store may already serve the next scan.
+    if (group.size() < 2 || stopRequested)
         return;
     try {
         QString key = group.first().key;
         bool mergesIntoGroup = false;
+        int count = 0;
+        qint64 size = 0;
         for (const ImageData& image : group) {
             if (image.representsGroup) {
                 key = image.key;
                 mergesIntoGroup = true;
             } else {
-                ++foundCount;
-                foundSize += QFileInfo(image.path).size();
+                ++count;
+                size += QFileInfo(image.path).size();
             }
         }
-        // Selections name the files themselves, never the entry texts.
+        // Selections name the files themselves, never the entry texts. The rules may look at
+        // the files, so they run outside the store writes, which never wait on a disk.
         const auto preselect = [&](const QStringList& files) {
             return GroupItemAutoSelector::selectByHint(files, active.selectionHint,
                                                        &active.mapPriority, nullptr);
         };
 
         TFileData* store = TFileData::instance();
-        // A deletion compares the pictures again by what made the group.
-        store->setSimilarBasis(key, {double(active.similarityThreshold), usePHash});
         if (!mergesIntoGroup) {
             QStringList entries;
             QStringList paths;
@@ -351,37 +359,54 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
                 entries.append(similarEntry(image));
                 paths.append(image.path);
             }
+            const QStringList chosen = active.selectedSimilar ? preselect(paths) : QStringList();
+            const QMutexLocker writing(&writeMutex);
+            if (stopRequested)
+                return;
+            // A deletion compares the pictures again by what made the group.
+            store->setSimilarBasis(key, {double(active.similarityThreshold), usePHash});
             store->setGroup(key, entries, entries);
             if (active.selectedSimilar)
-                store->setSelected(key, preselect(paths));
+                store->setSelected(key, chosen);
+            foundCount += count;
+            foundSize += size;
             return;
         }
 
-        QStringList files = store->groupsForKeys({key}).value(key);
-        QSet<QString> present;
-        for (const QString& member : std::as_const(files))
-            present.insert(store->entryPath(key, member));
-        QStringList added;
-        for (const ImageData& image : group) {
-            if (present.contains(image.path))
-                continue;
-            present.insert(image.path);
-            added.append(similarEntry(image));
+        QStringList previous;
+        QSet<QString> chosen;
+        QStringList all;
+        {
+            const QMutexLocker writing(&writeMutex);
+            if (stopRequested)
+                return;
+            store->setSimilarBasis(key, {double(active.similarityThreshold), usePHash});
+            QStringList files = store->groupsForKeys({key}).value(key);
+            QSet<QString> present;
+            for (const QString& member : std::as_const(files))
+                present.insert(store->entryPath(key, member));
+            QStringList added;
+            for (const ImageData& image : group) {
+                if (present.contains(image.path))
+                    continue;
+                present.insert(image.path);
+                added.append(similarEntry(image));
+            }
+            files.append(added);
+            store->setGroup(key, files, added);
+            foundCount += count;
+            foundSize += size;
+            if (!active.selectedSimilar)
+                return;
+            previous = store->selectedFiles(key);
+            for (const QString& member : std::as_const(previous))
+                chosen.insert(store->entryPath(key, member));
+            for (const QString& member : store->groupFiles(key))
+                all.append(store->entryPath(key, member));
         }
-        files.append(added);
-        store->setGroup(key, files, added);
-        if (!active.selectedSimilar)
-            return;
 
         // The copies already selected in the duplicate group stay selected; the rule only
         // picks among the others, and never so that no file of the group would be kept.
-        const QStringList previous = store->selectedFiles(key);
-        QSet<QString> chosen;
-        for (const QString& member : previous)
-            chosen.insert(store->entryPath(key, member));
-        QStringList all;
-        for (const QString& member : store->groupFiles(key))
-            all.append(store->entryPath(key, member));
         QStringList candidates;
         for (const QString& path : std::as_const(all))
             if (!chosen.contains(path))
@@ -395,6 +420,9 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
         }
         const bool keepsOne = std::any_of(
             all.cbegin(), all.cend(), [&](const QString& path) { return !chosen.contains(path); });
+        const QMutexLocker writing(&writeMutex);
+        if (stopRequested)
+            return;
         store->setSelected(key, keepsOne ? selection : previous);
     } catch (const std::exception& e) {
         splog_d(QStringLiteral("[TImageCompareThread]: std::exception: [%1].")

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QPair>
 #include <QStringList>
 #include <QThread>
@@ -44,6 +45,11 @@ public:
     QMap<QString, int> mapPriority;
     // Set to stop a running comparison; cleared by the caller before start().
     std::atomic<bool> stopRequested{false};
+
+    // Stops the run and closes its writes: once this returns the run writes nothing more into
+    // the result store. It waits only for a store write under way, and those never touch a
+    // disk, so a run stuck in a read does not hold the caller.
+    void closeWrites();
 
     // From setConfig().
     QJsonObject config;
@@ -96,4 +102,6 @@ private:
 
     Settings active;
     QElapsedTimer runTimer;
+    // Held for every write into the result store, with stopRequested checked inside.
+    QMutex writeMutex;
 };

@@ -777,7 +777,7 @@
     </message>
     <message>
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images faute de mémoire et d&apos;espace disque.&lt;/p&gt;&lt;p&gt;Veuillez supprimer les doublons trouvés jusqu&apos;ici ou sélectionner moins de dossiers, puis relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Assurez-vous de disposer d&apos;au moins 1 Go de mémoire et de 1 Go d&apos;espace libre sur le disque système.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide ? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images faute de mémoire et d&apos;espace disque.&lt;/p&gt;&lt;p&gt;Veuillez supprimer les doublons trouvés jusqu&apos;ici ou sélectionner moins de dossiers, puis relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Assurez-vous de disposer d&apos;au moins 1 Go de mémoire et de 1 Go d&apos;espace libre sur le disque système.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide&#xa0;? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Select Newest</source>
@@ -952,6 +952,10 @@
     <message>
         <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
         <translation>Le fichier appartient à un autre utilisateur. Dans votre Corbeille, son propriétaire ne pourrait plus y accéder.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching: image features it had stored could not be read back, so some similar images may be missing from the results.&lt;/p&gt;&lt;p&gt;Please scan again.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images&#xa0;: des caractéristiques d&apos;images déjà enregistrées n&apos;ont pas pu être relues, il se peut donc que des images similaires manquent dans les résultats.&lt;/p&gt;&lt;p&gt;Veuillez relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide&#xa0;? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

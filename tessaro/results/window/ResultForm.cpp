@@ -6,6 +6,7 @@
 #include "CloudFileLinks.h"
 #include "CustomProgressDialog.h"
 #include "DeletionCheck.h"
+#include "DeletionMarker.h"
 #include "DesktopFileManager.h"
 #include "FlatUI.h"
 #include "GroupItemAutoSelector.h"
@@ -592,7 +593,8 @@ void ResultForm::bulidPieChart(FileCategoryStatsMap result, int count, qlonglong
 
 void ResultForm::showInfoDialog()
 {
-    if (!ScanOutcome::takeIncompleteNote())
+    const ScanOutcome::Incomplete incomplete = ScanOutcome::takeIncompleteNote();
+    if (incomplete == ScanOutcome::Incomplete::No)
         return;
     log(QStringLiteral("****************This scan is incomplete.*****************"));
     reportFeatureUsage(featureKeyIncompleteScan, QString());
@@ -601,6 +603,16 @@ void ResultForm::showInfoDialog()
             ->value(QStringLiteral("SupportMail"), QStringLiteral("support@wexlor.com"))
             .toString()
             .toHtmlEscaped();
+    if (incomplete == ScanOutcome::Incomplete::FeaturesLost) {
+        TDialogs::information(
+            nullptr, tr("Incomplete scan"),
+            tr("<p>The scan could not complete the image matching: image features it had stored "
+               "could not be read back, so some similar images may be missing from the "
+               "results.</p><p>Please scan again.</p><p>Need help? Contact us at "
+               "<a href=\"mailto:%1\">%1</a>.</p>")
+                .arg(mail));
+        return;
+    }
     TDialogs::information(
         nullptr, tr("Incomplete scan"),
         tr("<p>The scan could not complete the image matching because of memory and disk space "
@@ -848,6 +860,10 @@ ResultForm::RemovalMode ResultForm::deleteMode() const
 
 void ResultForm::setDeletionMarker(int value)
 {
+    if (value == 1)
+        DeletionMarker::begin();
+    else
+        DeletionMarker::end();
     LKPreferences* prefs = LKPreferences::instance();
     prefs->ignoreList->deleteException = value;
     prefs->save();

@@ -1,0 +1,60 @@
+#include "HeldLock.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The open file is still the one the path names: a lock on a file that someone removed and
+// replaced guards nothing.
+bool stillNamed(int fd, const QByteArray& path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+int HeldLock::create(QByteArray& path, int suffixLength)
+{
+    const QByteArray pattern = path;
+    // A clean-up may take the lock of a file made a moment ago and remove it; then again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        path = pattern;
+        const int fd = ::mkostemps(path.data(), suffixLength, O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX) != 0) {
+            // No locks here: the file stays unheld, and no clean-up will take it for left.
+            return fd;
+        }
+        if (stillNamed(fd, path))
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool HeldLock::removeIfLeft(const QByteArray& path, const std::function<void()>& alsoRemove)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool left = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+                      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path);
+    if (left) {
+        if (alsoRemove)
+            alsoRemove();
+        ::unlink(path.constData());
+    }
+    ::close(fd);
+    return left;
+}
