@@ -83,6 +83,12 @@ void fakeProcess(TempTree& tree, pid_t pid, const QString& name, const QString& 
     tree.symlink(folder + "exe", program);
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The id of this process's child that runs the program of that name.
 pid_t childNamed(const std::string& name)
 {
@@ -369,6 +375,11 @@ private slots:
         tree.file("app/zlib.dll", "z");
         tree.file("app/Qt6Core.dll/inside", "a folder of that name");
         tree.folder("config/google-chrome");
+        // A link where a fixed staging name would be: writing through it would replace
+        // another file of the user's.
+        tree.file("victim", "mine");
+        tree.symlink("config/google-chrome/NativeMessagingHosts/com.wexlor.browserhelper.json.tmp",
+                     tree.path("victim"));
         const auto places = placesIn(tree);
         const std::string app = tree.path("app").toStdString();
         const std::string helper = tree.path("data/Zintorb").toStdString();
@@ -376,6 +387,7 @@ private slots:
         QVERIFY(!KXBrowserPluginMgr::IsRegistered(helper, places));
         auto result = KXBrowserPluginMgr::Regist(app, helper, places);
         QCOMPARE(result->GetCode(), 0);
+        QCOMPARE(readFile(tree.path("victim")), QByteArray("mine"));
         QCOMPARE(result->GetFunction(), std::string("Regist"));
         QVERIFY(KXBrowserPluginMgr::IsRegistered(helper, places));
         QVERIFY(QFile::exists(tree.path("data/Zintorb/Zintorb.exe")));
