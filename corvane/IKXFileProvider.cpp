@@ -145,12 +145,30 @@ std::string IKXFileProvider::GetTmpPathFile()
 }
 
 namespace {
-std::string programFile()
+std::string resolveProgramFile()
 {
     std::error_code ec;
-    const fs::path path = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : path.string();
+    std::string path = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec)
+        return {};
+    // A program replaced under itself (a package upgrade) reads so; the new file has its name.
+    static const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() &&
+        path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0 &&
+        !fs::exists(path, ec))
+        path.resize(path.size() - deleted.size());
+    return path;
 }
+
+// Resolved once, when the library loads: the folders named after the program stay the same
+// for the whole run, as the settings path does.
+const std::string& programFile()
+{
+    static const std::string file = resolveProgramFile();
+    return file;
+}
+
+const bool programFileAtLoad = !programFile().empty();
 
 struct ModuleSearch
 {

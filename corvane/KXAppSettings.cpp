@@ -7,6 +7,7 @@
 #include "IKXJsonValue.h"
 #include "IKXLogConfig.h"
 #include "KXJsonValue.h"
+#include "KXReplaceFile.h"
 
 #include <cstdio>
 
@@ -161,14 +162,9 @@ void KXAppSettings::Save()
         }
         m_keepOriginal = false;
     }
-    // Written beside and then put in place in one step, so a crash or a full disk never
-    // leaves a half-written file behind.
-    const std::string staged = path + ".tmp";
-    const std::shared_ptr<const IKXError> written = m_json->WriteJsonFile(staged);
-    if (!written->Succeed() || std::rename(staged.c_str(), path.c_str()) != 0) {
+    // Another copy of the program may save at the same time: each puts a whole file in place.
+    if (!KXReplaceFile::Write(path, m_json->ToJsonString()))
         IKXLogConfig::Warning("Failed to save the settings to %s.", path.c_str());
-        std::remove(staged.c_str());
-    }
 }
 
 void KXAppSettings::SetJsonValue(std::shared_ptr<const IKXJsonValue> value)

@@ -4,6 +4,7 @@
 #include "IKXJsonReader.h"
 #include "IKXJsonValue.h"
 #include "KXError.h"
+#include "KXReplaceFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -94,13 +95,9 @@ std::shared_ptr<const IKXError> KXBrowserPluginMgr::Regist(const std::string& ap
     const std::string folder = IKXFileProvider::RemoveLastPathComponent(registration);
     if (!IKXFileProvider::IsDirectory(folder))
         IKXFileProvider::CreateDir(folder);
-    // Put in place in one step: Chrome never reads half a manifest.
-    const std::string staged = registration + ".tmp";
-    if (!manifest->WriteJsonFile(staged)->Succeed() ||
-        std::rename(staged.c_str(), registration.c_str()) != 0) {
-        std::remove(staged.c_str());
+    // Put in place in one step: the browser never reads half a manifest.
+    if (!KXReplaceFile::Write(registration, manifest->ToJsonString()))
         return KX_ERROR(KXErrorCodeIO, "IO Error", "IO error, try again later");
-    }
     return KX_SUCCEED();
 }
 

@@ -31,21 +31,21 @@ QString levelName(const QJsonValue& level)
     }
 }
 
-QJsonValue scrubbed(const QJsonValue& value, const QString& home)
+QJsonValue scrubbed(const QJsonValue& value, const QString& home, const QString& user)
 {
     if (value.isString())
-        return KXCrashEnvelope::withoutHome(value.toString(), home);
+        return KXCrashEnvelope::withoutHome(value.toString(), home, user);
     if (value.isArray()) {
         QJsonArray array;
         for (const QJsonValue& item : value.toArray())
-            array.append(scrubbed(item, home));
+            array.append(scrubbed(item, home, user));
         return array;
     }
     if (value.isObject()) {
         QJsonObject object;
         const QJsonObject source = value.toObject();
         for (auto it = source.begin(); it != source.end(); ++it)
-            object.insert(it.key(), scrubbed(it.value(), home));
+            object.insert(it.key(), scrubbed(it.value(), home, user));
         return object;
     }
     return value;
@@ -103,9 +103,9 @@ QByteArray KXCrashEnvelope::authHeader(const QString& publicKey)
 }
 
 QByteArray KXCrashEnvelope::build(const QJsonObject& storedEvent, const QString& dsn,
-                                  const QDateTime& sentAt, const QString& home)
+                                  const QDateTime& sentAt, const QString& home, const QString& user)
 {
-    QJsonObject event = scrubbed(storedEvent, home).toObject();
+    QJsonObject event = scrubbed(storedEvent, home, user).toObject();
     const QJsonArray attachments = event.take(QStringLiteral("attachments")).toArray();
     event.insert(QStringLiteral("level"), levelName(storedEvent.value(QStringLiteral("level"))));
     event.insert(QStringLiteral("platform"), QStringLiteral("native"));
@@ -131,14 +131,10 @@ QByteArray KXCrashEnvelope::build(const QJsonObject& storedEvent, const QString&
     return body;
 }
 
-QString KXCrashEnvelope::withoutHome(const QString& text, const QString& home)
+namespace {
+// text with each mention of folder (as a whole path component) replaced by replacement.
+QString replaceFolder(const QString& text, const QString& folder, const QString& replacement)
 {
-    QString folder = home;
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    // The root as home would turn every path into nonsense; nothing personal is in it.
-    if (folder.size() < 2)
-        return text;
     QString result;
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(folder); at >= 0; at = text.indexOf(folder, from)) {
@@ -150,10 +146,30 @@ QString KXCrashEnvelope::withoutHome(const QString& text, const QString& home)
             from = end;
             continue;
         }
-        result += text.mid(from, at - from) + QLatin1Char('~');
+        result += text.mid(from, at - from) + replacement;
         from = end;
     }
     return result + text.mid(from);
+}
+} // namespace
+
+QString KXCrashEnvelope::withoutHome(const QString& text, const QString& home, const QString& user)
+{
+    QString result = text;
+    QString folder = home;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    // The root as home would turn every path into nonsense; nothing personal is in it.
+    if (folder.size() >= 2)
+        result = replaceFolder(result, folder, QStringLiteral("~"));
+    // Removable drives are mounted in a folder named after the user.
+    if (!user.isEmpty() && !user.contains(QLatin1Char('/'))) {
+        result =
+            replaceFolder(result, QStringLiteral("/media/") + user, QStringLiteral("/media/~"));
+        result = replaceFolder(result, QStringLiteral("/run/media/") + user,
+                               QStringLiteral("/run/media/~"));
+    }
+    return result;
 }
 
 } // namespace Kolvex

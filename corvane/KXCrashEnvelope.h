@@ -33,12 +33,16 @@ public:
 
     // The request body for an event as the reporter stores it: the envelope header line, the
     // event item and one item per stored attachment. The home folder becomes "~" in every text,
-    // and the event's level becomes the protocol's level name.
+    // as does the user's login name in the folders removable drives are mounted in, and the
+    // event's level becomes the protocol's level name.
     static QByteArray build(const QJsonObject& storedEvent, const QString& dsn,
-                            const QDateTime& sentAt, const QString& home);
+                            const QDateTime& sentAt, const QString& home,
+                            const QString& user = QString());
 
-    // text with each mention of the home folder (as a whole path component) replaced by "~".
-    static QString withoutHome(const QString& text, const QString& home);
+    // text with each mention of the home folder (as a whole path component) replaced by "~",
+    // and "/media/<user>" and "/run/media/<user>" by "/media/~" and "/run/media/~".
+    static QString withoutHome(const QString& text, const QString& home,
+                               const QString& user = QString());
 };
 
 } // namespace Kolvex

@@ -18,6 +18,9 @@
 #include <QUuid>
 
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Kolvex {
 
@@ -35,6 +38,17 @@ QString eventPattern()
 QString safeAddress(const QUrl& url)
 {
     return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+// The name removable drives are mounted under; empty when the system knows no name.
+QString loginName()
+{
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {};
+    return QFile::decodeName(found->pw_name);
 }
 
 // The last `limit` bytes of a file, from the first whole line on; false when it cannot be read.
@@ -119,15 +133,26 @@ bool KXCrashReporter::isRunning() const
 QString KXCrashReporter::captureMessage(Level level, const QString& logger, const QString& message,
                                         const QVariantMap& tags, const QVariantMap& extras)
 {
+    return capture(level, logger, message, tags, extras, QDate::currentDate());
+}
+
+QString KXCrashReporter::capture(Level level, const QString& logger, const QString& message,
+                                 const QVariantMap& tags, const QVariantMap& extras,
+                                 const QDate& day)
+{
     QStringList files;
     qint64 tailBytes = 0;
+    std::function<QString(const QDate&)> dailyAttachment;
     {
         QMutexLocker lock(&m_mutex);
         if (!m_running)
             return {};
         files = m_options.attachments;
         tailBytes = m_options.attachmentBytes;
+        dailyAttachment = m_options.dailyAttachment;
     }
+    if (dailyAttachment)
+        files.append(dailyAttachment(day));
     // The contents as they are now: by the time the event is sent the log has moved on. A file
     // not written yet (today's log early in the day) is left out.
     QJsonArray attachments;
@@ -233,11 +258,13 @@ void KXCrashReporter::adoptCrashReports(const QString& folder)
             continue;
         }
         const QString report = QString::fromUtf8(file.read(maxCrashReportBytes));
+        // Written as the program crashed: its day names the log of the crashed run.
+        const QDate crashDay = QFileInfo(file).lastModified().date();
         file.close();
         const QString firstLine = report.section(QLatin1Char('\n'), 0, 0);
-        const QString stored = captureMessage(Level::Fatal, QStringLiteral("crash"),
-                                              QStringLiteral("Crash: %1").arg(firstLine), {},
-                                              {{QStringLiteral("report"), report}});
+        const QString stored = capture(Level::Fatal, QStringLiteral("crash"),
+                                       QStringLiteral("Crash: %1").arg(firstLine), {},
+                                       {{QStringLiteral("report"), report}}, crashDay);
         if (!stored.isEmpty())
             QFile::remove(file.fileName());
     }
@@ -283,6 +310,7 @@ void KXCrashReporter::sendPending()
             manager->deleteLater();
     };
     const QString home = QDir::homePath();
+    const QString user = loginName();
     for (const QString& path : batch) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -309,9 +337,9 @@ void KXCrashReporter::sendPending()
         request.setTransferTimeout(sendTimeoutMs);
         request.setRawHeader(KXCrashEnvelope::authHeaderName(),
                              KXCrashEnvelope::authHeader(endpoint.publicKey));
-        QNetworkReply* reply =
-            manager->post(request, KXCrashEnvelope::build(stored.object(), dsn,
-                                                          QDateTime::currentDateTimeUtc(), home));
+        QNetworkReply* reply = manager->post(
+            request, KXCrashEnvelope::build(stored.object(), dsn, QDateTime::currentDateTimeUtc(),
+                                            home, user));
         QObject::connect(reply, &QNetworkReply::finished, manager, [this, reply, path, done] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             sendFinished(path, status,

@@ -2,6 +2,7 @@
 
 #include "CorvaneExport.h"
 
+#include <QDate>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -31,6 +32,9 @@ public:
         // goes into requests only; it is never logged or stored with the events.
         QString dsn;
         QStringList attachments; // files whose last attachmentBytes go with every event
+        // The file of a day (a log that starts a new file each day), whose tail goes with each
+        // event of that day: for a crash report, the day of the crash, not of its adoption.
+        std::function<QString(const QDate&)> dailyAttachment;
         qint64 attachmentBytes = 256 * 1024;
         int maxPendingEvents = 30;
         qint64 maxPendingBytes = 8 * 1024 * 1024;
@@ -69,6 +73,8 @@ public:
 
 private:
     KXCrashReporter() = default;
+    QString capture(Level level, const QString& logger, const QString& message,
+                    const QVariantMap& tags, const QVariantMap& extras, const QDate& day);
     void log(const QString& text) const;
     void adoptCrashReports(const QString& folder);
     void sendFinished(const QString& path, int status, bool accepted);

@@ -66,6 +66,9 @@ void KXData::Resize(unsigned int length)
         IKXLogConfig::Fatal("Fatal failed relloc bytes %u", length);
         return;
     }
+    // Grown bytes read as zero, as those of a new buffer do.
+    if (length > m_length)
+        std::memset(grown + m_length, 0, length - m_length);
     m_bytes = grown;
     m_length = length;
 }

@@ -46,8 +46,7 @@ std::shared_ptr<KXHttpNetMgr> KXHttpNetMgr::SharedNetMgr()
     if (shared->m_needsInitialisation && QCoreApplication::instance()) {
         if (onApplicationThread()) {
             shared->m_needsInitialisation = !shared->Initialize();
-        } else {
-            shared->m_needsInitialisation = false;
+        } else if (shared->m_needsInitialisation.exchange(false)) {
             QMetaObject::invokeMethod(shared.get(),
                                       [manager = shared.get()] { manager->Initialize(); });
         }
@@ -76,7 +75,12 @@ bool KXHttpNetMgr::Initialize()
 
 void KXHttpNetMgr::Release()
 {
-    for (const auto& job : m_jobs) {
+    std::vector<std::shared_ptr<IKXHttpJob>> jobs;
+    {
+        const std::lock_guard<std::mutex> lock(m_jobsLock);
+        jobs.swap(m_jobs);
+    }
+    for (const auto& job : jobs) {
         if (QNetworkReply* reply = job->GetReply()) {
             disconnect(reply, nullptr, this, nullptr);
             // The reply goes with the network access below; a caller that still holds the job
@@ -84,7 +88,8 @@ void KXHttpNetMgr::Release()
             job->SetReply(nullptr);
         }
     }
-    m_jobs.clear();
+    // Dropped outside the lock: a job going away takes itself out of the table.
+    jobs.clear();
     if (m_netAccessMgr) {
         disconnect(m_netAccessMgr.get(), nullptr, this, nullptr);
         m_netAccessMgr.reset();
@@ -95,6 +100,7 @@ std::shared_ptr<IKXHTTPFetch> KXHttpNetMgr::CreateFetchJob(const std::string& ur
                                                            HTTPFetchMethod method)
 {
     auto job = std::make_shared<KXHTTPFetch>(url, method);
+    const std::lock_guard<std::mutex> lock(m_jobsLock);
     m_jobs.push_back(job);
     return job;
 }
@@ -103,12 +109,14 @@ std::shared_ptr<IKXHTTPDownload> KXHttpNetMgr::CreateDownloadJob(const std::stri
                                                                  const std::string& localPath)
 {
     auto job = std::make_shared<KXHTTPDownload>(url, localPath);
+    const std::lock_guard<std::mutex> lock(m_jobsLock);
     m_jobs.push_back(job);
     return job;
 }
 
 std::shared_ptr<IKXHttpJob> KXHttpNetMgr::Holder(const IKXHttpJob* job) const
 {
+    const std::lock_guard<std::mutex> lock(m_jobsLock);
     const auto found = std::find_if(m_jobs.begin(), m_jobs.end(),
                                     [job](const auto& entry) { return entry.get() == job; });
     return found == m_jobs.end() ? nullptr : *found;
@@ -116,6 +124,7 @@ std::shared_ptr<IKXHttpJob> KXHttpNetMgr::Holder(const IKXHttpJob* job) const
 
 std::shared_ptr<IKXHttpJob> KXHttpNetMgr::FindJob(const QNetworkReply* reply) const
 {
+    const std::lock_guard<std::mutex> lock(m_jobsLock);
     const auto found = std::find_if(m_jobs.begin(), m_jobs.end(), [reply](const auto& entry) {
         return entry->GetReply() == reply;
     });
@@ -124,10 +133,15 @@ std::shared_ptr<IKXHttpJob> KXHttpNetMgr::FindJob(const QNetworkReply* reply) co
 
 void KXHttpNetMgr::RemoveJob(IKXHttpJob* job)
 {
+    // Dropped outside the lock, as in Release.
+    std::shared_ptr<IKXHttpJob> removed;
+    const std::lock_guard<std::mutex> lock(m_jobsLock);
     const auto found = std::find_if(m_jobs.begin(), m_jobs.end(),
                                     [job](const auto& entry) { return entry.get() == job; });
-    if (found != m_jobs.end())
+    if (found != m_jobs.end()) {
+        removed = std::move(*found);
         m_jobs.erase(found);
+    }
 }
 
 void KXHttpNetMgr::StartJob(IKXHttpJob* job, int timeoutSeconds)

@@ -5,7 +5,9 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -49,8 +51,10 @@ private:
     std::shared_ptr<IKXHttpJob> Holder(const IKXHttpJob* job) const;
 
     std::shared_ptr<QNetworkAccessManager> m_netAccessMgr;
+    // Jobs may be made on any thread; the table is read on the application thread.
+    mutable std::mutex m_jobsLock;
     std::vector<std::shared_ptr<IKXHttpJob>> m_jobs;
-    bool m_needsInitialisation = true;
+    std::atomic<bool> m_needsInitialisation = true;
 };
 
 } // namespace Kolvex

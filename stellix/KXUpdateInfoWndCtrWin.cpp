@@ -3,6 +3,7 @@
 #include "IKXLocalizationMgr.h"
 #include "IKXProductMeta.h"
 #include "IKXUpdatesService.h"
+#include "KXReleaseNotesBound.h"
 #include "KXReleaseNotesDocument.h"
 #include "KXSharedWindow.h"
 #include "KXStellixTranslations.h"
@@ -56,8 +57,12 @@ void KXUpdateInfoWndCtrWin::Show(std::shared_ptr<const IKXBuildVersion> build,
     // A window already on screen gets no show event; its texts must still name this build.
     FillTexts();
     show();
-    m_ui->textEditContent->setText(m_build ? QString::fromStdString(m_build->GetUpdateContent())
-                                           : QString());
+    const KXReleaseNotesBound notes =
+        KXReleaseNotesBound::Make(m_build ? m_build->GetUpdateContent() : std::string());
+    if (notes.rich)
+        m_ui->textEditContent->setHtml(notes.text);
+    else
+        m_ui->textEditContent->setPlainText(notes.text);
 }
 
 std::shared_ptr<KXUpdateInfoWndCtrWin> KXUpdateInfoWndCtrWin::Shared()

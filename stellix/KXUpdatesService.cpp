@@ -105,6 +105,7 @@ std::shared_ptr<const IKXError> KXUpdatesService::GetLatestVersion(VersionCallba
     if (!m_productMeta)
         return KX_FAILED("No product record is set: the update service cannot be asked.");
     MakeUpdateRequest();
+    m_lastAnswerRefused = false;
     // Called once, whichever way the request ends: also when it cannot even start, so that no
     // caller waits for ever.
     auto called = std::make_shared<bool>(false);
@@ -118,7 +119,11 @@ std::shared_ptr<const IKXError> KXUpdatesService::GetLatestVersion(VersionCallba
     const std::shared_ptr<const IKXError> started = m_fetch->Start(
         [this, deliver](std::shared_ptr<const IKXData> body,
                         std::shared_ptr<const IKXError> error) {
-            deliver(ParseUpdateAnswer(body, error));
+            bool refused = false;
+            const std::shared_ptr<const IKXBuildVersion> build =
+                ParseUpdateAnswer(body, error, &refused);
+            m_lastAnswerRefused = refused;
+            deliver(build);
         },
         requestTimeoutSeconds);
     if (!started || !started->Succeed()) {
@@ -169,8 +174,9 @@ void KXUpdatesService::MakeUpdateRequest()
 
 std::shared_ptr<const IKXBuildVersion>
 KXUpdatesService::ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
-                                    std::shared_ptr<const IKXError> error) const
+                                    std::shared_ptr<const IKXError> error, bool* refused) const
 {
+    *refused = false;
     if (!error || !error->Succeed() || !body)
         return nullptr;
     const std::shared_ptr<IKXJsonValue> answer =
@@ -193,6 +199,7 @@ KXUpdatesService::ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
     if (!IKXURLPolicy::IsSecureOrLoopback(downloadURL)) {
         IKXLogConfig::Printf("KXUpdatesService: the answer's download address is not https; "
                              "the answer is not used");
+        *refused = true;
         return nullptr;
     }
     std::string sha256;
@@ -202,6 +209,7 @@ KXUpdatesService::ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
         if (!isSha256Hex(sha256)) {
             IKXLogConfig::Printf("KXUpdatesService: the answer's installer checksum is not a "
                                  "SHA-256 value; the answer is not used");
+            *refused = true;
             return nullptr;
         }
         sha256 = lowerAscii(sha256);

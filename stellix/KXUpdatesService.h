@@ -29,6 +29,9 @@ public:
 
     // For the update windows, which run the hook before an installer starts.
     InstallHook GetInstallHook() const { return m_installHook; }
+    // Whether the last check that gave no version did get an answer, which was refused as
+    // untrustworthy: no connection problem, which a retry would mend.
+    bool LastAnswerRefused() const { return m_lastAnswerRefused; }
 
     // The service's address for a company: the setting of that company's service (https, or
     // http to this computer) or its built-in default; "" for another company or a setting
@@ -49,15 +52,19 @@ private:
     void CheckUpdateIfNeed();
     bool IsCheckDue() const;
     void MakeUpdateRequest();
-    std::shared_ptr<const IKXBuildVersion>
-    ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
-                      std::shared_ptr<const IKXError> error) const;
+    // Null when there is no usable answer; `refused` then says whether the server did answer
+    // with update information that was not trusted (not an address over https, a checksum
+    // that is no SHA-256 value).
+    std::shared_ptr<const IKXBuildVersion> ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
+                                                             std::shared_ptr<const IKXError> error,
+                                                             bool* refused) const;
     void AutoCheckFinished(std::shared_ptr<const IKXBuildVersion> build);
     void SaveCheckDate();
 
     std::shared_ptr<IKXProductMeta> m_productMeta;
     InstallHook m_installHook;
     std::shared_ptr<IKXHTTPFetch> m_fetch;
+    bool m_lastAnswerRefused = false;
 };
 
 } // namespace Kolvex

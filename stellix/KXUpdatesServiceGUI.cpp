@@ -117,6 +117,10 @@ void KXUpdatesServiceGUI::CheckUpdateResult(std::shared_ptr<const IKXBuildVersio
 {
     SharedProgressCtr()->Close();
     std::shared_ptr<IKXProductMeta> meta = IKXUpdatesService::Shared()->GetProductMeta();
+    if (!build && KXUpdatesService::SharedService()->LastAnswerRefused()) {
+        CheckUpdateRefused();
+        return;
+    }
     // Without a record there is nothing to compare with: as good as no answer.
     if (!build || !meta) {
         CheckUpdateNetError();
@@ -344,6 +348,15 @@ std::shared_ptr<KXProgressCtr> KXUpdatesServiceGUI::ShowPhase(bool downloading)
     progress->SetText(PhaseText(downloading));
     progress->Show();
     return progress;
+}
+
+void KXUpdatesServiceGUI::CheckUpdateRefused()
+{
+    ShowMessageBox(
+        windowTitle(), translated(QT_TRANSLATE_NOOP("QObject", "Update Refused")),
+        translated(QT_TRANSLATE_NOOP(
+            "QObject", "The update server's answer could not be trusted and was not used.")),
+        {}, "", "");
 }
 
 void KXUpdatesServiceGUI::CheckUpdateNetError()

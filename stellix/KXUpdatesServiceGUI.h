@@ -41,6 +41,8 @@ private:
     static std::shared_ptr<KXProgressCtr> ShowPhase(bool downloading);
     static std::string PhaseText(bool downloading);
     void CheckUpdateNetError();
+    // The server answered, but with update information that was refused.
+    void CheckUpdateRefused();
     void InstallStep();
     void Install();
     bool VerifyOrDiscard();

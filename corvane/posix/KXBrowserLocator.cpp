@@ -3,24 +3,29 @@
 #include "IKXError.h"
 #include "IKXJsonReader.h"
 #include "IKXJsonValue.h"
-#include "IKXProcessHelper.h"
 #include "IKXStringHelper.h"
 #include "IKXTask.h"
 #include "KXProcessTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace Kolvex {
 
 namespace {
+
+constexpr std::chrono::seconds closeGrace(5);
 
 std::string variable(const char* name)
 {
@@ -58,7 +63,10 @@ std::string handlerIn(const std::string& file, const std::string& scheme)
     std::ifstream in(file);
     std::string line;
     bool defaults = false;
-    while (std::getline(in, line)) {
+    for (bool first = true; std::getline(in, line); first = false) {
+        // Some editors begin the file with a byte-order mark.
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
         line = IKXStringHelper::Trimmed(line);
         if (line.empty() || line.front() == '#')
             continue;
@@ -140,7 +148,8 @@ std::vector<unsigned int> KXBrowserLocator::RunningProcesses(KXDownloadBrowser b
     if (names.empty())
         return running;
     for (const auto& entry : KXProcessTable::Snapshot(places.procRoot)) {
-        if (std::find(names.begin(), names.end(), entry.name) != names.end())
+        if (entry.uid == places.uid &&
+            std::find(names.begin(), names.end(), entry.name) != names.end())
             running.push_back(entry.pid);
     }
     return running;
@@ -152,11 +161,25 @@ int KXBrowserLocator::Close(KXDownloadBrowser browser, const Places& places)
     if (running.empty())
         return ESRCH;
     int failure = 0;
+    // A process of the browser that ended meanwhile is no failure.
+    auto signal = [&failure](unsigned int pid, int number) {
+        if (::kill(static_cast<pid_t>(pid), number) != 0 && errno != ESRCH && failure == 0)
+            failure = errno;
+    };
+    // Asked first, the browser saves its session and open work as it does at a log-out.
+    for (unsigned int pid : running)
+        signal(pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + closeGrace;
+    auto anyRunning = [&] {
+        return std::any_of(running.begin(), running.end(), [&places](unsigned int pid) {
+            return KXProcessTable::IsRunning(pid, places.procRoot);
+        });
+    };
+    while (anyRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (unsigned int pid : running) {
-        const auto result = IKXProcessHelper::KillProcess(pid, false);
-        // A process of the browser that ended meanwhile is no failure.
-        if (result->GetCode() != 0 && result->GetCode() != ESRCH && failure == 0)
-            failure = result->GetCode();
+        if (KXProcessTable::IsRunning(pid, places.procRoot))
+            signal(pid, SIGKILL);
     }
     return failure;
 }
@@ -183,13 +206,19 @@ std::string KXBrowserLocator::MimeAppsHandler(const std::string& scheme, const P
 KXDownloadBrowser KXBrowserLocator::DefaultBrowser(const Places& places)
 {
     // "google-chrome.desktop", "firefox-esr.desktop", "org.chromium.Chromium.desktop"...
+    // Desktop entries are named in any case ("com.microsoft.Edge.desktop").
+    auto browserOf = [](std::string entry) {
+        std::transform(entry.begin(), entry.end(), entry.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return IKXBrowserState::BrowserFromName(entry);
+    };
     const std::string answer = desktopAnswer(places.xdgSettings);
     if (!answer.empty())
-        return IKXBrowserState::BrowserFromName(answer);
+        return browserOf(answer);
     std::string handler = MimeAppsHandler("x-scheme-handler/https", places);
     if (handler.empty())
         handler = MimeAppsHandler("x-scheme-handler/http", places);
-    return IKXBrowserState::BrowserFromName(handler);
+    return browserOf(handler);
 }
 
 std::string KXBrowserLocator::ChromeFolder(const Places& places)

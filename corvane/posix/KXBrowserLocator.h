@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Kolvex {
@@ -27,6 +28,8 @@ public:
         std::vector<std::string> configDirs; // $XDG_CONFIG_DIRS or /etc/xdg
         std::string dataHome;                // $XDG_DATA_HOME or ~/.local/share
         std::vector<std::string> dataDirs;   // $XDG_DATA_DIRS or /usr/local/share, /usr/share
+        // Whose browsers count: only this user's are seen running or closed.
+        unsigned int uid = ::getuid();
     };
 
     // The places of this session, from the XDG variables and their defaults.
@@ -34,11 +37,12 @@ public:
 
     // The executable names a browser runs under on Linux; none for Safari and unknown.
     static const std::vector<std::string>& ProcessNames(KXDownloadBrowser browser);
-    // The ids of the browser's processes now running.
+    // The ids of the user's processes of the browser now running.
     static std::vector<unsigned int> RunningProcesses(KXDownloadBrowser browser,
                                                       const Places& places);
-    // Kills the browser's processes: 0, or the system error (ESRCH for a browser that does not
-    // run, never a success).
+    // Asks the user's processes of the browser to end, and kills those still running after a
+    // few seconds: 0, or the system error (ESRCH for a browser that does not run, never a
+    // success).
     static int Close(KXDownloadBrowser browser, const Places& places);
 
     // The desktop's default web browser: its answer to xdg-settings, else the first mimeapps

@@ -7,32 +7,54 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace Kolvex {
 
 namespace {
 
-bool readStat(const std::string& procRoot, unsigned int pid, std::string* shortName,
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "pid (name) state ppid ...": the name may itself hold blanks, parentheses and line breaks.
+bool readStat(const std::string& procRoot, unsigned int pid, std::string* shortName, char* state,
               unsigned int* parent)
 {
-    std::ifstream in(procRoot + "/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(in, text))
-        return false;
-    // "pid (name) state ppid ...": the name may itself hold blanks and parentheses.
+    const std::string text = readFile(procRoot + "/" + std::to_string(pid) + "/stat");
     const size_t open = text.find('(');
     const size_t close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open)
         return false;
     *shortName = text.substr(open + 1, close - open - 1);
     std::istringstream rest(text.substr(close + 1));
-    std::string state;
+    std::string stateWord;
     long parentPid = 0;
-    if (!(rest >> state >> parentPid))
+    if (!(rest >> stateWord >> parentPid))
         return false;
+    *state = stateWord.front();
     *parent = static_cast<unsigned int>(parentPid);
     return true;
+}
+
+// The real user id from the "Uid:" line of the process's status.
+unsigned int readUid(const std::string& procRoot, unsigned int pid)
+{
+    std::ifstream in(procRoot + "/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 4, "Uid:") != 0)
+            continue;
+        std::istringstream fields(line.substr(4));
+        unsigned long uid = 0;
+        if (fields >> uid && uid < KXProcessTable::NoUser)
+            return static_cast<unsigned int>(uid);
+        break;
+    }
+    return KXProcessTable::NoUser;
 }
 
 bool hasCommandLine(const std::string& procRoot, unsigned int pid)
@@ -46,6 +68,15 @@ bool hasCommandLine(const std::string& procRoot, unsigned int pid)
 bool KXProcessTable::IsProcessId(unsigned int pid)
 {
     return pid > 0 && pid <= static_cast<unsigned int>(INT_MAX);
+}
+
+bool KXProcessTable::IsRunning(unsigned int pid, const std::string& procRoot)
+{
+    std::string name;
+    char state = 0;
+    unsigned int parent = 0;
+    return IsProcessId(pid) && readStat(procRoot, pid, &name, &state, &parent) && state != 'Z' &&
+           state != 'X';
 }
 
 std::string KXProcessTable::ExecutablePath(unsigned int pid, const std::string& procRoot)
@@ -78,8 +109,10 @@ std::vector<KXProcessTable::Entry> KXProcessTable::Snapshot(const std::string& p
             continue;
         Entry entry{static_cast<unsigned int>(pid), 0, {}};
         std::string shortName;
-        if (!readStat(procRoot, entry.pid, &shortName, &entry.parentPid))
+        char state = 0;
+        if (!readStat(procRoot, entry.pid, &shortName, &state, &entry.parentPid))
             continue;
+        entry.uid = readUid(procRoot, entry.pid);
         const std::string path = ExecutablePath(entry.pid, procRoot);
         if (!path.empty())
             entry.name = path.substr(path.rfind('/') + 1);

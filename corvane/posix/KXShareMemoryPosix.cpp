@@ -50,6 +50,15 @@ bool lockByte(int fd, off_t byte, short type, bool wait)
     }
 }
 
+// The locks belong to the open file, which a child forked without exec shares: closing alone
+// would leave them held for as long as that child lives.
+void closeHeld(int fd)
+{
+    lockByte(fd, usersByte, F_UNLCK, false);
+    lockByte(fd, guardByte, F_UNLCK, false);
+    ::close(fd);
+}
+
 // Someone else's entry, or one others may touch, is not ours to share.
 bool isPrivate(const struct stat& info)
 {
@@ -101,7 +110,7 @@ bool KXShareMemoryPosix::Open(const std::string& systemName, unsigned int size)
             return false;
         }
         if (::fstat(fd, &info) != 0 || info.st_nlink == 0) {
-            ::close(fd);
+            closeHeld(fd);
             continue;
         }
         m_memoryFd = fd;
@@ -170,7 +179,7 @@ KXShareMemoryPosix::~KXShareMemoryPosix()
     if (lockByte(m_memoryFd, guardByte, F_WRLCK, true) &&
         lockByte(m_memoryFd, usersByte, F_WRLCK, false))
         ::shm_unlink(m_memoryName.c_str());
-    ::close(m_memoryFd);
+    closeHeld(m_memoryFd);
 }
 
 KXShareMemoryPosix::Header* KXShareMemoryPosix::GetHeader() const

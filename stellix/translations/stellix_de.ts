@@ -183,5 +183,13 @@
         <source>Open Download Page</source>
         <translation>Download-Seite öffnen</translation>
     </message>
+    <message>
+        <source>Update Refused</source>
+        <translation>Aktualisierung abgelehnt</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s answer could not be trusted and was not used.</source>
+        <translation>Die Antwort des Aktualisierungsservers war nicht vertrauenswürdig und wurde nicht verwendet.</translation>
+    </message>
 </context>
 </TS>

@@ -183,5 +183,13 @@
         <source>Open Download Page</source>
         <translation>Abrir página de descarga</translation>
     </message>
+    <message>
+        <source>Update Refused</source>
+        <translation>Actualización rechazada</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s answer could not be trusted and was not used.</source>
+        <translation>La respuesta del servidor de actualizaciones no era de confianza y no se ha utilizado.</translation>
+    </message>
 </context>
 </TS>

@@ -183,5 +183,13 @@
         <source>Open Download Page</source>
         <translation>Ouvrir la page de téléchargement</translation>
     </message>
+    <message>
+        <source>Update Refused</source>
+        <translation>Mise à jour refusée</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s answer could not be trusted and was not used.</source>
+        <translation>La réponse du serveur de mises à jour n&apos;était pas fiable et n&apos;a pas été utilisée.</translation>
+    </message>
 </context>
 </TS>

@@ -183,5 +183,13 @@
         <source>Open Download Page</source>
         <translation>Apri pagina di download</translation>
     </message>
+    <message>
+        <source>Update Refused</source>
+        <translation>Aggiornamento rifiutato</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s answer could not be trusted and was not used.</source>
+        <translation>La risposta del server degli aggiornamenti non era affidabile e non è stata usata.</translation>
+    </message>
 </context>
 </TS>

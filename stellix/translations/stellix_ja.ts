@@ -183,5 +183,13 @@
         <source>Open Download Page</source>
         <translation>ダウンロードページを開く</translation>
     </message>
+    <message>
+        <source>Update Refused</source>
+        <translation>アップデートを拒否しました</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s answer could not be trusted and was not used.</source>
+        <translation>アップデートサーバーの応答は信頼できないため、使用されませんでした。</translation>
+    </message>
 </context>
 </TS>

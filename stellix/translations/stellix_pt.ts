@@ -183,5 +183,13 @@
         <source>Open Download Page</source>
         <translation>Abrir página de transferência</translation>
     </message>
+    <message>
+        <source>Update Refused</source>
+        <translation>Atualização recusada</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s answer could not be trusted and was not used.</source>
+        <translation>A resposta do servidor de atualizações não era fiável e não foi utilizada.</translation>
+    </message>
 </context>
 </TS>

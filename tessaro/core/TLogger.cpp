@@ -22,6 +22,11 @@ std::shared_ptr<spdlog::logger>& loggerSlot()
     return slot;
 }
 
+QString dailyLogFile(const QString& dataFolder, const QDate& day)
+{
+    return QStringLiteral("%1/Log/log_%2.log").arg(dataFolder, day.toString(u"yyyy-MM-dd"));
+}
+
 void initLogger(std::shared_ptr<spdlog::logger>& slot, const QString& dataFolder)
 {
     const QString logFolder = dataFolder + QStringLiteral("/Log");
@@ -31,8 +36,7 @@ void initLogger(std::shared_ptr<spdlog::logger>& slot, const QString& dataFolder
     const std::string fileName = QStringLiteral("%1/log.log").arg(logFolder).toStdString();
     // The sink opens the day's file ("log_<date>.log") for writing: a pipe there would hold
     // start-up until something read it. That day goes without a file log.
-    const QString today = QStringLiteral("%1/log_%2.log")
-                              .arg(logFolder, QDate::currentDate().toString(u"yyyy-MM-dd"));
+    const QString today = dailyLogFile(dataFolder, QDate::currentDate());
     if (QFileInfo::exists(today) && !FileOps::isRegularOrMissing(today)) {
         qWarning() << "Log file is not a regular file; no file log is written:" << today;
         return;

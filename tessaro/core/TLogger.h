@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <memory>
 
@@ -9,6 +10,9 @@ class logger;
 
 // The slot that getLogger() copies from; filled once by initLogger().
 std::shared_ptr<spdlog::logger>& loggerSlot();
+
+// "<dataFolder>/Log/log_YYYY-MM-DD.log": the log of that day.
+QString dailyLogFile(const QString& dataFolder, const QDate& day);
 
 // Opens the daily log "<dataFolder>/Log/log_YYYY-MM-DD.log" into the slot. Failures go to the
 // debug output and leave the slot as it was.

@@ -29,9 +29,10 @@ Kolvex::KXCrashReporter::Options Startup::crashReporterOptions(const QString& da
     options.installCrashHandler = true;
     options.dsn = ServiceSettings::current().crashReportDsn;
     options.logger = &Startup::sentryLogCallback;
-    options.attachments.append(dataFolder + QStringLiteral("/Log/log_") +
-                               QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-                               QStringLiteral(".log"));
+    // The log starts a new file each day: an event gets the file of its own day.
+    options.dailyAttachment = [dataFolder](const QDate& day) {
+        return dailyLogFile(dataFolder, day);
+    };
     return options;
 }
 

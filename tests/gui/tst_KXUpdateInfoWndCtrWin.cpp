@@ -1,6 +1,7 @@
 #include "FakeBuildVersion.h"
 #include "FindWidget.h"
 #include "IKXLocalizationMgr.h"
+#include "KXReleaseNotesBound.h"
 #include "KXUpdateInfoTexts.h"
 #include "KXUpdateInfoWndCtrWin.h"
 #include "TempTree.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QUrl>
 
 using namespace Kolvex;
@@ -204,6 +206,61 @@ private slots:
         QCOMPARE(edit->toHtml().contains("font-weight:700") ||
                      edit->toHtml().contains("font-weight:600"),
                  bold);
+    }
+
+    void releaseNotesBound_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("rich");
+        const QString cell = "<table><tr><td>";
+        const QString end = "</td></tr></table>";
+        QTest::newRow("no tables") << "<p>Faster <b>scans</b></p>" << 0 << true;
+        QTest::newRow("tables side by side") << cell + "a" + end + cell + "b" + end << 1 << true;
+        QTest::newRow("four levels") << cell.repeated(4) + "x" + end.repeated(4) << 4 << true;
+        QTest::newRow("five levels") << cell.repeated(5) + "x" + end.repeated(5) << 5 << false;
+        QTest::newRow("unclosed, any case, spaced")
+            << "<TABLE><tr><td>< table border=1><td><Table\n><td><tAbLe><td><table>" << 5 << false;
+        QTest::newRow("closed ones do not count") << (cell + end).repeated(50) << 1 << true;
+        QTest::newRow("names that only begin alike")
+            << "<p>a</p><tables><tablex><table-x>" + cell + end << 1 << true;
+        // The bound is in bytes: these characters take two each.
+        QTest::newRow("over the size bound")
+            << "<p>" + QString("\u00e9").repeated(KXReleaseNotesBound::maxRichBytes / 2) + "</p>"
+            << 0 << false;
+    }
+    void releaseNotesBound()
+    {
+        QFETCH(QString, notes);
+        QFETCH(int, depth);
+        QFETCH(bool, rich);
+        QCOMPARE(KXReleaseNotesBound::TableDepth(notes), depth);
+        const KXReleaseNotesBound bound = KXReleaseNotesBound::Make(notes.toStdString());
+        QCOMPARE(bound.rich, rich);
+        QCOMPARE(bound.text, notes);
+    }
+
+    void longPlainNotesAreCut()
+    {
+        const std::string notes(KXReleaseNotesBound::maxPlainChars * 8, 'a');
+        const KXReleaseNotesBound bound = KXReleaseNotesBound::Make(notes);
+        QVERIFY(!bound.rich);
+        QCOMPARE(bound.text.size(), KXReleaseNotesBound::maxPlainChars + 1);
+        QCOMPARE(bound.text.back(), QChar(0x2026));
+    }
+
+    // Twenty levels of tables took the layout many seconds on the GUI thread: the window shows
+    // such notes as the characters they are, with no table laid out.
+    void deeplyNestedNotesShowAsPlainText()
+    {
+        const std::string notes = "<p>What is new</p>" +
+                                  QString("<table><tr><td>").repeated(20).toStdString() + "x" +
+                                  QString("</td></tr></table>").repeated(20).toStdString();
+        std::shared_ptr<KXUpdateInfoWndCtrWin> window = KXUpdateInfoWndCtrWin::SharedOrMake();
+        window->Show(build("4.6.0", notes), {});
+        QTextEdit* edit = findWidget<QTextEdit>(window.get(), "textEditContent");
+        QCOMPARE(edit->toPlainText(), QString::fromStdString(notes));
+        QVERIFY(!edit->document()->rootFrame()->childFrames().size());
     }
 
     // Notes from the server may name pictures; nothing outside the text is read for them.

@@ -244,6 +244,45 @@ private slots:
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
     }
 
+    // An answer that arrived but cannot be trusted is no connection problem: it is said so,
+    // and nothing is offered or fetched.
+    void refusedAnswerIsSaidSo_data()
+    {
+        QTest::addColumn<QByteArray>("sha256");
+        QTest::addColumn<QString>("download");
+        QTest::newRow("malformed checksum") << QByteArray("not-a-sha256") << "/setup";
+        QTest::newRow("plain http address") << QByteArray() << "http://updates.example.com/setup";
+    }
+    void refusedAnswerIsSaidSo()
+    {
+        QFETCH(QByteArray, sha256);
+        QFETCH(QString, download);
+        QJsonObject object{{"code", 400},
+                           {"version", "4.6.0"},
+                           {"download_url", download.startsWith("/")
+                                                ? m_server.url(download).toString()
+                                                : download}};
+        if (!sha256.isEmpty())
+            object["sha256"] = QString::fromLatin1(sha256);
+        m_server.setResponse("GET", apiPath, reply(200, answer(object)));
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QCOMPARE(labelText(box(), "labelTitle"), QString("Update Refused"));
+        QCOMPARE(labelText(box(), "labelContent"),
+                 QString("The update server's answer could not be trusted and was not used."));
+        QCOMPARE(findWidget<QPushButton>(box(), "btn1")->text(), QString("OK"));
+        QVERIFY(!findWidget<QPushButton>(box(), "btn2")->isVisible());
+        QVERIFY(!KXUpdateInfoWndCtrWin::Shared());
+        QCOMPARE(m_server.requestCount(), 1);
+
+        // A later failure to connect is still told as one.
+        findWidget<QPushButton>(box(), "btn1")->click();
+        m_server.setResponse("GET", apiPath, reply(500, "oops"));
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible() &&
+                    labelText(box(), "labelTitle") == "No Internet");
+    }
+
     // A version the user skipped is still offered when asked by hand; Skip stores it.
     void updateShownThenSkipped()
     {

@@ -7,9 +7,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +28,23 @@ QString q(const std::string& text)
 std::string s(const QString& text)
 {
     return text.toStdString();
+}
+
+// A run whose program file is replaced under it, as a package upgrade does: what it then
+// names after itself.
+int upgradedChild(int, char**)
+{
+    if (qgetenv("KX_PATHS_CHILD") != "upgrade")
+        return -1;
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe"), error);
+    if (error)
+        return 2;
+    std::printf(
+        "%s\n%s\n%s\n", IKXFileProvider::GetApplicationName().c_str(),
+        IKXFileProvider::GetApplicationPath().c_str(),
+        IKXFileProvider::GetGenericPath(IKXFileProvider::PathNameApplicationSupport).c_str());
+    return 0;
 }
 } // namespace
 
@@ -200,6 +220,25 @@ private slots:
         QVERIFY(capture.contains("Failed get module libnothing.so handle."));
     }
 
+    void programReplacedWhileRunning()
+    {
+        TempTree tree;
+        const QString program = tree.path("bin/tst_IKXFileProviderPaths");
+        QVERIFY(QDir().mkpath(tree.path("bin")));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KX_PATHS_CHILD", "upgrade");
+        environment.insert("XDG_CONFIG_HOME", tree.path("config"));
+        child.setProcessEnvironment(environment);
+        child.start(program, {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n'),
+                 QStringList({"tst_IKXFileProviderPaths", tree.path("bin"),
+                              tree.path("config/tst_IKXFileProviderPaths"), ""}));
+    }
+
     void temporaryFolder()
     {
         const QString fromEnvironment = qEnvironmentVariable("TMPDIR");
@@ -238,5 +277,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestFileProviderPaths)
+TESSARO_TEST_MAIN_WITH_CHILD(TestFileProviderPaths, upgradedChild)
 #include "tst_IKXFileProviderPaths.moc"

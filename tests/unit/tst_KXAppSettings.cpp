@@ -1,6 +1,7 @@
 #include "IKXAppSettings.h"
 #include "IKXData.h"
 #include "IKXDictionary.h"
+#include "IKXJsonReader.h"
 #include "IKXJsonValue.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -10,14 +11,18 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Kolvex;
 
 namespace {
 const char* const languageKey = "KXLocalizationCodeMgrKey";
+const int rounds = 100;
+const std::size_t payloadSize = 256 * 1024;
 
 // What one run of a program does with its settings; each case needs a process of its own,
 // since the settings are read once per process and written at its end.
@@ -39,15 +44,51 @@ int runChild(const QByteArray& mode)
             return 2;
         settings->SetValueInt(5, languageKey);
         settings->Save();
-    } else if (mode == "replace") {
+    } else if (mode == "replace" || mode == "full-disk") {
+        // A disk that takes no more than a few bytes, for this one save.
+        struct rlimit limit;
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const struct rlimit full = {4, limit.rlim_max};
+        if (mode == "full-disk" &&
+            (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &full) != 0))
+            return 2;
         settings->SetValueInt(2, "a");
         settings->Save();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
         // What the file holds right after the save, before the write at exit.
         QFile file(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) +
                    "/tst_KXAppSettings/configure.kxcfg");
         if (file.open(QIODevice::ReadOnly))
             std::printf("saved=%s\n", file.readAll().constData());
+    } else if (mode.startsWith("save-")) {
+        // One of two copies saving over and over, each a large value of its own.
+        const std::string payload(payloadSize, mode.back());
+        for (int round = 0; round < rounds; ++round) {
+            settings->SetValueString(payload, "payload");
+            settings->SetValueInt(round, "round");
+            settings->Save();
+        }
     }
+    std::fflush(stdout);
+    return 0;
+}
+
+// A third copy starting while the two save: every read must meet one whole file.
+int runReader(const QByteArray& folder)
+{
+    const std::string path = folder.toStdString() + "/tst_KXAppSettings/configure.kxcfg";
+    const std::string done = folder.toStdString() + "/done";
+    int reads = 0;
+    int bad = 0;
+    while (reads < rounds || !QFile::exists(QString::fromStdString(done))) {
+        ++reads;
+        const auto json = IKXJsonReader::ReadJsonFile(path, nullptr);
+        const std::string payload = json && json->IsObject() ? json->GetValueString("payload") : "";
+        if (payload.size() != payloadSize ||
+            payload.find_first_not_of(payload.front()) != std::string::npos)
+            ++bad;
+    }
+    std::printf("reads=%d bad=%d\n", reads, bad);
     std::fflush(stdout);
     return 0;
 }
@@ -75,14 +116,20 @@ private:
                           const QString& program = QCoreApplication::applicationFilePath())
     {
         QProcess child;
+        startChild(child, config, mode, program);
+        child.waitForFinished(30000);
+        return {child.readAllStandardOutput(), child.readAllStandardError(), child.exitCode()};
+    }
+
+    static void startChild(QProcess& child, const QString& config, const QByteArray& mode,
+                           const QString& program = QCoreApplication::applicationFilePath())
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", config);
         environment.insert("KX_SETTINGS_CHILD", QString::fromLatin1(mode));
         environment.insert("KX_DEBUG_OUTPUT", "1");
         child.setProcessEnvironment(environment);
         child.start(program, {});
-        child.waitForFinished(30000);
-        return {child.readAllStandardOutput(), child.readAllStandardError(), child.exitCode()};
     }
 
     static QString settingsFile(const TempTree& tree)
@@ -131,6 +178,32 @@ private slots:
                  QByteArray("{\n\t\"KXLocalizationCodeMgrKey\" : 5\n}"));
     }
 
+    // Every copy of the program saves at exit, and a copy starting meanwhile reads the file.
+    void twoCopiesSavingNeverLeaveHalfAFile()
+    {
+        TempTree tree;
+        const QString payload = QString(int(payloadSize), 'i');
+        tree.file("tst_KXAppSettings/configure.kxcfg",
+                  QString("{\"payload\": \"%1\"}").arg(payload).toUtf8());
+        QProcess first;
+        QProcess second;
+        QProcess reader;
+        startChild(reader, tree.root(), "reader");
+        startChild(first, tree.root(), "save-a");
+        startChild(second, tree.root(), "save-b");
+        QVERIFY(first.waitForFinished(120000) && second.waitForFinished(120000));
+        tree.file("done", "");
+        QVERIFY(reader.waitForFinished(120000));
+        QCOMPARE(first.exitCode() | second.exitCode() | reader.exitCode(), 0);
+        const QByteArray report = reader.readAllStandardOutput();
+        QVERIFY2(report.endsWith(" bad=0\n"), report.constData());
+        const auto saved = IKXJsonReader::ReadJsonFile(settingsFile(tree).toStdString(), nullptr);
+        QVERIFY(saved && saved->IsObject());
+        QCOMPARE(saved->GetValueInt("round"), rounds - 1);
+        QCOMPARE(QDir(tree.path("tst_KXAppSettings")).entryList(QDir::Files),
+                 QStringList{"configure.kxcfg"});
+    }
+
     void unreadableFileIsKeptAside_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -177,12 +250,13 @@ private slots:
         TempTree tree;
         const QByteArray good = "{\"a\": 1}";
         tree.file("tst_KXAppSettings/configure.kxcfg", good);
-        QVERIFY(QFile::link("/dev/full", settingsFile(tree) + ".tmp"));
-        const Run run = runInChild(tree.root(), "replace");
+        const Run run = runInChild(tree.root(), "full-disk");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.output, "int=0 has=0\nsaved=" + good + "\n");
         QVERIFY(run.errors.contains("Failed to save the settings"));
         QCOMPARE(readAll(settingsFile(tree)), QByteArray("{\n\t\"a\" : 2\n}"));
+        QCOMPARE(QDir(tree.path("tst_KXAppSettings")).entryList(QDir::Files),
+                 QStringList{"configure.kxcfg"});
     }
 
     void liveObjectAndCopies()
@@ -224,6 +298,8 @@ private slots:
 int main(int argc, char** argv)
 {
     const QByteArray mode = qgetenv("KX_SETTINGS_CHILD");
+    if (mode == "reader")
+        return runReader(qgetenv("XDG_CONFIG_HOME"));
     if (!mode.isEmpty())
         return runChild(mode);
     TestEnvironment::prepare();

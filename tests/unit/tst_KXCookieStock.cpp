@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <cerrno>
@@ -74,21 +75,56 @@ KXBrowserLocator::Places placesIn(const TempTree& tree)
     return places;
 }
 
-// One process in a fake process table: its status line, its program and a command line.
-void fakeProcess(TempTree& tree, pid_t pid, const QString& name, const QString& program)
+// One process in a fake process table: its status lines, its program and a command line.
+void fakeProcess(TempTree& tree, pid_t pid, const QString& name, const QString& program,
+                 uid_t uid = ::getuid())
 {
     const QString folder = QStringLiteral("proc/%1/").arg(pid);
     tree.file(folder + "stat", QStringLiteral("%1 (%2) S 1 1 1").arg(pid).arg(name).toUtf8());
+    tree.file(
+        folder + "status",
+        QStringLiteral("Name:\t%1\nUid:\t%2\t%2\t%2\t%2\n").arg(name.left(15)).arg(uid).toUtf8());
+    if (!program.isEmpty())
+        tree.symlink(folder + "exe", program);
     tree.file(folder + "cmdline", program.toUtf8() + '\0');
-    tree.symlink(folder + "exe", program);
 }
 
-// The id of this process's child that runs the program of that name.
-pid_t childNamed(const std::string& name)
+// A real process of this test shown in the fake table under `uid`: whether it still runs is
+// read from the system.
+void fakeLiveProcess(TempTree& tree, pid_t pid, const QString& program, uid_t uid)
+{
+    fakeProcess(tree, pid, "unused", program, uid);
+    const QString stat = QStringLiteral("proc/%1/stat").arg(pid);
+    QFile::remove(tree.path(stat));
+    tree.symlink(stat, QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
+// A stand-in browser: a shell, copied under the browser's program name, that notes in `asked`
+// when it is asked to end and then ends.
+std::shared_ptr<IKXTask> launchStandIn(const QString& program, const QString& asked)
+{
+    if (!QFile::exists(program) && !QFile::copy("/bin/sh", program))
+        return nullptr;
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    return IKXTask::LaunchTask(program.toStdString(), {"-c",
+                                                       "trap 'echo asked > \"$0\"; exit 0' TERM; "
+                                                       "while :; do sleep 0.05; done",
+                                                       asked.toStdString()});
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The id of this process's child that runs the program of that name, other than `known`.
+pid_t childNamed(const std::string& name, pid_t known = 0)
 {
     for (int i = 0; i < 200; ++i) {
         for (const auto& entry : KXProcessTable::Snapshot()) {
-            if (entry.parentPid == unsigned(::getpid()) && entry.name == name)
+            if (entry.parentPid == unsigned(::getpid()) && entry.name == name &&
+                pid_t(entry.pid) != known)
                 return pid_t(entry.pid);
         }
         QThread::msleep(10);
@@ -369,6 +405,11 @@ private slots:
         tree.file("app/zlib.dll", "z");
         tree.file("app/Qt6Core.dll/inside", "a folder of that name");
         tree.folder("config/google-chrome");
+        // A link where a fixed staging name would be: writing through it would replace
+        // another file of the user's.
+        tree.file("victim", "mine");
+        tree.symlink("config/google-chrome/NativeMessagingHosts/com.wexlor.browserhelper.json.tmp",
+                     tree.path("victim"));
         const auto places = placesIn(tree);
         const std::string app = tree.path("app").toStdString();
         const std::string helper = tree.path("data/Zintorb").toStdString();
@@ -376,6 +417,7 @@ private slots:
         QVERIFY(!KXBrowserPluginMgr::IsRegistered(helper, places));
         auto result = KXBrowserPluginMgr::Regist(app, helper, places);
         QCOMPARE(result->GetCode(), 0);
+        QCOMPARE(readFile(tree.path("victim")), QByteArray("mine"));
         QCOMPARE(result->GetFunction(), std::string("Regist"));
         QVERIFY(KXBrowserPluginMgr::IsRegistered(helper, places));
         QVERIFY(QFile::exists(tree.path("data/Zintorb/Zintorb.exe")));
@@ -497,6 +539,13 @@ private slots:
                                                            "x-scheme-handler/https=brave.desktop\n")
                                              << QByteArray() << 8;
         QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray() << 8;
+        QTest::newRow("entry name in capitals")
+            << QByteArray("com.microsoft.Edge.desktop\n") << QByteArray() << QByteArray() << 1;
+        QTest::newRow("list that begins with a byte-order mark")
+            << QByteArray()
+            << QByteArray("\xEF\xBB\xBF[Default Applications]\n"
+                          "x-scheme-handler/https=firefox.desktop\n")
+            << chromium << 3;
     }
 
     void defaultBrowser()
@@ -551,42 +600,70 @@ private slots:
         QCOMPARE(browser, KXDownloadBrowserFirefox);
     }
 
-    // Browsers are found by their Linux names in the process file system; one that does not
-    // run is not started, and closing it is an error, never a success.
+    // Browsers are found by their Linux names in the process file system, and only the user's
+    // own count: one that does not run is not started, and closing it is an error, never a
+    // success. Closing asks first, as a log-out does, and leaves other users' alone.
     void runningBrowsers()
     {
         TempTree tree;
-        // A stand-in browser: a program named as Chrome's, which the fake process table
-        // alone shows, so no real browser is touched.
-        const QString chrome = tree.path("opt/chrome");
         QVERIFY(QDir().mkpath(tree.path("opt")));
-        QVERIFY(QFile::copy("/bin/sleep", chrome));
-        QVERIFY(QFile::setPermissions(chrome, QFile::ReadOwner | QFile::ExeOwner));
-        auto task = IKXTask::LaunchTask(chrome.toStdString(), {"30"});
-        QVERIFY(task);
-        const pid_t pid = childNamed("chrome");
-        QVERIFY(pid > 0);
-        fakeProcess(tree, pid, "chrome", chrome);
+        const QString chrome = tree.path("opt/chrome");
+        // Stand-ins a failed check leaves running would count as browsers in later runs.
+        std::vector<std::shared_ptr<IKXTask>> standIns;
+        const auto endStandIns = qScopeGuard([&standIns] {
+            for (const auto& task : standIns)
+                task->Terminate();
+        });
+        auto mine = launchStandIn(chrome, tree.path("mine-asked"));
+        QVERIFY(mine);
+        standIns.push_back(mine);
+        const pid_t minePid = childNamed("chrome");
+        auto theirs = launchStandIn(chrome, tree.path("theirs-asked"));
+        QVERIFY(theirs);
+        standIns.push_back(theirs);
+        const pid_t theirPid = childNamed("chrome", minePid);
+        QVERIFY(minePid > 0 && theirPid > 0);
+        fakeLiveProcess(tree, minePid, chrome, ::getuid());
+        fakeLiveProcess(tree, theirPid, chrome, ::getuid() + 1);
         fakeProcess(tree, 2, "firefox-esr", "/usr/lib/firefox-esr/firefox-esr");
         fakeProcess(tree, 3, "chrome.exe", "/x/chrome.exe");
         const auto places = placesIn(tree);
 
         QCOMPARE(KXBrowserLocator::RunningProcesses(KXDownloadBrowserChrome, places),
-                 std::vector<unsigned int>{unsigned(pid)});
+                 std::vector<unsigned int>{unsigned(minePid)});
         QCOMPARE(KXBrowserLocator::RunningProcesses(KXDownloadBrowserFirefox, places),
                  std::vector<unsigned int>{2u});
         QVERIFY(KXBrowserLocator::RunningProcesses(KXDownloadBrowserEdge, places).empty());
         QVERIFY(KXBrowserLocator::RunningProcesses(KXDownloadBrowserSafari, places).empty());
+        auto asAnother = places;
+        asAnother.uid = ::getuid() + 1;
+        QCOMPARE(KXBrowserLocator::RunningProcesses(KXDownloadBrowserChrome, asAnother),
+                 std::vector<unsigned int>{unsigned(theirPid)});
 
         QCOMPARE(KXBrowserLocator::Close(KXDownloadBrowserEdge, places), ESRCH);
         QCOMPARE(KXBrowserLocator::Close(KXDownloadBrowserChrome, places), 0);
-        QCOMPARE(task->Wait(5000), KXErrFailure); // killed
+        QCOMPARE(mine->Wait(5000), KXErrSuccess); // it ended on its own, when asked
+        QCOMPARE(readFile(tree.path("mine-asked")), QByteArray("asked\n"));
+        QCOMPARE(theirs->Wait(200), KXErrTimeout);
+        QVERIFY(!QFile::exists(tree.path("theirs-asked")));
         // Through the library's own calls, on this machine's processes: no browser of the
         // stand-in's kind runs here.
         auto closed = IKXBrowserState::CloseBrowser(KXDownloadBrowserSafari);
         QCOMPARE(closed->GetCode(), ESRCH);
         QCOMPARE(closed->GetFunction(), std::string("CloseBrowser"));
         QVERIFY(!IKXBrowserState::BrowserWasStarted(KXDownloadBrowserSafari));
+    }
+
+    // A process's short name may hold a line break; its status line is read whole.
+    void processNameWithALineBreak()
+    {
+        TempTree tree;
+        fakeProcess(tree, 7, "web\ncontent (x)", "");
+        const auto entries = KXProcessTable::Snapshot(tree.path("proc").toStdString());
+        QCOMPARE(entries.size(), std::size_t(1));
+        QCOMPARE(entries.front().name, std::string("web\ncontent (x)"));
+        QCOMPARE(entries.front().parentPid, 1u);
+        QCOMPARE(entries.front().uid, unsigned(::getuid()));
     }
 };
 

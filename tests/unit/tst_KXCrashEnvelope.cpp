@@ -91,6 +91,30 @@ private slots:
         QCOMPARE(KXCrashEnvelope::withoutHome(text, home), expected);
     }
 
+    void removableDriveFolders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("media") << "open /media/al/USB/a.jpg"
+                               << "open /media/~/USB/a.jpg";
+        QTest::newRow("run media, the folder itself") << "\"/run/media/al\""
+                                                      << "\"/run/media/~\"";
+        QTest::newRow("longer user name") << "/media/alice/x"
+                                          << "/media/alice/x";
+        QTest::newRow("deeper folder of that name") << "/data/media/al/x"
+                                                    << "/data/media/al/x";
+        QTest::newRow("home too") << "/home/al/a and /media/al/b"
+                                  << "~/a and /media/~/b";
+    }
+    void removableDriveFolders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(KXCrashEnvelope::withoutHome(text, "/home/al", "al"), expected);
+        QCOMPARE(KXCrashEnvelope::withoutHome(text, "/home/al", ""),
+                 KXCrashEnvelope::withoutHome(text, "/home/al"));
+    }
+
     void authHeader()
     {
         QCOMPARE(KXCrashEnvelope::authHeaderName(), QByteArray("X-Sentry-Auth"));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -181,6 +183,67 @@ private slots:
         QCOMPARE(event.value("level").toInt(), int(Kolvex::KXCrashReporter::Level::Fatal));
         QCOMPARE(event.value("message").toString(), "Crash: signal: 11 (SIGSEGV)");
         QVERIFY(event.value("extra").toObject().value("report").toString().contains("+0x1234"));
+    }
+
+    // A crash adopted a day later carries the log of the day it crashed; an event stored now
+    // carries today's.
+    void eventsCarryTheLogOfTheirDay()
+    {
+        const QDate today = QDate::currentDate();
+        const QDate crashDay = today.addDays(-1);
+        auto logOf = [this](const QDate& day) {
+            return db->path() + "/log_" + day.toString("yyyy-MM-dd") + ".log";
+        };
+        for (const QDate& day : {crashDay, today}) {
+            QFile log(logOf(day));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write("run of " + day.toString("yyyy-MM-dd").toUtf8() + "\n");
+        }
+        QDir().mkpath(folder());
+        QFile report(folder() + "/crash-20260101T000000000-42.crash");
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        report.write("signal: 11 (SIGSEGV)\n");
+        QVERIFY(report.flush());
+        QVERIFY(report.setFileTime(QDateTime(crashDay, QTime(23, 59)),
+                                   QFileDevice::FileModificationTime));
+        report.close();
+        Kolvex::KXCrashReporter::Options o = options();
+        o.dailyAttachment = logOf;
+        QVERIFY(reporter.start(o));
+        const QString now =
+            reporter.captureMessage(Kolvex::KXCrashReporter::Level::Error, "a", "b");
+
+        const QStringList events = filesIn(folder(), "*.json");
+        QCOMPARE(events.size(), 2);
+        QStringList attached;
+        for (const QString& name : events) {
+            const QJsonObject event = readEvent(folder() + '/' + name);
+            const QJsonObject log = event.value("attachments").toArray().at(0).toObject();
+            attached << event.value("message").toString() + ": " + log.value("data").toString();
+        }
+        attached.sort();
+        const QString crashLog = "run of " + crashDay.toString("yyyy-MM-dd") + "\n";
+        const QString todayLog = "run of " + today.toString("yyyy-MM-dd") + "\n";
+        QCOMPARE(attached,
+                 (QStringList{"Crash: signal: 11 (SIGSEGV): " + crashLog, "b: " + todayLog}));
+        QVERIFY(!now.isEmpty());
+    }
+
+    // Removable drives are mounted in a folder named after the user; that name stays here.
+    void loginNameOfDriveFoldersStaysHere()
+    {
+        FakeHttpServer server;
+        server.setResponse("POST", "/api/7/envelope/", {200, {}, {}, 0});
+        const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        QVERIFY(reporter.start(options(dsnOf(server))));
+        reporter.captureMessage(Kolvex::KXCrashReporter::Level::Error, "scan",
+                                "/media/" + user + "/USB/a.jpg and /run/media/" + user + "/b");
+        reporter.sendPending();
+        QVERIFY(server.waitForRequests(1));
+        CrashEnvelopeReader envelope;
+        QVERIFY(envelope.read(server.requests().first().body));
+        const QJsonObject event = QJsonDocument::fromJson(envelope.items[0].payload).object();
+        QCOMPARE(event.value("message").toString(), "/media/~/USB/a.jpg and /run/media/~/b");
     }
 
     void eventsAreStored()

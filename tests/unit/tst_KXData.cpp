@@ -6,6 +6,8 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <malloc.h>
+
 using namespace Kolvex;
 
 namespace {
@@ -69,10 +71,14 @@ private slots:
         empty->AppendBytes(reinterpret_cast<const uint8_t*>("zz"), 0);
         QCOMPARE(bytesOf(empty), QByteArray("ab"));
 
+        // New memory is filled with a pattern, so bytes left unset show.
+        mallopt(M_PERTURB, 0x5a);
         auto data = tenBytes();
         data->Resize(12);
         QCOMPARE(data->GetLength(), 12u);
         QCOMPARE(bytesOf(data->LeftData(3)), QByteArray("\0\1\2", 3));
+        // Grown bytes read as zero, as a new buffer's do.
+        QCOMPARE(bytesOf(data).right(2), QByteArray(2, '\0'));
         // A released block is an empty buffer, not a dead object.
         data->Resize(0);
         QVERIFY(data->Empty());
@@ -80,7 +86,8 @@ private slots:
         QCOMPARE(bytesOf(data), QByteArray("xy"));
         data->Resize(0);
         data->Resize(3);
-        QCOMPARE(data->GetLength(), 3u);
+        QCOMPARE(bytesOf(data), QByteArray(3, '\0'));
+        mallopt(M_PERTURB, 0);
 
         auto copy = data->Copy();
         QVERIFY(copy.get() != data.get());

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 using namespace Kolvex;
 
@@ -290,6 +292,38 @@ private slots:
                                                             tree.path("missing/f").toStdString());
         download->Start([&](std::shared_ptr<const IKXError>) { download.reset(); }, 60);
         QVERIFY(!download);
+    }
+
+    // Jobs made and started on other threads while the application thread finishes others.
+    void jobsMadeOnManyThreads()
+    {
+        FakeHttpServer server;
+        server.setResponse("GET", "/info", {200, "x", {}, 0});
+        const std::string url = u(server, "/info");
+        const int threads = 4;
+        const int perThread = 150;
+        int answered = 0;
+        int withData = 0;
+        std::vector<std::thread> makers;
+        for (int t = 0; t < threads; ++t) {
+            makers.emplace_back([&] {
+                for (int i = 0; i < perThread; ++i) {
+                    IKXHTTPFetch::MallocHTTPFetch(url, HTTPFetchMethodGet)
+                        ->Start(
+                            [&](std::shared_ptr<const IKXData> data,
+                                std::shared_ptr<const IKXError>) {
+                                ++answered;
+                                withData += data && data->ToString() == "x";
+                            },
+                            60);
+                }
+            });
+        }
+        // The application thread meanwhile answers the jobs already handed to it.
+        QTRY_COMPARE_WITH_TIMEOUT(answered, threads * perThread, 60000);
+        for (std::thread& maker : makers)
+            maker.join();
+        QCOMPARE(withData, threads * perThread);
     }
 
     // Runs last: the application's quit ends the network access for good.

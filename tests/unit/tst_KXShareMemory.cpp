@@ -4,6 +4,9 @@
 
 #include <QUuid>
 
+#include <chrono>
+#include <future>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -204,6 +207,36 @@ private slots:
         QCOMPARE(fresh->Lock(), 0);
         QVERIFY(!mine->TryLock());
         QVERIFY(fresh->Unlock() != 0);
+    }
+
+    // A child forked without exec shares the parent's open block; the parent leaving must
+    // still let the others open and leave it.
+    void parentLeavesWhileAForkedChildLives()
+    {
+        const std::string name = freshName();
+        auto mine = IKXShareMemory::MallocShareMemory(name, 16);
+        auto other = IKXShareMemory::MallocShareMemory(name, 16);
+        QVERIFY(mine && other);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (;;)
+                ::pause();
+        }
+        mine.reset();
+        auto opened = std::async(std::launch::async, [&] {
+            auto later = IKXShareMemory::MallocShareMemory(name, 16);
+            later.reset();
+            other.reset();
+            return true;
+        });
+        const bool inTime = opened.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        // The child's end frees whatever it held, so a blocked opener finishes either way.
+        QCOMPARE(::kill(child, SIGKILL), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(opened.get());
+        QVERIFY(inTime);
     }
 };
 

@@ -48,7 +48,9 @@ private slots:
         const Kolvex::KXCrashReporter::Options options = Startup::crashReporterOptions(data);
         QCOMPARE(options.databasePath, data + "/sentrydb");
         QCOMPARE(options.release, appVersion);
-        QCOMPARE(options.attachments, QStringList{TestEnvironment::logFile()});
+        QVERIFY(options.attachments.isEmpty());
+        QCOMPARE(options.dailyAttachment(QDate::currentDate()), TestEnvironment::logFile());
+        QCOMPARE(options.dailyAttachment(QDate(2026, 12, 14)), data + "/Log/log_2026-12-14.log");
         // The DSN comes from the service settings.
         QCOMPARE(options.dsn,
                  QString("http://3fa91c07be5d4820a6c4e19d72b8f053@127.0.0.1:9/4508217306593281"));
