@@ -2,6 +2,7 @@
 #include "CloudFileLinks.h"
 #include "CustomProgressDialog.h"
 #include "DialogScript.h"
+#include "EnterOnRealBoxes.h"
 #include "FakeCloudServer.h"
 #include "LKPreferences.h"
 #include "Nubilo.h"
@@ -226,27 +227,17 @@ private slots:
         ResultForm form("one@b.c", 7);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, "c1");
-        QStringList defaults;
-        QTimer enter;
-        enter.setInterval(20);
-        connect(&enter, &QTimer::timeout, &enter, [&defaults] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            defaults << (box->defaultButton() ? box->defaultButton()->text() : "none");
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        enter.start();
+        EnterOnRealBoxes enter;
         if (bulk)
             QMetaObject::invokeMethod(&form, "on_btn_delete_clicked");
         else
             QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("c1")),
                                       Q_ARG(int, 0), Q_ARG(int, 3));
-        QTRY_VERIFY(!defaults.isEmpty());
+        QTRY_VERIFY(!enter.defaults.isEmpty());
         QTest::qWait(300);
         QVERIFY(deletedIds().isEmpty());
         QCOMPARE(left("c1"), QStringList({"c1", "c2", "c3"}));
-        QCOMPARE(defaults, QStringList{"&No"});
+        QCOMPARE(enter.defaults, QStringList{"&No"});
     }
 
     void allSelected()

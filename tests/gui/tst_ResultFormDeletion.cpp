@@ -2,6 +2,7 @@
 #include "CustomProgressDialog.h"
 #include "DeleteFailures.h"
 #include "DialogScript.h"
+#include "EnterOnRealBoxes.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
 #include "LogCapture.h"
@@ -731,29 +732,19 @@ private slots:
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, b1);
-        QStringList defaults;
-        QTimer enter;
-        enter.setInterval(20);
-        connect(&enter, &QTimer::timeout, &enter, [&defaults] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            defaults << (box->defaultButton() ? box->defaultButton()->text() : "none");
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        enter.start();
+        EnterOnRealBoxes enter;
         if (road == "single")
             emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, b2));
         else if (road == "group")
             emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
         else
             w<QPushButton>(form, "btn_delete")->click();
-        QTRY_VERIFY(!defaults.isEmpty());
+        QTRY_VERIFY(!enter.defaults.isEmpty());
         QTest::qWait(100);
         QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         for (const QString& path : allFiles())
             QVERIFY2(QFile::exists(path), qPrintable(path));
-        QCOMPARE(defaults, QStringList{"&No"});
+        QCOMPARE(enter.defaults, QStringList{"&No"});
         QCOMPARE(prefs->deleteException, 0);
     }
 
