@@ -889,9 +889,10 @@ void MainWindow::updatePathCount()
         if (idle)
             ui->btn_scan->setEnabled(true);
         ui->lab_imgDrag->hide();
-        ui->lab_number->setText(QStringLiteral("%1 %2").arg(n).arg(
-            isCloudMode() ? cloudSources->account()
-                          : glanguage(QT_TRANSLATE_NOOP("GLanguage", "folders added"))));
+        ui->lab_number->setText(
+            isCloudMode()
+                ? QStringLiteral("%1 %2").arg(n).arg(cloudSources->account())
+                : QCoreApplication::translate("GLanguage", "%n folder(s) added", nullptr, n));
         ui->lab_number->show();
         ui->btn_pre->setVisible(n >= 4);
         ui->btn_next->setVisible(n >= 4);

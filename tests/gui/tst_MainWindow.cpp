@@ -305,7 +305,7 @@ private slots:
         window->addPath(p("c"));
         QVERIFY(log.contains("[MainWindows]: Add a directory :" + p("c")));
         QCOMPARE(LKPreferences::instance()->ignoreList->OpenFolder, p("c"));
-        QCOMPARE(w<QLabel>("lab_number")->text(), QString("1 folders added"));
+        QCOMPARE(w<QLabel>("lab_number")->text(), QString("1 folder added"));
         QVERIFY(w<QLabel>("lab_imgDrag")->isHidden());
     }
 
@@ -556,7 +556,7 @@ private slots:
         window->retranslate();
         QCOMPARE(forwarded.count(), 1);
         QVERIFY(scanButton()->isEnabled());
-        QCOMPARE(w<QLabel>("lab_number")->text(), QString("1 folders added"));
+        QCOMPARE(w<QLabel>("lab_number")->text(), QString("1 folder added"));
     }
 
     void everyLanguageIsTranslated_data()
@@ -588,12 +588,22 @@ private slots:
              "To avoid deleting system files, it is not allowed to directly import the whole "
              "system "
              "disk for scanning, please import the target folders under the system disk instead."},
-            {"GLanguage", "Select Folder"},
-            {"GLanguage", "folders added"}};
+            {"GLanguage", "Select Folder"}};
         for (const auto& [context, text] : texts) {
             const QString translated = QCoreApplication::translate(context, text);
             QVERIFY2(!translated.isEmpty() && translated != QLatin1String(text), text);
         }
+        // The count agrees with its number in every language.
+        for (const int n : {1, 2}) {
+            const QString counted =
+                QCoreApplication::translate("GLanguage", "%n folder(s) added", nullptr, n);
+            QVERIFY2(counted.startsWith(QString::number(n)) && !counted.contains("(s)") &&
+                         (language == 1 || !counted.contains("added")),
+                     qPrintable(counted));
+        }
+        QCOMPARE(w<QLabel>("lab_number")->text(),
+                 QCoreApplication::translate("GLanguage", "%n folder(s) added", nullptr,
+                                             list()->model()->rowCount()));
         QCOMPARE(scanButton()->text(), QCoreApplication::translate("MainWindow", "Scan"));
         QCOMPARE(w<QLabel>("lab_info_4")->text(),
                  QCoreApplication::translate("MainWindow", "Duplicates Found"));

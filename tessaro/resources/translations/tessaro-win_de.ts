@@ -158,10 +158,6 @@
         <translation>Ordner auswählen</translation>
     </message>
     <message>
-        <source>folders added</source>
-        <translation>Ordner hinzugefügt</translation>
-    </message>
-    <message>
         <source>The maximum file size cannot be less than the minimum file size.</source>
         <translation>Die maximale Dateigröße darf nicht kleiner als die minimale Dateigröße sein.</translation>
     </message>
@@ -180,6 +176,13 @@
     <message>
         <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
         <translation>Die ausgewählten Dateien werden in den Papierkorb verschoben. Eine Datei, die nicht in den Papierkorb verschoben werden kann, bleibt, wo sie ist. Möchten Sie sie wirklich löschen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) added</source>
+        <translation>
+            <numerusform>%n Ordner hinzugefügt</numerusform>
+            <numerusform>%n Ordner hinzugefügt</numerusform>
+        </translation>
     </message>
 </context>
 <context>

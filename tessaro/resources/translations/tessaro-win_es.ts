@@ -158,10 +158,6 @@
         <translation>Seleccionar carpeta</translation>
     </message>
     <message>
-        <source>folders added</source>
-        <translation>carpetas añadidas</translation>
-    </message>
-    <message>
         <source>The maximum file size cannot be less than the minimum file size.</source>
         <translation>El tamaño máximo de archivo no puede ser menor que el tamaño mínimo.</translation>
     </message>
@@ -180,6 +176,13 @@
     <message>
         <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
         <translation>Los archivos seleccionados se moverán a la Papelera. Un archivo que no se pueda mover a la Papelera se quedará donde está. ¿Seguro que quiere eliminarlos?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) added</source>
+        <translation>
+            <numerusform>%n carpeta añadida</numerusform>
+            <numerusform>%n carpetas añadidas</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -158,10 +158,6 @@
         <translation>Sélectionner un dossier</translation>
     </message>
     <message>
-        <source>folders added</source>
-        <translation>dossiers ajoutés</translation>
-    </message>
-    <message>
         <source>The maximum file size cannot be less than the minimum file size.</source>
         <translation>La taille de fichier maximale ne peut pas être inférieure à la taille minimale.</translation>
     </message>
@@ -180,6 +176,13 @@
     <message>
         <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
         <translation>Les fichiers sélectionnés seront déplacés dans la Corbeille. Un fichier qui ne peut pas être déplacé dans la Corbeille reste à sa place. Voulez-vous vraiment les supprimer&#xa0;?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) added</source>
+        <translation>
+            <numerusform>%n dossier ajouté</numerusform>
+            <numerusform>%n dossiers ajoutés</numerusform>
+        </translation>
     </message>
 </context>
 <context>

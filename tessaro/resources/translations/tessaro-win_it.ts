@@ -158,10 +158,6 @@
         <translation>Seleziona cartella</translation>
     </message>
     <message>
-        <source>folders added</source>
-        <translation>cartelle aggiunte</translation>
-    </message>
-    <message>
         <source>The maximum file size cannot be less than the minimum file size.</source>
         <translation>La dimensione massima del file non può essere inferiore a quella minima.</translation>
     </message>
@@ -180,6 +176,13 @@
     <message>
         <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
         <translation>I file selezionati verranno spostati nel Cestino. Un file che non può essere spostato nel Cestino resta dov&apos;è. Eliminarli davvero?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) added</source>
+        <translation>
+            <numerusform>%n cartella aggiunta</numerusform>
+            <numerusform>%n cartelle aggiunte</numerusform>
+        </translation>
     </message>
 </context>
 <context>

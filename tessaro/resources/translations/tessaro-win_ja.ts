@@ -156,10 +156,6 @@
         <translation>フォルダーを選択</translation>
     </message>
     <message>
-        <source>folders added</source>
-        <translation>個のフォルダーを追加済み</translation>
-    </message>
-    <message>
         <source>The maximum file size cannot be less than the minimum file size.</source>
         <translation>最大ファイルサイズは最小ファイルサイズより小さくできません。</translation>
     </message>
@@ -178,6 +174,12 @@
     <message>
         <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
         <translation>選択したファイルはゴミ箱に移動されます。ゴミ箱に移動できないファイルはそのまま残ります。削除してもよろしいですか？</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) added</source>
+        <translation>
+            <numerusform>%n 個のフォルダーを追加済み</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -158,10 +158,6 @@
         <translation>Selecionar pasta</translation>
     </message>
     <message>
-        <source>folders added</source>
-        <translation>pastas adicionadas</translation>
-    </message>
-    <message>
         <source>The maximum file size cannot be less than the minimum file size.</source>
         <translation>O tamanho máximo do ficheiro não pode ser inferior ao tamanho mínimo.</translation>
     </message>
@@ -180,6 +176,13 @@
     <message>
         <source>Selected files will be moved to the Trash. A file that cannot be moved to the Trash stays where it is. Are you sure you want to delete them?</source>
         <translation>Os ficheiros selecionados serão movidos para o Lixo. Um ficheiro que não possa ser movido para o Lixo fica onde está. Tem a certeza de que os quer eliminar?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) added</source>
+        <translation>
+            <numerusform>%n pasta adicionada</numerusform>
+            <numerusform>%n pastas adicionadas</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,16 @@
     </message>
 </context>
 <context>
+    <name>GLanguage</name>
+    <message numerus="yes">
+        <source>%n folder(s) added</source>
+        <translation>
+            <numerusform>%n folder added</numerusform>
+            <numerusform>%n folders added</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Abnormal Exit Detected During Last Deletion</source>
