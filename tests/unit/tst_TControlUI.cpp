@@ -192,6 +192,20 @@ private:
         QVERIFY(stopped);
     }
 
+    // Starts a full-content scan of a pair whose first read hangs until SlowDisk is released;
+    // true once the scan is held there. A stopped task gets `graceMs` to end on its own.
+    bool scanHeldByAStuckRead(TempTree& tree, int graceMs)
+    {
+        tree.file("slow/a.bin", QByteArray(5000, 's'));
+        tree.file("slow/b.bin", QByteArray(5000, 's'));
+        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        control->stopGraceMs = graceMs;
+        SlowDisk::reset();
+        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
+        control->startScan({tree.root()});
+        return QTest::qWaitFor([] { return SlowDisk::holding.load(); }, 10000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -458,17 +472,10 @@ private slots:
     void stopNeverWaitsOnAStuckRead()
     {
         TempTree tree;
-        tree.file("slow/a.bin", QByteArray(5000, 's'));
-        tree.file("slow/b.bin", QByteArray(5000, 's'));
         DuplicateTree fresh;
-        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
-        control->stopGraceMs = 200;
-        SlowDisk::reset();
-        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
         LogCapture log;
         QSignalSpy done(control, &TControlUI::onAllComplate);
-        control->startScan({tree.root()});
-        QTRY_VERIFY_WITH_TIMEOUT(SlowDisk::holding, 10000);
+        QVERIFY(scanHeldByAStuckRead(tree, 200));
 
         int ticks = 0;
         QTimer ticker;
@@ -506,16 +513,9 @@ private slots:
     void newScanBesideAStuckTask()
     {
         TempTree tree;
-        tree.file("slow/a.bin", QByteArray(5000, 's'));
-        tree.file("slow/b.bin", QByteArray(5000, 's'));
         DuplicateTree fresh;
-        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
-        control->stopGraceMs = 300;
-        SlowDisk::reset();
-        DuplicateFileFinder::setBlockReadHook(&SlowDisk::hook);
         QSignalSpy done(control, &TControlUI::onAllComplate);
-        control->startScan({tree.root()});
-        QTRY_VERIFY_WITH_TIMEOUT(SlowDisk::holding, 10000);
+        QVERIFY(scanHeldByAStuckRead(tree, 300));
         QVERIFY(control->stopScan());
         control->startScan({fresh.tree.root()});
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
