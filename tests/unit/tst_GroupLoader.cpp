@@ -107,9 +107,12 @@ private slots:
         fillStore(3000);
         auto* loader = new GroupLoader;
         QSignalSpy spy(loader, &GroupLoader::chunkLoaded);
+        // Stopped as the first chunk lands: polling for it could find every chunk in already.
+        connect(
+            loader, &GroupLoader::chunkLoaded, loader, [loader] { loader->stop(); },
+            Qt::SingleShotConnection);
         loader->start(false, nullptr);
         QTRY_VERIFY(!spy.isEmpty());
-        loader->stop();
         const int delivered = int(spy.count());
         QTest::qWait(100);
         QCOMPARE(spy.count(), delivered);
