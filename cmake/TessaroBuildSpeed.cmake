@@ -20,8 +20,32 @@ function(tessaro_precompile target)
   target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
 endfunction()
 
+# The program's layers precompile the widget headers with the same flags, each upper layer with
+# more defines than the one below, so the lowest builds them and the others reuse its copy: each
+# copy is about 200 MB, and a build that fills a small disk fails.
+function(tessaro_precompile_layer target)
+  if(NOT TESSARO_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY TESSARO_LAYER_PCH_OWNER)
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${TESSARO_PCH_WIDGETS})
+    set_property(GLOBAL PROPERTY TESSARO_LAYER_PCH_OWNER ${target})
+  endif()
+endfunction()
+
 # A faster linker where Debian has one installed: the test programs are many static links.
 find_program(TESSARO_MOLD mold)
 if(TESSARO_MOLD)
   add_link_options(-fuse-ld=mold)
+endif()
+
+# Each test program carries the debug information of every layer it links, some 40 MB; stored
+# compressed, the hundred programs take a fraction of the disk.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" TESSARO_LINK_COMPRESSES_DEBUG)
+if(TESSARO_LINK_COMPRESSES_DEBUG)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
