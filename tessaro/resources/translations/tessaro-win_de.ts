@@ -1072,7 +1072,8 @@
     <name>TImageListView</name>
     <message>
         <source>Loading</source>
-        <translation>Wird geladen</translation>
+        <extracomment>Alone in a tile 48 pixels wide: keep it short.</extracomment>
+        <translation>Lädt…</translation>
     </message>
     <message>
         <source>Loading...</source>

@@ -1066,6 +1066,7 @@
     <name>TImageListView</name>
     <message>
         <source>Loading</source>
+        <extracomment>Alone in a tile 48 pixels wide: keep it short.</extracomment>
         <translation>読み込み中</translation>
     </message>
     <message>

@@ -1072,6 +1072,7 @@
     <name>TImageListView</name>
     <message>
         <source>Loading</source>
+        <extracomment>Alone in a tile 48 pixels wide: keep it short.</extracomment>
         <translation>A carregar</translation>
     </message>
     <message>

@@ -1,6 +1,7 @@
 #include "TImageListView.h"
 
 #include "AppGlobals.h"
+#include "FittedWord.h"
 #include "TImageModel.h"
 #include "TUtils.h"
 
@@ -450,22 +451,18 @@ void TImageListView::paintThumbnail(QPainter& painter, const QModelIndex& index,
                                     index.data(TImageModel::SimilarityRole).toInt(), true));
         return;
     }
-    const QString loading = mode == CompactView ? tr("Loading") : tr("Loading...");
+    const QString loading = mode == CompactView
+                                //: Alone in a tile 48 pixels wide: keep it short.
+                                ? tr("Loading")
+                                : tr("Loading...");
     if (mode == CompactView || mode == DetailView)
         painter.setPen(QPen(QColor("gray"), 1, Qt::SolidLine));
     const QRect box = mode == IconView ? target.adjusted(-2, 8, 2, -38) : target;
-    // Small tiles are narrower than the word in several languages: a smaller font first, and
-    // only then an ellipsis.
+    // Small tiles are narrower than the word in several languages.
+    const FittedWord fitted = FittedWord::fit(painter.font(), loading, box.width());
     painter.save();
-    QFont font = painter.font();
-    const int wide = QFontMetrics(font).horizontalAdvance(loading);
-    if (wide > box.width() && wide > 0) {
-        const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
-        font.setPointSizeF(std::max(6.0, size * box.width() / wide));
-        painter.setFont(font);
-    }
-    painter.drawText(box, Qt::AlignCenter,
-                     QFontMetrics(font).elidedText(loading, Qt::ElideRight, box.width()));
+    painter.setFont(fitted.font);
+    painter.drawText(box, Qt::AlignCenter, fitted.text);
     painter.restore();
 }
 
