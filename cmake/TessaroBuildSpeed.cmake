@@ -20,19 +20,21 @@ function(tessaro_precompile target)
   target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
 endfunction()
 
-# The program's layers precompile the widget headers with the same flags, each upper layer with
-# more defines than the one below, so the lowest builds them and the others reuse its copy: each
-# copy is about 200 MB, and a build that fills a small disk fails.
-function(tessaro_precompile_layer target)
+# Targets compiled with the same flags share one precompiled header: the first of a group builds
+# it and the others reuse its copy (each copy is about 200 MB, and a build that fills a small disk
+# fails). GCC takes a header only where every define it was built with is defined alike, so a
+# group's first target has the fewest defines: the program's lowest layer, or any test program.
+function(tessaro_precompile_shared target group)
   if(NOT TESSARO_PCH)
     return()
   endif()
-  get_property(owner GLOBAL PROPERTY TESSARO_LAYER_PCH_OWNER)
+  cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
+  get_property(owner GLOBAL PROPERTY TESSARO_PCH_OWNER_${group})
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
-    target_precompile_headers(${target} PRIVATE ${TESSARO_PCH_WIDGETS})
-    set_property(GLOBAL PROPERTY TESSARO_LAYER_PCH_OWNER ${target})
+    target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
+    set_property(GLOBAL PROPERTY TESSARO_PCH_OWNER_${group} ${target})
   endif()
 endfunction()
 
