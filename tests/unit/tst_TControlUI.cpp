@@ -34,29 +34,27 @@ struct SlowDisk
         holding = false;
         released = false;
     }
-    static void hook(const QString& path)
+    static bool slow(const QString& path) { return path.contains(QLatin1String("slow")); }
+    static void holdUntilReleased()
     {
-        if (!path.contains(QLatin1String("slow")))
-            return;
-        if (++blocks > 1)
-            return;
         holding = true;
         QElapsedTimer safety;
         safety.start();
         while (!released && safety.elapsed() < 20000)
             QThread::msleep(2);
+    }
+    static void hook(const QString& path)
+    {
+        if (!slow(path) || ++blocks > 1)
+            return;
+        holdUntilReleased();
         holding = false;
     }
     // Every slow file holds its first read, so that pool threads are held too.
     static void holdEach(const QString& path)
     {
-        if (!path.contains(QLatin1String("slow")))
-            return;
-        holding = true;
-        QElapsedTimer safety;
-        safety.start();
-        while (!released && safety.elapsed() < 20000)
-            QThread::msleep(2);
+        if (slow(path))
+            holdUntilReleased();
     }
 };
 
