@@ -479,10 +479,9 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start(10);
-        QElapsedTimer stopping;
-        stopping.start();
         QVERIFY(control->stopScan());
-        QVERIFY2(stopping.elapsed() < 1000, qPrintable(QString::number(stopping.elapsed())));
+        // The read still holds: the stop returned without waiting for it.
+        QVERIFY(SlowDisk::holding);
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
         QVERIFY(ticks > 0);
         QVERIFY(SlowDisk::holding);
