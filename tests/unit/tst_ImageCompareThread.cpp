@@ -358,6 +358,36 @@ private slots:
         QVERIFY(files[0].startsWith(a) && files[1].startsWith(b));
     }
 
+    // A stop that comes once the groups are found, as they are being written, leaves the store
+    // as it was: the store may already serve the next scan.
+    void stopBeforeTheWritesWritesNothing()
+    {
+        const cv::Mat photo = TestImages::photo(320, 240, 21);
+        const QString a = jpeg("stopped/a.jpg", photo);
+        const QString b = jpeg("stopped/b.jpg", resized(photo, 0.9));
+        ImageCompareThread thread;
+        thread.setConfig(similarConfig(55, 1));
+        thread.singleImages = {a, b};
+        // On the comparing thread, as the comparison ends and before any group is written.
+        connect(
+            &thread, &ImageCompareThread::progressChanged, &thread,
+            [&thread](int type, int value) {
+                if (type == 3 && value == 100)
+                    thread.closeWrites();
+            },
+            Qt::DirectConnection);
+        QCOMPARE(runCompare(thread).value(0).toInt(), 0);
+        QVERIFY(store->groups.isEmpty());
+        QVERIFY(store->selected.isEmpty());
+
+        // The same pair without the stop is a group.
+        ImageCompareThread unstopped;
+        unstopped.setConfig(similarConfig(55, 1));
+        unstopped.singleImages = {a, b};
+        runCompare(unstopped);
+        QCOMPARE(store->groups.size(), 1);
+    }
+
     // A cut-off copy decodes half grey and would pass for a similar picture, and a rule could
     // then keep it over the intact original: it joins no group.
     void cutOffPictureJoinsNoGroup()

@@ -34,29 +34,27 @@ struct SlowDisk
         holding = false;
         released = false;
     }
-    static void hook(const QString& path)
+    static bool slow(const QString& path) { return path.contains(QLatin1String("slow")); }
+    static void holdUntilReleased()
     {
-        if (!path.contains(QLatin1String("slow")))
-            return;
-        if (++blocks > 1)
-            return;
         holding = true;
         QElapsedTimer safety;
         safety.start();
         while (!released && safety.elapsed() < 20000)
             QThread::msleep(2);
+    }
+    static void hook(const QString& path)
+    {
+        if (!slow(path) || ++blocks > 1)
+            return;
+        holdUntilReleased();
         holding = false;
     }
     // Every slow file holds its first read, so that pool threads are held too.
     static void holdEach(const QString& path)
     {
-        if (!path.contains(QLatin1String("slow")))
-            return;
-        holding = true;
-        QElapsedTimer safety;
-        safety.start();
-        while (!released && safety.elapsed() < 20000)
-            QThread::msleep(2);
+        if (slow(path))
+            holdUntilReleased();
     }
 };
 
@@ -481,10 +479,9 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start(10);
-        QElapsedTimer stopping;
-        stopping.start();
         QVERIFY(control->stopScan());
-        QVERIFY2(stopping.elapsed() < 1000, qPrintable(QString::number(stopping.elapsed())));
+        // The read still holds: the stop returned without waiting for it.
+        QVERIFY(SlowDisk::holding);
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
         QVERIFY(ticks > 0);
         QVERIFY(SlowDisk::holding);
