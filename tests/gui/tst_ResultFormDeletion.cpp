@@ -32,7 +32,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -511,23 +510,14 @@ private slots:
             QCOMPARE(prefs->deleteException, 0);
         }
 
-        QString defaultText;
-        QTimer enter;
-        enter.setInterval(20);
-        connect(&enter, &QTimer::timeout, &enter, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            enter.stop();
-            defaultText = box->defaultButton() ? box->defaultButton()->text() : "none";
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        enter.start();
-        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
-        QTRY_VERIFY(!defaultText.isEmpty());
-        QTest::qWait(50);
-        QCOMPARE(defaultText, QStringLiteral("&No"));
-        QVERIFY(QFile::exists(b1) && QFile::exists(b2));
+        {
+            EnterOnRealBoxes enter;
+            emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
+            QTRY_VERIFY(!enter.defaults.isEmpty());
+            QTest::qWait(50);
+            QCOMPARE(enter.defaults, QStringList{"&No"});
+            QVERIFY(QFile::exists(b1) && QFile::exists(b2));
+        }
 
         DialogScript script;
         script.buttons << QMessageBox::Yes;
