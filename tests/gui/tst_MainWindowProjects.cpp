@@ -1,6 +1,7 @@
 #include "AppGlobals.h"
 #include "CloseDecision.h"
 #include "DialogScript.h"
+#include "EnterOnRealBoxes.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
 #include "MainWindow.h"
@@ -185,8 +186,7 @@ private slots:
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<bool>("emptied");
         QTest::addColumn<QStringList>("boxes");
-        // Only what can be done is asked: the default keeps them.
-        QTest::newRow("default") << QMessageBox::NoButton << false << QStringList{cloudQuestion};
+        // Only what can be done is asked.
         QTest::newRow("no") << QMessageBox::No << false << QStringList{cloudQuestion};
         QTest::newRow("yes") << QMessageBox::Yes << true << QStringList{cloudQuestion};
     }
@@ -211,8 +211,7 @@ private slots:
             makeResults();
             controller->isCloud = true;
             DialogScript script;
-            if (answer != QMessageBox::NoButton)
-                script.buttons << answer;
+            script.buttons << answer;
             script.fileNames << project;
             const bool done = newScan ? window->newScan() : window->openProject();
             QStringList texts;
@@ -236,6 +235,17 @@ private slots:
         QVERIFY(!window->saveProject());
         QCOMPARE(script.boxes().size(), 1);
         QCOMPARE(script.boxes().first().text, cloudNote);
+    }
+
+    // Enter on the real question keeps cloud results: its default button is No.
+    void enterKeepsCloudResults()
+    {
+        makeResults();
+        controller->isCloud = true;
+        EnterOnRealBoxes enter;
+        QVERIFY(!window->newScan());
+        QCOMPARE(enter.defaults, QStringList{"&No"});
+        QVERIFY(store->hasResults());
     }
 
     // While a project opens there are no results to show yet, whatever the source list holds.

@@ -32,7 +32,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -147,6 +146,24 @@ private:
         return true;
     }
     static QMenu* filterMenu(const ResultForm& form) { return w<QMenu>(form, "filterMenu"); }
+    // "Show Only Duplicate Files" of the filter menu: similar pictures are hidden.
+    static void showOnlyDuplicates(const ResultForm& form)
+    {
+        for (QAction* action : filterMenu(form)->actions())
+            if (action->isCheckable() && action->data().toInt() == 0)
+                action->trigger();
+    }
+    // The group menu that clickHeader opens answers "Delete selected".
+    static void groupMenuDeletes(const ResultForm& form)
+    {
+        w<TImageListView>(form, "iconView")->menuRunner = [](QMenu& menu,
+                                                             const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                if (!action->isSeparator() && action->data().toInt() == -101)
+                    return action;
+            return nullptr;
+        };
+    }
     // Two byte-identical copies of a picture, oldest first, and a smaller re-encode of it made
     // last, as a similar-image scan finds them; in this order.
     QStringList copiesAndReencode()
@@ -511,23 +528,14 @@ private slots:
             QCOMPARE(prefs->deleteException, 0);
         }
 
-        QString defaultText;
-        QTimer enter;
-        enter.setInterval(20);
-        connect(&enter, &QTimer::timeout, &enter, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            enter.stop();
-            defaultText = box->defaultButton() ? box->defaultButton()->text() : "none";
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        enter.start();
-        emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
-        QTRY_VERIFY(!defaultText.isEmpty());
-        QTest::qWait(50);
-        QCOMPARE(defaultText, QStringLiteral("&No"));
-        QVERIFY(QFile::exists(b1) && QFile::exists(b2));
+        {
+            EnterOnRealBoxes enter;
+            emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(b1), 0, 2);
+            QTRY_VERIFY(!enter.defaults.isEmpty());
+            QTest::qWait(50);
+            QCOMPARE(enter.defaults, QStringList{"&No"});
+            QVERIFY(QFile::exists(b1) && QFile::exists(b2));
+        }
 
         DialogScript script;
         script.buttons << QMessageBox::Yes;
@@ -581,9 +589,7 @@ private slots:
         showGroup(form, c1);
         QCOMPARE(images(form)->rowCount(), 3);
         if (variant == "hidden") {
-            for (QAction* action : filterMenu(form)->actions())
-                if (action->isCheckable() && action->data().toInt() == 0)
-                    action->trigger();
+            showOnlyDuplicates(form);
             QCOMPARE(images(form)->rowCount(), 2);
         }
         for (QAction* action : w<QPushButton>(form, "btnMenu")->menu()->actions())
@@ -607,12 +613,7 @@ private slots:
                 if (const QModelIndex row = rowOf(form, path); row.isValid())
                     emit view->deletedClicked(row);
         } else if (road == "group menu") {
-            view->menuRunner = [](QMenu& menu, const QPoint&) -> QAction* {
-                for (QAction* action : menu.actions())
-                    if (!action->isSeparator() && action->data().toInt() == -101)
-                        return action;
-                return nullptr;
-            };
+            groupMenuDeletes(form);
             clickHeader(form, key, true);
         } else {
             if (road == "header check") {
@@ -693,9 +694,7 @@ private slots:
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, p1);
         QCOMPARE(images(form)->rowCount(), 3);
-        for (QAction* action : filterMenu(form)->actions())
-            if (action->isCheckable() && action->data().toInt() == 0)
-                action->trigger();
+        showOnlyDuplicates(form);
         QCOMPARE(images(form)->rowCount(), 2);
         DialogScript script;
         if (button) {
@@ -1020,9 +1019,7 @@ private slots:
         } else if (change == "ignore") {
             emit view->groupIgnore(md5HexUpper(s1), 0, 0);
         } else if (change == "filter") {
-            for (QAction* action : filterMenu(form)->actions())
-                if (action->isCheckable() && action->data().toInt() == 0)
-                    action->trigger();
+            showOnlyDuplicates(form);
         } else {
             emit view->deletedClicked(rowOf(form, a3));
             changedAway << a3;
@@ -1050,12 +1047,7 @@ private slots:
             emit view->deletedClicked(first);
         } else if (way == "group menu") {
             expected = checkedShown(form, keyA);
-            view->menuRunner = [](QMenu& menu, const QPoint&) -> QAction* {
-                for (QAction* action : menu.actions())
-                    if (!action->isSeparator() && action->data().toInt() == -101)
-                        return action;
-                return nullptr;
-            };
+            groupMenuDeletes(form);
             clickHeader(form, keyA, true);
         } else if (way == "shortcut") {
             expected = checkedShown(form, keyA);
