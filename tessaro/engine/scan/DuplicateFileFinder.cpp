@@ -484,11 +484,12 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
             select ? GroupItemAutoSelector::selectByHint(paths, active.duplicateSelectHint,
                                                          &active.mapPriority, nullptr)
                    : QStringList();
+        const QHash<QString, qint64> measured = TFileData::sizesOnDisk(paths);
         {
             const QMutexLocker writing(&writeMutex);
             if (stop)
                 return;
-            store->addGroup(groupKey, paths);
+            store->addGroup(groupKey, paths, {}, measured);
             if (select)
                 store->setSelected(groupKey, chosen);
         }

@@ -352,20 +352,21 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
         };
 
         TFileData* store = TFileData::instance();
+        QStringList paths;
+        for (const ImageData& image : group)
+            paths.append(image.path);
+        const QHash<QString, qint64> measured = TFileData::sizesOnDisk(paths);
         if (!mergesIntoGroup) {
             QStringList entries;
-            QStringList paths;
-            for (const ImageData& image : group) {
+            for (const ImageData& image : group)
                 entries.append(similarEntry(image));
-                paths.append(image.path);
-            }
             const QStringList chosen = active.selectedSimilar ? preselect(paths) : QStringList();
             const QMutexLocker writing(&writeMutex);
             if (stopRequested)
                 return;
             // A deletion compares the pictures again by what made the group.
             store->setSimilarBasis(key, {double(active.similarityThreshold), usePHash});
-            store->setGroup(key, entries, entries);
+            store->setGroup(key, entries, entries, measured);
             if (active.selectedSimilar)
                 store->setSelected(key, chosen);
             foundCount += count;
@@ -393,7 +394,7 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
                 added.append(similarEntry(image));
             }
             files.append(added);
-            store->setGroup(key, files, added);
+            store->setGroup(key, files, added, measured);
             foundCount += count;
             foundSize += size;
             if (!active.selectedSimilar)

@@ -32,11 +32,16 @@ void TFileData::clear()
 
 bool TFileData::addGroup(const QString& key, const QStringList& files, const QStringList& similar)
 {
-    const QHash<QString, qint64> found = unrecordedSizes(files, similar);
+    return addGroup(key, files, similar, unrecordedSizes(files, similar));
+}
+
+bool TFileData::addGroup(const QString& key, const QStringList& files, const QStringList& similar,
+                         const QHash<QString, qint64>& measured)
+{
     RwLocker locker(lock, RwLocker::Write);
     groups[key].append(files);
     recordSimilar(key, files, similar);
-    recordSizes(found);
+    recordSizes(measured);
     return true;
 }
 
@@ -49,11 +54,16 @@ bool TFileData::addDirGroup(const QString& key, const QList<DirGroupEntry>& entr
 
 bool TFileData::setGroup(const QString& key, const QStringList& files, const QStringList& similar)
 {
-    const QHash<QString, qint64> found = unrecordedSizes(files, similar);
+    return setGroup(key, files, similar, unrecordedSizes(files, similar));
+}
+
+bool TFileData::setGroup(const QString& key, const QStringList& files, const QStringList& similar,
+                         const QHash<QString, qint64>& measured)
+{
     RwLocker locker(lock, RwLocker::Write);
     groups.insert(key, files);
     recordSimilar(key, files, similar);
-    recordSizes(found);
+    recordSizes(measured);
     return true;
 }
 
@@ -79,8 +89,13 @@ QHash<QString, qint64> TFileData::unrecordedSizes(const QStringList& files,
                 paths << path;
         }
     }
+    return sizesOnDisk(paths);
+}
+
+QHash<QString, qint64> TFileData::sizesOnDisk(const QStringList& paths)
+{
     QHash<QString, qint64> found;
-    for (const QString& path : std::as_const(paths)) {
+    for (const QString& path : paths) {
         struct stat st;
         found.insert(path, LongPath::lstat(QFile::encodeName(path), &st) == 0 && S_ISREG(st.st_mode)
                                ? qint64(st.st_size)

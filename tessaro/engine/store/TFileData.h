@@ -52,8 +52,16 @@ public:
     // record tells an entry from a real file whose name merely looks like one. The size each
     // member's file has on disk is recorded the first time it comes in.
     bool addGroup(const QString& key, const QStringList& files, const QStringList& similar = {});
-    bool addDirGroup(const QString& key, const QList<DirGroupEntry>& entries);
     bool setGroup(const QString& key, const QStringList& files, const QStringList& similar = {});
+    // The same with the sizes measured beforehand (by file path; sizesOnDisk), for a caller that
+    // writes under a lock of its own: a Stop waits on that lock, and so must never wait on a disk.
+    bool addGroup(const QString& key, const QStringList& files, const QStringList& similar,
+                  const QHash<QString, qint64>& measured);
+    bool setGroup(const QString& key, const QStringList& files, const QStringList& similar,
+                  const QHash<QString, qint64>& measured);
+    // A file's size as the deletion check compares it: -1 for anything but a regular file.
+    static QHash<QString, qint64> sizesOnDisk(const QStringList& paths);
+    bool addDirGroup(const QString& key, const QList<DirGroupEntry>& entries);
     QHash<QString, QStringList> imageGroups();
     bool hasResults();
     QList<GroupRecord> groupList();
