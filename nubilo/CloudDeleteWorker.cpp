@@ -6,14 +6,12 @@
 #include "DropboxCloud.h"
 #include "Nubilo.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace {
 
@@ -98,16 +96,9 @@ void CloudDeleteWorker::startNext()
         emit progressChanged(done, total);
     }
     // The service asked every request to wait: none leaves before then.
-    if (const int wait = gate ? gate->waitMs() : 0; wait > 0 && !aborted && !queue.isEmpty()) {
-        if (!holdScheduled) {
-            holdScheduled = true;
-            QTimer::singleShot(wait, this, [this] {
-                holdScheduled = false;
-                startNext();
-            });
-        }
+    if (gate && !aborted && !queue.isEmpty() &&
+        gate->deferWhileHeld(this, holdScheduled, [this] { startNext(); }))
         return;
-    }
     while (!aborted && !queue.isEmpty() && running.size() < maxInFlight) {
         const Task task = queue.takeFirst();
         const QString refused = send(task);
@@ -189,12 +180,8 @@ bool CloudDeleteWorker::sendAgainLater(Task& task, int status, const QByteArray&
             return true;
         }
     }
-    const int hold =
-        CloudServiceGate::throttleMs(status, retryAfter, QDateTime::currentDateTimeUtc());
-    if (hold < 0 || task.throttled >= CloudServiceGate::maxThrottled)
+    if (!gate->throttle(status, retryAfter, task.throttled))
         return false;
-    ++task.throttled;
-    gate->holdOff(hold);
     queue.prepend(task);
     return true;
 }

@@ -7,7 +7,6 @@
 #include "OneDriver.h"
 #include "ThumbnailCache.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -173,16 +172,9 @@ void TCloudThumbnailDownloader::tryStartMore()
     if (cancelled)
         return;
     // The service asked every request to wait: none leaves before then.
-    if (const int wait = gate()->waitMs(); wait > 0 && !pending.isEmpty()) {
-        if (!holdScheduled) {
-            holdScheduled = true;
-            QTimer::singleShot(wait, this, [this] {
-                holdScheduled = false;
-                tryStartMore();
-            });
-        }
+    if (!pending.isEmpty() &&
+        gate()->deferWhileHeld(this, holdScheduled, [this] { tryStartMore(); }))
         return;
-    }
     while (active.size() < limit && !pending.isEmpty())
         startNext();
     checkAllFinished();
@@ -383,15 +375,10 @@ bool TCloudThumbnailDownloader::handleRefusal(QNetworkReply* reply, DownloadTask
         }
         return true;
     }
-    const int hold = CloudServiceGate::throttleMs(status, reply->rawHeader("Retry-After"),
-                                                  QDateTime::currentDateTimeUtc());
-    if (hold >= 0 && task.throttled < CloudServiceGate::maxThrottled) {
-        ++task.throttled;
-        gate()->holdOff(hold);
-        pending.append(task);
-        return true;
-    }
-    return false;
+    if (!gate()->throttle(status, reply->rawHeader("Retry-After"), task.throttled))
+        return false;
+    pending.append(task);
+    return true;
 }
 
 void TCloudThumbnailDownloader::onRenewalFinished(bool renewed)
