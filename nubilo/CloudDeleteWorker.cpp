@@ -92,7 +92,7 @@ void CloudDeleteWorker::startNext()
         // The account must sign in again: no request can delete anything.
         const QList<Task> unsent = std::exchange(queue, {});
         for (const Task& task : unsent)
-            fail(task, QStringLiteral("Sign-in needed"));
+            fail(task, signInNeeded());
         emit progressChanged(done, total);
     }
     // The service asked every request to wait: none leaves before then.
@@ -193,8 +193,7 @@ void CloudDeleteWorker::onRenewalFinished(bool renewed)
         if (renewed && !aborted)
             queue.prepend(task);
         else
-            fail(task,
-                 aborted ? QStringLiteral("Operation canceled") : QStringLiteral("Sign-in needed"));
+            fail(task, aborted ? QStringLiteral("Operation canceled") : signInNeeded());
     }
     if (!waiting.isEmpty())
         startNext();
