@@ -86,8 +86,7 @@ void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& t
     total = int(files.size());
     folder = folder_;
     limit = limit_;
-    token = token_;
-    ownGate->setToken(token);
+    ownGate->setToken(token_);
     QDir().mkpath(folder);
     pending.clear();
     retries.clear();
