@@ -53,9 +53,9 @@ public:
     // resume runs in context's thread when the wait is over. The flag, the context's own,
     // keeps it to one such call at a time.
     bool deferWhileHeld(QObject* context, bool& scheduled, std::function<void()> resume) const;
-    // After an answer that failed with status: when it asked to wait (see throttleMs), every
-    // request is held that long, and true while the request may be sent again after the hold
-    // (it has been told to wait fewer than maxThrottled times, counted in throttled).
+    // After an answer that failed with status: when it asked to wait (see throttleMs) and the
+    // request was told so fewer than maxThrottled times (counted in throttled), every request
+    // is held that long, and true: the request goes again after the hold.
     bool throttle(int status, const QByteArray& retryAfter, int& throttled);
 
     // The pause an answer asks for: Retry-After (seconds or an HTTP date) of a 429 or 503,
