@@ -6,14 +6,12 @@
 #include "DropboxCloud.h"
 #include "Nubilo.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace {
 
@@ -94,20 +92,13 @@ void CloudDeleteWorker::startNext()
         // The account must sign in again: no request can delete anything.
         const QList<Task> unsent = std::exchange(queue, {});
         for (const Task& task : unsent)
-            fail(task, QStringLiteral("Sign-in needed"));
+            fail(task, signInNeeded());
         emit progressChanged(done, total);
     }
     // The service asked every request to wait: none leaves before then.
-    if (const int wait = gate ? gate->waitMs() : 0; wait > 0 && !aborted && !queue.isEmpty()) {
-        if (!holdScheduled) {
-            holdScheduled = true;
-            QTimer::singleShot(wait, this, [this] {
-                holdScheduled = false;
-                startNext();
-            });
-        }
+    if (gate && !aborted && !queue.isEmpty() &&
+        gate->deferWhileHeld(this, holdScheduled, [this] { startNext(); }))
         return;
-    }
     while (!aborted && !queue.isEmpty() && running.size() < maxInFlight) {
         const Task task = queue.takeFirst();
         const QString refused = send(task);
@@ -189,12 +180,8 @@ bool CloudDeleteWorker::sendAgainLater(Task& task, int status, const QByteArray&
             return true;
         }
     }
-    const int hold =
-        CloudServiceGate::throttleMs(status, retryAfter, QDateTime::currentDateTimeUtc());
-    if (hold < 0 || task.throttled >= CloudServiceGate::maxThrottled)
+    if (!gate->throttle(status, retryAfter, task.throttled))
         return false;
-    ++task.throttled;
-    gate->holdOff(hold);
     queue.prepend(task);
     return true;
 }
@@ -206,8 +193,7 @@ void CloudDeleteWorker::onRenewalFinished(bool renewed)
         if (renewed && !aborted)
             queue.prepend(task);
         else
-            fail(task,
-                 aborted ? QStringLiteral("Operation canceled") : QStringLiteral("Sign-in needed"));
+            fail(task, aborted ? QStringLiteral("Operation canceled") : signInNeeded());
     }
     if (!waiting.isEmpty())
         startNext();

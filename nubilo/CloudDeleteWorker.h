@@ -33,6 +33,10 @@ public:
 
     explicit CloudDeleteWorker(QObject* parent = nullptr);
 
+    // Why the files were not deleted when the provider's refresh was refused: the account must
+    // sign in again. The program says it in the user's words.
+    static QString signInNeeded() { return QStringLiteral("Sign-in needed"); }
+
     // True when a failed deletion's answer says the file is gone already, which is as good as
     // deleted: OneDrive's 404, Dropbox's 409 "path_lookup/not_found".
     static bool isGoneAlready(int cloudType, int status, const QByteArray& body);

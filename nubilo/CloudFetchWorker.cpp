@@ -6,7 +6,6 @@
 #include "DropboxCloud.h"
 #include "ListingLoopGuard.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -215,13 +214,8 @@ bool CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud,
                 return false;
             continue;
         }
-        const int hold =
-            CloudServiceGate::throttleMs(status, retryAfter, QDateTime::currentDateTimeUtc());
-        if (hold >= 0 && throttled < CloudServiceGate::maxThrottled) {
-            ++throttled;
-            gate->holdOff(hold);
+        if (gate->throttle(status, retryAfter, throttled))
             continue;
-        }
         if (++failures >= m_timings.attempts)
             return false;
         pause(m_timings.pauseMs);

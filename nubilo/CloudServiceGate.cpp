@@ -3,6 +3,7 @@
 #include "CloudLog.h"
 
 #include <QLocale>
+#include <QTimer>
 
 CloudServiceGate::CloudServiceGate(QObject* parent) : QObject(parent) {}
 
@@ -72,6 +73,32 @@ int CloudServiceGate::waitMs() const
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(m_resumeAt - Clock::now()).count();
     return left > 0 ? int(left) : 0;
+}
+
+bool CloudServiceGate::deferWhileHeld(QObject* context, bool& scheduled,
+                                      std::function<void()> resume) const
+{
+    const int wait = waitMs();
+    if (wait <= 0)
+        return false;
+    if (!scheduled) {
+        scheduled = true;
+        QTimer::singleShot(wait, context, [&scheduled, resume = std::move(resume)] {
+            scheduled = false;
+            resume();
+        });
+    }
+    return true;
+}
+
+bool CloudServiceGate::throttle(int status, const QByteArray& retryAfter, int& throttled)
+{
+    const int hold = throttleMs(status, retryAfter, QDateTime::currentDateTimeUtc());
+    if (hold < 0 || throttled >= maxThrottled)
+        return false;
+    ++throttled;
+    holdOff(hold);
+    return true;
 }
 
 int CloudServiceGate::throttleMs(int status, const QByteArray& retryAfter, const QDateTime& now)

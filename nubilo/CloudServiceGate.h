@@ -49,6 +49,14 @@ public:
     void holdOff(int ms);
     // How long a request must still wait before it may leave; 0 when it may go now.
     int waitMs() const;
+    // For a worker that sends from its event loop: true while requests must wait, and then
+    // resume runs in context's thread when the wait is over. The flag, the context's own,
+    // keeps it to one such call at a time.
+    bool deferWhileHeld(QObject* context, bool& scheduled, std::function<void()> resume) const;
+    // After an answer that failed with status: when it asked to wait (see throttleMs) and the
+    // request was told so fewer than maxThrottled times (counted in throttled), every request
+    // is held that long, and true: the request goes again after the hold.
+    bool throttle(int status, const QByteArray& retryAfter, int& throttled);
 
     // The pause an answer asks for: Retry-After (seconds or an HTTP date) of a 429 or 503,
     // bounded by maxHoldMs; a 429 without one gets defaultHoldMs. -1 when the answer is no

@@ -7,7 +7,6 @@
 #include "OneDriver.h"
 #include "ThumbnailCache.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -87,8 +86,7 @@ void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& t
     total = int(files.size());
     folder = folder_;
     limit = limit_;
-    token = token_;
-    ownGate->setToken(token);
+    ownGate->setToken(token_);
     QDir().mkpath(folder);
     pending.clear();
     retries.clear();
@@ -173,16 +171,9 @@ void TCloudThumbnailDownloader::tryStartMore()
     if (cancelled)
         return;
     // The service asked every request to wait: none leaves before then.
-    if (const int wait = gate()->waitMs(); wait > 0 && !pending.isEmpty()) {
-        if (!holdScheduled) {
-            holdScheduled = true;
-            QTimer::singleShot(wait, this, [this] {
-                holdScheduled = false;
-                tryStartMore();
-            });
-        }
+    if (!pending.isEmpty() &&
+        gate()->deferWhileHeld(this, holdScheduled, [this] { tryStartMore(); }))
         return;
-    }
     while (active.size() < limit && !pending.isEmpty())
         startNext();
     checkAllFinished();
@@ -383,15 +374,10 @@ bool TCloudThumbnailDownloader::handleRefusal(QNetworkReply* reply, DownloadTask
         }
         return true;
     }
-    const int hold = CloudServiceGate::throttleMs(status, reply->rawHeader("Retry-After"),
-                                                  QDateTime::currentDateTimeUtc());
-    if (hold >= 0 && task.throttled < CloudServiceGate::maxThrottled) {
-        ++task.throttled;
-        gate()->holdOff(hold);
-        pending.append(task);
-        return true;
-    }
-    return false;
+    if (!gate()->throttle(status, reply->rawHeader("Retry-After"), task.throttled))
+        return false;
+    pending.append(task);
+    return true;
 }
 
 void TCloudThumbnailDownloader::onRenewalFinished(bool renewed)

@@ -117,7 +117,6 @@ private:
     QElapsedTimer clock;
     qint64 lastAnswerMs = 0; // on clock
     QString folder;
-    QString token;
     int limit = 3;
     int total = 0;
     int finished = 0;

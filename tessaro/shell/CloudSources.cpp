@@ -337,7 +337,9 @@ void CloudSources::allCloudThreadComplated(bool isAbort)
     if (!lost)
         return;
     const auto& [account, type] = *lost;
-    if (TDialogs::question(nullptr, infoTitle(), signInAgainText(account)) != QMessageBox::Yes ||
+    if (TDialogs::question(nullptr, infoTitle(), signInAgainText(account),
+                           QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) != QMessageBox::Yes ||
         !cloud)
         return;
     // As a choice of the account in the menu: the picker follows the new sign-in.

@@ -3,6 +3,7 @@
 #include "CloudFetchWorker.h"
 #include "CloudSources.h"
 #include "DialogScript.h"
+#include "EnterOnRealBoxes.h"
 #include "FakeCloudServer.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
@@ -484,6 +485,21 @@ private slots:
         if (yes)
             QCOMPARE(QUrlQuery(pages.at(0)).queryItemValue("client_id"),
                      QString(FakeCloudServer::clientId));
+    }
+
+    // A user who only presses Enter at the end of such a scan is not sent to a sign-in page.
+    void signInQuestionAnswersNoOnEnter()
+    {
+        QList<QUrl> pages;
+        Nubilo::instance()->setUrlOpener([&pages](const QUrl& url) { pages << url; });
+        emit Nubilo::instance()->signInNeeded("one@b.c", 7);
+        TDialogs::setScript(nullptr);
+        EnterOnRealBoxes enter;
+        sources->allCloudThreadComplated(true);
+        TDialogs::setScript(quiet.get());
+        Nubilo::instance()->setUrlOpener([](const QUrl&) {});
+        QVERIFY(pages.isEmpty());
+        QCOMPARE(enter.defaults, QStringList{"&No"});
     }
 
     void quitCleanUp_data()

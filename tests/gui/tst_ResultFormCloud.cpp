@@ -175,6 +175,46 @@ private slots:
         QCOMPARE(LKPreferences::instance()->ignoreList->deleteException, 0);
     }
 
+    // The account's token was refused and its refresh too: the files stay, and the box says
+    // in the program's own words that the account must sign in again.
+    void refusedSignInIsSaidInTheUsersWords()
+    {
+        const QString accounts = TestEnvironment::dataFolder() + "/account";
+        {
+            // A token of its own: a token refused once stays refused.
+            QFile file(accounts + "/one@b.c_7");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(
+                QJsonDocument(
+                    QJsonObject{{"cloud_id", 7},
+                                {"account", "one@b.c"},
+                                {"access_token", "AT-gone"},
+                                {"refresh_token", "RT"},
+                                {"expiration", 3600},
+                                {"created_at", QDateTime::currentDateTime().toString(Qt::ISODate)}})
+                    .toJson());
+        }
+        QVERIFY(cloud->start_authorization("one@b.c", 7, 1));
+        server.setOneDriveToken(FakeCloudServer::json(400, {{"error", "invalid_grant"}}));
+        server.http().enqueueResponse("DELETE", "/v1.0/me/drive/items/a2", {401, "no", {}, 0});
+        DialogScript script;
+        script.buttons << QMessageBox::Yes;
+        ResultForm form("one@b.c", 7);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, "a1");
+        QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("a1")),
+                                  Q_ARG(int, 0), Q_ARG(int, 2));
+        const bool answered = QTest::qWaitFor([&] { return script.boxes().size() == 2; }, 5000);
+        FakeCloudServer::writeToken(accounts, "one@b.c", 7);
+        QVERIFY(cloud->start_authorization("one@b.c", 7, 1));
+        QVERIFY(answered);
+        QCOMPARE(script.boxes().at(1).title, "Delete Failed");
+        QVERIFY2(script.boxes().at(1).text.contains("The account must be signed in again"),
+                 qPrintable(script.boxes().at(1).text));
+        QCOMPARE(deletedIds(), QStringList({"a2"})); // asked once, refused, not sent again
+        QCOMPARE(left("a1"), QStringList({"a1", "a2"}));
+    }
+
     // A file the show filter hides is never sent, though it is selected; the shown ones are.
     void groupDeletionSendsOnlyShownFiles_data()
     {

@@ -960,6 +960,10 @@
         <source>&lt;p&gt;The scan could not complete the image matching: image features it had stored could not be read back, so some similar images may be missing from the results.&lt;/p&gt;&lt;p&gt;Please scan again.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Der Bildvergleich konnte nicht abgeschlossen werden: Gespeicherte Bildmerkmale ließen sich nicht wieder lesen, daher fehlen in den Ergebnissen möglicherweise einige ähnliche Bilder.&lt;/p&gt;&lt;p&gt;Bitte scannen Sie erneut.&lt;/p&gt;&lt;p&gt;Brauchen Sie Hilfe? Schreiben Sie uns an &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>The account must be signed in again</source>
+        <translation>Sie müssen sich erneut bei diesem Konto anmelden</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -960,6 +960,10 @@
         <source>&lt;p&gt;The scan could not complete the image matching: image features it had stored could not be read back, so some similar images may be missing from the results.&lt;/p&gt;&lt;p&gt;Please scan again.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;El escaneo no pudo completar la comparación de imágenes: no se pudieron volver a leer características de imagen ya guardadas, por lo que pueden faltar algunas imágenes similares en los resultados.&lt;/p&gt;&lt;p&gt;Vuelva a escanear.&lt;/p&gt;&lt;p&gt;¿Necesita ayuda? Escríbanos a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>The account must be signed in again</source>
+        <translation>Es necesario volver a iniciar sesión en la cuenta</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -960,6 +960,10 @@
         <source>&lt;p&gt;The scan could not complete the image matching: image features it had stored could not be read back, so some similar images may be missing from the results.&lt;/p&gt;&lt;p&gt;Please scan again.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images&#xa0;: des caractéristiques d&apos;images déjà enregistrées n&apos;ont pas pu être relues, il se peut donc que des images similaires manquent dans les résultats.&lt;/p&gt;&lt;p&gt;Veuillez relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide&#xa0;? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>The account must be signed in again</source>
+        <translation>Il faut se reconnecter à ce compte</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

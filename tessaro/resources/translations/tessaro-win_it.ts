@@ -960,6 +960,10 @@
         <source>&lt;p&gt;The scan could not complete the image matching: image features it had stored could not be read back, so some similar images may be missing from the results.&lt;/p&gt;&lt;p&gt;Please scan again.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;La scansione non ha potuto completare il confronto delle immagini: alcune caratteristiche delle immagini già salvate non si sono potute rileggere, quindi nei risultati potrebbero mancare alcune immagini simili.&lt;/p&gt;&lt;p&gt;Ripeti la scansione.&lt;/p&gt;&lt;p&gt;Serve aiuto? Scrivici a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>The account must be signed in again</source>
+        <translation>È necessario accedere di nuovo all&apos;account</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

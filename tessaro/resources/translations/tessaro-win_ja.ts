@@ -954,6 +954,10 @@
         <source>&lt;p&gt;The scan could not complete the image matching: image features it had stored could not be read back, so some similar images may be missing from the results.&lt;/p&gt;&lt;p&gt;Please scan again.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;保存した画像の特徴を読み戻せなかったため、画像の照合を完了できませんでした。結果に一部の類似画像が含まれていない可能性があります。&lt;/p&gt;&lt;p&gt;もう一度スキャンしてください。&lt;/p&gt;&lt;p&gt;お困りの場合は &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; までお問い合わせください。&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>The account must be signed in again</source>
+        <translation>このアカウントにもう一度サインインする必要があります</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

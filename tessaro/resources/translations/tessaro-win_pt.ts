@@ -960,6 +960,10 @@
         <source>&lt;p&gt;The scan could not complete the image matching: image features it had stored could not be read back, so some similar images may be missing from the results.&lt;/p&gt;&lt;p&gt;Please scan again.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;A análise não conseguiu concluir a comparação de imagens: não foi possível voltar a ler características de imagem já guardadas, pelo que podem faltar algumas imagens semelhantes nos resultados.&lt;/p&gt;&lt;p&gt;Volte a analisar.&lt;/p&gt;&lt;p&gt;Precisa de ajuda? Contacte-nos em &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>The account must be signed in again</source>
+        <translation>É necessário iniciar sessão novamente na conta</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -3,6 +3,7 @@
 
 #include "AppGlobals.h"
 #include "CategoryDonut.h"
+#include "CloudDeleteWorker.h"
 #include "CloudFileLinks.h"
 #include "CustomProgressDialog.h"
 #include "DeletionCheck.h"
@@ -1650,8 +1651,11 @@ void ResultForm::onDeletedCloudError(int failedCount, QString errorMsg)
     // Files the user stopped are no failure to report.
     if (bulkCancelled)
         return;
+    const QString reason = errorMsg == CloudDeleteWorker::signInNeeded()
+                               ? tr("The account must be signed in again")
+                               : errorMsg;
     const QString message =
-        QStringLiteral("%1 %2. ").arg(tr("Failed to delete the files. "), errorMsg);
+        QStringLiteral("%1 %2. ").arg(tr("Failed to delete the files. "), reason);
     QTimer::singleShot(100, this, [this, message] {
         TDialogs::warning(this, tr("Delete Failed"), plain(message));
     });
