@@ -81,6 +81,9 @@ int main(int argc, char** argv)
     met &= measure("tables nested 16 deep", nested(16));
     met &= measure("tables nested 20 deep", nested(20));
     met &= measure("size bound of depth-4 tables", largestRich());
+    met &= measure("a table padded past the bound",
+                   "<table cellpadding=100000000><tr><td>x</td></tr></table>");
+    met &= measure("a table of the most cells", "<table><tr><td colspan=10000>x</td></tr></table>");
     met &= measure("plain notes of 8 MB, one line", std::string(8 << 20, 'a'));
     return met ? 0 : 1;
 }
