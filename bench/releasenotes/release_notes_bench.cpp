@@ -1,6 +1,6 @@
 // Time from handing release notes to the update window until they are laid out, for notes a
 // hostile or broken update server could send. Target: each under one second.
-#include "IKXBuildVersion.h"
+#include "FakeBuildVersion.h"
 #include "KXReleaseNotesBound.h"
 #include "KXUpdateInfoWndCtrWin.h"
 
@@ -14,22 +14,6 @@ using namespace Kolvex;
 
 namespace {
 constexpr qint64 targetMs = 1000;
-
-class Build : public IKXBuildVersion
-{
-public:
-    explicit Build(std::string notes) : m_notes(std::move(notes)) {}
-    std::string GetVersion() const override { return "9.9.9"; }
-    std::string GetUpdateContent() const override { return m_notes; }
-    std::shared_ptr<const IKXDateTime> GetPublishTime() const override { return {}; }
-    std::string GetDownloadURL() const override { return {}; }
-    bool IsSkipped() const override { return false; }
-    void Skip() const override {}
-    std::string GetSha256() const override { return {}; }
-
-private:
-    std::string m_notes;
-};
 
 std::string nested(int depth)
 {
@@ -58,7 +42,7 @@ bool measure(const char* name, const std::string& notes)
     QTextEdit* edit = window.findChild<QTextEdit*>("textEditContent");
     QElapsedTimer timer;
     timer.start();
-    window.Show(std::make_shared<Build>(notes), {});
+    window.Show(FakeBuildVersion::Make("9.9.9", notes), {});
     (void)edit->document()->size();
     QCoreApplication::processEvents();
     const qint64 ms = timer.elapsed();
