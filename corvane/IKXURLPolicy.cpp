@@ -22,4 +22,9 @@ bool IKXURLPolicy::IsSecureOrLoopback(const std::string& text)
     return !address.isNull() && address.isLoopback();
 }
 
+QString IKXURLPolicy::ForLog(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 } // namespace Kolvex

@@ -2,7 +2,11 @@
 
 #include "CorvaneExport.h"
 
+#include <QString>
+
 #include <string>
+
+class QUrl;
 
 namespace Kolvex {
 
@@ -12,6 +16,9 @@ class CORVANE_EXPORT IKXURLPolicy
 {
 public:
     static bool IsSecureOrLoopback(const std::string& url);
+    // The address as a log or a report may name it: without the user, the query and the
+    // fragment, where passwords, keys and the signatures of signed addresses travel.
+    static QString ForLog(const QUrl& url);
 };
 
 } // namespace Kolvex

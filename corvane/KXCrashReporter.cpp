@@ -34,12 +34,6 @@ QString eventPattern()
     return QStringLiteral("*.json");
 }
 
-// For log lines: never the user part or the query, where a key might hide.
-QString safeAddress(const QUrl& url)
-{
-    return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
 // The name removable drives are mounted under; empty when the system knows no name.
 QString loginName()
 {
@@ -99,7 +93,7 @@ bool KXCrashReporter::start(const Options& options)
     if (!options.dsn.isEmpty() && !KXCrashEnvelope::endpointOf(options.dsn).isValid()) {
         log(QStringLiteral("events will not be sent to %1: not a usable DSN, or neither https nor "
                            "http to this computer")
-                .arg(safeAddress(QUrl(options.dsn))));
+                .arg(IKXURLPolicy::ForLog(QUrl(options.dsn))));
     }
     adoptCrashReports(options.databasePath);
     lock.relock();
@@ -283,7 +277,7 @@ void KXCrashReporter::sendPending()
     if (!endpoint.isValid()) {
         log(QStringLiteral("events not sent to %1: not a usable DSN, or neither https nor http "
                            "to this computer")
-                .arg(safeAddress(QUrl(dsn))));
+                .arg(IKXURLPolicy::ForLog(QUrl(dsn))));
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include "IKXData.h"
 #include "IKXHttpJob.h"
+#include "IKXURLPolicy.h"
 #include "KXError.h"
 #include "KXHTTPDownload.h"
 #include "KXHTTPFetch.h"
@@ -22,6 +23,16 @@ bool onApplicationThread()
 {
     QCoreApplication* application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
+}
+
+// The reply's text names the address it was asked for (or redirected to) in full; errors are
+// logged, so they name it as a log may.
+std::string withoutSecrets(QString text, const QUrl& requested, const QUrl& reached)
+{
+    for (const QUrl& url : {requested, reached})
+        if (!url.isEmpty())
+            text.replace(url.toString(), IKXURLPolicy::ForLog(url));
+    return text.toStdString();
 }
 
 void releaseAtApplicationEnd()
@@ -224,7 +235,8 @@ void KXHttpNetMgr::Finished(QNetworkReply* reply)
         return;
     std::shared_ptr<const IKXError> result;
     const QNetworkReply::NetworkError error = reply->error();
-    const std::string reason = reply->errorString().toStdString();
+    const QUrl requested(QString::fromStdString(job->GetRequestURL()), QUrl::TolerantMode);
+    const std::string reason = withoutSecrets(reply->errorString(), requested, reply->url());
     if (error == QNetworkReply::NoError) {
         job->AppendData(reply->readAll());
         result = KX_SUCCEED();
@@ -234,8 +246,8 @@ void KXHttpNetMgr::Finished(QNetworkReply* reply)
         result = KX_ERROR(KXErrorCodeCancelled, "Error", "%s", reason.c_str());
     } else if (error == QNetworkReply::OperationCanceledError ||
                error == QNetworkReply::TimeoutError) {
-        result =
-            KX_ERROR(KXErrorCodeTimeout, "Error", "(%s)Time out", job->GetRequestURL().c_str());
+        result = KX_ERROR(KXErrorCodeTimeout, "Error", "(%s)Time out",
+                          IKXURLPolicy::ForLog(requested).toStdString().c_str());
     } else {
         result = KX_FAILED("%s", reason.c_str());
     }

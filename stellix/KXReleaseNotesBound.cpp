@@ -1,6 +1,11 @@
 #include "KXReleaseNotesBound.h"
 
-#include <QTextDocument>
+#include "KXReleaseNotesDocument.h"
+
+#include <QTextTable>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace Kolvex {
 
@@ -9,7 +14,48 @@ bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':';
 }
+bool withinBound(std::initializer_list<qreal> lengths)
+{
+    // A NaN is never within.
+    return std::all_of(lengths.begin(), lengths.end(), [](qreal length) {
+        return std::abs(length) <= KXReleaseNotesBound::maxLength;
+    });
+}
+
+bool lengthsBounded(const QTextFrame* frame)
+{
+    const QTextFrameFormat format = frame->frameFormat();
+    if (!withinBound({format.border(), format.padding(), format.topMargin(), format.bottomMargin(),
+                      format.leftMargin(), format.rightMargin(), format.width().rawValue(),
+                      format.height().rawValue()}))
+        return false;
+    if (const auto* table = qobject_cast<const QTextTable*>(frame)) {
+        const QTextTableFormat tableFormat = table->format();
+        if (!withinBound({tableFormat.cellSpacing(), tableFormat.cellPadding()}) ||
+            qint64(table->rows()) * table->columns() > KXReleaseNotesBound::maxTableCells)
+            return false;
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCellFormat cell =
+                    table->cellAt(row, column).format().toTableCellFormat();
+                if (!withinBound({cell.topPadding(), cell.bottomPadding(), cell.leftPadding(),
+                                  cell.rightPadding()}))
+                    return false;
+            }
+        }
+    }
+    const QList<QTextFrame*> children = frame->childFrames();
+    return std::all_of(children.begin(), children.end(), &lengthsBounded);
+}
 } // namespace
+
+bool KXReleaseNotesBound::LengthsBounded(const QString& notes)
+{
+    // Parsed only: the layout, where the lengths would cost, never runs here.
+    KXReleaseNotesDocument document;
+    document.setHtml(notes);
+    return lengthsBounded(document.rootFrame());
+}
 
 int KXReleaseNotesBound::TableDepth(const QString& notes)
 {
@@ -42,7 +88,8 @@ KXReleaseNotesBound KXReleaseNotesBound::Make(const std::string& notes)
     KXReleaseNotesBound bound;
     if (notes.size() <= std::size_t(maxRichBytes)) {
         bound.text = QString::fromStdString(notes);
-        bound.rich = Qt::mightBeRichText(bound.text) && TableDepth(bound.text) <= maxTableDepth;
+        bound.rich = Qt::mightBeRichText(bound.text) && TableDepth(bound.text) <= maxTableDepth &&
+                     LengthsBounded(bound.text);
         return bound;
     }
     // Cut before converting: the notes may be of any length.

@@ -47,6 +47,20 @@ bool isSha256Hex(const std::string& text)
     return true;
 }
 
+// What a version may be: the answer's version is shown in the update window (whose labels read
+// markup), logged and stored when skipped.
+bool isVersionText(const std::string& text)
+{
+    if (text.size() > 64)
+        return false;
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+              c == '.' || c == '-' || c == '+' || c == '_' || c == ' '))
+            return false;
+    }
+    return true;
+}
+
 std::string lowerAscii(std::string text)
 {
     for (char& c : text) {
@@ -194,6 +208,13 @@ KXUpdatesService::ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
     if (code != codeNewerVersion)
         return nullptr;
 
+    const std::string version = answer->GetValueString("version");
+    if (!isVersionText(version)) {
+        IKXLogConfig::Printf("KXUpdatesService: the answer's version is no version number; the "
+                             "answer is not used");
+        *refused = true;
+        return nullptr;
+    }
     // The installer is fetched from this address and then run: only over https.
     const std::string downloadURL = answer->GetValueString("download_url");
     if (!IKXURLPolicy::IsSecureOrLoopback(downloadURL)) {
@@ -215,7 +236,7 @@ KXUpdatesService::ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
         sha256 = lowerAscii(sha256);
     }
     return std::make_shared<KXBuildVersion>(
-        answer->GetValueString("version"), answer->GetValueString("update_content"), downloadURL,
+        version, answer->GetValueString("update_content"), downloadURL,
         IKXDateTime::DataTimeFromFormatString(answer->GetValueString("publish_time"), ""), sha256);
 }
 

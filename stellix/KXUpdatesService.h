@@ -54,7 +54,7 @@ private:
     void MakeUpdateRequest();
     // Null when there is no usable answer; `refused` then says whether the server did answer
     // with update information that was not trusted (not an address over https, a checksum
-    // that is no SHA-256 value).
+    // that is no SHA-256 value, a version that is no version number).
     std::shared_ptr<const IKXBuildVersion> ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
                                                              std::shared_ptr<const IKXError> error,
                                                              bool* refused) const;

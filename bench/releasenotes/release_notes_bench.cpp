@@ -1,6 +1,6 @@
 // Time from handing release notes to the update window until they are laid out, for notes a
 // hostile or broken update server could send. Target: each under one second.
-#include "IKXBuildVersion.h"
+#include "FakeBuildVersion.h"
 #include "KXReleaseNotesBound.h"
 #include "KXUpdateInfoWndCtrWin.h"
 
@@ -14,22 +14,6 @@ using namespace Kolvex;
 
 namespace {
 constexpr qint64 targetMs = 1000;
-
-class Build : public IKXBuildVersion
-{
-public:
-    explicit Build(std::string notes) : m_notes(std::move(notes)) {}
-    std::string GetVersion() const override { return "9.9.9"; }
-    std::string GetUpdateContent() const override { return m_notes; }
-    std::shared_ptr<const IKXDateTime> GetPublishTime() const override { return {}; }
-    std::string GetDownloadURL() const override { return {}; }
-    bool IsSkipped() const override { return false; }
-    void Skip() const override {}
-    std::string GetSha256() const override { return {}; }
-
-private:
-    std::string m_notes;
-};
 
 std::string nested(int depth)
 {
@@ -58,7 +42,7 @@ bool measure(const char* name, const std::string& notes)
     QTextEdit* edit = window.findChild<QTextEdit*>("textEditContent");
     QElapsedTimer timer;
     timer.start();
-    window.Show(std::make_shared<Build>(notes), {});
+    window.Show(FakeBuildVersion::Make("9.9.9", notes), {});
     (void)edit->document()->size();
     QCoreApplication::processEvents();
     const qint64 ms = timer.elapsed();
@@ -81,6 +65,9 @@ int main(int argc, char** argv)
     met &= measure("tables nested 16 deep", nested(16));
     met &= measure("tables nested 20 deep", nested(20));
     met &= measure("size bound of depth-4 tables", largestRich());
+    met &= measure("a table padded past the bound",
+                   "<table cellpadding=100000000><tr><td>x</td></tr></table>");
+    met &= measure("a table of the most cells", "<table><tr><td colspan=10000>x</td></tr></table>");
     met &= measure("plain notes of 8 MB, one line", std::string(8 << 20, 'a'));
     return met ? 0 : 1;
 }

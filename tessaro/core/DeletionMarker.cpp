@@ -8,9 +8,7 @@
 #include <QFile>
 #include <QMutex>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -82,14 +80,6 @@ int DeletionMarker::takeLeft()
 
 bool DeletionMarker::anyHeld()
 {
-    for (const QByteArray& path : marks()) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        ::close(fd);
-        if (held)
-            return true;
-    }
-    return false;
+    const QList<QByteArray> paths = marks();
+    return std::any_of(paths.cbegin(), paths.cend(), &HeldLock::isHeld);
 }

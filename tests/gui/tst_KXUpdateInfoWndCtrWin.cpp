@@ -225,6 +225,18 @@ private slots:
         QTest::newRow("names that only begin alike")
             << "<p>a</p><tables><tablex><table-x>" + cell + end << 1 << true;
         // The bound is in bytes: these characters take two each.
+        // Lengths this large overflow the table layout's sums, which then never ends.
+        QTest::newRow("table cell padding")
+            << "<table cellpadding=100000000><tr><td>x</td></tr></table>" << 1 << false;
+        QTest::newRow("table cell spacing as a float")
+            << "<table cellspacing=1e8><tr><td>x</td></tr></table>" << 1 << false;
+        QTest::newRow("cell padding in a style")
+            << "<table><tr><td style=\"padding:100000000px\">x</td></tr></table>" << 1 << false;
+        QTest::newRow("table margin in a style")
+            << "<table style=\"margin:100000000px\"><tr><td>x</td></tr></table>" << 1 << false;
+        QTest::newRow("ordinary lengths") << "<table border=1 cellpadding=4 width=\"100%\"><tr><td "
+                                             "style=\"padding:6px\">x</td></tr></table>"
+                                          << 1 << true;
         QTest::newRow("over the size bound")
             << "<p>" + QString("\u00e9").repeated(KXReleaseNotesBound::maxRichBytes / 2) + "</p>"
             << 0 << false;

@@ -250,15 +250,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("sha256");
         QTest::addColumn<QString>("download");
-        QTest::newRow("malformed checksum") << QByteArray("not-a-sha256") << "/setup";
-        QTest::newRow("plain http address") << QByteArray() << "http://updates.example.com/setup";
+        QTest::addColumn<QString>("version");
+        QTest::newRow("malformed checksum") << QByteArray("not-a-sha256") << "/setup"
+                                            << "4.6.0";
+        QTest::newRow("plain http address") << QByteArray() << "http://updates.example.com/setup"
+                                            << "4.6.0";
+        // The version is shown in a label that reads markup, logged and stored.
+        QTest::newRow("markup as version") << QByteArray() << "/setup"
+                                           << QString("<table><tr><td>").repeated(8) + "4.6" +
+                                                  QString("</td></tr></table>").repeated(8);
+        QTest::newRow("version too long") << QByteArray() << "/setup"
+                                          << "4." + QString(80, '6');
     }
     void refusedAnswerIsSaidSo()
     {
         QFETCH(QByteArray, sha256);
         QFETCH(QString, download);
+        QFETCH(QString, version);
         QJsonObject object{{"code", 400},
-                           {"version", "4.6.0"},
+                           {"version", version},
                            {"download_url", download.startsWith("/")
                                                 ? m_server.url(download).toString()
                                                 : download}};

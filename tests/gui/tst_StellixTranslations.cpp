@@ -94,6 +94,10 @@ private slots:
             {"", qobjectText("The downloaded update is damaged and was deleted.").toStdString(), "",
              ""},
             {"", qobjectText("The update could not be started.").toStdString(), "", ""},
+            {"Update Refused",
+             qobjectText("The update server's answer could not be trusted and was not used.")
+                 .toStdString(),
+             "", ""},
             {"The update could not be verified.",
              qobjectText("It was saved to %1 and was not started.")
                  .arg("/home/someone/.local/share/tessaro/tessaro_Setup.exe")

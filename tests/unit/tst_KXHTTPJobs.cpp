@@ -170,6 +170,42 @@ private slots:
         QCOMPARE(b(download->Start({}, 1)->GetText()), "Current request has run");
     }
 
+    // A signed address carries its key in the query (and an address may carry a password):
+    // an error, which is logged, names the address without them.
+    void errorsNameNoSecret_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeHttpServer::Response>("response");
+        QTest::newRow("refused") << "/denied" << FakeHttpServer::Response{403, "no", {}, 0};
+        QTest::newRow("timed out") << "/late" << FakeHttpServer::Response{200, "late", {}, 4000};
+    }
+    void errorsNameNoSecret()
+    {
+        QFETCH(QString, path);
+        QFETCH(FakeHttpServer::Response, response);
+        FakeHttpServer server;
+        server.setResponse("GET", path, response);
+        QUrl url = server.url(path);
+        url.setUserInfo("me:pa55word");
+        url.setQuery("X-Signature=s3cr3t");
+        FetchResult fetched;
+        auto fetch =
+            IKXHTTPFetch::MallocHTTPFetch(url.toString().toStdString(), HTTPFetchMethodGet);
+        fetch->Start(into(fetched), 1);
+        TempTree tree;
+        std::shared_ptr<const IKXError> downloaded;
+        auto download = IKXHTTPDownload::MallocHTTPDownload(url.toString().toStdString(),
+                                                            tree.path("file").toStdString());
+        download->Start([&](std::shared_ptr<const IKXError> e) { downloaded = e; }, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(fetched.called && downloaded, 3500);
+        for (const auto& error : {fetched.error, downloaded}) {
+            QVERIFY(!error->Succeed());
+            const QByteArray text = b(error->GetText());
+            QVERIFY2(text.contains(path.toUtf8()), text.constData());
+            QVERIFY2(!text.contains("s3cr3t") && !text.contains("pa55word"), text.constData());
+        }
+    }
+
     // Without an event loop the network access still goes at the application's end, through
     // the clean-up that calls the manager by name.
     void releasedWithoutEventLoop()

@@ -19,6 +19,12 @@ bool stillNamed(int fd, const QByteArray& path)
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// Opens an existing file without following a link or waiting on a pipe.
+int openExisting(const QByteArray& path)
+{
+    return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
 } // namespace
 
 int HeldLock::create(QByteArray& path, int suffixLength)
@@ -44,7 +50,7 @@ int HeldLock::create(QByteArray& path, int suffixLength)
 
 bool HeldLock::removeIfLeft(const QByteArray& path, const std::function<void()>& alsoRemove)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openExisting(path);
     if (fd < 0)
         return false;
     struct stat st;
@@ -57,4 +63,14 @@ bool HeldLock::removeIfLeft(const QByteArray& path, const std::function<void()>&
     }
     ::close(fd);
     return left;
+}
+
+bool HeldLock::isHeld(const QByteArray& path)
+{
+    const int fd = openExisting(path);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }

@@ -18,4 +18,7 @@ public:
     // When path is a regular file of this user that no process holds, calls alsoRemove while
     // holding it and removes it; true then. Anything else is left alone.
     static bool removeIfLeft(const QByteArray& path, const std::function<void()>& alsoRemove = {});
+
+    // True while a process, this one included, holds the file at path.
+    static bool isHeld(const QByteArray& path);
 };

@@ -1,5 +1,6 @@
 #include "ImageCacheManager.h"
 
+#include "FileOps.h"
 #include "HeldLock.h"
 #include "PrivateCacheDir.h"
 #include "RwLocker.h"
@@ -24,20 +25,10 @@ constexpr double budgetShare = 0.85;
 const char copyPrefix[] = "copy-";
 const char lockSuffix[] = ".lock";
 
-// Removes the plain files of a folder of ours and the folder itself; links are removed as
-// links.
+// A folder of ours with what is in it; links are removed as links.
 void removeFolder(const QByteArray& folder)
 {
-    if (DIR* dir = ::opendir(folder.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] == '.' &&
-                (entry->d_name[1] == 0 || (entry->d_name[1] == '.' && entry->d_name[2] == 0)))
-                continue;
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        }
-        ::closedir(dir);
-    }
-    ::rmdir(folder.constData());
+    FileOps::removeTree(QFile::decodeName(folder), nullptr);
 }
 
 bool writeAll(int fd, const void* data, qint64 size)
