@@ -77,7 +77,8 @@ done
 # Portuguese is the European variant: words of the Brazilian one (or of the spelling before the
 # agreement) have their European term instead (guardar, ficheiro, aceder, eliminar, registo,
 # duplicados, utilizador, transferir, atualizar...).
-for ts in "$root"/tessaro/resources/translations/tessaro-win_pt.ts "$root"/stellix/translations/stellix_pt.ts; do
+for ts in "$root"/tessaro/resources/translations/tessaro-win_pt.ts \
+  "$root"/tessaro/resources/translations/qt/qt_pt.ts "$root"/stellix/translations/stellix_pt.ts; do
   brazilian="$(grep -n -i -E '<(translation|numerusform)' "$ts" |
     grep -i -E '\b(salvar|salvos?|salvas?|arquivos?|acessar|acesse|exclu[ií]d[oa]s?|excluir|registro|duplicatas?|usu[aá]rios?|voc[eê]|tela|baixar|contato|aplicativo|gerenciador|gerenciar|Estás|actualiz[a-zçã]*|procurando|removendo|carregando|verificando|baixando|excluindo|salvando)\b' || true)"
   if [[ -n "$brazilian" ]]; then

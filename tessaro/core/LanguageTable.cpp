@@ -3,13 +3,14 @@
 namespace {
 
 LanguageTable::Entry make(int language, const char* name, int code, const char* tag,
-                          const char* urlFolder)
+                          const char* urlFolder, const char* localeName)
 {
     LanguageTable::Entry entry;
     entry.language = language;
     entry.displayName = QString::fromUtf8(name);
     entry.managerCode = code;
     entry.urlFolder = QLatin1String(urlFolder);
+    entry.localeName = QLatin1String(localeName);
     const QString t = QLatin1String(tag);
     entry.programFile = language == LanguageTable::english
                             ? QStringLiteral("tessaro_en.qm")
@@ -24,10 +25,10 @@ LanguageTable::Entry make(int language, const char* name, int code, const char* 
 const QList<LanguageTable::Entry>& table()
 {
     static const QList<LanguageTable::Entry> entries = {
-        make(1, "English", 0, "en", ""),      make(2, "Français", 2, "fr", "fr/"),
-        make(3, "Português", 6, "pt", "pt/"), make(4, "Italiano", 4, "it", "it/"),
-        make(5, "Deutsch", 3, "de", "de/"),   make(6, "Español", 5, "es", "es/"),
-        make(7, "日本語", 1, "ja", "jp/"),
+        make(1, "English", 0, "en", "", ""),           make(2, "Français", 2, "fr", "fr/", "fr_FR"),
+        make(3, "Português", 6, "pt", "pt/", "pt_PT"), make(4, "Italiano", 4, "it", "it/", "it_IT"),
+        make(5, "Deutsch", 3, "de", "de/", "de_DE"),   make(6, "Español", 5, "es", "es/", "es_ES"),
+        make(7, "日本語", 1, "ja", "jp/", "ja_JP"),
     };
     return entries;
 }
@@ -68,22 +69,8 @@ QList<LanguageTable::Entry> LanguageTable::menuOrder()
 
 QLocale LanguageTable::locale(int language)
 {
-    switch (isKnown(language) ? language : english) {
-    case 2:
-        return QLocale(QLocale::French, QLocale::France);
-    case 3:
-        return QLocale(QLocale::Portuguese, QLocale::Portugal);
-    case 4:
-        return QLocale(QLocale::Italian, QLocale::Italy);
-    case 5:
-        return QLocale(QLocale::German, QLocale::Germany);
-    case 6:
-        return QLocale(QLocale::Spanish, QLocale::Spain);
-    case 7:
-        return QLocale(QLocale::Japanese, QLocale::Japan);
-    default:
-        break;
-    }
+    if (const QString name = forLanguage(language).localeName; !name.isEmpty())
+        return QLocale(name);
     const QLocale system = QLocale::system();
     return system.language() == QLocale::English ? system
                                                  : QLocale(QLocale::English, QLocale::UnitedStates);

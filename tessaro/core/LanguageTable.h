@@ -19,6 +19,7 @@ public:
         QString programFile;   // under ":/translations/language/"
         QString qtFile;        // likewise
         QString pictureSuffix; // "" or "_fr" ...
+        QString localeName;    // "" (English: the system's own) or "fr_FR", "pt_PT" ...
     };
 
     static constexpr int english = 1;

@@ -181,11 +181,13 @@ QString formatDateTime(const QDateTime& when)
 
 QString formatCount(int count)
 {
+    // With the language's decimal sign: "1.5K" reads as fifteen hundred thousand in German.
+    const QLocale locale;
     if (count < 1000)
-        return QString::number(count);
+        return locale.toString(count);
     if (count < 100000)
-        return QString::number(count / 1000.0, 'f', 1) + QLatin1Char('K');
-    return QString::number(count / 1000000.0, 'f', 1) + QLatin1Char('M');
+        return locale.toString(count / 1000.0, 'f', 1) + QLatin1Char('K');
+    return locale.toString(count / 1000000.0, 'f', 1) + QLatin1Char('M');
 }
 
 QString md5HexUpper(const QString& text)

@@ -71,6 +71,12 @@ QStringList droppedFolders(const QMimeData* data)
     return folders;
 }
 
+// With the decimal sign of the language shown, like the sizes beside it.
+QString percentText(double percent)
+{
+    return QLocale().toString(percent, 'f', 2) + QLatin1Char('%');
+}
+
 } // namespace
 
 MainWindow::MainWindow(const QStringList& args, QWidget* parent)
@@ -473,7 +479,7 @@ void MainWindow::onUpdateTimer(const QString& time)
 void MainWindow::showProgress()
 {
     ui->lab_fileNumber->setText(QStringLiteral("%1").arg(m_progress.files));
-    ui->lab_progress->setText(QString::number(m_progress.percent, 'f', 2) + QLatin1Char('%'));
+    ui->lab_progress->setText(percentText(m_progress.percent));
     ui->progressBar->setValue(float(m_progress.percent));
     ui->lab_findNumber->setText(QStringLiteral("%1").arg(m_progress.found));
     ui->lab_findSize->setText(formatSize(m_progress.foundSize));
@@ -733,7 +739,7 @@ void MainWindow::projectOpenFailed()
 void MainWindow::onOpenProjectProcess(double cur, double total)
 {
     const double percent = ProjectFiles::openingPercent(cur, total);
-    ui->lab_progress->setText(QString::number(percent, 'f', 2) + QLatin1Char('%'));
+    ui->lab_progress->setText(percentText(percent));
     ui->progressBar->setValue(float(percent));
 }
 

@@ -133,6 +133,8 @@ private:
     void beginOpening(const QString& path);
     void projectOpenFailed();
     void clearForNewScan();
+    // The progress figures of no scan: zero, and no time yet.
+    void clearFigures();
     QMessageBox::StandardButton askUnsavedQuestion();
     // The scan button keeps its right edge and grows to the left when its text needs the room;
     // the add button grows to the left up to the window's margin, then to the right.
@@ -153,8 +155,6 @@ private:
     SystemMenu* systemMenu = nullptr;
     ShellServices services;
     int m_resultsButtonMode = ModeScan;
-    void clearFigures();
-
     int m_scanState = StateIdle;
     bool autoShowResults = true;
     bool scanStopped = false; // the user stopped the running scan: its figures stay as they were

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -232,8 +233,27 @@ private slots:
             QVERIFY(!w<CRotateLabel>("lag_imgAnimation")->isRotating());
     }
 
+    // Figures are written as the language shown writes them.
+    void progressIsShownFromTheLastFigures_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("English") << 1 << "33.33%"
+                                 << "1.5 KB";
+        QTest::newRow("German") << 5 << "33,33%"
+                                << "1,5 KB";
+        QTest::newRow("French") << 2 << "33,33%"
+                                << "1,5 Ko";
+    }
+
     void progressIsShownFromTheLastFigures()
     {
+        QFETCH(int, language);
+        QFETCH(QString, percent);
+        QFETCH(QString, size);
+        loadTranslations(language);
+        const auto english = qScopeGuard([] { loadTranslations(1); });
         window->filesCountChange(120);
         window->onProcessChange(33.333);
         window->onItemFound(3, 1536);
@@ -242,10 +262,10 @@ private slots:
         QCOMPARE(w<QLabel>("lab_progress")->text(), QString("0.00%"));
         window->showProgress();
         QCOMPARE(w<QLabel>("lab_fileNumber")->text(), QString("120"));
-        QCOMPARE(w<QLabel>("lab_progress")->text(), QString("33.33%"));
+        QCOMPARE(w<QLabel>("lab_progress")->text(), percent);
         QCOMPARE(w<RoundProgressBar>("progressBar")->value(), 33.333f);
         QCOMPARE(w<QLabel>("lab_findNumber")->text(), QString("3"));
-        QCOMPARE(w<QLabel>("lab_findSize")->text(), QString("1.5 KB"));
+        QCOMPARE(w<QLabel>("lab_findSize")->text(), size);
         QCOMPARE(w<QLabel>("lab_findTime")->text(), QString("00:01:05"));
     }
 

@@ -100,7 +100,7 @@ private slots:
              "", ""},
             {"The update could not be verified.",
              qobjectText("It was saved to %1 and was not started.")
-                 .arg("/home/someone/.local/share/tessaro/tessaro_Setup.exe")
+                 .arg("/home/someone-with-a-long-name/Downloads/Tessaro-update-2.run")
                  .toStdString(),
              "", "Open Download Page"},
         };

@@ -123,22 +123,30 @@ private slots:
 
     void formatCount_data()
     {
+        QTest::addColumn<int>("language");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << "0";
-        QTest::newRow("999") << 999 << "999";
-        QTest::newRow("1000") << 1000 << "1.0K";
-        QTest::newRow("1500") << 1500 << "1.5K";
-        QTest::newRow("99999") << 99999 << "100.0K";
-        QTest::newRow("100000") << 100000 << "0.1M";
-        QTest::newRow("2500000") << 2500000 << "2.5M";
+        QTest::newRow("0") << 1 << 0 << "0";
+        QTest::newRow("999") << 1 << 999 << "999";
+        QTest::newRow("1000") << 1 << 1000 << "1.0K";
+        QTest::newRow("1500") << 1 << 1500 << "1.5K";
+        QTest::newRow("99999") << 1 << 99999 << "100.0K";
+        QTest::newRow("100000") << 1 << 100000 << "0.1M";
+        QTest::newRow("2500000") << 1 << 2500000 << "2.5M";
+        QTest::newRow("German 1500") << 5 << 1500 << "1,5K";
+        QTest::newRow("French 2500000") << 2 << 2500000 << "2,5M";
     }
 
     void formatCount()
     {
+        QFETCH(int, language);
         QFETCH(int, count);
         QFETCH(QString, text);
-        QCOMPARE(::formatCount(count), text);
+        ::loadTranslations(language);
+        const QString shown = ::formatCount(count);
+        ::loadTranslations(1);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(shown, text);
     }
 
     void categories_data()

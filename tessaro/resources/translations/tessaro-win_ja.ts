@@ -595,7 +595,7 @@
     </message>
     <message>
         <source>The sign-in of %1 has expired and could not be renewed, so the scan stopped before it was complete. Sign in to this account again?</source>
-        <translation>%1 のサインインの有効期限が切れ、更新できなかったため、スキャンは完了前に停止しました。このアカウントにもう一度サインインしますか?</translation>
+        <translation>%1 のサインインの有効期限が切れ、更新できなかったため、スキャンは完了前に停止しました。このアカウントにもう一度サインインしますか？</translation>
     </message>
     <message>
         <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
@@ -948,7 +948,7 @@
     </message>
     <message>
         <source>The file belongs to another user. In your Trash its owner could not reach it.</source>
-        <translation>このファイルは別のユーザーのものです。あなたのごみ箱に移すと、所有者がアクセスできなくなります。</translation>
+        <translation>このファイルは別のユーザーのものです。あなたのゴミ箱に移すと、所有者がアクセスできなくなります。</translation>
     </message>
     <message>
         <source>&lt;p&gt;The scan could not complete the image matching: image features it had stored could not be read back, so some similar images may be missing from the results.&lt;/p&gt;&lt;p&gt;Please scan again.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
