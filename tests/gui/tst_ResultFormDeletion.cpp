@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -423,9 +425,29 @@ private slots:
         QVERIFY(!QFile::exists(b2));
     }
 
+    void failedSingleDeletionIsReportedAsPlainText_data()
+    {
+        QTest::addColumn<bool>("trash");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("move to folder") << false << "Failed to move the file.";
+        QTest::newRow("trash") << true << "Failed to move the file to the Trash.";
+    }
+
+    // The box says why the file stayed.
     void failedSingleDeletionIsReportedAsPlainText()
     {
-        prefs->TrashFolder = tree->file("not a folder");
+        QFETCH(bool, trash);
+        QFETCH(QString, reason);
+        const QString trashFolder = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        const auto unblock = qScopeGuard([&] { QFile::remove(trashFolder); });
+        if (trash) {
+            prefs->RemovealMethod = LKIgnoreListPreferences::moveToTrash;
+            QDir(trashFolder).removeRecursively();
+            QFile blocker(trashFolder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else {
+            prefs->TrashFolder = tree->file("not a folder");
+        }
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, b1);
@@ -434,6 +456,8 @@ private slots:
         QCOMPARE(script.boxes().size(), 1);
         QCOMPARE(script.boxes().first().title, QStringLiteral("Delete Failed"));
         QVERIFY(script.boxes().first().text.contains(b2.toHtmlEscaped()));
+        QVERIFY2(script.boxes().first().text.contains(reason),
+                 qPrintable(script.boxes().first().text));
         QVERIFY(QFile::exists(b2));
         QVERIFY(rowOf(form, b2).isValid());
     }

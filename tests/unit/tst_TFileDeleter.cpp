@@ -227,7 +227,7 @@ private slots:
         const DeleteResult result = TFileDeleter::deleteEntry(victim, 0, QString());
         QFile::remove(trashFolder());
         QVERIFY(!result.ok);
-        QCOMPARE(result.code, 9);
+        QCOMPARE(result.code, int(TFileDeleter::TrashFailed));
         QCOMPARE(describe(victim), before);
         QCOMPARE(QFileInfo::exists(strayFiles), strayBefore);
     }

@@ -215,7 +215,7 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
         }
         if (moveToRecycleBin(path))
             return done;
-        break;
+        return failure(done, TrashFailed, failedText);
     default:
         splog_d(QStringLiteral("[TFileDeleter]: Unknown removal method %1. file: %2")
                     .arg(method)

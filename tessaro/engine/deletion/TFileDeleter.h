@@ -28,6 +28,7 @@ enum Code {
     Done = 0,
     NotAFile = 2,
     NotAFolder = 3,
+    TrashFailed = 5,
     MoveFailed = 6,
     Failed = 9,
     NotOwned = 10, // another user's file, never moved to this user's Trash

@@ -810,15 +810,15 @@ QString ResultForm::deleteErrorText(int code)
     switch (code) {
     case 1:
         return tr("The file was not found.");
-    case 2:
+    case TFileDeleter::NotAFile:
         return tr("The item is not a file.");
-    case 3:
+    case TFileDeleter::NotAFolder:
         return tr("The item is not a directory.");
     case 4:
         return tr("The file type is unsupported.");
-    case 5:
+    case TFileDeleter::TrashFailed:
         return tr("Failed to move the file to the Trash.");
-    case 6:
+    case TFileDeleter::MoveFailed:
         return tr("Failed to move the file.");
     case 7:
         return tr("Permission denied. Please check the file's access rights.");
