@@ -72,7 +72,7 @@ void CloudSources::initCloud()
     connect(cloud, &Nubilo::diskSpaceLow, this, [] {
         splog_d(QStringLiteral("[Nubilo]:diskSpaceLow.") + QString(20, QLatin1Char('*')));
         TDialogs::warning(
-            nullptr, mainText(QT_TRANSLATE_NOOP("MainWindow", "Insufficient System Disk Space")),
+            nullptr, mainText(QT_TRANSLATE_NOOP("MainWindow", "Not Enough Disk Space")),
             mainText(QT_TRANSLATE_NOOP("MainWindow",
                                        "Thumbnail download was not completed. This may affect "
                                        "similar image detection results. Please free up some disk "

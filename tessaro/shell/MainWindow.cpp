@@ -850,9 +850,8 @@ void MainWindow::addPath(const QString& path)
             nullptr, glanguage(QT_TRANSLATE_NOOP("GLanguage", "info")),
             glanguage(QT_TRANSLATE_NOOP(
                 "GLanguage",
-                "To avoid deleting system files, it is not allowed to directly import the "
-                "whole system disk for scanning, please import the target folders under the "
-                "system disk instead.")));
+                "To avoid deleting system files, the whole file system or a system folder "
+                "cannot be scanned. Please add the folders that hold your own files instead.")));
         return;
     }
     splog_d(QStringLiteral("[MainWindows]: Add a directory :%1").arg(folder));

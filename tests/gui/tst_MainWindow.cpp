@@ -32,8 +32,8 @@ namespace {
 
 const QString coveredText = QStringLiteral("The folder has been added.");
 const QString systemText = QStringLiteral(
-    "To avoid deleting system files, it is not allowed to directly import the whole system disk "
-    "for scanning, please import the target folders under the system disk instead.");
+    "To avoid deleting system files, the whole file system or a system folder cannot be scanned. "
+    "Please add the folders that hold your own files instead.");
 
 } // namespace
 
@@ -605,9 +605,8 @@ private slots:
             {"GLanguage", "info"},
             {"GLanguage", "The folder has been added."},
             {"GLanguage",
-             "To avoid deleting system files, it is not allowed to directly import the whole "
-             "system "
-             "disk for scanning, please import the target folders under the system disk instead."},
+             "To avoid deleting system files, the whole file system or a system folder cannot be "
+             "scanned. Please add the folders that hold your own files instead."},
             {"GLanguage", "Select Folder"}};
         for (const auto& [context, text] : texts) {
             const QString translated = QCoreApplication::translate(context, text);

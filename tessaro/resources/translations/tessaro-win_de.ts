@@ -150,10 +150,6 @@
         <translation>Der Ordner wurde bereits hinzugefügt.</translation>
     </message>
     <message>
-        <source>To avoid deleting system files, it is not allowed to directly import the whole system disk for scanning, please import the target folders under the system disk instead.</source>
-        <translation>Um das Löschen von Systemdateien zu vermeiden, darf nicht das gesamte Systemlaufwerk zum Scannen importiert werden. Bitte importieren Sie stattdessen die gewünschten Ordner auf dem Systemlaufwerk.</translation>
-    </message>
-    <message>
         <source>Select Folder</source>
         <translation>Ordner auswählen</translation>
     </message>
@@ -183,6 +179,10 @@
             <numerusform>%n Ordner hinzugefügt</numerusform>
             <numerusform>%n Ordner hinzugefügt</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>To avoid deleting system files, the whole file system or a system folder cannot be scanned. Please add the folders that hold your own files instead.</source>
+        <translation>Um das Löschen von Systemdateien zu vermeiden, können weder das gesamte Dateisystem noch ein Systemordner gescannt werden. Bitte fügen Sie stattdessen die Ordner hinzu, die Ihre eigenen Dateien enthalten.</translation>
     </message>
 </context>
 <context>
@@ -519,10 +519,6 @@
         <translation>00:00:00</translation>
     </message>
     <message>
-        <source>Insufficient System Disk Space</source>
-        <translation>Zu wenig Speicherplatz auf dem Systemlaufwerk</translation>
-    </message>
-    <message>
         <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
         <translation>Die Miniaturansichten wurden nicht vollständig heruntergeladen. Das kann die Erkennung ähnlicher Bilder beeinträchtigen. Bitte geben Sie Speicherplatz frei und versuchen Sie es erneut.</translation>
     </message>
@@ -604,6 +600,10 @@
     <message>
         <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
         <translation>Bilder, die nicht verglichen werden konnten, weil ihre Miniaturansichten nicht heruntergeladen werden konnten: %1. Die gefundenen ähnlichen Bilder stammen aus den übrigen Bildern.</translation>
+    </message>
+    <message>
+        <source>Not Enough Disk Space</source>
+        <translation>Nicht genügend Speicherplatz</translation>
     </message>
 </context>
 <context>
@@ -777,10 +777,6 @@
     <message>
         <source>Incomplete scan</source>
         <translation>Unvollständiger Scan</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Der Bildvergleich konnte wegen zu wenig Arbeitsspeicher bzw. Speicherplatz nicht abgeschlossen werden.&lt;/p&gt;&lt;p&gt;Bitte löschen Sie die bisher gefundenen Duplikate oder wählen Sie weniger Ordner aus, und scannen Sie erneut.&lt;/p&gt;&lt;p&gt;Stellen Sie sicher, dass mindestens 1 GB Arbeitsspeicher und 1 GB freier Speicherplatz auf dem Systemlaufwerk verfügbar sind.&lt;/p&gt;&lt;p&gt;Brauchen Sie Hilfe? Schreiben Sie uns an &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Select Newest</source>
@@ -963,6 +959,10 @@
     <message>
         <source>The account must be signed in again</source>
         <translation>Sie müssen sich erneut bei diesem Konto anmelden</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Der Bildvergleich konnte wegen zu wenig Arbeitsspeicher bzw. Speicherplatz nicht abgeschlossen werden.&lt;/p&gt;&lt;p&gt;Bitte löschen Sie die bisher gefundenen Duplikate oder wählen Sie weniger Ordner aus, und scannen Sie erneut.&lt;/p&gt;&lt;p&gt;Stellen Sie sicher, dass mindestens 1 GB Arbeitsspeicher und 1 GB freier Speicherplatz verfügbar sind.&lt;/p&gt;&lt;p&gt;Brauchen Sie Hilfe? Schreiben Sie uns an &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

@@ -150,10 +150,6 @@
         <translation>La carpeta ya se ha añadido.</translation>
     </message>
     <message>
-        <source>To avoid deleting system files, it is not allowed to directly import the whole system disk for scanning, please import the target folders under the system disk instead.</source>
-        <translation>Para evitar eliminar archivos del sistema, no se permite importar directamente todo el disco del sistema para escanearlo; importe en su lugar las carpetas de destino del disco del sistema.</translation>
-    </message>
-    <message>
         <source>Select Folder</source>
         <translation>Seleccionar carpeta</translation>
     </message>
@@ -183,6 +179,10 @@
             <numerusform>%n carpeta añadida</numerusform>
             <numerusform>%n carpetas añadidas</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>To avoid deleting system files, the whole file system or a system folder cannot be scanned. Please add the folders that hold your own files instead.</source>
+        <translation>Para evitar eliminar archivos del sistema, no se puede escanear todo el sistema de archivos ni una carpeta del sistema. Añada en su lugar las carpetas que contienen sus propios archivos.</translation>
     </message>
 </context>
 <context>
@@ -519,10 +519,6 @@
         <translation>00:00:00</translation>
     </message>
     <message>
-        <source>Insufficient System Disk Space</source>
-        <translation>Espacio insuficiente en el disco del sistema</translation>
-    </message>
-    <message>
         <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
         <translation>La descarga de miniaturas no se completó. Esto puede afectar a la detección de imágenes similares. Libere espacio en disco e inténtelo de nuevo.</translation>
     </message>
@@ -604,6 +600,10 @@
     <message>
         <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
         <translation>Imágenes que no se pudieron comparar porque no se pudieron descargar sus miniaturas: %1. Las imágenes similares encontradas proceden de las demás imágenes.</translation>
+    </message>
+    <message>
+        <source>Not Enough Disk Space</source>
+        <translation>Espacio en disco insuficiente</translation>
     </message>
 </context>
 <context>
@@ -777,10 +777,6 @@
     <message>
         <source>Incomplete scan</source>
         <translation>Escaneo incompleto</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;El escaneo no pudo completar la comparación de imágenes por falta de memoria y de espacio en disco.&lt;/p&gt;&lt;p&gt;Elimine los archivos duplicados encontrados hasta ahora o seleccione menos carpetas, y vuelva a escanear.&lt;/p&gt;&lt;p&gt;Asegúrese de disponer de al menos 1 GB de memoria y 1 GB de espacio libre en la unidad del sistema.&lt;/p&gt;&lt;p&gt;¿Necesita ayuda? Escríbanos a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Select Newest</source>
@@ -963,6 +959,10 @@
     <message>
         <source>The account must be signed in again</source>
         <translation>Es necesario volver a iniciar sesión en la cuenta</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;El escaneo no pudo completar la comparación de imágenes por falta de memoria y de espacio en disco.&lt;/p&gt;&lt;p&gt;Elimine los archivos duplicados encontrados hasta ahora o seleccione menos carpetas, y vuelva a escanear.&lt;/p&gt;&lt;p&gt;Asegúrese de disponer de al menos 1 GB de memoria y 1 GB de espacio libre en disco.&lt;/p&gt;&lt;p&gt;¿Necesita ayuda? Escríbanos a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

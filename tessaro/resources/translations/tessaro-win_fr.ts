@@ -150,10 +150,6 @@
         <translation>Ce dossier a déjà été ajouté.</translation>
     </message>
     <message>
-        <source>To avoid deleting system files, it is not allowed to directly import the whole system disk for scanning, please import the target folders under the system disk instead.</source>
-        <translation>Pour éviter de supprimer des fichiers système, il n&apos;est pas permis d&apos;importer directement tout le disque système pour l&apos;analyse ; veuillez plutôt importer les dossiers cibles situés sur le disque système.</translation>
-    </message>
-    <message>
         <source>Select Folder</source>
         <translation>Sélectionner un dossier</translation>
     </message>
@@ -183,6 +179,10 @@
             <numerusform>%n dossier ajouté</numerusform>
             <numerusform>%n dossiers ajoutés</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>To avoid deleting system files, the whole file system or a system folder cannot be scanned. Please add the folders that hold your own files instead.</source>
+        <translation>Pour éviter de supprimer des fichiers système, il n&apos;est pas possible d&apos;analyser tout le système de fichiers ni un dossier système. Veuillez plutôt ajouter les dossiers qui contiennent vos propres fichiers.</translation>
     </message>
 </context>
 <context>
@@ -519,10 +519,6 @@
         <translation>00:00:00</translation>
     </message>
     <message>
-        <source>Insufficient System Disk Space</source>
-        <translation>Espace insuffisant sur le disque système</translation>
-    </message>
-    <message>
         <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
         <translation>Le téléchargement des miniatures n&apos;a pas abouti, ce qui peut nuire à la détection des images similaires. Veuillez libérer de l&apos;espace disque et réessayer.</translation>
     </message>
@@ -604,6 +600,10 @@
     <message>
         <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
         <translation>Images qui n&apos;ont pas pu être comparées faute d&apos;avoir pu télécharger leurs miniatures : %1. Les images similaires trouvées proviennent des autres images.</translation>
+    </message>
+    <message>
+        <source>Not Enough Disk Space</source>
+        <translation>Espace disque insuffisant</translation>
     </message>
 </context>
 <context>
@@ -777,10 +777,6 @@
     <message>
         <source>Incomplete scan</source>
         <translation>Analyse incomplète</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images faute de mémoire et d&apos;espace disque.&lt;/p&gt;&lt;p&gt;Veuillez supprimer les doublons trouvés jusqu&apos;ici ou sélectionner moins de dossiers, puis relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Assurez-vous de disposer d&apos;au moins 1 Go de mémoire et de 1 Go d&apos;espace libre sur le disque système.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide&#xa0;? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Select Newest</source>
@@ -963,6 +959,10 @@
     <message>
         <source>The account must be signed in again</source>
         <translation>Il faut se reconnecter à ce compte</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images faute de mémoire et d&apos;espace disque.&lt;/p&gt;&lt;p&gt;Veuillez supprimer les doublons trouvés jusqu&apos;ici ou sélectionner moins de dossiers, puis relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Assurez-vous de disposer d&apos;au moins 1 Go de mémoire et de 1 Go d&apos;espace disque libre.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide&#xa0;? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

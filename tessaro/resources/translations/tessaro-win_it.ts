@@ -150,10 +150,6 @@
         <translation>La cartella è già stata aggiunta.</translation>
     </message>
     <message>
-        <source>To avoid deleting system files, it is not allowed to directly import the whole system disk for scanning, please import the target folders under the system disk instead.</source>
-        <translation>Per evitare di eliminare file di sistema, non è consentito importare direttamente l&apos;intero disco di sistema per la scansione; importa invece le cartelle di destinazione presenti sul disco di sistema.</translation>
-    </message>
-    <message>
         <source>Select Folder</source>
         <translation>Seleziona cartella</translation>
     </message>
@@ -183,6 +179,10 @@
             <numerusform>%n cartella aggiunta</numerusform>
             <numerusform>%n cartelle aggiunte</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>To avoid deleting system files, the whole file system or a system folder cannot be scanned. Please add the folders that hold your own files instead.</source>
+        <translation>Per evitare di eliminare file di sistema, non è possibile eseguire la scansione dell&apos;intero file system né di una cartella di sistema. Aggiungi invece le cartelle che contengono i tuoi file.</translation>
     </message>
 </context>
 <context>
@@ -519,10 +519,6 @@
         <translation>00:00:00</translation>
     </message>
     <message>
-        <source>Insufficient System Disk Space</source>
-        <translation>Spazio insufficiente sul disco di sistema</translation>
-    </message>
-    <message>
         <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
         <translation>Il download delle miniature non è stato completato. Ciò può influire sul rilevamento delle immagini simili. Libera spazio su disco e riprova.</translation>
     </message>
@@ -604,6 +600,10 @@
     <message>
         <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
         <translation>Immagini che non è stato possibile confrontare perché non è stato possibile scaricarne le miniature: %1. Le immagini simili trovate provengono dalle altre immagini.</translation>
+    </message>
+    <message>
+        <source>Not Enough Disk Space</source>
+        <translation>Spazio su disco insufficiente</translation>
     </message>
 </context>
 <context>
@@ -777,10 +777,6 @@
     <message>
         <source>Incomplete scan</source>
         <translation>Scansione incompleta</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;La scansione non ha potuto completare il confronto delle immagini per limiti di memoria e di spazio su disco.&lt;/p&gt;&lt;p&gt;Elimina i duplicati trovati finora oppure seleziona meno cartelle, quindi ripeti la scansione.&lt;/p&gt;&lt;p&gt;Assicurati che siano disponibili almeno 1 GB di memoria e 1 GB di spazio libero sull&apos;unità di sistema.&lt;/p&gt;&lt;p&gt;Serve aiuto? Scrivici a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Select Newest</source>
@@ -963,6 +959,10 @@
     <message>
         <source>The account must be signed in again</source>
         <translation>È necessario accedere di nuovo all&apos;account</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;La scansione non ha potuto completare il confronto delle immagini per limiti di memoria e di spazio su disco.&lt;/p&gt;&lt;p&gt;Elimina i duplicati trovati finora oppure seleziona meno cartelle, quindi ripeti la scansione.&lt;/p&gt;&lt;p&gt;Assicurati che siano disponibili almeno 1 GB di memoria e 1 GB di spazio libero su disco.&lt;/p&gt;&lt;p&gt;Serve aiuto? Scrivici a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

@@ -148,10 +148,6 @@
         <translation>このフォルダーは既に追加されています。</translation>
     </message>
     <message>
-        <source>To avoid deleting system files, it is not allowed to directly import the whole system disk for scanning, please import the target folders under the system disk instead.</source>
-        <translation>システムファイルの削除を防ぐため、システムディスク全体を直接スキャン対象として読み込むことはできません。代わりにシステムディスク内の対象フォルダーを読み込んでください。</translation>
-    </message>
-    <message>
         <source>Select Folder</source>
         <translation>フォルダーを選択</translation>
     </message>
@@ -180,6 +176,10 @@
         <translation>
             <numerusform>%n 個のフォルダーを追加済み</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>To avoid deleting system files, the whole file system or a system folder cannot be scanned. Please add the folders that hold your own files instead.</source>
+        <translation>システムファイルの削除を防ぐため、ファイルシステム全体やシステムフォルダーはスキャンできません。代わりに、ご自身のファイルがあるフォルダーを追加してください。</translation>
     </message>
 </context>
 <context>
@@ -516,10 +516,6 @@
         <translation>00:00:00</translation>
     </message>
     <message>
-        <source>Insufficient System Disk Space</source>
-        <translation>システムディスクの空き容量が不足しています</translation>
-    </message>
-    <message>
         <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
         <translation>サムネイルのダウンロードが完了しませんでした。類似画像の検出結果に影響する可能性があります。ディスクの空き容量を確保してから、もう一度お試しください。</translation>
     </message>
@@ -600,6 +596,10 @@
     <message>
         <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
         <translation>サムネイルをダウンロードできなかったため比較できなかった画像: %1 件。見つかった類似画像は、それ以外の画像から得られたものです。</translation>
+    </message>
+    <message>
+        <source>Not Enough Disk Space</source>
+        <translation>ディスクの空き容量が不足しています</translation>
     </message>
 </context>
 <context>
@@ -773,10 +773,6 @@
     <message>
         <source>Incomplete scan</source>
         <translation>スキャンが完了していません</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;メモリとディスク容量の制限により、画像の照合を完了できませんでした。&lt;/p&gt;&lt;p&gt;これまでに見つかった重複ファイルを削除するか、フォルダーの数を減らしてから、もう一度スキャンしてください。&lt;/p&gt;&lt;p&gt;1 GB 以上のメモリと、システムドライブに 1 GB 以上の空き容量があることを確認してください。&lt;/p&gt;&lt;p&gt;お困りの場合は &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; までお問い合わせください。&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Select Newest</source>
@@ -957,6 +953,10 @@
     <message>
         <source>The account must be signed in again</source>
         <translation>このアカウントにもう一度サインインする必要があります</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;メモリとディスク容量の制限により、画像の照合を完了できませんでした。&lt;/p&gt;&lt;p&gt;これまでに見つかった重複ファイルを削除するか、フォルダーの数を減らしてから、もう一度スキャンしてください。&lt;/p&gt;&lt;p&gt;1 GB 以上のメモリと 1 GB 以上のディスクの空き容量があることを確認してください。&lt;/p&gt;&lt;p&gt;お困りの場合は &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; までお問い合わせください。&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

@@ -150,10 +150,6 @@
         <translation>A pasta já foi adicionada.</translation>
     </message>
     <message>
-        <source>To avoid deleting system files, it is not allowed to directly import the whole system disk for scanning, please import the target folders under the system disk instead.</source>
-        <translation>Para evitar a eliminação de ficheiros do sistema, não é permitido importar diretamente todo o disco do sistema para análise; importe antes as pastas de destino que se encontram no disco do sistema.</translation>
-    </message>
-    <message>
         <source>Select Folder</source>
         <translation>Selecionar pasta</translation>
     </message>
@@ -183,6 +179,10 @@
             <numerusform>%n pasta adicionada</numerusform>
             <numerusform>%n pastas adicionadas</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>To avoid deleting system files, the whole file system or a system folder cannot be scanned. Please add the folders that hold your own files instead.</source>
+        <translation>Para evitar a eliminação de ficheiros do sistema, não é possível analisar todo o sistema de ficheiros nem uma pasta do sistema. Adicione antes as pastas que contêm os seus próprios ficheiros.</translation>
     </message>
 </context>
 <context>
@@ -519,10 +519,6 @@
         <translation>00:00:00</translation>
     </message>
     <message>
-        <source>Insufficient System Disk Space</source>
-        <translation>Espaço insuficiente no disco do sistema</translation>
-    </message>
-    <message>
         <source>Thumbnail download was not completed. This may affect similar image detection results. Please free up some disk space and try again.</source>
         <translation>A transferência das miniaturas não foi concluída. Isto pode afetar a deteção de imagens semelhantes. Liberte espaço em disco e tente novamente.</translation>
     </message>
@@ -604,6 +600,10 @@
     <message>
         <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
         <translation>Imagens que não foi possível comparar porque não foi possível transferir as respetivas miniaturas: %1. As imagens semelhantes encontradas provêm das restantes imagens.</translation>
+    </message>
+    <message>
+        <source>Not Enough Disk Space</source>
+        <translation>Espaço em disco insuficiente</translation>
     </message>
 </context>
 <context>
@@ -777,10 +777,6 @@
     <message>
         <source>Incomplete scan</source>
         <translation>Análise incompleta</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free space on the system drive are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;A análise não conseguiu concluir a comparação de imagens devido aos limites de memória e de espaço em disco.&lt;/p&gt;&lt;p&gt;Elimine os ficheiros duplicados encontrados até agora ou selecione menos pastas e volte a analisar.&lt;/p&gt;&lt;p&gt;Certifique-se de que estão disponíveis pelo menos 1 GB de memória e 1 GB de espaço livre na unidade do sistema.&lt;/p&gt;&lt;p&gt;Precisa de ajuda? Contacte-nos em &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Select Newest</source>
@@ -963,6 +959,10 @@
     <message>
         <source>The account must be signed in again</source>
         <translation>É necessário iniciar sessão novamente na conta</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A análise não conseguiu concluir a comparação de imagens devido aos limites de memória e de espaço em disco.&lt;/p&gt;&lt;p&gt;Elimine os ficheiros duplicados encontrados até agora ou selecione menos pastas e volte a analisar.&lt;/p&gt;&lt;p&gt;Certifique-se de que estão disponíveis pelo menos 1 GB de memória e 1 GB de espaço livre em disco.&lt;/p&gt;&lt;p&gt;Precisa de ajuda? Contacte-nos em &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

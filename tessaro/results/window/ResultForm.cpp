@@ -619,7 +619,7 @@ void ResultForm::showInfoDialog()
         tr("<p>The scan could not complete the image matching because of memory and disk space "
            "limits.</p><p>Please delete the duplicate files found so far, or select fewer "
            "folders, and scan again.</p><p>Make sure at least 1 GB of memory and 1 GB of free "
-           "space on the system drive are available.</p><p>Need help? Contact us at "
+           "disk space are available.</p><p>Need help? Contact us at "
            "<a href=\"mailto:%1\">%1</a>.</p>")
             .arg(mail));
 }
