@@ -1399,6 +1399,9 @@ void ResultForm::onDeletedComplated(QHash<QString, QStringList> files,
         selectGroupRow(0);
 
     updateSelectedAndSize();
+    // Its event loop ends just after this, on its own: the window may be closed before it has,
+    // and a running thread must not be destroyed with its parent.
+    deleteThread->setParent(nullptr);
     deleteThread = nullptr;
     deleteWorker = nullptr;
     closeDeleteProgress();
