@@ -4,6 +4,7 @@
 #include "DialogScript.h"
 #include "EnterOnRealBoxes.h"
 #include "FindWidget.h"
+#include "FolderPair.h"
 #include "LKPreferences.h"
 #include "LogCapture.h"
 #include "ResultForm.h"
@@ -19,6 +20,7 @@
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
+#include "TrashContents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
@@ -1231,6 +1232,80 @@ private slots:
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
         if (!foreign)
             QSKIP("Another user's file needs root to make; the rest held.");
+    }
+
+    // Folder group {X, Y} deleted from a folder's row or the group menu: X (or both) chosen, a
+    // file written into X before the check, between the check and the removal, or after the
+    // scan with both chosen and Yes answered. Only the files the check compared go; the
+    // written one stays, with its folder, and the window says why.
+    void folderGoesAsChecked_data()
+    {
+        QTest::addColumn<bool>("groupMenu");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("everyChosen");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("betweenCheckAndRemoval");
+        QTest::addColumn<QStringList>("gone");
+        const QStringList checkedX{"X/a.txt", "X/sub/c.txt"}, wholeY{"Y/a.txt", "Y/sub/c.txt"};
+        for (const auto& [method, name] :
+             {std::pair{int(LKIgnoreListPreferences::moveToTrash), "trash"},
+              {int(LKIgnoreListPreferences::removePermanently), "permanent"},
+              {int(LKIgnoreListPreferences::moveToFolder), "move"}}) {
+            for (const bool groupMenu : {false, true}) {
+                const char* road = groupMenu ? "group menu" : "row";
+                QTest::addRow("%s, %s, before the check", road, name)
+                    << groupMenu << method << false << "X/notes.txt" << false << QStringList{};
+                QTest::addRow("%s, %s, between check and removal", road, name)
+                    << groupMenu << method << false << "X/sub/notes.txt" << true << checkedX;
+            }
+            QTest::addRow("group menu, %s, every folder chosen, added after the scan", name)
+                << true << method << true << "X/thesis.txt" << false << wholeY;
+            QTest::addRow("group menu, %s, every folder chosen, between check and removal", name)
+                << true << method << true << "X/notes.txt" << true << checkedX + wholeY;
+        }
+    }
+
+    void folderGoesAsChecked()
+    {
+        QFETCH(bool, groupMenu);
+        QFETCH(int, method);
+        QFETCH(bool, everyChosen);
+        QFETCH(QString, written);
+        QFETCH(bool, betweenCheckAndRemoval);
+        QFETCH(QStringList, gone);
+        TrashContents::empty();
+        const FolderPair pair(*tree);
+        const QString key = md5HexUpper(pair.x);
+        TFileData* store = TFileData::instance();
+        store->addDirGroup(key, {{pair.x, 2, 14}, {pair.y, 2, 14}});
+        store->setSelected(key, everyChosen ? QStringList{pair.x, pair.y} : QStringList{pair.x});
+        pair.write(written, betweenCheckAndRemoval);
+        prefs->RemovealMethod = LKIgnoreListPreferences::LKRemovalMethod(method);
+
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, pair.x);
+        DialogScript script;
+        script.answer = [](const DialogScript::Asked& asked) {
+            return asked.kind == "question" ? QMessageBox::Yes : QMessageBox::Ok;
+        };
+        if (groupMenu)
+            emit w<TImageListView>(form, "iconView")->groupDeleted(key, 0, 2);
+        else
+            emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, pair.x));
+        // Done once the window says why X stays, or X is gone.
+        QTRY_VERIFY((!script.boxes().isEmpty() && script.boxes().last().kind == "warning") ||
+                    !QFileInfo::exists(pair.x));
+
+        QVERIFY(QFile::exists(tree->path(written)));
+        const QString fault = pair.faultOnDisk(gone, method, bin);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QFileInfo::exists(pair.y), !gone.contains("Y/a.txt"));
+        QVERIFY(!script.boxes().isEmpty());
+        const DialogScript::Asked said = script.boxes().last();
+        QCOMPARE(said.title, QString("Delete Failed"));
+        QVERIFY2(said.text.contains(pair.x) && said.text.contains(QFileInfo(written).fileName()),
+                 qPrintable(said.text));
     }
 
     // Folder groups from a project are deleted on their own from the group menu, and only while

@@ -352,6 +352,10 @@ private slots:
                 folders.append(relativeAll(tree, {entry.folderPath}).first());
                 QCOMPARE(entry.fileCount, 2);
                 QCOMPARE(entry.totalSize, qint64(10));
+                // What a deletion of every folder of the group may take.
+                TFileData::FolderContents contents;
+                QVERIFY(store->scannedContents(entry.folderPath, &contents));
+                QCOMPARE(contents, (TFileData::FolderContents{{"x", 4}, {"y", 6}}));
             }
             QCOMPARE(it.key(), md5HexUpper(it->first().folderPath));
             foundDirs.append(folders.join('|'));

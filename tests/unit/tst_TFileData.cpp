@@ -196,6 +196,33 @@ private slots:
         QVERIFY(store->dirGroups.isEmpty());
     }
 
+    // A folder's files and links are recorded as found the first time its group comes in,
+    // never followed through a link; clear() forgets them.
+    void folderContents()
+    {
+        TempTree tree;
+        tree.file("d/a.txt", "aaa");
+        tree.file("d/sub/b.txt", "bb");
+        tree.folder("d/empty");
+        tree.symlink("d/link", tree.path("elsewhere"));
+        tree.file("elsewhere/far.txt", "f");
+        tree.symlink("d/linked folder", tree.path("elsewhere"));
+        tree.fifo("d/pipe");
+        const QString d = tree.path("d");
+        const TFileData::FolderContents found{
+            {"a.txt", 3}, {"sub/b.txt", 2}, {"link", -1}, {"linked folder", -1}};
+        QCOMPARE(TFileData::contentsOnDisk(d), found);
+
+        store->addDirGroup("D", {{d, 2, 5}, {tree.path("elsewhere"), 2, 5}});
+        tree.file("d/later.txt", "new");
+        store->addDirGroup("E", {{d, 2, 5}, {tree.path("other"), 2, 5}});
+        TFileData::FolderContents recorded;
+        QVERIFY(store->scannedContents(d, &recorded));
+        QCOMPARE(recorded, found);
+        store->clear();
+        QVERIFY(!store->scannedContents(d, &recorded));
+    }
+
     // The store's record, never the name, tells an entry from a file; clear() forgets it.
     void similarEntries()
     {

@@ -1,5 +1,6 @@
 #include "DeletionCheck.h"
 #include "DeletionRun.h"
+#include "FolderPair.h"
 #include "LongPath.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
@@ -7,7 +8,9 @@
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
+#include "TrashContents.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <unistd.h>
@@ -320,6 +323,71 @@ private slots:
         QVERIFY(QFileInfo::exists(stays));
         QCOMPARE(skipped.size(), removed ? 0 : 1);
         QCOMPARE(out.selected.contains("D"), !removed);
+    }
+
+    // Folder group {X, Y}: X (or both) chosen, and a file written into X before the check,
+    // between the check and the removal, or after the scan with both chosen; "X/a.txt+" grows
+    // a file that was scanned. Only the files the check compared go (to the Trash, for good, or
+    // moved); the written one stays, with its folder, and the worker says why.
+    void folderGoesAsChecked_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("everyChosen");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("betweenCheckAndRemoval");
+        QTest::addColumn<QStringList>("gone");
+        const QStringList checkedX{"X/a.txt", "X/sub/c.txt"}, wholeY{"Y/a.txt", "Y/sub/c.txt"};
+        for (const auto& [method, name] : {std::pair{0, "trash"}, {1, "permanent"}, {2, "move"}}) {
+            QTest::addRow("%s, before the check", name)
+                << method << false << "X/notes.txt" << false << QStringList{};
+            QTest::addRow("%s, between check and removal", name)
+                << method << false << "X/sub/notes.txt" << true << checkedX;
+            QTest::addRow("%s, checked file rewritten between check and removal", name)
+                << method << false << "X/a.txt+" << true << QStringList{"X/sub/c.txt"};
+            QTest::addRow("%s, every folder chosen, added after the scan", name)
+                << method << true << "X/thesis.txt" << false << wholeY;
+            QTest::addRow("%s, every folder chosen, grown after the scan", name)
+                << method << true << "X/a.txt+" << false << wholeY;
+            QTest::addRow("%s, every folder chosen, between check and removal", name)
+                << method << true << "X/notes.txt" << true << checkedX + wholeY;
+        }
+    }
+
+    void folderGoesAsChecked()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, everyChosen);
+        QFETCH(QString, written);
+        QFETCH(bool, betweenCheckAndRemoval);
+        QFETCH(QStringList, gone);
+        TempTree tree;
+        TrashContents::empty();
+        const FolderPair pair(tree);
+        TFileData::instance()->addDirGroup("D", {{pair.x, 2, 14}, {pair.y, 2, 14}});
+
+        const QString writtenFile = QString(written).remove('+');
+        const QString writtenPath = tree.path(writtenFile);
+        pair.write(writtenFile, betweenCheckAndRemoval);
+
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.dirs = {{"D", {pair.x, pair.y}}};
+        worker.selected = {{"D", everyChosen ? QStringList{pair.x, pair.y} : QStringList{pair.x}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+
+        QVERIFY(QFile::exists(writtenPath));
+        const QString fault = pair.faultOnDisk(gone, method, tree.path("moved"),
+                                               written.endsWith('+') ? writtenFile : QString());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QFileInfo::exists(pair.y), !gone.contains("Y/a.txt"));
+        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(skipped.first().at(0).toString(), pair.x);
+        QVERIFY2(skipped.first().at(1).toString().contains(QFileInfo(writtenPath).fileName()),
+                 qPrintable(skipped.first().at(1).toString()));
+        QCOMPARE(out.selected.value("D"), QStringList{pair.x});
     }
 
     // Paths longer than the kernel takes in one call are checked and removed relative to their

@@ -167,6 +167,10 @@ private slots:
         QCOMPARE(recorder.openSteps.last(), (QList<QVariant>{2.0, 3.0}));
         QCOMPARE(store->groups, groups);
         QCOMPARE(folderTable(store), folders);
+        // A project does not say what its folders held: they are read at opening.
+        TFileData::FolderContents contents;
+        QVERIFY(store->scannedContents(d1, &contents));
+        QCOMPARE(contents, (TFileData::FolderContents{{"1.txt", 2}, {"2.txt", 3}}));
         const Tables selected = {{"K1", {b, c}}, {"K2", {y, z}}, {"K3", {d2}}};
         QCOMPARE(store->selected, selected);
         QVERIFY(store->isSimilarEntry("K2", y + "_simlar_87"));

@@ -54,15 +54,24 @@ QByteArray linkText(const QString& path)
     return length < 0 ? QByteArray() : buffer.left(length);
 }
 
-// Everything below a folder, by kind; links are never followed.
-struct Tree
+} // namespace
+
+// Everything below a folder, by kind, each file and link as it was found; links are never
+// followed.
+struct DeletionCheck::Tree
 {
     QHash<qint64, QStringList> filesBySize;
     QList<QPair<QString, qint64>> files;
     QSet<QByteArray> linkTargets;
     QStringList links;
+    QList<CheckedFolder::Entry> entries; // files and links
+    QStringList subfolders;
     QString other; // the first entry that is neither file, folder nor link
 };
+
+namespace {
+
+using Tree = DeletionCheck::Tree;
 
 Tree listTree(const QString& folder)
 {
@@ -80,14 +89,48 @@ Tree listTree(const QString& folder)
         if (S_ISREG(st.st_mode)) {
             tree.files.append({path, qint64(st.st_size)});
             tree.filesBySize[qint64(st.st_size)].append(path);
+            tree.entries.append(CheckedFolder::Entry::of(path, st));
         } else if (S_ISLNK(st.st_mode)) {
             tree.links.append(path);
             tree.linkTargets.insert(linkText(path));
-        } else if (!S_ISDIR(st.st_mode) && tree.other.isEmpty()) {
+            tree.entries.append(CheckedFolder::Entry::of(path, st));
+        } else if (S_ISDIR(st.st_mode)) {
+            tree.subfolders.append(path);
+        } else if (tree.other.isEmpty()) {
             tree.other = path;
         }
     }
     return tree;
+}
+
+// Why the folder holds more than the scan found in it; every other folder of its group is
+// chosen, and the user was asked about losing what the scan showed, nothing else.
+QString notAsScanned(const QString& folder, const Tree& tree)
+{
+    TFileData::FolderContents scanned;
+    if (!TFileData::instance()->scannedContents(folder, &scanned))
+        return QCoreApplication::translate("DeletionCheck",
+                                           "what the scan found in it is not known");
+    const auto relative = [&folder](const QString& path) { return path.mid(folder.size() + 1); };
+    const auto differs = [&](const QString& path, qint64 size) -> QString {
+        const auto found = scanned.constFind(relative(path));
+        if (found == scanned.cend())
+            return QCoreApplication::translate("DeletionCheck",
+                                               "%1 was not in it when it was scanned")
+                .arg(path);
+        if (found.value() != size)
+            return QCoreApplication::translate("DeletionCheck",
+                                               "%1 has changed since it was scanned")
+                .arg(path);
+        return {};
+    };
+    for (const auto& [file, size] : tree.files)
+        if (const QString why = differs(file, size); !why.isEmpty())
+            return why;
+    for (const QString& link : tree.links)
+        if (const QString why = differs(link, -1); !why.isEmpty())
+            return why;
+    return {};
 }
 
 } // namespace
@@ -223,7 +266,8 @@ QString DeletionCheck::ownerReason(uid_t owner, uid_t user, bool foundByOwnScan)
 QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList& folders,
                                           const QSet<QString>& chosenAnywhere,
                                           const QSet<QString>& chosenHere,
-                                          const std::atomic<bool>* cancelled)
+                                          const std::atomic<bool>* cancelled,
+                                          CheckedFolder* checked)
 {
     if (const QString why = diskReason(path); !why.isEmpty())
         return why;
@@ -231,25 +275,47 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
         return QCoreApplication::translate("DeletionCheck", "not a member of its group");
     QStringList others = folders;
     others.removeAll(path);
+    // Listed once: what goes is what was compared, never what came in meanwhile.
+    const Tree tree = listTree(path);
+    if (!tree.other.isEmpty())
+        return QCoreApplication::translate("DeletionCheck", "%1 is neither a file nor a folder")
+            .arg(tree.other);
+    QString reason;
     if (std::all_of(others.cbegin(), others.cend(),
-                    [&chosenHere](const QString& other) { return chosenHere.contains(other); }))
-        return {};
-    QString reason =
-        QCoreApplication::translate("DeletionCheck", "no folder that stays in the group");
-    for (const QString& keeper : std::as_const(others)) {
-        if (chosenAnywhere.contains(keeper))
-            continue;
-        const QString why = folderNotHeld(path, keeper, cancelled);
-        if (why.isEmpty())
-            return {};
-        reason = QCoreApplication::translate("DeletionCheck", "%1 does not hold all it holds (%2)")
-                     .arg(keeper, why);
+                    [&chosenHere](const QString& other) { return chosenHere.contains(other); })) {
+        reason = notAsScanned(path, tree);
+    } else {
+        reason = QCoreApplication::translate("DeletionCheck", "no folder that stays in the group");
+        for (const QString& keeper : std::as_const(others)) {
+            if (chosenAnywhere.contains(keeper))
+                continue;
+            const QString why = notHeld(path, tree, keeper, cancelled);
+            if (why.isEmpty()) {
+                reason.clear();
+                break;
+            }
+            reason =
+                QCoreApplication::translate("DeletionCheck", "%1 does not hold all it holds (%2)")
+                    .arg(keeper, why);
+        }
     }
+    if (reason.isEmpty() && checked)
+        *checked = {path, tree.entries, tree.subfolders};
     return reason;
 }
 
 QString DeletionCheck::folderNotHeld(const QString& folder, const QString& keeper,
                                      const std::atomic<bool>* cancelled)
+{
+    const Tree removed = listTree(folder);
+    if (!removed.other.isEmpty())
+        return QCoreApplication::translate("DeletionCheck", "%1 is neither a file nor a folder")
+            .arg(removed.other);
+    return notHeld(folder, removed, keeper, cancelled);
+}
+
+QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const QString& keeper,
+                               const std::atomic<bool>* cancelled)
 {
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     const QString realKeeper = QFileInfo(keeper).canonicalFilePath();
@@ -259,10 +325,6 @@ QString DeletionCheck::folderNotHeld(const QString& folder, const QString& keepe
     if (pathIsSameOrInside(realKeeper, realFolder) || pathIsSameOrInside(realFolder, realKeeper))
         return QCoreApplication::translate("DeletionCheck", "one folder lies in the other");
 
-    const Tree removed = listTree(folder);
-    if (!removed.other.isEmpty())
-        return QCoreApplication::translate("DeletionCheck", "%1 is neither a file nor a folder")
-            .arg(removed.other);
     const Tree kept = listTree(keeper);
     for (const QString& link : removed.links) {
         if (!kept.linkTargets.contains(linkText(link)))

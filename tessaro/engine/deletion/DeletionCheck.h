@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CheckedFolder.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -38,11 +40,15 @@ public:
     // deletion that would choose all of them loses every copy, and the user is asked first.
     static QStringList copiesOf(const QString& key, const QStringList& members);
 
-    // The same for `path`, a folder of a folder group of `folders`.
+    // The same for `path`, a folder of a folder group of `folders`: it may go when a folder
+    // that stays holds every file and link of it, or, when every other folder is chosen too,
+    // while it holds nothing the scan did not find in it (by relative path and size). What may
+    // go is handed to `checked`, for TFileDeleter::deleteCheckedFolder.
     static QString folderReasonToKeep(const QString& path, const QStringList& folders,
                                       const QSet<QString>& chosenAnywhere,
                                       const QSet<QString>& chosenHere,
-                                      const std::atomic<bool>* cancelled = nullptr);
+                                      const std::atomic<bool>* cancelled = nullptr,
+                                      CheckedFolder* checked = nullptr);
 
     // Why removing `folder` would lose something that `keeper` does not hold; empty when every
     // file below it has a file of the same bytes below `keeper` and every link one to the same
@@ -55,7 +61,11 @@ public:
     // the user's own (`foundByOwnScan`) does.
     static QString ownerReason(uid_t owner, uid_t user, bool foundByOwnScan);
 
+    struct Tree;
+
 private:
+    static QString notHeld(const QString& folder, const Tree& removed, const QString& keeper,
+                           const std::atomic<bool>* cancelled);
     static QString diskReason(const QString& path);
     static QString notAsFound(const QString& path);
     static QString similarReason(const QString& key, const QString& path,

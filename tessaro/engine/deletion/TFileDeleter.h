@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CheckedFolder.h"
+
 #include <QString>
 
 #include <atomic>
@@ -31,7 +33,8 @@ enum Code {
     TrashFailed = 5,
     MoveFailed = 6,
     Failed = 9,
-    NotOwned = 10, // another user's file, never moved to this user's Trash
+    NotOwned = 10,   // another user's file, never moved to this user's Trash
+    KeptInPart = 11, // a folder whose checked files went; what else it held stays, and it
 };
 
 // What a caller takes path to be: a member of a file group is removed only while it is a file.
@@ -49,8 +52,17 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
                          Expect expect = Expect::AnyKind,
                          const std::atomic<bool>* cancelled = nullptr);
 
-// Called with every path deleteEntry is given, on the thread that deletes, before anything is
-// done; tests slow or hold a deletion with it. An empty function removes it.
+// Removes a folder of a folder group as the deletion check found it may go, by method: each
+// checked file or link while it is still the one compared (trashed, removed or moved on its
+// own; moved ones keep their places below a new folder in targetFolder), then the folders left
+// empty, deepest first. Anything else in it stays, and the folder with it: KeptInPart, with a
+// message for the user. Refuses what deleteEntry refuses for a folder.
+DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
+                                 const QString& targetFolder,
+                                 const std::atomic<bool>* cancelled = nullptr);
+
+// Called with every path deleteEntry and deleteCheckedFolder are given, on the thread that deletes,
+// before anything is done; tests slow or hold a deletion with it. An empty function removes it.
 using BeforeDeleteHook = std::function<void(const QString& path)>;
 void setBeforeDeleteHook(BeforeDeleteHook hook);
 

@@ -77,25 +77,31 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
                         entries.append(other);
                 }
             }
+            // A folder goes only as the files its check compared.
+            CheckedFolder checked;
             if (entries.isEmpty()) {
                 skip(member,
                      QCoreApplication::translate("DeletionCheck", "not a member of its group"));
             } else if (const QString why =
                            fileGroups ? DeletionCheck::reasonToKeep(key, path, members, chosenPaths,
                                                                     chosenHere, &cancelled)
-                                      : DeletionCheck::folderReasonToKeep(
-                                            path, members, chosenPaths, chosenHere, &cancelled);
+                                      : DeletionCheck::folderReasonToKeep(path, members,
+                                                                          chosenPaths, chosenHere,
+                                                                          &cancelled, &checked);
                        !why.isEmpty()) {
                 skip(path, why);
             } else if (const DeleteResult result =
-                           TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
-                                                     fileGroups ? TFileDeleter::Expect::RegularFile
-                                                                : TFileDeleter::Expect::AnyKind,
-                                                     &cancelled);
+                           fileGroups ? TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
+                                                                  TFileDeleter::Expect::RegularFile,
+                                                                  &cancelled)
+                                      : TFileDeleter::deleteCheckedFolder(checked, deleteMode,
+                                                                          targetFolder, &cancelled);
                        result.ok) {
                 for (const QString& entry : std::as_const(entries))
                     members.removeAll(entry);
                 deleted.insert(member);
+            } else if (result.code == TFileDeleter::KeptInPart) {
+                skip(path, result.message);
             } else {
                 emit deletionFailed(path, result.code);
             }

@@ -474,6 +474,20 @@ bool TOpenSaveThread::openDocument()
         return false;
     }
 
+    // A project does not say what its folders held: what they hold at opening is what a
+    // deletion of every folder of a group may take.
+    QHash<QString, TFileData::FolderContents> contents;
+    for (const auto& [key, entries] : std::as_const(loaded.folderGroups)) {
+        for (const DirGroupEntry& entry : entries) {
+            if (cancelRequested) {
+                failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
+                return false;
+            }
+            if (!contents.contains(entry.folderPath))
+                contents.insert(entry.folderPath, TFileData::contentsOnDisk(entry.folderPath));
+        }
+    }
+
     TFileData* store = TFileData::instance();
     store->setScanFolders(scanned, TFileData::FolderSource::Project);
     for (auto it = loaded.bases.cbegin(); it != loaded.bases.cend(); ++it)
@@ -481,7 +495,7 @@ bool TOpenSaveThread::openDocument()
     for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))
         store->addGroup(group.key, group.files, group.similar);
     for (const auto& [key, entries] : std::as_const(loaded.folderGroups))
-        store->addDirGroup(key, entries);
+        store->addDirGroup(key, entries, contents);
     for (auto it = loaded.selections.cbegin(); it != loaded.selections.cend(); ++it)
         store->setSelected(it.key(), it.value());
     files = loaded.files;

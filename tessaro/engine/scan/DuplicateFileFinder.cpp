@@ -475,6 +475,7 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
                 info.groupKeys.append(groupKey);
                 ++info.fileCount;
                 info.totalSize += size;
+                info.contents.insert(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), size);
             }
         }
         // The rules may look at the files: chosen before the store is written, so that no
@@ -562,11 +563,13 @@ void DuplicateFileFinder::processDirectories()
         // Pool order is arbitrary; sorting keeps the group key stable from run to run.
         members.sort();
         QList<DirGroupEntry> entries;
+        QHash<QString, TFileData::FolderContents> contents;
         for (const QString& folder : std::as_const(members)) {
             const FolderInfo& info = folderInfo[folder];
             entries.append({folder, info.fileCount, info.totalSize});
+            contents.insert(folder, info.contents);
         }
-        store->addDirGroup(md5HexUpper(members.first()), entries);
+        store->addDirGroup(md5HexUpper(members.first()), entries, contents);
         dirGroupKeys.append(md5HexUpper(members.first()));
         for (const QString& folder : std::as_const(members))
             dropFolderFiles(folder, folderInfo[folder].groupKeys);

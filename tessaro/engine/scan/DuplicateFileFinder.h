@@ -36,6 +36,8 @@ public:
         QStringList groupKeys;
         int fileCount = 0;
         qint64 totalSize = 0;
+        // File name -> size: what a deletion of every folder of its group may take.
+        QHash<QString, qint64> contents;
     };
 
     explicit DuplicateFileFinder(QObject* parent = nullptr);

@@ -6,6 +6,8 @@
 
 #include "RwLocker.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSet>
 
@@ -26,6 +28,7 @@ void TFileData::clear()
     similarEntries.clear();
     similarBases.clear();
     sizes.clear();
+    folderContents.clear();
     folders.clear();
     folderSource = FolderSource::Project;
 }
@@ -47,8 +50,57 @@ bool TFileData::addGroup(const QString& key, const QStringList& files, const QSt
 
 bool TFileData::addDirGroup(const QString& key, const QList<DirGroupEntry>& entries)
 {
+    QStringList unrecorded;
+    {
+        RwLocker locker(lock, RwLocker::Read);
+        for (const DirGroupEntry& entry : entries)
+            if (!folderContents.contains(entry.folderPath))
+                unrecorded << entry.folderPath;
+    }
+    QHash<QString, FolderContents> found;
+    for (const QString& folder : std::as_const(unrecorded))
+        found.insert(folder, contentsOnDisk(folder));
+    return addDirGroup(key, entries, found);
+}
+
+bool TFileData::addDirGroup(const QString& key, const QList<DirGroupEntry>& entries,
+                            const QHash<QString, FolderContents>& found)
+{
     RwLocker locker(lock, RwLocker::Write);
     dirGroups[key].append(entries);
+    // As for files, the first look stands.
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        if (!folderContents.contains(it.key()))
+            folderContents.insert(it.key(), it.value());
+    return true;
+}
+
+TFileData::FolderContents TFileData::contentsOnDisk(const QString& folder)
+{
+    FolderContents contents;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        if (LongPath::lstat(QFile::encodeName(path), &st) != 0 || !path.startsWith(prefix))
+            continue;
+        if (S_ISREG(st.st_mode))
+            contents.insert(path.mid(prefix.size()), qint64(st.st_size));
+        else if (S_ISLNK(st.st_mode))
+            contents.insert(path.mid(prefix.size()), -1);
+    }
+    return contents;
+}
+
+bool TFileData::scannedContents(const QString& folder, FolderContents* contents)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    const auto it = folderContents.constFind(folder);
+    if (it == folderContents.cend())
+        return false;
+    *contents = it.value();
     return true;
 }
 

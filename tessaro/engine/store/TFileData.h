@@ -61,7 +61,20 @@ public:
                   const QHash<QString, qint64>& measured);
     // A file's size as the deletion check compares it: -1 for anything but a regular file.
     static QHash<QString, qint64> sizesOnDisk(const QStringList& paths);
+    // What a folder of a folder group held when it was found: path relative to the folder ->
+    // size, -1 for a link. A deletion of every folder of a group takes only that.
+    using FolderContents = QHash<QString, qint64>;
+    // The contents of each folder not yet recorded are read from the disk, without the lock.
     bool addDirGroup(const QString& key, const QList<DirGroupEntry>& entries);
+    // The same with the contents found beforehand (by folder path; contentsOnDisk), for a
+    // caller that writes under a lock of its own that a Stop waits on.
+    bool addDirGroup(const QString& key, const QList<DirGroupEntry>& entries,
+                     const QHash<QString, FolderContents>& found);
+    // Every regular file and link below a folder; links are never followed, and anything else
+    // is left out.
+    static FolderContents contentsOnDisk(const QString& folder);
+    // False when nothing was recorded for the folder.
+    bool scannedContents(const QString& folder, FolderContents* contents);
     QHash<QString, QStringList> imageGroups();
     bool hasResults();
     QList<GroupRecord> groupList();
@@ -125,6 +138,7 @@ private:
     QHash<QString, QHash<QString, SimilarEntry>> similarEntries;
     QHash<QString, SimilarBasis> similarBases;
     QHash<QString, qint64> sizes;
+    QHash<QString, FolderContents> folderContents;
     QStringList folders;
     FolderSource folderSource = FolderSource::Project;
     // Reads the sizes of the members' files not yet recorded; called without the lock.

@@ -115,6 +115,18 @@
         <source>it belongs to another user, and no scan of yours found it</source>
         <translation>sie gehört einem anderen Benutzer, und keine Ihrer eigenen Suchen hat sie gefunden</translation>
     </message>
+    <message>
+        <source>what the scan found in it is not known</source>
+        <translation>was der Scan darin gefunden hat, ist nicht bekannt</translation>
+    </message>
+    <message>
+        <source>%1 was not in it when it was scanned</source>
+        <translation>%1 war beim Scan nicht darin</translation>
+    </message>
+    <message>
+        <source>%1 has changed since it was scanned</source>
+        <translation>%1 hat sich seit dem Scan geändert</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1070,6 +1082,17 @@
     <message>
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>Die Netzwerkanfrage ist fehlgeschlagen. Bitte melden Sie sich erneut an, um Ihr Konto neu zu autorisieren.</translation>
+    </message>
+</context>
+<context>
+    <name>TFileDeleter</name>
+    <message>
+        <source>The folder was kept in part: %1 changed after it was compared, and stays in it.</source>
+        <translation>Der Ordner wurde teilweise behalten: %1 hat sich nach dem Vergleich geändert und bleibt darin.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
+        <translation>Der Ordner wurde teilweise behalten: %1 wurde vor dem Löschen nicht verglichen und bleibt darin.</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,18 @@
         <source>it belongs to another user, and no scan of yours found it</source>
         <translation>pertenece a otro usuario y ningún escaneo suyo lo encontró</translation>
     </message>
+    <message>
+        <source>what the scan found in it is not known</source>
+        <translation>no se sabe qué encontró en ella el análisis</translation>
+    </message>
+    <message>
+        <source>%1 was not in it when it was scanned</source>
+        <translation>%1 no estaba en ella cuando se analizó</translation>
+    </message>
+    <message>
+        <source>%1 has changed since it was scanned</source>
+        <translation>%1 ha cambiado desde el análisis</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1070,6 +1082,17 @@
     <message>
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>La solicitud de red ha fallado. Vuelva a iniciar sesión para autorizar de nuevo su cuenta.</translation>
+    </message>
+</context>
+<context>
+    <name>TFileDeleter</name>
+    <message>
+        <source>The folder was kept in part: %1 changed after it was compared, and stays in it.</source>
+        <translation>La carpeta se ha conservado en parte: %1 cambió después de compararse y se queda en ella.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
+        <translation>La carpeta se ha conservado en parte: %1 no se comparó antes de la eliminación y se queda en ella.</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,18 @@
         <source>it belongs to another user, and no scan of yours found it</source>
         <translation>il appartient à un autre utilisateur et aucune de vos analyses ne l&apos;a trouvé</translation>
     </message>
+    <message>
+        <source>what the scan found in it is not known</source>
+        <translation>on ne sait pas ce que l&apos;analyse y a trouvé</translation>
+    </message>
+    <message>
+        <source>%1 was not in it when it was scanned</source>
+        <translation>%1 n&apos;y était pas lors de l&apos;analyse</translation>
+    </message>
+    <message>
+        <source>%1 has changed since it was scanned</source>
+        <translation>%1 a changé depuis l&apos;analyse</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1070,6 +1082,17 @@
     <message>
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>La requête réseau a échoué. Veuillez vous reconnecter pour autoriser de nouveau votre compte.</translation>
+    </message>
+</context>
+<context>
+    <name>TFileDeleter</name>
+    <message>
+        <source>The folder was kept in part: %1 changed after it was compared, and stays in it.</source>
+        <translation>Le dossier a été conservé en partie : %1 a changé après la comparaison et y reste.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
+        <translation>Le dossier a été conservé en partie : %1 n&apos;a pas été comparé avant la suppression et y reste.</translation>
     </message>
 </context>
 <context>

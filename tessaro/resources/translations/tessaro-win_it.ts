@@ -115,6 +115,18 @@
         <source>it belongs to another user, and no scan of yours found it</source>
         <translation>appartiene a un altro utente e nessuna sua scansione lo ha trovato</translation>
     </message>
+    <message>
+        <source>what the scan found in it is not known</source>
+        <translation>non si sa che cosa vi abbia trovato la scansione</translation>
+    </message>
+    <message>
+        <source>%1 was not in it when it was scanned</source>
+        <translation>%1 non c&apos;era al momento della scansione</translation>
+    </message>
+    <message>
+        <source>%1 has changed since it was scanned</source>
+        <translation>%1 è cambiato dalla scansione</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1070,6 +1082,17 @@
     <message>
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>La richiesta di rete non è riuscita. Accedi di nuovo per autorizzare nuovamente il tuo account.</translation>
+    </message>
+</context>
+<context>
+    <name>TFileDeleter</name>
+    <message>
+        <source>The folder was kept in part: %1 changed after it was compared, and stays in it.</source>
+        <translation>La cartella è stata mantenuta in parte: %1 è cambiato dopo il confronto e vi rimane.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
+        <translation>La cartella è stata mantenuta in parte: %1 non è stato confrontato prima dell&apos;eliminazione e vi rimane.</translation>
     </message>
 </context>
 <context>

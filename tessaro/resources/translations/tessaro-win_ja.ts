@@ -113,6 +113,18 @@
         <source>it belongs to another user, and no scan of yours found it</source>
         <translation>別のユーザーのファイルで、ご自身のスキャンでは見つかっていません</translation>
     </message>
+    <message>
+        <source>what the scan found in it is not known</source>
+        <translation>スキャンでこのフォルダーに見つかったものが不明です</translation>
+    </message>
+    <message>
+        <source>%1 was not in it when it was scanned</source>
+        <translation>%1 はスキャンの時点でこのフォルダーにありませんでした</translation>
+    </message>
+    <message>
+        <source>%1 has changed since it was scanned</source>
+        <translation>%1 はスキャン後に変更されました</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1064,6 +1076,17 @@
     <message>
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>ネットワーク要求に失敗しました。もう一度ログインして、アカウントを再認証してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TFileDeleter</name>
+    <message>
+        <source>The folder was kept in part: %1 changed after it was compared, and stays in it.</source>
+        <translation>フォルダーは一部残されました: %1 は比較の後に変更されたため、フォルダー内に残ります。</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
+        <translation>フォルダーは一部残されました: %1 は削除の前に比較されていないため、フォルダー内に残ります。</translation>
     </message>
 </context>
 <context>

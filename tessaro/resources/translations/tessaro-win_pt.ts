@@ -115,6 +115,18 @@
         <source>it belongs to another user, and no scan of yours found it</source>
         <translation>pertence a outro utilizador e nenhuma análise sua o encontrou</translation>
     </message>
+    <message>
+        <source>what the scan found in it is not known</source>
+        <translation>não se sabe o que a análise lá encontrou</translation>
+    </message>
+    <message>
+        <source>%1 was not in it when it was scanned</source>
+        <translation>%1 não estava lá quando foi analisada</translation>
+    </message>
+    <message>
+        <source>%1 has changed since it was scanned</source>
+        <translation>%1 mudou desde a análise</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1070,6 +1082,17 @@
     <message>
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>O pedido de rede falhou. Inicie sessão novamente para voltar a autorizar a sua conta.</translation>
+    </message>
+</context>
+<context>
+    <name>TFileDeleter</name>
+    <message>
+        <source>The folder was kept in part: %1 changed after it was compared, and stays in it.</source>
+        <translation>A pasta foi mantida em parte: %1 mudou depois de ser comparado e fica nela.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
+        <translation>A pasta foi mantida em parte: %1 não foi comparado antes da eliminação e fica nela.</translation>
     </message>
 </context>
 <context>

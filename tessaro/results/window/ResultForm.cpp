@@ -889,13 +889,27 @@ void ResultForm::afterRemovalSelection(int previousRow)
     selectGroupRow(std::max(previousRow - 1, 0));
 }
 
-namespace {
-TFileDeleter::Expect expectedKind(const QString& key)
+QString ResultForm::removeMember(const QString& key, const QString& path,
+                                 const QStringList& members, const QSet<QString>& chosen,
+                                 const RemovalMode& mode)
 {
-    return TFileData::instance()->isFolderGroup(key) ? TFileDeleter::Expect::AnyKind
-                                                     : TFileDeleter::Expect::RegularFile;
+    CheckedFolder checked;
+    const bool folder = TFileData::instance()->isFolderGroup(key);
+    const QString why =
+        folder ? DeletionCheck::folderReasonToKeep(path, members, chosen, chosen, nullptr, &checked)
+               : DeletionCheck::reasonToKeep(key, path, members, chosen, chosen);
+    if (!why.isEmpty()) {
+        log(QStringLiteral("Kept %1: %2").arg(path, why));
+        return why;
+    }
+    const DeleteResult result =
+        folder ? TFileDeleter::deleteCheckedFolder(checked, mode.method, mode.target)
+               : TFileDeleter::deleteEntry(path, mode.method, mode.target,
+                                           TFileDeleter::Expect::RegularFile);
+    if (result.ok)
+        return {};
+    return result.code == TFileDeleter::KeptInPart ? result.message : deleteErrorText(result.code);
 }
-} // namespace
 
 bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
                                   const QStringList& keys)
@@ -1045,21 +1059,12 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
     if (!confirmEveryCopy({{key, {path}}}, {key}))
         return;
     const QPersistentModelIndex row(index);
-    const QString why = DeletionCheck::reasonToKeep(
-        key, path, TFileData::instance()->groupFiles(key), {path}, {path});
-    if (!why.isEmpty()) {
-        log(QStringLiteral("Kept %1: %2").arg(path, why));
+    if (const QString why =
+            removeMember(key, path, TFileData::instance()->groupFiles(key), {path}, mode);
+        !why.isEmpty()) {
         TDialogs::warning(
             this, tr("Delete Failed"),
             plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') + why));
-        return;
-    }
-    const DeleteResult result =
-        TFileDeleter::deleteEntry(path, mode.method, mode.target, expectedKind(key));
-    if (!result.ok) {
-        TDialogs::warning(this, tr("Delete Failed"),
-                          plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') +
-                                deleteErrorText(result.code)));
         return;
     }
     // Out of the results only: the ignore list is for what the user hides.
@@ -1159,17 +1164,8 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
             imageModel->removeRows(r, 1);
             continue;
         }
-        if (const QString why = DeletionCheck::reasonToKeep(key, path, members, chosen, chosen);
-            !why.isEmpty()) {
-            log(QStringLiteral("Kept %1: %2").arg(path, why));
+        if (const QString why = removeMember(key, path, members, chosen, mode); !why.isEmpty()) {
             failures.add(path, why);
-            ++failed;
-            continue;
-        }
-        const DeleteResult result =
-            TFileDeleter::deleteEntry(path, mode.method, mode.target, expectedKind(key));
-        if (!result.ok) {
-            failures.add(path, deleteErrorText(result.code));
             ++failed;
             continue;
         }

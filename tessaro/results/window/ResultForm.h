@@ -166,6 +166,11 @@ private:
         QString target;
     };
     RemovalMode deleteMode() const;
+    // Checks and removes one member of a group, `members` as they are now, `chosen` those of it
+    // the user chose; empty when it went, else why it stays, for the user. A folder goes only
+    // as the files its check compared.
+    static QString removeMember(const QString& key, const QString& path, const QStringList& members,
+                                const QSet<QString>& chosen, const RemovalMode& mode);
     // Takes a file row out of the results (the file itself stays where it is).
     void removeFileRow(const QModelIndex& index);
     void afterRemovalSelection(int previousRow);
