@@ -714,9 +714,9 @@ private slots:
         const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
         qputenv("XDG_DATA_HOME", QFile::encodeName(tree->path("home/.local/share")));
         const bool trashed = keeper == "in the Trash";
-        const QString other = trashed ? tree->file("home/.local/share/Trash/files/budget.ods",
-                                                   "the year's figures")
-                                      : tree->file("shared/budget.ods", "the year's figures");
+        const QString other =
+            trashed ? tree->file("home/.local/share/Trash/files/budget.ods", "the year's figures")
+                    : tree->file("shared/budget.ods", "the year's figures");
         // Tests run as root in CI, where every fixture is the test's own: another user's copy is
         // made by handing it over.
         if (!trashed && ::chown(QFile::encodeName(other).constData(), 4242, 4242) != 0)

@@ -17,10 +17,9 @@ EnterOnRealBoxes::EnterOnRealBoxes()
         defaults << (box->defaultButton() ? box->defaultButton()->text() : QStringLiteral("none"));
         texts << box->text();
         QAbstractButton* yes = box->button(QMessageBox::Yes);
-        const bool chooseYes = yes && std::any_of(yesTo.cbegin(), yesTo.cend(),
-                                                  [box](const QString& part) {
-                                                      return box->text().contains(part);
-                                                  });
+        const bool chooseYes =
+            yes && std::any_of(yesTo.cbegin(), yesTo.cend(),
+                               [box](const QString& part) { return box->text().contains(part); });
         if (chooseYes)
             yes->click();
         else

@@ -398,7 +398,8 @@ private slots:
             for (const char* file : {"usb/.Trash-1000/files/a.ods", "usb/.Trash/1000/files/b.ods",
                                      "usb/.Trash/readme.txt", "usb/photo.jpg"})
                 tree.fileOfSize(file, 3);
-            expected << "usb/.Trash/readme.txt" << "usb/photo.jpg";
+            expected << "usb/.Trash/readme.txt"
+                     << "usb/photo.jpg";
         } else {
             qWarning() << "no mount:" << usb.error();
         }

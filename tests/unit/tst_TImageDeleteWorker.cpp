@@ -475,8 +475,7 @@ private slots:
             "/media/usb");
         row("stays: named like a trash, not at the top", "/media/usb/old/.Trash-1000/files/b.ods",
             "/media/usb");
-        row("stays: named like a trash, not a user's", "/media/usb/.Trash-old/b.ods",
-            "/media/usb");
+        row("stays: named like a trash, not a user's", "/media/usb/.Trash-old/b.ods", "/media/usb");
         row("another user's", "/srv/shared/minutes.txt", "/", 1001, 1000);
         row("root's, for a user", "/srv/shared/minutes.txt", "/", 0, 1000);
         row("a user's, for root", "/srv/shared/minutes.txt", "/", 1000, 0);
@@ -525,9 +524,9 @@ private slots:
         QHash<QString, QString> paths{
             {"mine", tree.file("home/Documents/budget.ods", "the year's figures")},
             {"edited", tree.file("home/old/budget.ods", "the year's figurez")},
-            {"other", trashed ? tree.file("home/.local/share/Trash/files/budget.ods",
-                                          "the year's figures")
-                              : tree.file("shared/budget.ods", "the year's figures")}};
+            {"other",
+             trashed ? tree.file("home/.local/share/Trash/files/budget.ods", "the year's figures")
+                     : tree.file("shared/budget.ods", "the year's figures")}};
         if (!trashed && ::chown(QFile::encodeName(paths["other"]).constData(), 4242, 4242) != 0)
             QSKIP("Making another user's file needs root.");
         const QStringList group{paths["mine"], paths["edited"], paths["other"]};

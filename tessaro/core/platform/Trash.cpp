@@ -241,8 +241,8 @@ Trash::Place Trash::placeOf(const QString& path)
         // A dangling link or an entry gone: where its name is.
         const QString parent = resolvedFolder(QFileInfo(absolute).path());
         if (!parent.isEmpty())
-            place.realPath = QDir::cleanPath(parent + QLatin1Char('/') +
-                                             QFileInfo(absolute).fileName());
+            place.realPath =
+                QDir::cleanPath(parent + QLatin1Char('/') + QFileInfo(absolute).fileName());
     }
     if (const QString home = homeTrashFolder(); !home.isEmpty()) {
         const QString resolved = resolvedFolder(home);
@@ -270,8 +270,8 @@ bool Trash::holds(const Place& place)
         return true;
     if (place.mountTop.isEmpty() || !sameOrInside(place.mountTop) || real == place.mountTop)
         return false;
-    const QStringList parts = real.mid(place.mountTop.size()).split(QLatin1Char('/'),
-                                                                      Qt::SkipEmptyParts);
+    const QStringList parts =
+        real.mid(place.mountTop.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QString prefix = QStringLiteral(".Trash-");
     if (parts.at(0).startsWith(prefix))
         return allDigits(parts.at(0).mid(prefix.size()));
