@@ -120,10 +120,14 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
             (entry ? isEntry : isFile) = true;
             continue;
         }
+        const bool here = chosenHere.contains(file);
+        const bool anywhere = chosenAnywhere.contains(file);
+        if (here && anywhere)
+            continue;
         const bool stays = canStay(file);
-        if (!chosenHere.contains(file) && !(agreed && !stays && copies.contains(file)))
+        if (!here && !(agreed && !stays && copies.contains(file)))
             everyOtherSettled = false;
-        if (!chosenAnywhere.contains(file) && stays && !keepers.contains(file))
+        if (!anywhere && stays && !keepers.contains(file))
             keepers << file;
     }
     if (!isEntry && !isFile)
@@ -154,14 +158,12 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
 
 bool DeletionCheck::losesEveryCopy(const QStringList& copies, const QSet<QString>& chosen)
 {
-    bool anyChosen = false;
-    for (const QString& copy : copies) {
-        if (chosen.contains(copy))
-            anyChosen = true;
-        else if (canStay(copy))
-            return false;
-    }
-    return anyChosen;
+    // The disk is looked at only for a group that loses a copy at all.
+    const auto isChosen = [&chosen](const QString& copy) { return chosen.contains(copy); };
+    if (std::none_of(copies.cbegin(), copies.cend(), isChosen))
+        return false;
+    return std::all_of(copies.cbegin(), copies.cend(),
+                       [&](const QString& copy) { return isChosen(copy) || !canStay(copy); });
 }
 
 bool DeletionCheck::canStay(const Trash::Place& place, uid_t owner, uid_t user)
