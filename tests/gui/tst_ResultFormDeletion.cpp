@@ -167,6 +167,43 @@ private:
             return nullptr;
         };
     }
+    // Shows the window at full size, loaded, with the group of `path` in the image pane.
+    static bool showLoaded(ResultForm& form, const QString& path)
+    {
+        form.resize(1400, 1000);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form) || !ResultWindowProbe::waitLoaded(form))
+            return false;
+        showGroup(form, path);
+        return true;
+    }
+    // Chooses a rule of the Select menu.
+    static void applyRule(const ResultForm& form, int rule)
+    {
+        for (QAction* action : w<QPushButton>(form, "btnMenu")->menu()->actions())
+            if (!action->isSeparator() && action->data().toInt() == rule)
+                action->trigger();
+    }
+    // Deletes `chosen` of group `key` by a road: "single" (each file's own button), "group
+    // menu", or the Delete button (any other road).
+    static void deleteBy(const ResultForm& form, const QString& key, const QString& road,
+                         const QStringList& chosen)
+    {
+        if (road == "single") {
+            for (const QString& path : chosen)
+                if (const QModelIndex row = rowOf(form, path); row.isValid())
+                    emit w<TImageListView>(form, "iconView")->deletedClicked(row);
+        } else if (road == "group menu") {
+            groupMenuDeletes(form);
+            clickHeader(form, key, true);
+        } else {
+            // The button follows the selected count, which is taken off the GUI thread.
+            auto* button = w<QPushButton>(form, "btn_delete");
+            if (!chosen.isEmpty() || road == "bulk")
+                QTRY_VERIFY(button->isEnabled());
+            button->click();
+        }
+    }
     // Two byte-identical copies of a picture, oldest first, and a smaller re-encode of it made
     // last, as a similar-image scan finds them; in this order.
     QStringList copiesAndReencode()
@@ -607,19 +644,13 @@ private slots:
                                                      : LKIgnoreListPreferences::moveToTrash;
 
         ResultForm form(QString(), 20);
-        form.resize(1400, 1000);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(ResultWindowProbe::waitLoaded(form));
-        showGroup(form, c1);
+        QVERIFY(showLoaded(form, c1));
         QCOMPARE(images(form)->rowCount(), 3);
         if (variant == "hidden") {
             showOnlyDuplicates(form);
             QCOMPARE(images(form)->rowCount(), 2);
         }
-        for (QAction* action : w<QPushButton>(form, "btnMenu")->menu()->actions())
-            if (!action->isSeparator() && action->data().toInt() == rule)
-                action->trigger();
+        applyRule(form, rule);
 
         if (variant == "removed") // after the choice, before the deletion
             QVERIFY(QFile::remove(similar));
@@ -631,26 +662,14 @@ private slots:
                 return yes ? QMessageBox::Yes : QMessageBox::No;
             return QMessageBox::Yes;
         };
-        auto* view = w<TImageListView>(form, "iconView");
         QStringList chosen = checkedShown(form, key);
-        if (road == "single") {
-            for (const QString& path : std::as_const(chosen))
-                if (const QModelIndex row = rowOf(form, path); row.isValid())
-                    emit view->deletedClicked(row);
-        } else if (road == "group menu") {
-            groupMenuDeletes(form);
-            clickHeader(form, key, true);
-        } else {
-            if (road == "header check") {
-                clickHeader(form, key, false);
-                chosen = checkedShown(form, key);
-            }
-            // The button follows the selected count, which is taken off the GUI thread.
-            auto* button = w<QPushButton>(form, "btn_delete");
-            if (!chosen.isEmpty() || road == "bulk")
-                QTRY_VERIFY(button->isEnabled());
-            button->click();
+        if (road == "header check") {
+            clickHeader(form, key, false);
+            chosen = checkedShown(form, key);
         }
+        deleteBy(form, key, road, chosen);
+        if (QTest::currentTestFailed())
+            return;
         // The group road arrives queued; a bulk deletion runs until its thread is done.
         QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
@@ -671,6 +690,78 @@ private slots:
         else if (variant != "removed") // agreed, and the picture like them is still there
             for (const QString& path : {c1, c2})
                 QVERIFY2(QFile::exists(path) != chosen.contains(path), qPrintable(path));
+    }
+
+    // A copy in the Trash, which may be emptied, or another user's, who may remove it, is no
+    // copy that stays: a document whose only other copy is such a one goes only after the user
+    // answered Yes to losing every copy, on every road, asked on the real box.
+    void copyThatCannotStayIsNoKeeper_data()
+    {
+        QTest::addColumn<QString>("keeper");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("yes");
+        for (const char* keeper : {"in the Trash", "another user's"})
+            for (const char* road : {"single", "group menu", "select menu", "bulk"})
+                for (const bool yes : {false, true})
+                    QTest::addRow("%s, %s, %s", keeper, road, yes ? "yes" : "no")
+                        << keeper << road << yes;
+    }
+    void copyThatCannotStayIsNoKeeper()
+    {
+        QFETCH(QString, keeper);
+        QFETCH(QString, road);
+        QFETCH(bool, yes);
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tree->path("home/.local/share")));
+        const bool trashed = keeper == "in the Trash";
+        const QString other =
+            trashed ? tree->file("home/.local/share/Trash/files/budget.ods", "the year's figures")
+                    : tree->file("shared/budget.ods", "the year's figures");
+        // Tests run as root in CI, where every fixture is the test's own: another user's copy is
+        // made by handing it over.
+        if (!trashed && ::chown(QFile::encodeName(other).constData(), 4242, 4242) != 0)
+            QSKIP("Making another user's file needs root.");
+        const QString mine = tree->file("home/Documents/budget.ods", "the year's figures");
+        tree->setModified("home/Documents/budget.ods", QDateTime::currentSecsSinceEpoch());
+        QFile older(other);
+        QVERIFY(older.open(QIODevice::ReadWrite));
+        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addDays(-30),
+                                  QFileDevice::FileModificationTime));
+        older.close();
+        const QString key = md5HexUpper(mine);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup(key, {other, mine});
+        store->addGroup(md5HexUpper(b1), {b1, b2});
+        if (road != "select menu")
+            store->setSelected(key, {mine});
+        if (road == "bulk") // a second group with a choice makes the Delete button's bulk road
+            store->setSelected(md5HexUpper(b1), {b2});
+        prefs->RemovealMethod = trashed ? LKIgnoreListPreferences::removePermanently
+                                        : LKIgnoreListPreferences::moveToTrash;
+
+        ResultForm form(QString(), 20);
+        QVERIFY(showLoaded(form, mine));
+        if (road == "select menu")
+            applyRule(form, 0); // Select Newest
+        QCOMPARE(checkedShown(form, key), QStringList{mine});
+
+        EnterOnRealBoxes boxes;
+        boxes.yesTo = {"permanently deleted", "moved to the Trash"};
+        if (yes)
+            boxes.yesTo << "every copy";
+        deleteBy(form, key, road, {mine});
+        QTRY_VERIFY(boxes.texts.filter("every copy").size() == 1);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        QTRY_COMPARE(prefs->deleteException, 0);
+
+        const qsizetype asked = boxes.texts.indexOf(boxes.texts.filter("every copy").first());
+        QCOMPARE(boxes.defaults.at(asked), QString("&No"));
+        QVERIFY(QFile::exists(other));
+        QCOMPARE(QFile::exists(mine), !yes);
+        QVERIFY(QFile::exists(b1));
     }
 
     // A real file whose name looks like a similar-image entry is checked and shown like any

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 EnterOnRealBoxes::EnterOnRealBoxes()
 {
     timer.setInterval(20);
@@ -13,7 +15,15 @@ EnterOnRealBoxes::EnterOnRealBoxes()
         if (!box || !box->isVisible())
             return;
         defaults << (box->defaultButton() ? box->defaultButton()->text() : QStringLiteral("none"));
-        QTest::keyClick(box, Qt::Key_Return);
+        texts << box->text();
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        const bool chooseYes =
+            yes && std::any_of(yesTo.cbegin(), yesTo.cend(),
+                               [box](const QString& part) { return box->text().contains(part); });
+        if (chooseYes)
+            yes->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
     });
     timer.start();
 }

@@ -13,6 +13,11 @@ public:
 
     // The default button's text of each box answered, in order ("none" where a box had none).
     QStringList defaults;
+    // The text of each box answered, in order.
+    QStringList texts;
+    // A box whose text holds one of these gets its Yes button clicked instead, as a user who
+    // chose Yes would.
+    QStringList yesTo;
 
 private:
     QTimer timer;

@@ -1,6 +1,7 @@
 #include "AppGlobals.h"
 #include "CloudSources.h"
 #include "DeletionCheck.h"
+#include "TFileData.h"
 #include "TUtils.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -40,6 +41,14 @@ private slots:
         QTest::newRow("kept: gone")
             << DeletionCheck::reasonToKeep("k", tree.path("gone.txt"), {}, {}, {})
             << "die Datei ist nicht mehr vorhanden";
+        // Two text documents that a project calls similar pictures.
+        const QString text = tree.file("notes.txt", "minutes"), copy = tree.file("copy.txt", "min");
+        const QStringList entries{text + "_simlar_90", copy + "_simlar_90"};
+        TFileData::instance()->setGroup("t", entries, entries);
+        QTest::newRow("kept: no picture")
+            << DeletionCheck::reasonToKeep("t", text, entries, {text}, {text})
+            << "sie lässt sich nicht als Bild lesen und daher mit keinem Bild vergleichen, das "
+               "bleibt";
     }
 
     void shownInTheLanguage()

@@ -1,5 +1,6 @@
 #include "DriveProbe.h"
 #include "LogCapture.h"
+#include "MountGuard.h"
 #include "TFileScanner.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
+#include <QScopeGuard>
 
 #include <cstring>
 #include <functional>
@@ -375,6 +377,45 @@ private slots:
         if (QTest::currentDataTag() == QLatin1String("name not UTF-8"))
             QVERIFY(log.contains("[TFileScanner]: Left out, the name is not valid UTF-8: [" +
                                  tree.path("raw/bad")));
+    }
+
+    // What lies in a trash is left out, with a log line: the home trash, and the trashes at
+    // the top of a mount (a tmpfs here, where one can be mounted), also as the folder to scan.
+    // A folder only named like one is scanned.
+    void trashFoldersAreLeftOut()
+    {
+        TempTree tree;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path("home/.local/share")));
+        QStringList expected{"home/Documents/budget.ods", "home/old/.Trash-0/files/kept.ods"};
+        for (const QString& file :
+             expected + QStringList{"home/.local/share/Trash/files/budget.ods",
+                                    "home/.local/share/Trash/info/budget.ods.trashinfo"})
+            tree.fileOfSize(file, 3);
+        const MountGuard usb = MountGuard::tmpfs(tree.folder("usb"));
+        if (usb.isMounted()) {
+            for (const char* file : {"usb/.Trash-1000/files/a.ods", "usb/.Trash/1000/files/b.ods",
+                                     "usb/.Trash/readme.txt", "usb/photo.jpg"})
+                tree.fileOfSize(file, 3);
+            expected << "usb/.Trash/readme.txt"
+                     << "usb/photo.jpg";
+        } else {
+            qWarning() << "no mount:" << usb.error();
+        }
+        expected.sort();
+        const QJsonObject config = configFrom(R"({"IgnoreSystemHidden":false})", tree.root());
+
+        LogCapture log;
+        QCOMPARE(scan(tree, {tree.root()}, config).files, expected);
+        QVERIFY2(log.contains("[TFileScanner]: Left out, a Trash folder: [" +
+                              tree.path("home/.local/share/Trash") + "]."),
+                 qPrintable(log.messages().join('\n')));
+        const ScanResult inTrash = scan(tree, {tree.path("home/.local/share/Trash/files")}, config);
+        QCOMPARE(inTrash.files, QStringList{});
+        QCOMPARE(inTrash.finished, 1);
+        if (usb.isMounted())
+            QCOMPARE(scan(tree, {tree.path("usb/.Trash/1000")}, config).files, QStringList{});
     }
 
     // A file nested deeper than the kernel's path limit is found, with its whole path.

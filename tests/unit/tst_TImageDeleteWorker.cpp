@@ -515,6 +515,104 @@ private slots:
         QCOMPARE(!DeletionCheck::ownerReason(owner, user, ownScan).isEmpty(), kept);
     }
 
+    // Whether a copy can be relied on to stay, from where it really is and whose it is. The
+    // home trash is /home/u/.local/share/Trash; a trash of another mount lies at its top.
+    void copyCanStay_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("mountTop");
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("stays");
+        const auto row = [](const char* name, const char* path, const char* top, uint owner = 1000,
+                            uint user = 1000) {
+            const bool stays = QByteArray(name).startsWith("stays");
+            QTest::newRow(name) << QString(path) << QString(top) << owner << user << stays;
+        };
+        row("stays: own document", "/home/u/Documents/budget.ods", "/");
+        row("home trash", "/home/u/.local/share/Trash/files/budget.ods", "/");
+        row("home trash, information", "/home/u/.local/share/Trash/info/b.ods.trashinfo", "/");
+        row("home trash, in a trashed folder", "/home/u/.local/share/Trash/files/d/e/f.txt", "/");
+        row("stays: named like the home trash", "/home/u/.local/share/Trashed/budget.ods", "/");
+        row("trash of a mount", "/media/usb/.Trash-1000/files/budget.ods", "/media/usb");
+        row("trash of a mount, another user's", "/media/usb/.Trash-1001/files/b.ods", "/media/usb");
+        row("shared trash of a mount", "/media/usb/.Trash/1000/files/budget.ods", "/media/usb");
+        row("trash of the root file system", "/.Trash-0/files/budget.ods", "/", 0, 0);
+        row("stays: beside the trashes in the shared trash folder", "/media/usb/.Trash/notes",
+            "/media/usb");
+        row("stays: named like a trash, not at the top", "/media/usb/old/.Trash-1000/files/b.ods",
+            "/media/usb");
+        row("stays: named like a trash, not a user's", "/media/usb/.Trash-old/b.ods", "/media/usb");
+        row("another user's", "/srv/shared/minutes.txt", "/", 1001, 1000);
+        row("root's, for a user", "/srv/shared/minutes.txt", "/", 0, 1000);
+        row("a user's, for root", "/srv/shared/minutes.txt", "/", 1000, 0);
+        row("stays: root's own", "/srv/shared/minutes.txt", "/", 0, 0);
+    }
+
+    void copyCanStay()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, mountTop);
+        QFETCH(uint, owner);
+        QFETCH(uint, user);
+        QFETCH(bool, stays);
+        const Trash::Place place{path, "/home/u/.local/share/Trash", mountTop};
+        QCOMPARE(DeletionCheck::canStay(place, owner, user), stays);
+    }
+
+    // A copy in the Trash or another user's keeps nothing: here the own copy that stays was
+    // edited since the scan, so only that other copy still holds the chosen one's bytes. Every
+    // own copy chosen is what the user was asked about losing.
+    void copyThatCannotStayKeepsNothing_data()
+    {
+        QTest::addColumn<bool>("trashed"); // else another user's
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("gone");
+        for (const bool trashed : {true, false}) {
+            const char* where = trashed ? "in the Trash" : "another user's";
+            QTest::addRow("%s, the own copy edited", where)
+                << trashed << QStringList{"mine"} << QStringList{};
+            QTest::addRow("%s, every own copy chosen", where)
+                << trashed << QStringList{"mine", "edited"} << QStringList{"mine", "edited"};
+        }
+        QTest::newRow("the one in the Trash chosen, the own copy stays")
+            << true << QStringList{"other"} << QStringList{"other"};
+    }
+
+    void copyThatCannotStayKeepsNothing()
+    {
+        QFETCH(bool, trashed);
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, gone);
+        TempTree tree;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path("home/.local/share")));
+        QHash<QString, QString> paths{
+            {"mine", tree.file("home/Documents/budget.ods", "the year's figures")},
+            {"edited", tree.file("home/old/budget.ods", "the year's figurez")},
+            {"other",
+             trashed ? tree.file("home/.local/share/Trash/files/budget.ods", "the year's figures")
+                     : tree.file("shared/budget.ods", "the year's figures")}};
+        if (!trashed && ::chown(QFile::encodeName(paths["other"]).constData(), 4242, 4242) != 0)
+            QSKIP("Making another user's file needs root.");
+        const QStringList group{paths["mine"], paths["edited"], paths["other"]};
+        QStringList selected;
+        for (const QString& name : std::as_const(chosen))
+            selected << paths[name];
+        TFileData::instance()->setGroup("K", group);
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.files = {{"K", group}};
+        worker.selected = {{"K", selected}};
+        QVERIFY(runInThread(&worker).done);
+        QStringList removed;
+        for (const char* name : {"mine", "edited", "other"})
+            if (!QFileInfo::exists(paths[name]))
+                removed << name;
+        QCOMPARE(removed, gone);
+    }
+
     // A similar picture goes only while one that stays is a picture of its own: not a link to
     // it, not a second name of it, not a cut-off copy that decodes half grey.
     void similarKeeperIsAPictureOfItsOwn_data()

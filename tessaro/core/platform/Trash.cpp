@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -222,7 +224,59 @@ Outcome moveInto(const TrashFolder& trash, const QString& path, const std::atomi
     }
 }
 
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
 } // namespace
+
+Trash::Place Trash::placeOf(const QString& path)
+{
+    Place place;
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    place.realPath = resolvedFolder(absolute);
+    if (place.realPath.isEmpty()) {
+        // A dangling link or an entry gone: where its name is.
+        const QString parent = resolvedFolder(QFileInfo(absolute).path());
+        if (!parent.isEmpty())
+            place.realPath =
+                QDir::cleanPath(parent + QLatin1Char('/') + QFileInfo(absolute).fileName());
+    }
+    if (const QString home = homeTrashFolder(); !home.isEmpty()) {
+        const QString resolved = resolvedFolder(home);
+        const QString dataHome = resolvedFolder(QFileInfo(home).path());
+        place.homeTrash = !resolved.isEmpty()   ? resolved
+                          : !dataHome.isEmpty() ? dataHome + QStringLiteral("/Trash")
+                                                : QDir::cleanPath(home);
+    }
+    if (!place.realPath.isEmpty())
+        place.mountTop = mountTop(QFileInfo(place.realPath).path());
+    return place;
+}
+
+bool Trash::holds(const Place& place)
+{
+    const QString& real = place.realPath;
+    if (real.isEmpty())
+        return false;
+    const auto sameOrInside = [&real](const QString& folder) {
+        return real.startsWith(folder) &&
+               (real.size() == folder.size() || folder.endsWith(QLatin1Char('/')) ||
+                real.at(folder.size()) == QLatin1Char('/'));
+    };
+    if (!place.homeTrash.isEmpty() && sameOrInside(place.homeTrash))
+        return true;
+    if (place.mountTop.isEmpty() || !sameOrInside(place.mountTop) || real == place.mountTop)
+        return false;
+    const QStringList parts =
+        real.mid(place.mountTop.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString prefix = QStringLiteral(".Trash-");
+    if (parts.at(0).startsWith(prefix))
+        return allDigits(parts.at(0).mid(prefix.size()));
+    return parts.at(0) == QLatin1String(".Trash") && parts.size() > 1 && allDigits(parts.at(1));
+}
 
 bool Trash::moveToTrash(const QString& path, QString* error, QString* pathInTrash,
                         const std::atomic<bool>* cancelled)

@@ -16,4 +16,20 @@ public:
     static bool moveToTrash(const QString& path, QString* error = nullptr,
                             QString* pathInTrash = nullptr,
                             const std::atomic<bool>* cancelled = nullptr);
+
+    // Where an entry really is, as far as trash folders go: its real path (links resolved),
+    // this user's home trash (resolved) and the top of the mount that holds the entry.
+    struct Place
+    {
+        QString realPath; // empty when it cannot be resolved
+        QString homeTrash;
+        QString mountTop;
+    };
+    static Place placeOf(const QString& path);
+
+    // True when the entry is a trash folder or lies in one: the home trash, or a trash at the
+    // top of its mount (".Trash-<uid>", ".Trash/<uid>"), whoever's it is. Whatever is there may
+    // be emptied away at any time.
+    static bool holds(const Place& place);
+    static bool holds(const QString& path) { return holds(placeOf(path)); }
 };

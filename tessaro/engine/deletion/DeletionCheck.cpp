@@ -147,9 +147,14 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     if (const QString why = diskReason(path); !why.isEmpty())
         return why;
 
+    const QStringList copies = copiesOf(key, members);
+    // Every copy that can stay is chosen here: the user was asked about losing them all.
+    const bool agreed = losesEveryCopy(copies, chosenHere);
     bool isEntry = false;
     bool isFile = false;
-    bool everyOtherChosenHere = true;
+    // Every other member goes with it, or is a copy that could not stay which the user agreed
+    // to be left with.
+    bool everyOtherSettled = true;
     QStringList keepers; // what stays in the group, as files
     for (const QString& member : members) {
         const bool entry = store->isSimilarEntry(key, member);
@@ -158,9 +163,14 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
             (entry ? isEntry : isFile) = true;
             continue;
         }
-        if (!chosenHere.contains(file))
-            everyOtherChosenHere = false;
-        if (!chosenAnywhere.contains(file) && !keepers.contains(file))
+        const bool here = chosenHere.contains(file);
+        const bool anywhere = chosenAnywhere.contains(file);
+        if (here && anywhere)
+            continue;
+        const bool stays = canStay(file);
+        if (!here && !(agreed && !stays && copies.contains(file)))
+            everyOtherSettled = false;
+        if (!anywhere && stays && !keepers.contains(file))
             keepers << file;
     }
     if (!isEntry && !isFile)
@@ -168,13 +178,12 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     if (const QString why = notAsFound(path); !why.isEmpty())
         return why;
     if (isEntry)
-        return everyOtherChosenHere ? QString() : similarReason(key, path, keepers);
+        return everyOtherSettled ? QString() : similarReason(key, path, keepers);
 
-    const QStringList copies = copiesOf(key, members);
     QString reason =
         QCoreApplication::translate("DeletionCheck", "no copy that stays in the group");
     for (const QString& copy : copies) {
-        if (copy == path || chosenAnywhere.contains(copy))
+        if (copy == path || !keepers.contains(copy))
             continue;
         QString why;
         if (FileOps::sameContents(path, copy, cancelled, &why))
@@ -185,10 +194,32 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     }
     // No copy that stays holds these bytes: only a choice of every copy, which was asked about,
     // lets them go.
-    if (!std::all_of(copies.cbegin(), copies.cend(),
-                     [&chosenHere](const QString& copy) { return chosenHere.contains(copy); }))
+    if (!agreed)
         return reason;
-    return everyOtherChosenHere ? QString() : similarReason(key, path, keepers);
+    return everyOtherSettled ? QString() : similarReason(key, path, keepers);
+}
+
+bool DeletionCheck::losesEveryCopy(const QStringList& copies, const QSet<QString>& chosen)
+{
+    // The disk is looked at only for a group that loses a copy at all.
+    const auto isChosen = [&chosen](const QString& copy) { return chosen.contains(copy); };
+    if (std::none_of(copies.cbegin(), copies.cend(), isChosen))
+        return false;
+    return std::all_of(copies.cbegin(), copies.cend(),
+                       [&](const QString& copy) { return isChosen(copy) || !canStay(copy); });
+}
+
+bool DeletionCheck::canStay(const Trash::Place& place, uid_t owner, uid_t user)
+{
+    return owner == user && !Trash::holds(place);
+}
+
+bool DeletionCheck::canStay(const QString& path)
+{
+    struct stat st;
+    if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+        return true;
+    return canStay(Trash::placeOf(path), st.st_uid, ::geteuid());
 }
 
 QStringList DeletionCheck::copiesOf(const QString& key, const QStringList& members)
@@ -225,8 +256,9 @@ QString DeletionCheck::similarReason(const QString& key, const QString& path,
     struct stat self;
     const cv::Mat feature = isRegularFile(path, self) ? featureOf(path, basis.usePHash) : cv::Mat();
     if (feature.empty())
-        return QCoreApplication::translate("DeletionCheck",
-                                           "it is no longer a picture that can be compared");
+        return QCoreApplication::translate(
+            "DeletionCheck", "it cannot be read as a picture, so it cannot be compared with one "
+                             "that stays");
     const double threshold =
         ImageCompareThread::effectiveThreshold(basis.threshold, basis.usePHash);
     for (const QString& keeper : keepers) {

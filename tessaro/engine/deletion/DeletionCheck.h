@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckedFolder.h"
+#include "Trash.h"
 
 #include <QSet>
 #include <QString>
@@ -23,12 +24,14 @@ public:
     // - It belongs to another user and no scan of the user's own found it (ownerReason).
     // - It is no longer a regular file of the size it had when it was found.
     // - It is a copy, and no copy that stays holds the same bytes right now, unless every copy
-    //   of the group is chosen here (`chosenHere`): the user was asked about losing them all.
+    //   of the group that can stay is chosen here (`chosenHere`): the user was asked about
+    //   losing them all (losesEveryCopy).
     // - It is a similar image (or the last copy among similar images), and it is no longer a
     //   picture similar to one that stays, by the method and threshold its group was found with.
     //   Only regular files are compared, never a link or a second name of the file itself, and
     //   never a cut-off picture. When every other member is chosen here, the user chose to lose
     //   the whole group.
+    // - Only a copy that can stay (canStay) keeps it, never one in a trash or another user's.
     // - It is a folder of a folder group, and no folder that stays holds every file of it.
     static QString reasonToKeep(const QString& key, const QString& path, const QStringList& members,
                                 const QSet<QString>& chosenAnywhere,
@@ -39,6 +42,18 @@ public:
     // picture is no copy, so only a group of nothing but similar pictures counts them. A
     // deletion that would choose all of them loses every copy, and the user is asked first.
     static QStringList copiesOf(const QString& key, const QStringList& members);
+
+    // True when removing `chosen` would leave none of `copies` that can stay: the user must be
+    // asked first. A copy in a trash or another user's is no copy that stays.
+    static bool losesEveryCopy(const QStringList& copies, const QSet<QString>& chosen);
+
+    // Whether a copy at `place`, owned by `owner`, can be relied on to stay when `user` removes
+    // the others: not in a trash, which may be emptied, and the user's own, which no one else
+    // may remove at any time.
+    static bool canStay(const Trash::Place& place, uid_t owner, uid_t user);
+    // The same for the copy at `path` as it is now. One that cannot be looked at is left to the
+    // comparison of bytes, which finds it gone.
+    static bool canStay(const QString& path);
 
     // The same for `path`, a folder of a folder group of `folders`: it may go when a folder
     // that stays holds every file and link of it, or, when every other folder is chosen too,

@@ -6,6 +6,7 @@
 #include "LongPath.h"
 #include "TLogger.h"
 #include "TUtils.h"
+#include "Trash.h"
 
 #include <QDebug>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -77,6 +79,21 @@ bool nameRoundTrips(const char* rawName, const QString& name)
 QString errnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A trash folder is found by its name first, so that only few folders are resolved: the home
+// trash is ".../Trash", the others ".Trash-<uid>" or ".Trash/<uid>" at the top of a mount.
+bool mayBeTrash(const QString& parent, const QString& name)
+{
+    if (name == QLatin1String("Trash") || name.startsWith(QLatin1String(".Trash")))
+        return true;
+    return parent.endsWith(QLatin1String("/.Trash")) &&
+           std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+void logTrashLeftOut(const QString& path)
+{
+    splog_d(QStringLiteral("[TFileScanner]: Left out, a Trash folder: [%1].").arg(path));
 }
 
 } // namespace
@@ -253,6 +270,12 @@ void TFileScanner::walkRoot(const QString& root, Walk& walk)
         emit progressUpdated(scannedCount);
         return;
     }
+    // What lies in a trash is on its way out: never a copy to keep or to choose.
+    if (Trash::holds(root)) {
+        logTrashLeftOut(root);
+        emit progressUpdated(scannedCount);
+        return;
+    }
     // A root on a pseudo file system holds nothing but system entries.
     if (!(ignoreSystemHidden && FileAttributes::isSystem(root))) {
         std::lock_guard locker(walk.mutex);
@@ -388,6 +411,10 @@ void TFileScanner::processDir(const Folder& folder, Walk& walk, Batch& batch)
         }
 
         if (S_ISDIR(st.st_mode)) {
+            if (mayBeTrash(dir, name) && Trash::holds(path)) {
+                logTrashLeftOut(path);
+                continue;
+            }
             int childType = folder.driveType;
             if (st.st_dev != folder.device) {
                 // A mount point: another file system, perhaps another drive.

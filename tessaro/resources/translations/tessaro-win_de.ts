@@ -60,10 +60,6 @@
         <translation>kein Bild, das in der Gruppe bleibt</translation>
     </message>
     <message>
-        <source>it is no longer a picture that can be compared</source>
-        <translation>sie ist kein vergleichbares Bild mehr</translation>
-    </message>
-    <message>
         <source>it is no longer similar to a picture that stays in the group</source>
         <translation>sie ähnelt keinem Bild mehr, das in der Gruppe bleibt</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>%1 has changed since it was scanned</source>
         <translation>%1 hat sich seit dem Scan geändert</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
+        <translation>sie lässt sich nicht als Bild lesen und daher mit keinem Bild vergleichen, das bleibt</translation>
     </message>
 </context>
 <context>
@@ -879,10 +879,10 @@
         <translation>Beim Löschen der Datei ist ein unbekannter Fehler aufgetreten.</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>In %n Gruppe ist jede Kopie ausgewählt; von diesen Dateien bliebe keine Kopie übrig. Möchten Sie sie wirklich löschen?</numerusform>
-            <numerusform>In %n Gruppen ist jede Kopie ausgewählt; von diesen Dateien bliebe keine Kopie übrig. Möchten Sie sie wirklich löschen?</numerusform>
+            <numerusform>In %n Gruppe ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb oder eines anderen Benutzers, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
+            <numerusform>In %n Gruppen ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb oder eines anderen Benutzers, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
         </translation>
     </message>
     <message>

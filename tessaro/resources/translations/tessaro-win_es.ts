@@ -60,10 +60,6 @@
         <translation>ninguna imagen permanece en el grupo</translation>
     </message>
     <message>
-        <source>it is no longer a picture that can be compared</source>
-        <translation>ya no es una imagen que se pueda comparar</translation>
-    </message>
-    <message>
         <source>it is no longer similar to a picture that stays in the group</source>
         <translation>ya no es similar a ninguna imagen que permanezca en el grupo</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>%1 has changed since it was scanned</source>
         <translation>%1 ha cambiado desde el análisis</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
+        <translation>no se puede leer como imagen, así que no se puede comparar con una imagen que se conserva</translation>
     </message>
 </context>
 <context>
@@ -879,10 +879,10 @@
         <translation>Se produjo un error desconocido al eliminar el archivo.</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>En %n grupo están seleccionadas todas las copias, por lo que no quedará ninguna copia de esos archivos. ¿Seguro que desea eliminarlos?</numerusform>
-            <numerusform>En %n grupos están seleccionadas todas las copias, por lo que no quedará ninguna copia de esos archivos. ¿Seguro que desea eliminarlos?</numerusform>
+            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera o de otro usuario, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
+            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera o de otro usuario, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
         </translation>
     </message>
     <message>

@@ -60,10 +60,6 @@
         <translation>aucune image ne reste dans le groupe</translation>
     </message>
     <message>
-        <source>it is no longer a picture that can be compared</source>
-        <translation>ce n&apos;est plus une image comparable</translation>
-    </message>
-    <message>
         <source>it is no longer similar to a picture that stays in the group</source>
         <translation>elle ne ressemble plus à aucune image qui reste dans le groupe</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>%1 has changed since it was scanned</source>
         <translation>%1 a changé depuis l&apos;analyse</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
+        <translation>il ne peut pas être lu comme une image, il ne peut donc pas être comparé à une image qui reste</translation>
     </message>
 </context>
 <context>
@@ -879,10 +879,10 @@
         <translation>Une erreur inconnue s&apos;est produite lors de la suppression du fichier.</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>Dans %n groupe, toutes les copies sont sélectionnées : il ne restera aucune copie de ces fichiers. Voulez-vous vraiment les supprimer ?</numerusform>
-            <numerusform>Dans %n groupes, toutes les copies sont sélectionnées : il ne restera aucune copie de ces fichiers. Voulez-vous vraiment les supprimer ?</numerusform>
+            <numerusform>Dans %n groupe, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille ou d&apos;un autre utilisateur, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
+            <numerusform>Dans %n groupes, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille ou d&apos;un autre utilisateur, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
         </translation>
     </message>
     <message>

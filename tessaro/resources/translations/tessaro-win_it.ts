@@ -60,10 +60,6 @@
         <translation>nessuna immagine resta nel gruppo</translation>
     </message>
     <message>
-        <source>it is no longer a picture that can be compared</source>
-        <translation>non è più un&apos;immagine confrontabile</translation>
-    </message>
-    <message>
         <source>it is no longer similar to a picture that stays in the group</source>
         <translation>non è più simile a nessuna immagine che resta nel gruppo</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>%1 has changed since it was scanned</source>
         <translation>%1 è cambiato dalla scansione</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
+        <translation>non può essere letto come immagine, quindi non può essere confrontato con un&apos;immagine che resta</translation>
     </message>
 </context>
 <context>
@@ -879,10 +879,10 @@
         <translation>Si è verificato un errore sconosciuto durante l&apos;eliminazione del file.</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>In %n gruppo sono selezionate tutte le copie, quindi di quei file non resterà alcuna copia. Eliminarli?</numerusform>
-            <numerusform>In %n gruppi sono selezionate tutte le copie, quindi di quei file non resterà alcuna copia. Eliminarli?</numerusform>
+            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino o di un altro utente, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
+            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino o di un altro utente, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
         </translation>
     </message>
     <message>

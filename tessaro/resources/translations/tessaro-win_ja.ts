@@ -58,10 +58,6 @@
         <translation>グループに残る画像がありません</translation>
     </message>
     <message>
-        <source>it is no longer a picture that can be compared</source>
-        <translation>比較できる画像ではなくなりました</translation>
-    </message>
-    <message>
         <source>it is no longer similar to a picture that stays in the group</source>
         <translation>グループに残る画像と類似しなくなりました</translation>
     </message>
@@ -124,6 +120,10 @@
     <message>
         <source>%1 has changed since it was scanned</source>
         <translation>%1 はスキャン後に変更されました</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
+        <translation>画像として読み込めないため、残る画像と比較できません</translation>
     </message>
 </context>
 <context>
@@ -875,9 +875,9 @@
         <translation>ファイルの削除中に不明なエラーが発生しました。</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>%n 個のグループですべてのコピーが選択されているため、それらのファイルのコピーは残りません。削除してもよろしいですか？</numerusform>
+            <numerusform>%n 個のグループで、残せるコピーがすべて選択されています。コピーは残らないか、残るのはゴミ箱内のものや他のユーザーのものだけで、いつでも消える可能性があります。削除してもよろしいですか？</numerusform>
         </translation>
     </message>
     <message>

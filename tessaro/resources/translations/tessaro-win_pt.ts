@@ -60,10 +60,6 @@
         <translation>nenhuma imagem fica no grupo</translation>
     </message>
     <message>
-        <source>it is no longer a picture that can be compared</source>
-        <translation>já não é uma imagem que possa ser comparada</translation>
-    </message>
-    <message>
         <source>it is no longer similar to a picture that stays in the group</source>
         <translation>já não é semelhante a nenhuma imagem que fica no grupo</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>%1 has changed since it was scanned</source>
         <translation>%1 mudou desde a análise</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
+        <translation>não pode ser lido como imagem, por isso não pode ser comparado com uma imagem que fica</translation>
     </message>
 </context>
 <context>
@@ -879,10 +879,10 @@
         <translation>Ocorreu um erro desconhecido ao eliminar o ficheiro.</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy is selected, so no copy of those files will be left. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>Em %n grupo estão selecionadas todas as cópias, pelo que não ficará nenhuma cópia desses ficheiros. Tem a certeza de que pretende eliminá-los?</numerusform>
-            <numerusform>Em %n grupos estão selecionadas todas as cópias, pelo que não ficará nenhuma cópia desses ficheiros. Tem a certeza de que pretende eliminá-los?</numerusform>
+            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo ou de outro utilizador, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
+            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo ou de outro utilizador, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
         </translation>
     </message>
     <message>

@@ -839,8 +839,7 @@ int ResultForm::groupsLosingEveryCopy(const QHash<QString, QStringList>& members
         if (it->isEmpty())
             continue;
         const QStringList chosen = selected.value(it.key());
-        if (std::all_of(it->cbegin(), it->cend(),
-                        [&chosen](const QString& member) { return chosen.contains(member); }))
+        if (DeletionCheck::losesEveryCopy(*it, QSet<QString>(chosen.cbegin(), chosen.cend())))
             ++count;
     }
     return count;
@@ -915,7 +914,7 @@ bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
                                   const QStringList& keys)
 {
     // A group's copies (or folders), never its similar pictures: a picture that stays keeps no
-    // copy.
+    // copy. Nor does one in a trash or another user's.
     QHash<QString, QStringList> copies;
     TFileData* store = TFileData::instance();
     for (const QString& key : keys)
@@ -925,8 +924,9 @@ bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
         return true;
     return TDialogs::question(
                this, productName,
-               tr("In %n group(s) every copy is selected, so no copy of those files will be "
-                  "left. Are you sure you want to delete them?",
+               tr("In %n group(s) every copy that can stay is selected: none is left, or only "
+                  "copies in the Trash or another user's, which may go at any time. Are you sure "
+                  "you want to delete them?",
                   nullptr, lost),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

@@ -67,7 +67,8 @@ public:
     // is held back, so rows below today's threshold (older scans, projects) can always return.
     static int filterThreshold(int sliderValue, int sliderMinimum);
 
-    // Of the groups (key -> member paths), how many would lose every member to the selection.
+    // Of the groups (key -> member paths), how many would lose every member that can stay to the
+    // selection.
     static int groupsLosingEveryCopy(const QHash<QString, QStringList>& members,
                                      const QHash<QString, QStringList>& selected);
     // Decodes the preview's picture (on the pool); tests replace it to watch the decodes.
