@@ -2,6 +2,7 @@
 
 #include "CloudLog.h"
 #include "ImageFeatures.h"
+#include "NubiloPool.h"
 #include "TImageRead.h"
 
 #include <QFileInfo>
@@ -204,8 +205,8 @@ bool TImageProcessorWorker::joins(const WebImageData& image,
 void TImageProcessorWorker::processBatch(const QList<QString>& paths)
 {
     const bool hash = useHash;
-    const QList<Loaded> decoded =
-        QtConcurrent::blockingMapped<QList<Loaded>>(paths, [hash](const QString& path) {
+    const QList<Loaded> decoded = QtConcurrent::blockingMapped<QList<Loaded>>(
+        NubiloPool::instance(), paths, [hash](const QString& path) {
             Loaded loaded;
             loaded.image.path = path;
             // Through the shared reader: it opens only regular files and bounds what it decodes.
@@ -273,7 +274,7 @@ void TImageProcessorWorker::processBatch(const QList<QString>& paths)
     std::vector<int> indices(size_t(clusters.size()));
     for (size_t i = 0; i < indices.size(); ++i)
         indices[i] = int(i);
-    QtConcurrent::blockingMap(indices, [&](int i) {
+    QtConcurrent::blockingMap(NubiloPool::instance(), indices, [&](int i) {
         const size_t leader = clusterLeaders[size_t(i)];
         for (qsizetype g = 0; g < groups.size(); ++g) {
             if (leaderFeatures[size_t(g)].feature.empty())

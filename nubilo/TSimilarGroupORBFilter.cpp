@@ -2,6 +2,7 @@
 
 #include "CloudLog.h"
 #include "ImageFeatures.h"
+#include "NubiloPool.h"
 #include "TImageRead.h"
 
 #include <QDebug>
@@ -37,7 +38,7 @@ void TSimilarGroupORBFilter::cancel()
 
 void TSimilarGroupORBFilter::runAsync(const QList<SimilarGroup>& groups)
 {
-    task = QtConcurrent::run([this, groups] { orbFeatureMatch(groups); });
+    task = QtConcurrent::run(NubiloPool::instance(), [this, groups] { orbFeatureMatch(groups); });
 }
 
 cv::Mat TSimilarGroupORBFilter::descriptorsOf(const QString& path)
@@ -113,7 +114,8 @@ void TSimilarGroupORBFilter::orbFeatureMatch(const QList<SimilarGroup>& groups)
         return checked;
     };
     QList<SimilarGroup> result = QtConcurrent::blockingMappedReduced<QList<SimilarGroup>>(
-        work, check, [](QList<SimilarGroup>& all, const SimilarGroup& one) { all.append(one); },
+        NubiloPool::instance(), work, check,
+        [](QList<SimilarGroup>& all, const SimilarGroup& one) { all.append(one); },
         QtConcurrent::OrderedReduce);
 
     if (!cancelled)

@@ -27,6 +27,7 @@
 #include "TFileData.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
+#include "TaskPools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,7 +146,7 @@ void loadInChunks(TImageModel& model, const std::function<void()>& firstRows,
     const QStringList keys = store->groups.keys();
     auto next = std::make_shared<std::function<void(int)>>();
     *next = [&model, keys, store, firstRows, done, next](int from) {
-        QThreadPool::globalInstance()->start([&model, keys, store, firstRows, done, next, from] {
+        TaskPools::loading()->start([&model, keys, store, firstRows, done, next, from] {
             QList<GroupItem> items;
             const int to = std::min<int>(from + chunkSize, int(keys.size()));
             for (int i = from; i < to; ++i) {

@@ -1,5 +1,7 @@
 #include "PoolTasks.h"
 
+#include "TaskPools.h"
+
 #include <QRunnable>
 #include <QThreadPool>
 
@@ -63,7 +65,7 @@ private:
 
 void PoolTasks::run(long long count, const std::function<void()>& work)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = TaskPools::work();
     const int helpers = int(std::min<long long>(count - 1, pool->maxThreadCount()));
     Latch latch(helpers);
     std::vector<std::unique_ptr<Task>> tasks;

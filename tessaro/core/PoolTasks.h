@@ -4,7 +4,7 @@
 #include <functional>
 #include <iterator>
 
-// Runs a function on every element of a sequence on the global thread pool, the calling thread
+// Runs a function on every element of a sequence on the program's work pool, the calling thread
 // helping, and returns when all are done. An exception thrown by the function is swallowed (it
 // must report its own failures).
 //

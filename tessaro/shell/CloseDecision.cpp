@@ -7,7 +7,7 @@ CloseDecision::Plan CloseDecision::decide(const Situation& s)
     if (s.deleting)
         plan.step = Step::KeepOpen;
     else if (s.opening)
-        plan.step = Step::WaitThenClose;
+        plan.step = Step::StopOpeningThenClose;
     // Cloud results cannot be saved, so asking about them leads nowhere.
     else if (s.hasResults && !s.saved && !s.cloud)
         plan.step = Step::AskToSave;

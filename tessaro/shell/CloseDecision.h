@@ -17,10 +17,10 @@ public:
     };
 
     enum class Step {
-        Close,         // stop what runs and close
-        AskToSave,     // the unsaved-results question decides
-        WaitThenClose, // let the project thread stop first, then close
-        KeepOpen,      // nothing may interrupt what runs: the close is refused
+        Close,                // stop what runs and close
+        AskToSave,            // the unsaved-results question decides
+        StopOpeningThenClose, // stop the project opening, never waiting for it, and close
+        KeepOpen,             // nothing may interrupt what runs: the close is refused
     };
 
     struct Plan

@@ -25,6 +25,7 @@
 #include "TLogger.h"
 #include "TPieChart.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 #include "UsageAnalytics.h"
 #include "WindowPlacement.h"
 #include "ui_MainWindow.h"
@@ -208,8 +209,7 @@ void MainWindow::logSystemInformation()
     const auto log = [](const char* label, const QString& value) {
         splog_d(QStringLiteral("[MainWindows]: %1: %2").arg(QLatin1String(label), value));
     };
-    log("Global Thread Pool Max Thread Count",
-        QString::number(QThreadPool::globalInstance()->maxThreadCount()));
+    log("Work Thread Pool Max Thread Count", QString::number(TaskPools::work()->maxThreadCount()));
     log("buildAbi", QSysInfo::buildAbi());
     log("kernelType", QSysInfo::kernelType());
     log("kernelVersion", QSysInfo::kernelVersion());
@@ -813,16 +813,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
         break;
     }
-    case CloseDecision::Step::WaitThenClose:
+    case CloseDecision::Step::StopOpeningThenClose:
     case CloseDecision::Step::Close:
         autoShowResults = false;
         if (plan.stopCloud)
             Nubilo::instance()->stop_all_tasks();
-        // Also lets a project that is being opened stop before the window goes.
+        // Also stops a project that is being opened; what it still reports is heard by nobody.
         controller->stopScan();
-        // The stopped opening has queued its end; nobody is left to read it.
-        if (plan.step == CloseDecision::Step::WaitThenClose)
-            QCoreApplication::removePostedEvents(controller, QEvent::MetaCall);
         break;
     }
     progressTimer.stop();

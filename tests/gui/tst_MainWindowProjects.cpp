@@ -123,7 +123,7 @@ private slots:
         QTest::newRow("scanning with results")
             << true << false << false << true << false << false << int(S::AskToSave);
         QTest::newRow("opening") << false << false << false << false << true << false
-                                 << int(S::WaitThenClose);
+                                 << int(S::StopOpeningThenClose);
         QTest::newRow("deleting") << true << false << false << false << false << true
                                   << int(S::KeepOpen);
         QTest::newRow("cloud results unsaved")
@@ -483,8 +483,9 @@ private slots:
         QCOMPARE(label("lab_progress"), shown);
     }
 
-    // The project thread must not outlive the window's close: it writes into the store.
-    void closingWhileOpeningWaitsForTheProject()
+    // Closing the window does not wait for a project that is being opened, and the stopped
+    // open, when it ends, writes nothing into the store.
+    void closingWhileOpeningLeavesTheStoreAlone()
     {
         QByteArray xml = "<?xml version=\"1.0\"?><WexlorTessaro fileCount=\"0\"><groups>";
         const QByteArray items = "<Item selected=\"0\">" + tree.path("a/x.txt").toUtf8() +
@@ -499,10 +500,11 @@ private slots:
         script.fileNames << path;
         QVERIFY(window->openProject());
         QCOMPARE(window->scanState(), int(MainWindow::StateOpeningProject));
-        QVERIFY(controller->openSaveThread.isRunning());
+        QVERIFY(controller->openSaveThread->isRunning());
         QVERIFY(closeWindow());
-        QVERIFY(!controller->openSaveThread.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->tasksRunning(), 10000);
         QTest::qWait(50);
+        QVERIFY(!TFileData::instance()->hasResults());
         QVERIFY(script.boxes().isEmpty());
         QVERIFY(opened.isEmpty());
         window->setPageState(MainWindow::StateIdle);

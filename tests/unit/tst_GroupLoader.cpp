@@ -1,3 +1,4 @@
+#include "BusyQtPool.h"
 #include "GroupLoader.h"
 #include "TFileData.h"
 #include "TUtils.h"
@@ -66,6 +67,20 @@ private slots:
         }
         QCOMPARE(delivered, values);
         QCOMPARE(keys.size(), groups);
+    }
+
+    // The rows are built on the program's own pool, not on Qt's, which the window needs to
+    // paint.
+    void loadsBesideABusyQtPool()
+    {
+        const BusyQtPool busy;
+        fillStore(3);
+        GroupLoader loader;
+        QSignalSpy spy(&loader, &GroupLoader::chunkLoaded);
+        QCOMPARE(loader.start(false, nullptr), 1);
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.last().at(0).value<QList<GroupItem>>().size(), 3);
+        QCOMPARE(spy.last().at(3).toInt(), 100);
     }
 
     // Counts come from the selections; bytes are the first file's size per selected file.

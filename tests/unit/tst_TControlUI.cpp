@@ -11,9 +11,12 @@
 
 #include <QDomDocument>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTimer>
 
 using Weights = QMap<int, TControlUI::PhaseWeight>;
@@ -27,21 +30,33 @@ struct SlowDisk
     static inline std::atomic<int> blocks{0};
     static inline std::atomic<bool> holding{false};
     static inline std::atomic<bool> released{false};
+    // Reads held at this moment.
+    static inline std::atomic<int> held{0};
+    // The safety deadline let the reads go before the test did.
+    static inline std::atomic<bool> timedOut{false};
 
     static void reset()
     {
         blocks = 0;
         holding = false;
         released = false;
+        held = 0;
+        timedOut = false;
     }
     static bool slow(const QString& path) { return path.contains(QLatin1String("slow")); }
     static void holdUntilReleased()
     {
+        ++held;
         holding = true;
         QElapsedTimer safety;
         safety.start();
         while (!released && safety.elapsed() < 20000)
             QThread::msleep(2);
+        if (!released) {
+            timedOut = true;
+            released = true;
+        }
+        --held;
     }
     static void hook(const QString& path)
     {
@@ -60,22 +75,33 @@ struct SlowDisk
 
 const char childVariable[] = "TST_CONTROL_CHILD";
 
-// The end of a program whose window closed during a scan, while the stopped task waits on a
-// disk that stopped answering: scans the folder in TST_CONTROL_ROOT, stops once a read holds,
-// and ends as the program does. Exits 0 when the process ended at once.
+// The end of a program whose window closed during a scan or a project opening, while the
+// stopped task waits on a disk that stopped answering: scans the folder in TST_CONTROL_ROOT
+// (hash or similar stage) or opens its project, stops once a read holds, and ends as the
+// program does. Exits 0 when the process ended at once.
 int runChild(int argc, char** argv)
 {
-    if (qgetenv(childVariable) != "close")
+    const QByteArray stage = qgetenv(childVariable);
+    if (stage.isEmpty())
         return -1;
     int code = 0;
     {
         QCoreApplication app(argc, argv);
         LKPreferences::instance()->selection->scanMethod = LKSelectionPreferences::scanAllContent;
-        LKPreferences::instance()->general->hasSimilar = false;
+        LKPreferences::instance()->general->hasSimilar = stage == "similar";
         SlowDisk::reset();
-        DuplicateFileFinder::setBlockReadHook(&SlowDisk::holdEach);
+        if (stage == "hash")
+            DuplicateFileFinder::setBlockReadHook(&SlowDisk::holdEach);
+        else if (stage == "similar")
+            ImageCompareThread::setImageReadHook(&SlowDisk::holdEach);
+        else
+            TOpenSaveThread::setReadHook(&SlowDisk::holdEach);
         TControlUI* control = TControlUI::instance();
-        control->startScan({qEnvironmentVariable("TST_CONTROL_ROOT")});
+        const QString root = qEnvironmentVariable("TST_CONTROL_ROOT");
+        if (stage == "project")
+            control->openProject(root + "/slow.tesproj");
+        else
+            control->startScan({root});
         QElapsedTimer waiting;
         waiting.start();
         while (!SlowDisk::holding && waiting.elapsed() < 10000)
@@ -154,6 +180,20 @@ private:
         tree.folder(QFileInfo(name).path());
         image.save(path, "PNG");
         return path;
+    }
+
+    // A project of one group of two copies in the tree.
+    static QString writeProject(TempTree& tree, const QString& name)
+    {
+        const QString a = tree.file(name + "-a.txt", "same");
+        const QString b = tree.file(name + "-b.txt", "same");
+        return tree.file(name, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                              "<WexlorTessaro fileCount=\"2\"><groups><GroupItem "
+                                              "key=\"K\"><Item selected=\"0\">%1</Item><Item "
+                                              "selected=\"1\">%2</Item></GroupItem></groups>"
+                                              "</WexlorTessaro>\n")
+                                   .arg(a, b)
+                                   .toUtf8());
     }
 
     static QDomElement projectRoot(const QString& path)
@@ -505,6 +545,117 @@ private slots:
         QCOMPARE(sorted(store->groups.cbegin().value()), sorted(fresh.copies));
     }
 
+    void stuckReadsLeaveQtsPoolToTheWindow_data()
+    {
+        QTest::addColumn<bool>("similar");
+        QTest::newRow("content hashes") << false;
+        QTest::newRow("similar images") << true;
+    }
+
+    // Qt scales a large picture on its global pool while a window paints it. Reads held by a
+    // disk that stopped answering take no thread of that pool, even of one thread: the picture
+    // is painted while they hold, and Stop ends the run with the event loop turning.
+    void stuckReadsLeaveQtsPoolToTheWindow()
+    {
+        QFETCH(bool, similar);
+        TempTree tree;
+        QThreadPool* qtPool = QThreadPool::globalInstance();
+        const int qtThreads = qtPool->maxThreadCount();
+        qtPool->setMaxThreadCount(1);
+        SlowDisk::reset();
+        const auto cleanup = qScopeGuard([&] {
+            SlowDisk::released = true;
+            static_cast<void>(QTest::qWaitFor([this] { return !control->tasksRunning(); }, 10000));
+            DuplicateFileFinder::setBlockReadHook(nullptr);
+            ImageCompareThread::setImageReadHook(nullptr);
+            control->stopGraceMs = 2000;
+            qtPool->setMaxThreadCount(qtThreads);
+        });
+        for (int i = 0; i < 4; ++i) {
+            if (similar)
+                writeImage(tree, QString("slow%1/picture.png").arg(i), 10 * i);
+            else
+                for (const char* copy : {"a", "b"})
+                    tree.file(QString("slow/%1%2.bin").arg(copy).arg(i), QByteArray(5000 + i, 's'));
+        }
+        prefs->general->hasSimilar = similar;
+        prefs->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+        if (similar)
+            ImageCompareThread::setImageReadHook(&SlowDisk::holdEach);
+        else
+            DuplicateFileFinder::setBlockReadHook(&SlowDisk::holdEach);
+        control->stopGraceMs = 200;
+        QSignalSpy done(control, &TControlUI::onAllComplate);
+        control->startScan({tree.root()});
+        // The scan's own thread and at least one pool thread are held.
+        QVERIFY(QTest::qWaitFor([] { return SlowDisk::held >= 2; }, 10000));
+        QCOMPARE(control->currentStatus,
+                 similar ? TControlUI::SimilarFile : TControlUI::DuplicateFile);
+
+        QImage picture(2400, 2400, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QLabel label;
+        label.setScaledContents(true);
+        label.setPixmap(QPixmap::fromImage(picture));
+        label.resize(240, 240);
+        const QImage painted = label.grab().toImage();
+        QVERIFY2(!SlowDisk::timedOut, "the window was painted only once the reads let go");
+        QCOMPARE(painted.pixelColor(120, 120), QColor(Qt::darkGreen));
+        // The scaling's own tasks may take a moment to leave their thread.
+        QTRY_COMPARE(qtPool->activeThreadCount(), 0);
+        QVERIFY(SlowDisk::held >= 2);
+
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(10);
+        QVERIFY(control->stopScan());
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
+        QVERIFY(ticks > 0);
+        QVERIFY(SlowDisk::held > 0);
+        QVERIFY(!SlowDisk::timedOut);
+    }
+
+    // Stopping a project opening whose read never returns: Stop returns at once, another
+    // project opens beside the stuck one, and the stuck one, when its read finally ends,
+    // changes nothing in the store and reports to nobody.
+    void stopNeverWaitsOnAStuckProjectRead()
+    {
+        TempTree tree;
+        const QString stuck = writeProject(tree, "slow.tesproj");
+        const QString other = writeProject(tree, "other.tesproj");
+        SlowDisk::reset();
+        TOpenSaveThread::setReadHook(&SlowDisk::hook);
+        const auto cleanup = qScopeGuard([&] {
+            SlowDisk::released = true;
+            static_cast<void>(QTest::qWaitFor([this] { return !control->tasksRunning(); }, 10000));
+            TOpenSaveThread::setReadHook(nullptr);
+        });
+        QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
+        QVERIFY(control->openProject(stuck));
+        QVERIFY(QTest::qWaitFor([] { return SlowDisk::holding.load(); }, 10000));
+        QVERIFY(control->stopScan());
+        QVERIFY2(!SlowDisk::timedOut, "Stop waited for the read");
+        QVERIFY(control->tasksRunning());
+
+        QVERIFY(control->openProject(other));
+        QVERIFY(!SlowDisk::timedOut);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 5000);
+        QCOMPARE(opened.last().at(0).toInt(), 1);
+        QCOMPARE(control->projectPath, other);
+        QVERIFY(SlowDisk::holding);
+
+        SlowDisk::released = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!control->tasksRunning(), 10000);
+        QTest::qWait(50);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(control->projectPath, other);
+        TFileData* store = TFileData::instance();
+        QCOMPARE(store->groupFiles("K"),
+                 (QStringList{tree.path("other.tesproj-a.txt"), tree.path("other.tesproj-b.txt")}));
+        QCOMPARE(store->scanFolders(), QStringList{});
+    }
+
     // A new scan started while the stopped task is still stuck is ended by its own tasks
     // alone; the stop's deadline never ends it a second time.
     void newScanBesideAStuckTask()
@@ -525,18 +676,34 @@ private slots:
         control->stopGraceMs = 2000;
     }
 
+    void programEndsBesideAStuckTask_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("content hashes") << "hash";
+        QTest::newRow("similar images") << "similar";
+        QTest::newRow("project opening") << "project";
+    }
+
     // Closing the window while a stopped task still waits on such a disk: the process ends at
     // once instead of waiting for the task on its way out.
     void programEndsBesideAStuckTask()
     {
+        QFETCH(QString, stage);
         TempTree tree;
-        for (int i = 0; i < 16; ++i) {
-            tree.file(QString("slow/a%1.bin").arg(i), QByteArray(5000 + i, 's'));
-            tree.file(QString("slow/b%1.bin").arg(i), QByteArray(5000 + i, 's'));
+        if (stage == "hash") {
+            for (int i = 0; i < 16; ++i) {
+                tree.file(QString("slow/a%1.bin").arg(i), QByteArray(5000 + i, 's'));
+                tree.file(QString("slow/b%1.bin").arg(i), QByteArray(5000 + i, 's'));
+            }
+        } else if (stage == "similar") {
+            for (int i = 0; i < 16; ++i)
+                writeImage(tree, QString("slow%1/picture.png").arg(i), i);
+        } else {
+            writeProject(tree, "slow.tesproj");
         }
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(childVariable, "close");
+        environment.insert(childVariable, stage);
         environment.insert("TST_CONTROL_ROOT", tree.root());
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {});

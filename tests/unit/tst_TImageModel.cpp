@@ -1,9 +1,11 @@
+#include "BusyQtPool.h"
 #include "FastParallelFilter.h"
 #include "ImageLoadTask.h"
 #include "Nubilo.h"
 #include "TFileData.h"
 #include "TImageModel.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -582,6 +584,20 @@ private slots:
         QCOMPARE(model->startedTaskCount(), 1);
     }
 
+    // The result window loads on the program's own pool: a thumbnail comes while every thread
+    // of Qt's global pool, which the window needs to paint, is taken.
+    void thumbnailsLoadBesideABusyQtPool()
+    {
+        const BusyQtPool busy;
+        const QString photo = png("thumbs/busy.png", 300, 200);
+        auto model = makeModel(TImageModel::IconView);
+        QSignalSpy changed(model.model.get(), &QAbstractItemModel::dataChanged);
+        model->setImageItems({image("K", photo)});
+        model->requestThumbnail(0);
+        QTRY_COMPARE(changed.size(), 1);
+        QVERIFY(model->hasCachedPixmap(photo));
+    }
+
     void thumbnailsFollowTheCardSize_data()
     {
         QTest::addColumn<QSize>("picture");
@@ -777,7 +793,7 @@ private slots:
             if (round % 2)
                 model->setImageItems(many.mid(0, 5));
         }
-        QThreadPool::globalInstance()->waitForDone();
+        TaskPools::loading()->waitForDone();
         QCoreApplication::processEvents();
     }
 };

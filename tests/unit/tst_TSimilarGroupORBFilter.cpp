@@ -1,3 +1,4 @@
+#include "BusyQtPool.h"
 #include "TSimilarGroupORBFilter.h"
 #include "TempTree.h"
 #include "TestImages.h"
@@ -8,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -59,8 +61,19 @@ class TestTSimilarGroupORBFilter : public QObject
     }
 
 private slots:
+    void keepsMembersWhosePointsMatchTheLeader_data()
+    {
+        QTest::addColumn<bool>("qtPoolBusy");
+        QTest::newRow("Qt's pool free") << false;
+        // The check runs on a pool of its own, never on the one the window paints with.
+        QTest::newRow("Qt's pool busy") << true;
+    }
     void keepsMembersWhosePointsMatchTheLeader()
     {
+        QFETCH(bool, qtPoolBusy);
+        std::optional<BusyQtPool> busy;
+        if (qtPoolBusy)
+            busy.emplace();
         const cv::Mat original = TestImages::photo(320, 240, 1);
         cv::Mat smaller;
         cv::resize(original, smaller, cv::Size(288, 216), 0, 0, cv::INTER_AREA);

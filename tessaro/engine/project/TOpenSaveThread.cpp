@@ -45,6 +45,8 @@ struct TOpenSaveThread::Loaded
 
 namespace {
 
+std::atomic<TOpenSaveThread::ReadHook> readHook{nullptr};
+
 enum class Failure { None, Unparsable, Foreign, Cancelled };
 
 // Entries come from a file anyone may have written: only absolute, clean paths are taken, so
@@ -205,9 +207,15 @@ bool TOpenSaveThread::saveProject(QString filepath, qlonglong count, QString tim
     return true;
 }
 
+void TOpenSaveThread::setReadHook(ReadHook hook)
+{
+    readHook = hook;
+}
+
 void TOpenSaveThread::cancelOpen()
 {
     cancelRequested = true;
+    const QMutexLocker writing(&writeMutex);
 }
 
 void TOpenSaveThread::run()
@@ -469,6 +477,7 @@ bool TOpenSaveThread::openDocument()
         emit openProjectProcess(double(i), double(total));
     }
     summariseRejections();
+    const QMutexLocker writing(&writeMutex);
     if (cancelRequested) {
         failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
         return false;
@@ -524,6 +533,8 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
     QString folder;
     Item item;
     const auto feed = [&]() {
+        if (const ReadHook hook = readHook.load())
+            hook(openPath);
         const QByteArray chunk = device.read(64 * 1024);
         read += chunk.size();
         if (read > maxProjectBytes) {

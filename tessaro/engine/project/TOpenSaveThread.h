@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -25,7 +26,13 @@ public:
     Q_INVOKABLE bool openProject(QString filepath);
     Q_INVOKABLE bool saveProject(QString filepath, qlonglong count, QString time);
     // Stops a running open; it ends with openProjectComplated(0, 0, 0). Callable from any thread.
+    // Once this returns the open writes nothing into the store: it waits only for a store write
+    // under way, and those never touch a disk, so an open stuck in a read does not hold it.
     void cancelOpen();
+    // Called before every piece an open reads, on the project thread; tests stand in a slow or
+    // stuck disk with it. Null removes it.
+    using ReadHook = void (*)(const QString& path);
+    static void setReadHook(ReadHook hook);
     // Whether the last save wrote its file; read it once the thread has finished.
     bool lastSaveSucceeded() const { return saveSucceeded; }
     // Members the last open left out: outside the folders the project names, or in system
@@ -105,5 +112,6 @@ private:
     int rejected = 0;
     int outside = 0;
     std::atomic<bool> cancelRequested{false};
+    QMutex writeMutex;
     std::atomic<bool> saveSucceeded{false};
 };

@@ -46,11 +46,33 @@ TControlUI::TControlUI()
     secondTimer.setInterval(1000);
     connect(&secondTimer, &QTimer::timeout, this, &TControlUI::updateTimer);
 
-    connect(&openSaveThread, &TOpenSaveThread::openProjectComplated, this,
-            &TControlUI::openProjectComplated);
-    connect(&openSaveThread, &TOpenSaveThread::saveComplated, this, &TControlUI::saveComplated);
-    connect(&openSaveThread, &TOpenSaveThread::openProjectProcess, this,
-            &TControlUI::openProjectProcess);
+    openSaveThread = new TOpenSaveThread(this);
+    connectProjectThread();
+}
+
+void TControlUI::connectProjectThread()
+{
+    projectScope = new QObject(this);
+    connect(
+        openSaveThread, &TOpenSaveThread::openProjectComplated, projectScope,
+        [this](int flag, int files, qlonglong size) { openProjectComplated(flag, files, size); });
+    connect(openSaveThread, &TOpenSaveThread::saveComplated, projectScope,
+            [this](int flag) { saveComplated(flag); });
+    connect(openSaveThread, &TOpenSaveThread::openProjectProcess, projectScope,
+            [this](double cur, double total) { openProjectProcess(cur, total); });
+}
+
+void TControlUI::leaveProjectThread()
+{
+    // Closes its writes: once this returns the open changes nothing in the store.
+    openSaveThread->cancelOpen();
+    if (!openSaveThread->isRunning())
+        return;
+    QCoreApplication::removePostedEvents(projectScope);
+    delete projectScope;
+    leaveTask(openSaveThread);
+    openSaveThread = new TOpenSaveThread(this);
+    connectProjectThread();
 }
 
 void TControlUI::beginRun()
@@ -167,36 +189,39 @@ bool TControlUI::stopScan()
     }
     if (active && task && task->isRunning() && runScope)
         stopDeadline.start(stopGraceMs);
-    if (openSaveThread.isRunning()) {
-        // A save is let finish; an open gives way.
-        if (openSaveThread.openRequested)
-            openSaveThread.cancelOpen();
-        openSaveThread.wait();
-    }
+    // A save is let finish; an open gives way.
+    if (openSaveThread->openRequested)
+        leaveProjectThread();
     return true;
 }
 
 bool TControlUI::tasksRunning() const
 {
-    if (fileScanner->isRunning() || duplicateMatcher->isRunning() || imageCompare->isRunning())
+    if (fileScanner->isRunning() || duplicateMatcher->isRunning() || imageCompare->isRunning() ||
+        openSaveThread->isRunning())
         return true;
     return std::any_of(leftTasks.cbegin(), leftTasks.cend(),
                        [](const QPointer<QThread>& task) { return task && task->isRunning(); });
 }
 
-void TControlUI::renewTasks()
+void TControlUI::leaveTask(QThread* task)
 {
     leftTasks.removeAll(nullptr);
+    leftTasks.append(task);
+    connect(task, &QThread::finished, task, &QObject::deleteLater);
+    task->setParent(nullptr);
+    if (task->isFinished())
+        task->deleteLater();
+}
+
+void TControlUI::renewTasks()
+{
     const auto renew = [this](auto*& task) {
         if (!task->isRunning())
             return;
         // Past its last write (its writes are closed), so it shares nothing with the new run.
         task->closeWrites();
-        leftTasks.append(task);
-        connect(task, &QThread::finished, task, &QObject::deleteLater);
-        task->setParent(nullptr);
-        if (task->isFinished())
-            task->deleteLater();
+        leaveTask(task);
         task = new std::remove_reference_t<decltype(*task)>(this);
     };
     renew(fileScanner);
@@ -234,9 +259,10 @@ void TControlUI::leaveStoppedRun()
 bool TControlUI::openProject(const QString& path)
 {
     // An open still reading gives way at once; a save is let finish.
-    openSaveThread.cancelOpen();
-    if (openSaveThread.isRunning())
-        openSaveThread.wait();
+    if (openSaveThread->openRequested)
+        leaveProjectThread();
+    else if (openSaveThread->isRunning())
+        openSaveThread->wait();
     incompleteScan = false;
     featuresLost = false;
     // A project's similar groups are compared again no looser than the user's own setting.
@@ -244,11 +270,11 @@ bool TControlUI::openProject(const QString& path)
     // kept, so histogram. None once the preferences are gone at exit: the built-in basis then.
     if (const LKPreferences* preferences = LKPreferences::instance()) {
         const LKGenernalPreferences* similar = preferences->general;
-        openSaveThread.defaultBasis = {double(similar->SimilarityValue) / 100,
-                                       similar->algorithmHint == LKSelectionPreferences::rbPhash};
-        openSaveThread.methodByScan = similar->algorithmHint == LKSelectionPreferences::rbSmart;
+        openSaveThread->defaultBasis = {double(similar->SimilarityValue) / 100,
+                                        similar->algorithmHint == LKSelectionPreferences::rbPhash};
+        openSaveThread->methodByScan = similar->algorithmHint == LKSelectionPreferences::rbSmart;
     }
-    if (!openSaveThread.openProject(path))
+    if (!openSaveThread->openProject(path))
         return false;
     threadStatus = Starting;
     return true;
@@ -256,17 +282,19 @@ bool TControlUI::openProject(const QString& path)
 
 bool TControlUI::saveProject(const QString& path)
 {
-    if (openSaveThread.isRunning())
-        openSaveThread.wait();
+    if (openSaveThread->openRequested)
+        leaveProjectThread();
+    else if (openSaveThread->isRunning())
+        openSaveThread->wait();
     if (keepProjectFigures)
-        return openSaveThread.saveProject(path, projectFileCount, projectScanTime);
-    return openSaveThread.saveProject(path, allPaths.size(), elapsedText(elapsedSeconds));
+        return openSaveThread->saveProject(path, projectFileCount, projectScanTime);
+    return openSaveThread->saveProject(path, allPaths.size(), elapsedText(elapsedSeconds));
 }
 
 bool TControlUI::waitForProjectSave()
 {
-    openSaveThread.wait();
-    return openSaveThread.saveRequested && openSaveThread.lastSaveSucceeded();
+    openSaveThread->wait();
+    return openSaveThread->saveRequested && openSaveThread->lastSaveSucceeded();
 }
 
 QMap<int, TControlUI::PhaseWeight>
@@ -356,11 +384,11 @@ void TControlUI::openProjectComplated(int flag, int files, qint64 size)
     threadStatus = Stoped;
     qlonglong scanFiles = 0;
     QString scanTime = QStringLiteral("00:00:00");
-    projectLeftOut = flag == 1 ? openSaveThread.leftOut() : 0;
+    projectLeftOut = flag == 1 ? openSaveThread->leftOut() : 0;
     if (flag == 1) {
-        projectPath = openSaveThread.openPath;
-        scanFiles = openSaveThread.count;
-        scanTime = openSaveThread.time;
+        projectPath = openSaveThread->openPath;
+        scanFiles = openSaveThread->count;
+        scanTime = openSaveThread->time;
         keepProjectFigures = true;
         projectFileCount = scanFiles;
         projectScanTime = scanTime;

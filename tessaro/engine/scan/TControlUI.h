@@ -34,7 +34,9 @@ public:
 
     static TControlUI* instance();
 
-    TOpenSaveThread openSaveThread;
+    // Opens and saves projects. An open that is stopped while it waits on a disk is left to end
+    // on its own, its writes into the store closed, and replaced, like a scan task.
+    TOpenSaveThread* openSaveThread = nullptr;
     // The scan tasks of the current run. A task that was stopped but is still inside a read
     // when the next scan starts is left to end on its own and replaced, so that no two runs
     // share one.
@@ -69,9 +71,11 @@ public:
     // Never waits on a disk: the current task is told to stop and its writes into the store
     // are closed before this returns; the run ends with the task's own end or, when that does
     // not come within stopGraceMs (a read on a share that stopped answering), without it.
-    // Also stops a project that is being opened and waits for its thread.
+    // A project that is being opened is stopped the same way, without waiting for its thread; a
+    // save goes on.
     bool stopScan();
-    // True while a scan task of this or an earlier run is still inside run(), stopped or not.
+    // True while a scan task or a project thread of this or an earlier run is still running,
+    // stopped or not.
     bool tasksRunning() const;
     // False when the file was refused at once: no completion signal follows then.
     bool openProject(const QString& path);
@@ -127,6 +131,12 @@ private:
     // Gives every task that is still running to the left-over list and puts a fresh one in its
     // place.
     void renewTasks();
+    // Puts a running thread on the left-over list; it deletes itself once it has ended.
+    void leaveTask(QThread* task);
+    // Stops a running open and gives its thread to the left-over list: nothing it still reports
+    // is heard. A fresh thread takes its place.
+    void leaveProjectThread();
+    void connectProjectThread();
     // The stopped run's task did not end in time: the run ends without it.
     void leaveStoppedRun();
     // Connects the scan workers' signals for a new run. What an earlier run left queued (files,
@@ -142,6 +152,8 @@ private:
     bool keepProjectFigures = false;
     // Receiver of the scan workers' signals for the current run.
     QObject* runScope = nullptr;
+    // Receiver of the current project thread's signals.
+    QObject* projectScope = nullptr;
     // Started by a stop; when it fires before the stopped task's end, the run is left.
     QTimer stopDeadline;
     // Tasks of earlier runs that had not ended when they were replaced; each deletes itself

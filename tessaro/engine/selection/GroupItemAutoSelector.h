@@ -41,7 +41,7 @@ public:
     static QStringList selectByHint(const QStringList& files, int hint,
                                     const QMap<QString, int>* priorityMap, Nubilo* cloud,
                                     bool isCloudScan = false);
-    // Selects every group (key, files) on the global pool and writes the result into
+    // Selects every group (key, files) on the work pool and writes the result into
     // TFileData; blocks until done. An empty result removes the group's selection.
     static void autoSelectAllEx(QList<std::pair<QString, QStringList>>& groups, AutoSelectRule rule,
                                 Nubilo* cloud, bool isCloudScan = false);

@@ -24,6 +24,8 @@ namespace {
 constexpr int imageCountForHash = 10000;
 constexpr qint64 loadReportIntervalMs = 100;
 
+std::atomic<ImageCompareThread::ImageReadHook> imageReadHook{nullptr};
+
 QString similarEntry(const ImageData& image)
 {
     return TFileData::makeSimilarEntry(image.path, image.similarValue);
@@ -50,6 +52,11 @@ void ImageCompareThread::setConfig(const QJsonObject& object)
     imageMinSize = object.value(QStringLiteral("imageMinSize")).toInt(0);
     if (imageMinSize > 10)
         imageMinSize = 4;
+}
+
+void ImageCompareThread::setImageReadHook(ImageReadHook hook)
+{
+    imageReadHook = hook;
 }
 
 void ImageCompareThread::closeWrites()
@@ -170,6 +177,8 @@ void ImageCompareThread::loadImages(QList<ImageData>& images)
     PoolTasks::blockingMap(images, [&](ImageData& image) {
         if (stopRequested)
             return;
+        if (const ImageReadHook hook = imageReadHook.load())
+            hook(image.path);
         image.load(hash);
         const int done = ++loaded;
         if (done % 10 != 0)

@@ -46,6 +46,11 @@ public:
     // Set to stop a running comparison; cleared by the caller before start().
     std::atomic<bool> stopRequested{false};
 
+    // Called before every picture the comparison reads, on the reading thread; tests stand in
+    // a slow or stuck disk with it. Null removes it.
+    using ImageReadHook = void (*)(const QString& path);
+    static void setImageReadHook(ImageReadHook hook);
+
     // Stops the run and closes its writes: once this returns the run writes nothing more into
     // the result store. It waits only for a store write under way, and those never touch a
     // disk, so a run stuck in a read does not hold the caller.

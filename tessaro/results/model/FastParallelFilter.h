@@ -7,7 +7,7 @@
 #include <vector>
 
 // The elements of `list` that `keep` accepts, in their order. The list is cut into chunks of
-// `chunkSize` that the global pool filters in parallel.
+// `chunkSize` that the work pool filters in parallel.
 template <typename T, typename Pred>
 QList<T> fastParallelFilter(const QList<T>& list, Pred&& keep, int chunkSize)
 {

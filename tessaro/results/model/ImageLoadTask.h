@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-// Loads one thumbnail on the global pool and answers through `finished` (connect it queued).
+// Loads one thumbnail on the loading pool and answers through `finished` (connect it queued).
 // Deletes itself after running.
 class ImageLoadTask : public QObject, public QRunnable
 {

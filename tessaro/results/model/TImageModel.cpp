@@ -6,6 +6,7 @@
 #include "PoolTasks.h"
 #include "RwLocker.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -757,7 +758,7 @@ void TImageModel::requestThumbnail(int row)
     ++startedTasks;
     connect(task, &ImageLoadTask::finished, this, &TImageModel::onImageLoadTaskFinash,
             Qt::QueuedConnection);
-    QThreadPool::globalInstance()->start(task);
+    TaskPools::loading()->start(task);
 }
 
 void TImageModel::cancelTasksOutside(int first, int last)

@@ -3,6 +3,7 @@
 #include "RwLocker.h"
 #include "TFileData.h"
 #include "TImageModel.h"
+#include "TaskPools.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -92,7 +93,7 @@ void GroupLoader::step(const std::shared_ptr<State>& run)
     }
     const int first = run->nextChunk * chunkSize;
     const int last = std::min(first + chunkSize, int(run->keys.size()));
-    QThreadPool::globalInstance()->start([run, first, last] {
+    TaskPools::loading()->start([run, first, last] {
         QList<GroupItem> items;
         items.reserve(last - first);
         qint64 bytes = 0;

@@ -9,7 +9,7 @@
 
 class Nubilo;
 
-// Builds the group rows of the whole result store on the global pool, a hundred at a time and
+// Builds the group rows of the whole result store on the loading pool, a hundred at a time and
 // one chunk after another, so the result window stays usable while thousands of groups load.
 // Works on a copy of the store taken when it starts.
 class GroupLoader : public QObject

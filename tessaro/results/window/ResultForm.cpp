@@ -31,6 +31,7 @@
 #include "TLogger.h"
 #include "TTableViewDelegate.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 
 #include <QActionGroup>
 #include <QButtonGroup>
@@ -547,8 +548,10 @@ void ResultForm::refreshPreview(bool decodeNow)
     // not wait for a decode it no longer needs.
     previewPendingPath = path;
     previewPendingBox = box;
-    previewWatcher->setFuture(QtConcurrent::run(
-        [decoder = previewDecoder, path, type, box] { return decoder(path, type, box); }));
+    previewWatcher->setFuture(
+        QtConcurrent::run(TaskPools::loading(), [decoder = previewDecoder, path, type, box] {
+            return decoder(path, type, box);
+        }));
 }
 
 void ResultForm::on_splitter_2_splitterMoved(int, int)
