@@ -333,6 +333,18 @@ bool BaseCloud::exchangeRefreshToken(const QUrl& tokenUrl, const QUrlQuery& form
     return true;
 }
 
+bool BaseCloud::readListingPage(const QByteArray& reply, QLatin1String itemsKey, QJsonObject& page,
+                                QJsonArray& items, QString& cursor)
+{
+    cursor.clear();
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    if (!document.isObject() || !document.object().value(itemsKey).isArray())
+        return false;
+    page = document.object();
+    items = page.value(itemsKey).toArray();
+    return true;
+}
+
 QDateTime BaseCloud::now() const
 {
     return m_clock ? m_clock() : QDateTime::currentDateTime();

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -40,10 +41,14 @@ public:
     bool renewAccessToken();
     // An invalid address when no request may be made (a paging link to another host).
     virtual QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) = 0;
-    virtual void parseFilesPage(const QByteArray& reply, QString& cursor,
+    // A page's items and the cursor of the next page (empty after the last). False, with
+    // nothing taken and the cursor empty, for a page that cannot be read: no JSON object with
+    // the items (a portal's HTML page, JSON cut short).
+    virtual bool parseFilesPage(const QByteArray& reply, QString& cursor,
                                 QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders) = 0;
     virtual QUrl foldersListUrl(const QString& folderId, const QString& nextLink) = 0;
-    virtual QList<CloudFileInfo> parseFoldersPage(const QByteArray& reply, QString& cursor) = 0;
+    virtual bool parseFoldersPage(const QByteArray& reply, QString& cursor,
+                                  QList<CloudFileInfo>& folders) = 0;
     virtual QUrl itemUrl(const QString& id) = 0;
     virtual void setPort(int port);
     virtual void setActionCode(int actionCode);
@@ -109,6 +114,10 @@ protected:
                               bool takeNewRefreshToken, bool announce, int& status);
     QDateTime now() const;
     void openUrl(const QUrl& url) const;
+    // A listing page: a JSON object whose itemsKey holds an array. False for anything else.
+    // Clears the cursor, which the page's reader then takes from the page.
+    static bool readListingPage(const QByteArray& reply, QLatin1String itemsKey, QJsonObject& page,
+                                QJsonArray& items, QString& cursor);
     QString authState() const;
 
 private:

@@ -5,6 +5,7 @@
 #include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "ListingLoopGuard.h"
+#include "ReplySizeGuard.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -85,8 +86,14 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                 QByteArray body;
                 const QNetworkRequest request = pageRequest(cloud, id, cursor, mode, body);
                 m_pageSize = qMin(m_pageSize * 2, largestPageSize);
-                QByteArray reply;
-                if (!request.url().isValid() || !send(manager, cloud, request, body, reply)) {
+                QList<CloudFileInfo> pageFiles;
+                QList<CloudFileInfo> pageFolders;
+                const auto readPage = [&](const QByteArray& page) {
+                    return mode == Files
+                               ? cloud->parseFilesPage(page, cursor, pageFiles, pageFolders)
+                               : cloud->parseFoldersPage(page, cursor, pageFolders);
+                };
+                if (!request.url().isValid() || !send(manager, cloud, request, body, readPage)) {
                     // A refused sign-in ends the scan's run, and the facade says why; the folder
                     // picker learns it as a failure.
                     if (!cloud->gate()->refused())
@@ -96,9 +103,6 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                     break;
                 }
                 if (mode == Files) {
-                    QList<CloudFileInfo> pageFiles;
-                    QList<CloudFileInfo> pageFolders;
-                    cloud->parseFilesPage(reply, cursor, pageFiles, pageFolders);
                     m_files += pageFiles;
                     if (!dropbox) {
                         for (const CloudFileInfo& folder : std::as_const(pageFolders)) {
@@ -112,7 +116,6 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                     }
                     emit fileBatchReady(pageFiles, id);
                 } else {
-                    const QList<CloudFileInfo> pageFolders = cloud->parseFoldersPage(reply, cursor);
                     m_folders += pageFolders;
                     emit folderBatchReady(pageFolders, id);
                 }
@@ -165,7 +168,8 @@ QNetworkRequest CloudFetchWorker::pageRequest(BaseCloud* cloud, const QString& f
 }
 
 bool CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud,
-                            QNetworkRequest request, const QByteArray& body, QByteArray& reply)
+                            QNetworkRequest request, const QByteArray& body,
+                            const std::function<bool(const QByteArray&)>& readPage)
 {
     if (!CloudEndpoints::isTransportAllowed(request.url())) {
         cloudLog(QStringLiteral("CloudFetchWorker: refused insecure address"));
@@ -184,6 +188,7 @@ bool CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud,
         const QString token = gate->token();
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
         QNetworkReply* answer = body.isEmpty() ? manager.get(request) : manager.post(request, body);
+        ReplySizeGuard::watch(answer, maxPageBytes);
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
@@ -197,10 +202,20 @@ bool CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud,
         if (!answer->isFinished()) {
             answer->abort();
             qDebug() << "Network request timeout after" << m_timings.timeoutMs / 1000 << "seconds";
+        } else if (ReplySizeGuard::exceeded(answer, maxPageBytes)) {
+            cloudLog(QStringLiteral("CloudFetchWorker: a page larger than %1 bytes was dropped")
+                         .arg(maxPageBytes));
         } else if (answer->error() == QNetworkReply::NoError) {
-            reply = answer->readAll();
-            answer->deleteLater();
-            return true;
+            const QByteArray page = answer->readAll();
+            if (readPage(page)) {
+                answer->deleteLater();
+                return true;
+            }
+            // A proxy's or portal's page, or one cut short: taken for the last page, it would
+            // end the folder's listing as if complete.
+            cloudLog(QStringLiteral("CloudFetchWorker: a page that is no listing was dropped "
+                                    "(%1 bytes)")
+                         .arg(page.size()));
         } else {
             status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             retryAfter = answer->rawHeader("Retry-After");

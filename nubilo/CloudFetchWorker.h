@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QEventLoop;
@@ -18,9 +19,9 @@ class QNetworkRequest;
 
 // Lists cloud folders page by page in a thread of its own: every file below the chosen
 // folders (files mode, breadth-first), or the sub-folders of one folder (folders mode).
-// Requests are blocking with a time-out and retries; a 401 waits for the provider's one
-// refresh, a throttled answer holds every request to the provider, and a refresh that fails
-// ends the run.
+// Requests are blocking with a time-out and retries; a page that cannot be read counts as a
+// failed request. A 401 waits for the provider's one refresh, a throttled answer holds every
+// request to the provider, and a refresh that fails ends the run.
 class NUBILO_EXPORT CloudFetchWorker : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
 
     static constexpr int firstPageSize = 50;
     static constexpr int largestPageSize = 2000;
+    // A page larger than this is dropped unread, as a failed request.
+    static constexpr qint64 maxPageBytes = 32 * 1024 * 1024;
 
     explicit CloudFetchWorker(QObject* parent = nullptr);
 
@@ -64,8 +67,9 @@ private:
     void run(BaseCloud* cloud, const QStringList& folderIds, int mode);
     QNetworkRequest pageRequest(BaseCloud* cloud, const QString& folderId, const QString& cursor,
                                 int mode, QByteArray& body);
+    // Sends until an answer is read by readPage (true), or the attempts run out.
     bool send(QNetworkAccessManager& manager, BaseCloud* cloud, QNetworkRequest request,
-              const QByteArray& body, QByteArray& reply);
+              const QByteArray& body, const std::function<bool(const QByteArray&)>& readPage);
     // Waits for the provider's refresh after a 401; true when a new token is there.
     bool renew(BaseCloud* cloud, const QString& staleToken);
     void pause(int ms) const;

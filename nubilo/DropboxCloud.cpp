@@ -93,16 +93,15 @@ QUrl DropboxCloud::itemUrl(const QString&)
                               QStringLiteral("delete_v2"));
 }
 
-void DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
+bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
                                   QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(reply);
-    if (!document.isObject()) {
-        cursor.clear();
-        return;
-    }
-    const QJsonObject page = document.object();
-    const QJsonArray entries = page.value(QLatin1String("entries")).toArray();
+    files.clear();
+    folders.clear();
+    QJsonObject page;
+    QJsonArray entries;
+    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor))
+        return false;
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
         CloudFileInfo info;
@@ -122,18 +121,17 @@ void DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
         }
     }
     cursor = nextCursor(page);
+    return true;
 }
 
-QList<CloudFileInfo> DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor)
+bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
+                                    QList<CloudFileInfo>& folders)
 {
-    QList<CloudFileInfo> folders;
-    const QJsonDocument document = QJsonDocument::fromJson(reply);
-    if (!document.isObject()) {
-        cursor.clear();
-        return folders;
-    }
-    const QJsonObject page = document.object();
-    const QJsonArray entries = page.value(QLatin1String("entries")).toArray();
+    folders.clear();
+    QJsonObject page;
+    QJsonArray entries;
+    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor))
+        return false;
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
         if (!isFolder(entry))
@@ -146,5 +144,5 @@ QList<CloudFileInfo> DropboxCloud::parseFoldersPage(const QByteArray& reply, QSt
         folders.append(info);
     }
     cursor = nextCursor(page);
-    return folders;
+    return true;
 }

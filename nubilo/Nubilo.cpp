@@ -965,6 +965,10 @@ void Nubilo::start_image_worker(int expectedTotal, const QStringList& order)
                 if (worker == imageWorker)
                     onProcessorWorkerComplated(groups, isAbort);
             });
+    connect(worker, &TImageProcessorWorker::pictureUnreadable, this, [this, worker] {
+        if (worker == imageWorker)
+            ++picturesGivenUp;
+    });
     connect(worker, &TImageProcessorWorker::progressUpdated, this, [this, worker](double value) {
         if (worker == imageWorker)
             onProcessorWorkerProcess(value);

@@ -128,7 +128,8 @@ signals:
     // The account's token was refused and could not be renewed: the scan stopped, and the
     // account must be signed in again. Comes before the scan's end.
     void signInNeeded(QString account, int cloudType);
-    // The similar stage compared the pictures without these, whose thumbnails never came.
+    // The similar stage compared the pictures without these, whose thumbnails never came or
+    // were no pictures.
     // Comes before the scan's end.
     void picturesNotCompared(int count);
     // A sign-in page was wanted, but the registration values of the provider are not set up:
@@ -213,8 +214,8 @@ private:
     int failedFolders = 0;
     bool scanRunning = false;
     bool signInLost = false;
-    // Pictures with a thumbnail link that the similar stage lacks (it starts below 0 by the
-    // pictures without one, which are given up too).
+    // Pictures with a thumbnail link that the similar stage lacks: never came, or came as no
+    // picture (it starts below 0 by the pictures without one, which are given up too).
     int picturesGivenUp = 0;
 
     // Every file listed in the current scan, by cloud id; readers run on pool threads.

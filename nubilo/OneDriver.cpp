@@ -88,20 +88,17 @@ QUrl OneDriver::itemUrl(const QString& id)
                               QStringLiteral("v1.0/me/drive/items/%1").arg(encodedId(id)));
 }
 
-void OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
+bool OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
                                QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders)
 {
     files.clear();
     folders.clear();
-    const QJsonDocument document = QJsonDocument::fromJson(reply);
-    if (!document.isObject()) {
-        cursor.clear();
-        return;
-    }
-    const QJsonObject page = document.object();
+    QJsonObject page;
+    QJsonArray items;
+    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor))
+        return false;
     cursor = page.value(QLatin1String("@odata.nextLink")).toString();
     const CloudScanSettings& settings = CloudScanSettings::instance();
-    const QJsonArray items = page.value(QLatin1String("value")).toArray();
     for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
         CloudFileInfo info;
@@ -157,19 +154,18 @@ void OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
             files.append(info);
         }
     }
+    return true;
 }
 
-QList<CloudFileInfo> OneDriver::parseFoldersPage(const QByteArray& reply, QString& cursor)
+bool OneDriver::parseFoldersPage(const QByteArray& reply, QString& cursor,
+                                 QList<CloudFileInfo>& folders)
 {
-    QList<CloudFileInfo> folders;
-    const QJsonDocument document = QJsonDocument::fromJson(reply);
-    if (!document.isObject()) {
-        cursor.clear();
-        return folders;
-    }
-    const QJsonObject page = document.object();
+    folders.clear();
+    QJsonObject page;
+    QJsonArray items;
+    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor))
+        return false;
     cursor = page.value(QLatin1String("@odata.nextLink")).toString();
-    const QJsonArray items = page.value(QLatin1String("value")).toArray();
     for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
         if (!item.contains(QLatin1String("folder")))
@@ -181,5 +177,5 @@ QList<CloudFileInfo> OneDriver::parseFoldersPage(const QByteArray& reply, QStrin
         info.name = item.value(QLatin1String("name")).toString();
         folders.append(info);
     }
-    return folders;
+    return true;
 }

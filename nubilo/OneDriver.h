@@ -17,10 +17,11 @@ public:
     int cloudType() const override { return type; }
     void openAuthorizationPage() override;
     QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) override;
-    void parseFilesPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& files,
+    bool parseFilesPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& files,
                         QList<CloudFileInfo>& folders) override;
     QUrl foldersListUrl(const QString& folderId, const QString& nextLink) override;
-    QList<CloudFileInfo> parseFoldersPage(const QByteArray& reply, QString& cursor) override;
+    bool parseFoldersPage(const QByteArray& reply, QString& cursor,
+                          QList<CloudFileInfo>& folders) override;
     QUrl itemUrl(const QString& id) override;
 
     // The sign-in page's address, as openAuthorizationPage opens it.

@@ -5,6 +5,7 @@
 #include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "OneDriver.h"
+#include "ReplySizeGuard.h"
 #include "ThumbnailCache.h"
 
 #include <QDir>
@@ -24,10 +25,20 @@ QMutex timingsLock;
 TCloudThumbnailDownloader::Timings sharedTimings;
 
 const char* const taskProperty = "fileInfo";
-const char* const oversizedProperty = "oversized";
 const char* const redirectsProperty = "redirects";
 const char* const tokenProperty = "token";
-const char* const sentProperty = "sentAt";
+const char* const sentProperty = "sentAt";         // when its clock started
+const char* const timedOutProperty = "timedOutAt"; // when its clock ran out
+const char* const hostProperty = "host";
+const char* const clockName = "timeOutClock";
+
+// The client keeps its connections by scheme, host and port.
+QString hostOf(const QUrl& url)
+{
+    return QStringLiteral("%1://%2:%3")
+        .arg(url.scheme(), url.host())
+        .arg(url.port(url.scheme() == QLatin1String("http") ? 80 : 443));
+}
 
 // The HTTP status of a failed reply, or the network error's number when none came.
 QString statusOf(const QNetworkReply* reply)
@@ -93,6 +104,7 @@ void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& t
     awaitingRenewal.clear();
     clock.start();
     lastAnswerMs = 0;
+    stallMs = -1;
     for (const CloudFileInfo& file : files) {
         if (file.thumbnail.isEmpty()) {
             ++finished; // no picture will come for it
@@ -241,22 +253,55 @@ void TCloudThumbnailDownloader::startNext()
 QNetworkReply* TCloudThumbnailDownloader::send(const QNetworkRequest& request, bool post,
                                                const DownloadTask& task, int redirects)
 {
-    QNetworkRequest timed(request);
-    timed.setTransferTimeout(m_timings.timeoutMs);
-    QNetworkReply* reply = post ? manager->post(timed, QByteArray()) : manager->get(timed);
+    QNetworkReply* reply = post ? manager->post(request, QByteArray()) : manager->get(request);
     reply->setProperty(taskProperty, QVariant::fromValue(task));
     reply->setProperty(redirectsProperty, redirects);
     reply->setProperty(tokenProperty, request.rawHeader("Authorization").mid(7));
-    reply->setProperty(sentProperty, clock.elapsed());
     active.append(reply);
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 size) {
-        if (received > maxReplyBytes || size > maxReplyBytes) {
-            reply->setProperty(oversizedProperty, true);
-            reply->abort();
-        }
-    });
+    ReplySizeGuard::watch(reply, maxReplyBytes);
     connect(reply, &QNetworkReply::finished, this, &TCloudThumbnailDownloader::onDownloadFinished);
+    // Only a request on the wire can stall. The client sends at most six to one host and keeps
+    // the rest queued inside, where a clock started at hand-over would run out behind six slow
+    // pictures. So a request's clock starts when it is handed over while fewer than six of
+    // ours are in flight to its host, else when one of those ends and the client sends the
+    // next. Over HTTP/2 more may be on the wire: those are given up later, never too early.
+    const QString host = hostOf(request.url());
+    reply->setProperty(hostProperty, host);
+    if (onWire.value(host) < connectionsPerHost)
+        startClock(reply);
+    else
+        waitingForWire[host].append(reply);
     return reply;
+}
+
+void TCloudThumbnailDownloader::startClock(QNetworkReply* reply)
+{
+    ++onWire[reply->property(hostProperty).toString()];
+    reply->setProperty(sentProperty, clock.elapsed());
+    auto* timer = new QTimer(reply);
+    timer->setObjectName(QLatin1String(clockName));
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, reply] {
+        reply->setProperty(timedOutProperty, clock.elapsed());
+        reply->abort();
+    });
+    // Given up when it moves no data for the time-out, not when it takes longer in all.
+    connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
+    timer->start(m_timings.timeoutMs);
+}
+
+void TCloudThumbnailDownloader::leaveWire(QNetworkReply* reply)
+{
+    const QString host = reply->property(hostProperty).toString();
+    auto* timer = reply->findChild<QTimer*>(QLatin1String(clockName));
+    if (!timer) {
+        waitingForWire[host].removeOne(reply);
+        return;
+    }
+    timer->stop();
+    --onWire[host];
+    if (!waitingForWire.value(host).isEmpty())
+        startClock(waitingForWire[host].takeFirst());
 }
 
 bool TCloudThumbnailDownloader::followRedirect(QNetworkReply* reply, const DownloadTask& task)
@@ -295,6 +340,7 @@ void TCloudThumbnailDownloader::onDownloadFinished()
     if (!reply || !active.removeOne(reply))
         return;
     reply->deleteLater();
+    leaveWire(reply);
     DownloadTask task = reply->property(taskProperty).value<DownloadTask>();
     if (cancelled)
         return;
@@ -311,9 +357,7 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         scheduleMore();
         return;
     }
-    // A fast server can deliver the whole answer before the progress guard sees it.
-    const bool oversized =
-        reply->property(oversizedProperty).toBool() || reply->bytesAvailable() > maxReplyBytes;
+    const bool oversized = ReplySizeGuard::exceeded(reply, maxReplyBytes);
     if (reply->error() != QNetworkReply::NoError || oversized) {
         task.attempts = oversized ? maxAttempts : task.attempts + 1;
         // Qt's error text quotes the address, which may be a signed link: the status only.
@@ -346,18 +390,27 @@ void TCloudThumbnailDownloader::onDownloadFinished()
 
 bool TCloudThumbnailDownloader::handleRefusal(QNetworkReply* reply, DownloadTask& task)
 {
-    if (reply->property(oversizedProperty).toBool())
+    if (ReplySizeGuard::exceeded(reply, maxReplyBytes))
         return false;
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
+    if (const QVariant timedOut = reply->property(timedOutProperty); timedOut.isValid()) {
         // A stalled picture had its time: it is not tried again.
         cloudLog(QStringLiteral("Download timed out: %1").arg(task.info.id));
         emit fileFailed(task.info.thumbnail, maxAttempts);
         giveUp(task);
-        if (lastAnswerMs <= reply->property(sentProperty).toLongLong())
-            giveUpOutstanding();
+        // Six stalled pictures fill every connection to the host, so no other answer could
+        // come meanwhile: silence is only proven when a request sent after a stall, with
+        // nothing answered since, stalls too.
+        const qint64 sent = reply->property(sentProperty).toLongLong();
+        if (lastAnswerMs <= sent) {
+            if (stallMs >= 0 && sent >= stallMs)
+                giveUpOutstanding();
+            else if (stallMs < 0)
+                stallMs = timedOut.toLongLong();
+        }
         return true;
     }
     lastAnswerMs = clock.elapsed();
+    stallMs = -1;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 401 && !task.renewed) {
         task.renewed = true;
@@ -398,6 +451,9 @@ void TCloudThumbnailDownloader::giveUpOutstanding()
 {
     const QList<QNetworkReply*> replies = std::exchange(active, {});
     const QList<DownloadTask> waiting = std::exchange(pending, {}) + std::exchange(retries, {});
+    onWire.clear();
+    waitingForWire.clear();
+    stallMs = -1;
     ++round;
     cloudLog(QStringLiteral("Thumbnail service silent: %1 pictures given up")
                  .arg(replies.size() + waiting.size()));
@@ -425,6 +481,8 @@ void TCloudThumbnailDownloader::cancel()
     }
     pending.clear();
     retries.clear();
+    onWire.clear();
+    waitingForWire.clear();
     if (!canceledSent) {
         canceledSent = true;
         cloudLog(QStringLiteral("TCloudThumbnailDownloader Emit finished signal due to cancel."));

@@ -4,6 +4,7 @@
 #include "NubiloExport.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -30,7 +31,7 @@ Q_DECLARE_METATYPE(DownloadTask)
 // id with ".jpg", a bounded number of requests at a time, in the thread it was moved to.
 // Failed requests are tried again, with a growing pause, once the queue has drained; a 401 waits
 // for the provider's one refresh, a throttled answer holds every request. A picture that stalls
-// for the time-out is given up, and when the service has answered nothing for that long, so is
+// for the time-out is given up; when the service stays silent for two time-outs in a row, so is
 // every picture still waiting.
 class NUBILO_EXPORT TCloudThumbnailDownloader : public QObject
 {
@@ -49,6 +50,8 @@ public:
 
     static constexpr int maxAttempts = 3;
     static constexpr int maxRedirects = 5;
+    // The client's connections to one host: requests beyond them wait inside the client.
+    static constexpr int connectionsPerHost = 6;
     // A reply larger than this is no thumbnail: it is dropped unread.
     static constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
 
@@ -101,8 +104,12 @@ private:
     // A 401, a throttled answer or a time-out was handled: true when the task is dealt with.
     bool handleRefusal(QNetworkReply* reply, DownloadTask& task);
     void onRenewalFinished(bool renewed);
-    // Nothing has answered for a whole time-out: every picture still waiting is given up.
+    // Nothing has answered for two time-outs in a row: every picture still waiting is given up.
     void giveUpOutstanding();
+    // The time-out clock of a reply: see send().
+    void startClock(QNetworkReply* reply);
+    // The reply ended: the next one waiting for its host's connection goes on the wire.
+    void leaveWire(QNetworkReply* reply);
 
     QNetworkAccessManager* manager = nullptr;
     QList<DownloadTask> pending;
@@ -116,6 +123,9 @@ private:
     bool holdScheduled = false;
     QElapsedTimer clock;
     qint64 lastAnswerMs = 0; // on clock
+    qint64 stallMs = -1;     // the first time-out since the last answer; -1: none
+    QHash<QString, int> onWire; // by host: replies whose clock runs
+    QHash<QString, QList<QNetworkReply*>> waitingForWire; // by host, oldest first
     QString folder;
     int limit = 3;
     int total = 0;

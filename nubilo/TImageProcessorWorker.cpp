@@ -223,8 +223,10 @@ void TImageProcessorWorker::processBatch(const QList<QString>& paths)
     QList<WebImageData> images;
     images.reserve(decoded.size());
     for (const Loaded& loaded : decoded) {
-        if (loaded.image.feature.empty())
+        if (loaded.image.feature.empty()) {
+            emit pictureUnreadable(loaded.image.path);
             continue;
+        }
         WebImageData image = loaded.image;
         const QString id = QFileInfo(image.path).completeBaseName();
         if (properties) {

@@ -64,6 +64,9 @@ public slots:
 
 signals:
     void progressUpdated(double progress);
+    // A queued thumbnail is no picture that can be compared (the service answered with
+    // something else): it is left out, before finished.
+    void pictureUnreadable(QString path);
     void finished(QList<SimilarGroup> groups, bool isAbort);
 
 private:

@@ -315,8 +315,8 @@ QList<CloudSources::Note> CloudSources::endOfScanNotes(bool isAbort, int failedF
                       mainText(QT_TRANSLATE_NOOP(
                                    "MainWindow",
                                    "Pictures that could not be compared because their thumbnails "
-                                   "could not be downloaded: %1. The similar images found come "
-                                   "from the other pictures."))
+                                   "could not be downloaded or read: %1. The similar images found "
+                                   "come from the other pictures."))
                           .arg(notCompared)});
     return notes;
 }

@@ -393,8 +393,8 @@ private slots:
         const QString listing =
             "Some cloud folders could not be listed (2). The results cover the folders that could.";
         const QString pictures = "Pictures that could not be compared because their thumbnails "
-                                 "could not be downloaded: 3. The similar images found come from "
-                                 "the other pictures.";
+                                 "could not be downloaded or read: 3. The similar images found "
+                                 "come from the other pictures.";
         QTest::newRow("complete") << false << 0 << 0 << QStringList();
         QTest::newRow("thumbnails stopped") << true << 0 << 0 << QStringList{thumbnails};
         QTest::newRow("folders missing") << false << 2 << 0 << QStringList{listing};

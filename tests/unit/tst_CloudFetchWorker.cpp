@@ -4,11 +4,13 @@
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
 #include "OneDriver.h"
+#include "TCloudThumbnailDownloader.h"
 #include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
@@ -356,6 +358,44 @@ private slots:
         QCOMPARE(countTo("/R/"), failed ? times : times + 1);
         QCOMPARE(r.errors.size(), failed ? 1 : 0);
         QCOMPARE(r.files().size(), failed ? 1 : 3);
+    }
+
+    // The service holds every request while a Retry-After it gave runs, whichever request it
+    // was given to: a listing started meanwhile waits it out rather than meet a refusal.
+    void listingWaitsOutAHoldAnotherRequestWasGiven()
+    {
+        server.setOneDriveFolder("R", oneDriveFiles("r", 2));
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        const auto thumbnail = [this](const QString& id) {
+            CloudFileInfo file;
+            file.id = file.rawId = id;
+            file.thumbnail =
+                server.http().url("/v1.0/me/drive/items/" + id + "/thumbnails/0/large/content")
+                    .toString();
+            return file;
+        };
+        // The second thumbnail is told to wait a second, and so is everything the service
+        // gets until then.
+        server.throttleEvery(2, "1");
+        QTemporaryDir folder;
+        TCloudThumbnailDownloader downloader;
+        downloader.setGate(cloud->gate());
+        downloader.prepare(folder.path(), "AT", 1, {thumbnail("X"), thumbnail("Y")},
+                           OneDriver::type);
+        QMetaObject::invokeMethod(&downloader, "tryStartMore");
+        const bool held = QTest::qWaitFor([&] { return cloud->gate()->waitMs() > 0; }, 5000);
+        downloader.cancel(); // no thumbnail goes after the hold
+        Running r;
+        if (held)
+            r.run(cloud.get(), {"R"}, CloudFetchWorker::Files);
+        const bool ended = r.waitEnd();
+        server.throttleEvery(0);
+        QVERIFY(held);
+        QVERIFY(ended);
+        QCOMPARE(countTo("/thumbnails/"), 2);
+        QCOMPARE(countTo("/R/"), 1); // sent once, after the hold: no refusal of its own
+        QCOMPARE(r.files().size(), 2);
+        QVERIFY(r.errors.isEmpty());
     }
 
     void throttleMs_data()

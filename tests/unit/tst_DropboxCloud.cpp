@@ -90,8 +90,8 @@ private slots:
         QVERIFY(readme.groupKey() != photo.groupKey());
         QVERIFY(folders.at(0).cloudPath.isEmpty());
 
-        const QList<CloudFileInfo> onlyFolders =
-            cloud.parseFoldersPage(QJsonDocument(reply).toJson(), cursor);
+        QList<CloudFileInfo> onlyFolders;
+        QVERIFY(cloud.parseFoldersPage(QJsonDocument(reply).toJson(), cursor, onlyFolders));
         QCOMPARE(onlyFolders.size(), 1);
         QCOMPARE(onlyFolders.at(0).id, QString("id:d1")); // sent back as the listing path
     }
@@ -100,24 +100,34 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("cursor");
+        QTest::addColumn<bool>("readable");
         QTest::newRow("no more") << QByteArray(R"({"entries":[],"cursor":"C","has_more":false})")
-                                 << "";
-        QTest::newRow("more, no cursor") << QByteArray(R"({"entries":[],"has_more":true})") << "";
+                                 << "" << true;
+        QTest::newRow("more, no cursor")
+            << QByteArray(R"({"entries":[],"has_more":true})") << "" << true;
         QTest::newRow("more") << QByteArray(R"({"entries":[],"cursor":"C","has_more":true})")
-                              << "C";
-        QTest::newRow("not json") << QByteArray("<html>") << "";
+                              << "C" << true;
+        // Pages that cannot be read: taken for the last page, they would end the listing.
+        QTest::newRow("HTML") << QByteArray("<html><body>Sign in to the network</body></html>")
+                              << "" << false;
+        QTest::newRow("JSON cut short")
+            << QByteArray("{\"entries\":[{\".tag\":\"file\",\"id\":\"id:a\"},{\".tag\":\"fi") << ""
+            << false;
+        QTest::newRow("no entries") << QByteArray(R"({"cursor":"C","has_more":true})") << ""
+                                    << false;
     }
 
     void cursors()
     {
         QFETCH(QByteArray, reply);
+        QFETCH(bool, readable);
         DropboxCloud cloud;
         QString cursor = "old";
         QList<CloudFileInfo> files, folders;
-        cloud.parseFilesPage(reply, cursor, files, folders);
+        QCOMPARE(cloud.parseFilesPage(reply, cursor, files, folders), readable);
         QTEST(cursor, "cursor");
         cursor = "old";
-        cloud.parseFoldersPage(reply, cursor);
+        QCOMPARE(cloud.parseFoldersPage(reply, cursor, folders), readable);
         QTEST(cursor, "cursor");
     }
 

@@ -79,6 +79,32 @@ class TestNubiloScan : public QObject
 
     QString dl(const QString& name) const { return cloud->get_download_dir() + "/" + name; }
 
+    // 600 files in 300 pairs, listed in pages of 100: OneDrive's in folder BIG, or with
+    // nested the second half in its sub-folder SUB (listed after BIG); Dropbox's below
+    // "id:big", all in one listing.
+    void serveSixHundred(int type, bool nested = false)
+    {
+        QJsonArray files;
+        QJsonArray sub;
+        for (int i = 0; i < 600; ++i) {
+            const QString name = QString("f%1.txt").arg(i);
+            const QString hash = QString("h%1").arg(i % 300);
+            QJsonArray& into = type == 7 && nested && i >= 300 ? sub : files;
+            into.append(type == 7 ? FakeCloudServer::oneDriveFile(QString("F%1").arg(i), name, 1,
+                                                                  hash)
+                                  : FakeCloudServer::dropboxFile(QString("id:f%1").arg(i), name, 1,
+                                                                 hash, "/Big/" + name));
+        }
+        if (type != 7) {
+            server.setDropboxFolder("id:big", files, 100);
+            return;
+        }
+        if (nested)
+            files.append(FakeCloudServer::oneDriveFolder("SUB", "sub"));
+        server.setOneDriveFolder("BIG", files, 100);
+        server.setOneDriveFolder("SUB", sub, 100);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -381,19 +407,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, expire);
-        QJsonArray files;
-        for (int i = 0; i < 600; ++i) {
-            const QString name = QString("f%1.txt").arg(i);
-            files.append(type == 7 ? FakeCloudServer::oneDriveFile(QString("F%1").arg(i), name, 1,
-                                                                   QString("h%1").arg(i % 300))
-                                   : FakeCloudServer::dropboxFile(QString("id:f%1").arg(i), name, 1,
-                                                                  QString("h%1").arg(i % 300),
-                                                                  "/Big/" + name));
-        }
-        if (type == 7)
-            server.setOneDriveFolder("BIG", files, 100);
-        else
-            server.setDropboxFolder("id:big", files, 100);
+        serveSixHundred(type);
         const Response renewed = FakeCloudServer::json(
             200, {{"access_token", "AT2"}, {"refresh_token", "RT2"}, {"expires_in", 3600}});
         server.setOneDriveToken(renewed);
@@ -426,6 +440,60 @@ private slots:
         writeToken(dataDir + "account", tokenFile(type == 7 ? "one@b.c" : "box@b.c", type,
                                                   QDateTime::currentDateTime()));
         QVERIFY(cloud->start_authorization(type == 7 ? "one@b.c" : "box@b.c", type, 1));
+    }
+
+    // A listing page answered 200 that is no listing (a proxy's or portal's page, JSON cut
+    // short) is a failed request: tried again, the folder is listed whole; when the bad page
+    // persists, the scan says its listing is incomplete, with the files listed before it.
+    void unreadablePageIsTriedAgain_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("listed");
+        const QByteArray html = "<html><body><h1>Sign in to the network</h1></body></html>";
+        const QByteArray cutOneDrive = "{\"value\":[{\"id\":\"F300\",\"name\":\"f300.txt\",\"si";
+        const QByteArray cutDropbox = "{\"entries\":[{\".tag\":\"file\",\"id\":\"id:f100\",\"na";
+        // Tried twice: the scan's workers make two attempts.
+        QTest::newRow("OneDrive, HTML page once") << 7 << html << 1 << 600;
+        QTest::newRow("OneDrive, JSON cut short once") << 7 << cutOneDrive << 1 << 600;
+        QTest::newRow("OneDrive, HTML page persists") << 7 << html << 2 << 300;
+        QTest::newRow("Dropbox, HTML page once") << 2 << html << 1 << 600;
+        QTest::newRow("Dropbox, JSON cut short once") << 2 << cutDropbox << 1 << 600;
+        QTest::newRow("Dropbox, JSON cut short persists") << 2 << cutDropbox << 2 << 100;
+    }
+
+    void unreadablePageIsTriedAgain()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, page);
+        QFETCH(int, times);
+        QFETCH(int, listed);
+        serveSixHundred(type, true);
+        // OneDrive's sub-folder or Dropbox's second page, both past the first 100 files.
+        const QString path = type == 7 ? "/v1.0/me/drive/items/SUB/children"
+                                       : "/2/files/list_folder/continue";
+        for (int i = 0; i < times; ++i)
+            server.http().enqueueResponse(type == 7 ? "GET" : "POST", path,
+                                          {200, page, {{"Content-Type", "text/html"}}, 0});
+        QSignalSpy count(cloud, &Nubilo::onFilesFetchCount);
+        QSignalSpy incomplete(cloud, &Nubilo::listingIncomplete);
+        bool aborted = true;
+        const Groups groups = scan({type == 7 ? "BIG" : "id:big"}, type, &aborted);
+        QVERIFY(!aborted);
+        QVERIFY(!count.isEmpty());
+        QCOMPARE(count.last().at(0).toInt(), listed);
+        QCOMPARE(groups.size(), listed == 600 ? 300 : 0); // each pair is split across the page
+        if (listed == 600) {
+            QVERIFY(incomplete.isEmpty());
+        } else {
+            QCOMPARE(incomplete.size(), 1);
+            QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
+        }
+        int asked = 0;
+        for (const auto& request : server.http().requests())
+            asked += request.path == path;
+        QVERIFY(asked >= 2); // the bad page was asked for again
     }
 
     // A refresh token the service revoked: the scan stops, says the account must sign in

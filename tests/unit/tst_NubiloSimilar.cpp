@@ -151,27 +151,38 @@ private slots:
             QVERIFY(value >= 0 && value <= 80);
     }
 
-    // Pictures whose thumbnails never came were not compared: the scan ends with the others'
-    // groups and says how many were left out; a scan that compared all says nothing.
+    // Pictures whose thumbnails never came, or came as no picture, were not compared: the
+    // scan ends with the others' groups and says how many were left out; a scan that compared
+    // all says nothing.
     void picturesNotComparedAreCounted_data()
     {
         QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QList<FakeHttpServer::Response>>("answers");
         QTest::addColumn<int>("notCompared");
-        QTest::newRow("all arrived") << QStringList() << 0;
-        QTest::newRow("throttled past the bound, and refused") << QStringList{"C", "A2"} << 2;
+        QTest::newRow("all arrived") << QStringList() << QList<FakeHttpServer::Response>() << 0;
+        QTest::newRow("throttled past the bound, and refused")
+            << QStringList{"C", "A2"}
+            << QList<FakeHttpServer::Response>{{429, "no", {{"Retry-After", "0"}}, 0},
+                                               {403, "no", {}, 0}}
+            << 2;
+        QTest::newRow("answered with no picture")
+            << QStringList{"C", "A2"}
+            << QList<FakeHttpServer::Response>{
+                   {200, "<html><body>Sign in</body></html>", {{"Content-Type", "text/html"}}, 0},
+                   {200, FakeCloudServer::jpeg, {{"Content-Type", "image/jpeg"}}, 0}}
+            << 2;
     }
 
     void picturesNotComparedAreCounted()
     {
         QFETCH(QStringList, refused);
+        QFETCH(QList<FakeHttpServer::Response>, answers);
         QFETCH(int, notCompared);
         serveOneDrive(64, 0);
-        const FakeHttpServer::Response answers[] = {{429, "no", {{"Retry-After", "0"}}, 0},
-                                                    {403, "no", {}, 0}};
         for (int i = 0; i < refused.size(); ++i)
             server.http().setResponse(
                 "GET", "/v1.0/me/drive/items/" + refused.at(i) + "/thumbnails/0/large/content",
-                answers[i % 2]);
+                answers.at(i));
         QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
         bool aborted = true;
         const Groups groups = scan("P", 7, nullptr, &aborted);

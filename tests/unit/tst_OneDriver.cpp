@@ -195,20 +195,41 @@ private slots:
         QCOMPARE(actual, value.toString());
     }
 
-    void parserRejectsNonObjects()
+    // Pages that cannot be read: taken for the last page, they would end the listing.
+    void parserRejectsUnreadablePages_data()
     {
+        QTest::addColumn<QByteArray>("reply");
+        const QByteArray whole = QJsonDocument(page({FakeCloudServer::oneDriveFile(
+                                                         "F1", "a.txt", 1, "h")},
+                                                     "https://graph.example/next"))
+                                     .toJson();
+        QTest::newRow("array") << QByteArray("[1,2]");
+        QTest::newRow("HTML") << QByteArray("<html><body>Sign in to the network</body></html>");
+        QTest::newRow("JSON cut short") << whole.left(whole.size() / 2);
+        QTest::newRow("no value") << QByteArray(R"({"@odata.count":3})");
+    }
+
+    void parserRejectsUnreadablePages()
+    {
+        QFETCH(QByteArray, reply);
         OneDriver cloud;
         QString cursor = "old";
         QList<CloudFileInfo> files, folders;
-        cloud.parseFilesPage("[1,2]", cursor, files, folders);
-        QVERIFY(cursor.isEmpty() && files.isEmpty());
+        QVERIFY(!cloud.parseFilesPage(reply, cursor, files, folders));
+        QVERIFY(cursor.isEmpty() && files.isEmpty() && folders.isEmpty());
         cursor = "old";
-        QVERIFY(cloud.parseFoldersPage("not json", cursor).isEmpty());
-        QVERIFY(cursor.isEmpty());
+        QVERIFY(!cloud.parseFoldersPage(reply, cursor, folders));
+        QVERIFY(cursor.isEmpty() && folders.isEmpty());
+    }
+
+    void foldersPageHoldsOnlyFolders()
+    {
+        OneDriver cloud;
+        QString cursor;
+        QList<CloudFileInfo> only;
         const QJsonArray mixed{FakeCloudServer::oneDriveFolder("D1", "Docs"),
                                FakeCloudServer::oneDriveFile("F1", "a.txt", 1, "h")};
-        const QList<CloudFileInfo> only =
-            cloud.parseFoldersPage(QJsonDocument(page(mixed)).toJson(), cursor);
+        QVERIFY(cloud.parseFoldersPage(QJsonDocument(page(mixed)).toJson(), cursor, only));
         QCOMPARE(only.size(), 1);
         QCOMPARE(only.at(0).name, QString("Docs"));
     }

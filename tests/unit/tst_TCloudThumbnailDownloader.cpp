@@ -163,43 +163,58 @@ private slots:
         QVERIFY(!QFile::exists(target("Z")));
     }
 
-    // A picture that never answers is given up after one time-out, not tried again; when the
-    // service answers nothing for a whole time-out, the pictures still queued behind the
-    // stalled ones are given up too: the run ends soon after the last answer.
+    // A picture that never answers is given up after one time-out, not tried again. The client
+    // sends at most six requests to one host and keeps the rest queued inside: six stalled
+    // pictures fill every connection, which is no silent service, so only they are given up
+    // and the pictures behind them come. When the service answers nothing for two time-outs
+    // in a row, the pictures still waiting are given up too, unasked.
     void stalledPicturesAreGivenUpAfterOneTimeOut_data()
     {
+        QTest::addColumn<int>("answeredBefore");
         QTest::addColumn<int>("stalled");
-        QTest::newRow("one") << 1;
-        QTest::newRow("twenty, ten at a time") << 20;
+        QTest::addColumn<int>("answeredAfter");
+        QTest::addColumn<int>("mostAsked"); // of the stalled
+        QTest::newRow("one") << 1 << 1 << 0 << 1;
+        QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 6;
+        QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 11;
+        // Six at a time: three rounds at the most (the first answer may fall into the first).
+        QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 18;
     }
 
     void stalledPicturesAreGivenUpAfterOneTimeOut()
     {
+        QFETCH(int, answeredBefore);
         QFETCH(int, stalled);
-        const int timeoutMs = 600;
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, timeoutMs});
+        QFETCH(int, answeredAfter);
+        QFETCH(int, mostAsked);
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 400});
         Response hang;
         hang.hang = true;
-        server.http().setResponse("GET", "/thumbs/*", hang);
-        server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
-        QList<CloudFileInfo> files{picture("A", server.http().url("/thumbs/A").toString())};
+        server.http().setResponse("GET", "/thumbs/S*", hang);
+        server.http().setResponse("GET", "/thumbs/G*", jpegAnswer());
+        QList<CloudFileInfo> files;
+        const auto add = [&](const QString& id) {
+            files << picture(id, server.http().url("/thumbs/" + id).toString());
+        };
+        for (int i = 0; i < answeredBefore; ++i)
+            add(QString("G%1").arg(i));
         for (int i = 0; i < stalled; ++i)
-            files << picture(QString("H%1").arg(i), link(QString("H%1").arg(i), i));
-        QElapsedTimer clock;
-        clock.start();
+            add(QString("S%1").arg(i));
+        for (int i = answeredBefore; i < answeredBefore + answeredAfter; ++i)
+            add(QString("G%1").arg(i));
         Run run(folder, files);
         QSignalSpy givenUp(&run.downloader, &TCloudThumbnailDownloader::fileGivenUp);
-        const bool ended = run.finished.wait(10000);
-        const qint64 took = clock.elapsed();
+        const bool ended = run.finished.wait(20000);
         TCloudThumbnailDownloader::setTimings({100, 50, 500});
         QVERIFY(ended);
-        // One time-out and the end delay, with room for a slow machine; never a second round.
-        QVERIFY2(took < timeoutMs * 3 / 2 + 100 + 150, qPrintable(QString::number(took)));
         QCOMPARE(givenUp.size(), stalled);
-        QCOMPARE(run.downloaded.size(), 1);
-        QVERIFY(QFile::exists(target("A")));
-        QVERIFY(!QFile::exists(target("H0")));
-        QVERIFY(server.http().requestCount() <= 1 + stalled); // none asked twice
+        QCOMPARE(run.downloaded.size(), answeredBefore + answeredAfter);
+        QVERIFY(QFile::exists(target("G0")));
+        QVERIFY(!QFile::exists(target("S0")));
+        int asked = 0;
+        for (const auto& request : server.http().requests())
+            asked += request.path.startsWith("/thumbs/S");
+        QVERIFY2(asked <= mostAsked, qPrintable(QString::number(asked))); // none asked twice
         QCOMPARE(run.values().last(), 100.0);
     }
 

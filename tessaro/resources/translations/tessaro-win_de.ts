@@ -610,8 +610,8 @@
         <translation>Die Anmeldung von %1 ist abgelaufen und konnte nicht erneuert werden, daher wurde der Scan vor seinem Abschluss beendet. Möchten Sie sich erneut bei diesem Konto anmelden?</translation>
     </message>
     <message>
-        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
-        <translation>Bilder, die nicht verglichen werden konnten, weil ihre Miniaturansichten nicht heruntergeladen werden konnten: %1. Die gefundenen ähnlichen Bilder stammen aus den übrigen Bildern.</translation>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded or read: %1. The similar images found come from the other pictures.</source>
+        <translation>Bilder, die nicht verglichen werden konnten, weil ihre Miniaturansichten nicht heruntergeladen oder gelesen werden konnten: %1. Die gefundenen ähnlichen Bilder stammen aus den übrigen Bildern.</translation>
     </message>
     <message>
         <source>Not Enough Disk Space</source>

@@ -610,8 +610,8 @@
         <translation>El inicio de sesión de %1 ha caducado y no se ha podido renovar, por lo que el análisis se detuvo antes de completarse. ¿Desea volver a iniciar sesión en esta cuenta?</translation>
     </message>
     <message>
-        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
-        <translation>Imágenes que no se pudieron comparar porque no se pudieron descargar sus miniaturas: %1. Las imágenes similares encontradas proceden de las demás imágenes.</translation>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded or read: %1. The similar images found come from the other pictures.</source>
+        <translation>Imágenes que no se pudieron comparar porque no se pudieron descargar o leer sus miniaturas: %1. Las imágenes similares encontradas proceden de las demás imágenes.</translation>
     </message>
     <message>
         <source>Not Enough Disk Space</source>

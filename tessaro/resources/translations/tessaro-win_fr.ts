@@ -610,8 +610,8 @@
         <translation>La connexion de %1 a expiré et n&apos;a pas pu être renouvelée : l&apos;analyse s&apos;est donc arrêtée avant la fin. Se reconnecter à ce compte ?</translation>
     </message>
     <message>
-        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
-        <translation>Images qui n&apos;ont pas pu être comparées faute d&apos;avoir pu télécharger leurs miniatures : %1. Les images similaires trouvées proviennent des autres images.</translation>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded or read: %1. The similar images found come from the other pictures.</source>
+        <translation>Images qui n&apos;ont pas pu être comparées faute d&apos;avoir pu télécharger ou lire leurs miniatures : %1. Les images similaires trouvées proviennent des autres images.</translation>
     </message>
     <message>
         <source>Not Enough Disk Space</source>

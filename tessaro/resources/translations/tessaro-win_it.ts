@@ -610,8 +610,8 @@
         <translation>L&apos;accesso di %1 è scaduto e non è stato possibile rinnovarlo, quindi la scansione si è interrotta prima di essere completata. Accedere di nuovo a questo account?</translation>
     </message>
     <message>
-        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
-        <translation>Immagini che non è stato possibile confrontare perché non è stato possibile scaricarne le miniature: %1. Le immagini simili trovate provengono dalle altre immagini.</translation>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded or read: %1. The similar images found come from the other pictures.</source>
+        <translation>Immagini che non è stato possibile confrontare perché non è stato possibile scaricarne o leggerne le miniature: %1. Le immagini simili trovate provengono dalle altre immagini.</translation>
     </message>
     <message>
         <source>Not Enough Disk Space</source>

@@ -606,8 +606,8 @@
         <translation>%1 のサインインの有効期限が切れ、更新できなかったため、スキャンは完了前に停止しました。このアカウントにもう一度サインインしますか？</translation>
     </message>
     <message>
-        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
-        <translation>サムネイルをダウンロードできなかったため比較できなかった画像: %1 件。見つかった類似画像は、それ以外の画像から得られたものです。</translation>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded or read: %1. The similar images found come from the other pictures.</source>
+        <translation>サムネイルをダウンロードまたは読み込みできなかったため比較できなかった画像: %1 件。見つかった類似画像は、それ以外の画像から得られたものです。</translation>
     </message>
     <message>
         <source>Not Enough Disk Space</source>

@@ -610,8 +610,8 @@
         <translation>A sessão de %1 expirou e não foi possível renová-la, pelo que a análise parou antes de estar concluída. Pretende iniciar sessão nesta conta novamente?</translation>
     </message>
     <message>
-        <source>Pictures that could not be compared because their thumbnails could not be downloaded: %1. The similar images found come from the other pictures.</source>
-        <translation>Imagens que não foi possível comparar porque não foi possível transferir as respetivas miniaturas: %1. As imagens semelhantes encontradas provêm das restantes imagens.</translation>
+        <source>Pictures that could not be compared because their thumbnails could not be downloaded or read: %1. The similar images found come from the other pictures.</source>
+        <translation>Imagens que não foi possível comparar porque não foi possível transferir ou ler as respetivas miniaturas: %1. As imagens semelhantes encontradas provêm das restantes imagens.</translation>
     </message>
     <message>
         <source>Not Enough Disk Space</source>
