@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +128,15 @@ MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
     return MoveResult::Failed;
 }
 
+QMutex hookMutex;
+std::shared_ptr<const BlockWrittenHook> blockWritten;
+
+std::shared_ptr<const BlockWrittenHook> blockWrittenHook()
+{
+    QMutexLocker locker(&hookMutex);
+    return blockWritten;
+}
+
 const char partPrefix[] = ".tessaro-part-";
 
 // Part files that copies of this user left when they were killed. A copy holds a lock on its
@@ -193,6 +203,8 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
         return MoveResult::Failed;
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
+    const std::shared_ptr<const BlockWrittenHook> hook = blockWrittenHook();
+    qint64 written = 0;
     bool ok = true;
     bool stopped = false;
     for (;;) {
@@ -213,6 +225,9 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
             ok = false;
             break;
         }
+        written += got;
+        if (hook)
+            (*hook)(written);
     }
     int error = errno;
     if (ok) {
@@ -365,6 +380,12 @@ bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QStri
 }
 
 } // namespace
+
+void setBlockWrittenHook(BlockWrittenHook hook)
+{
+    QMutexLocker locker(&hookMutex);
+    blockWritten = hook ? std::make_shared<const BlockWrittenHook>(std::move(hook)) : nullptr;
+}
 
 MoveResult moveNoReplace(const QString& source, const QString& destination, bool allowCopy,
                          QString* reason, const std::atomic<bool>* cancelled)
