@@ -2,6 +2,7 @@
 
 #include "HeldLock.h"
 #include "LongPath.h"
+#include "SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -81,11 +82,6 @@ bool isMountedAt(int folderFd, const char* name, const QByteArray& path)
     return listedAsMountPoint(path);
 }
 
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool fail(QString* reason, const QString& text)
 {
     if (reason)
@@ -95,7 +91,7 @@ bool fail(QString* reason, const QString& text)
 
 bool failErrno(QString* reason, int error)
 {
-    return fail(reason, errnoText(error));
+    return fail(reason, SystemErrorText::reason(error));
 }
 
 bool lstatPath(const QByteArray& path, struct stat& st)
