@@ -107,12 +107,28 @@ void KXHttpNetMgr::Release()
     }
 }
 
+void KXHttpNetMgr::SetTableHook(TableHook hook)
+{
+    const std::shared_ptr<KXHttpNetMgr> manager = SharedNetMgr();
+    const std::lock_guard<std::mutex> lock(manager->m_jobsLock);
+    manager->m_tableHook = std::move(hook);
+}
+
+void KXHttpNetMgr::AddJob(std::shared_ptr<IKXHttpJob> job)
+{
+    const std::lock_guard<std::mutex> lock(m_jobsLock);
+    const auto add = [this, &job] { m_jobs.push_back(std::move(job)); };
+    if (m_tableHook)
+        m_tableHook(add);
+    else
+        add();
+}
+
 std::shared_ptr<IKXHTTPFetch> KXHttpNetMgr::CreateFetchJob(const std::string& url,
                                                            HTTPFetchMethod method)
 {
     auto job = std::make_shared<KXHTTPFetch>(url, method);
-    const std::lock_guard<std::mutex> lock(m_jobsLock);
-    m_jobs.push_back(job);
+    AddJob(job);
     return job;
 }
 
@@ -120,8 +136,7 @@ std::shared_ptr<IKXHTTPDownload> KXHttpNetMgr::CreateDownloadJob(const std::stri
                                                                  const std::string& localPath)
 {
     auto job = std::make_shared<KXHTTPDownload>(url, localPath);
-    const std::lock_guard<std::mutex> lock(m_jobsLock);
-    m_jobs.push_back(job);
+    AddJob(job);
     return job;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CorvaneExport.h"
 #include "IKXHTTPDownload.h"
 #include "IKXHTTPFetch.h"
 
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,6 +40,10 @@ public:
     // Drops the network access and every job, calling no completion. Invokable by name: the
     // clean-up at the application's end calls it so.
     Q_INVOKABLE void Release();
+    // Runs each addition to the job table, given as `add`, inside the table's lock; tests make
+    // threads meet there. An empty function removes it.
+    using TableHook = std::function<void(const std::function<void()>& add)>;
+    CORVANE_EXPORT static void SetTableHook(TableHook hook);
 
 private slots:
     void Finished(QNetworkReply* reply);
@@ -46,6 +52,7 @@ private slots:
 
 private:
     bool Initialize();
+    void AddJob(std::shared_ptr<IKXHttpJob> job);
     void ExecuteJob(IKXHttpJob* job, int timeoutSeconds);
     std::shared_ptr<IKXHttpJob> FindJob(const QNetworkReply* reply) const;
     std::shared_ptr<IKXHttpJob> Holder(const IKXHttpJob* job) const;
@@ -54,6 +61,7 @@ private:
     // Jobs may be made on any thread; the table is read on the application thread.
     mutable std::mutex m_jobsLock;
     std::vector<std::shared_ptr<IKXHttpJob>> m_jobs;
+    TableHook m_tableHook;
     std::atomic<bool> m_needsInitialisation = true;
 };
 

@@ -1,4 +1,5 @@
 #include "AbnormalExitNotice.h"
+#include "AppGlobals.h"
 #include "CustomProgressDialog.h"
 #include "DeleteFailures.h"
 #include "DialogScript.h"
@@ -6,6 +7,7 @@
 #include "FindWidget.h"
 #include "FolderPair.h"
 #include "LKPreferences.h"
+#include "LanguageTable.h"
 #include "LogCapture.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
@@ -34,10 +36,13 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QThread>
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
@@ -900,6 +905,33 @@ private slots:
         QCOMPARE(script.boxes().size(), 1);
         QCOMPARE(prefs->deleteException, 0);
         QVERIFY(QFile::exists(a1));
+    }
+
+    // The copy that was to stay is removed between the choice and the deletion: the box says
+    // why in the user's language, the system's own English text nowhere.
+    void bulkFailureReasonInTheUsersLanguage()
+    {
+        loadTranslations(5);
+        QApplication::installTranslator(&appTranslator);
+        const auto english = qScopeGuard([] {
+            QApplication::removeTranslator(&appTranslator);
+            loadTranslations(LanguageTable::english);
+        });
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        QVERIFY(QFile::remove(b1));
+        DialogScript script;
+        w<QPushButton>(form, "btn_delete")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(script.boxes().size(), 1, 10000);
+        QCOMPARE(script.boxes().first().title, QStringLiteral("Löschen fehlgeschlagen"));
+        const QString shown =
+            QTextDocumentFragment::fromHtml(script.boxes().first().text).toPlainText().simplified();
+        QVERIFY2(shown.contains(b1 + " ist keine identische Kopie mehr (die Datei oder der "
+                                     "Ordner ist nicht mehr vorhanden)"),
+                 qPrintable(shown));
+        QVERIFY2(!shown.contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(shown));
+        QVERIFY(QFile::exists(b2));
+        QVERIFY(!QFile::exists(bin + "/b.pdf"));
     }
 
     // Without a file manager on the bus the containing folder is handed over as an address;

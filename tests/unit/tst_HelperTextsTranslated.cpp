@@ -1,10 +1,13 @@
 #include "AppGlobals.h"
 #include "CloudSources.h"
 #include "DeletionCheck.h"
+#include "SystemErrorText.h"
 #include "TFileData.h"
 #include "TUtils.h"
 #include "TempTree.h"
 #include "TestMain.h"
+
+#include <cerrno>
 
 // Texts that reach the screen through a helper rather than tr() where they stand: the cloud notes
 // and refusals, and the reason a copy was kept that the "Delete Failed" box shows. In German none
@@ -56,6 +59,41 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, german);
         QCOMPARE(shown, german);
+    }
+
+    // Why a file step failed, by the system's error number: the common ones each in words of
+    // their own, any other in a general sentence that names it.
+    void systemErrorsInTheLanguage_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("gone") << ENOENT << "die Datei oder der Ordner ist nicht mehr vorhanden";
+        QTest::newRow("no access") << EACCES << "Zugriff verweigert";
+        QTest::newRow("not allowed") << EPERM << "Zugriff verweigert";
+        QTest::newRow("busy") << EBUSY << "die Datei oder der Ordner wird gerade verwendet";
+        QTest::newRow("read-only") << EROFS << "das Dateisystem ist schreibgeschützt";
+        QTest::newRow("full") << ENOSPC << "auf dem Datenträger ist kein Platz mehr frei";
+        QTest::newRow("other file system")
+            << EXDEV << "es kann nicht in ein anderes Dateisystem verschoben werden";
+        QTest::newRow("folder") << EISDIR << "es ist ein Ordner, keine Datei";
+        QTest::newRow("not a folder") << ENOTDIR << "ein Teil des Pfads ist kein Ordner";
+        QTest::newRow("not empty") << ENOTEMPTY << "der Ordner ist nicht leer";
+        QTest::newRow("input/output")
+            << EIO << "der Datenträger konnte nicht gelesen oder beschrieben werden";
+        QTest::newRow("link")
+            << ELOOP << "es ist ein symbolischer Link, oder sein Pfad enthält zu viele Links";
+        QTest::newRow("too long") << ENAMETOOLONG << "der Name oder der Pfad ist zu lang";
+        QTest::newRow("other, named")
+            << EOPNOTSUPP << "das System hat einen unerwarteten Fehler gemeldet (EOPNOTSUPP)";
+        QTest::newRow("other, unnamed")
+            << 4095 << "das System hat einen unerwarteten Fehler gemeldet (4095)";
+    }
+
+    void systemErrorsInTheLanguage()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, german);
+        QCOMPARE(SystemErrorText::reason(error), german);
     }
 };
 

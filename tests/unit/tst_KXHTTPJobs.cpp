@@ -3,14 +3,20 @@
 #include "IKXError.h"
 #include "IKXHTTPDownload.h"
 #include "IKXHTTPFetch.h"
+#include "KXHttpNetMgr.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <latch>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -331,6 +337,9 @@ private slots:
     }
 
     // Jobs made and started on other threads while the application thread finishes others.
+    // The first job added waits inside the job table for a job of another thread, which the
+    // table's lock keeps out until the first is in. Additions run one at a time whatever
+    // happens, so that a table without its lock fails here rather than breaking the process.
     void jobsMadeOnManyThreads()
     {
         FakeHttpServer server;
@@ -338,28 +347,68 @@ private slots:
         const std::string url = u(server, "/info");
         const int threads = 4;
         const int perThread = 150;
-        int answered = 0;
-        int withData = 0;
+        // Shared with completions that may come after a failed check.
+        struct Tally
+        {
+            std::mutex oneAtATime;
+            std::atomic<int> inside{0};
+            std::atomic<int> mostInside{0};
+            std::atomic<bool> waited{false};
+            std::atomic<int> makersDone{0};
+            std::atomic<int> answered{0};
+            std::atomic<int> withData{0};
+        };
+        const auto tally = std::make_shared<Tally>();
+        KXHttpNetMgr::SetTableHook([tally](const std::function<void()>& add) {
+            const auto note = [&tally](int now) {
+                int most = tally->mostInside;
+                while (now > most && !tally->mostInside.compare_exchange_weak(most, now)) {
+                }
+            };
+            note(++tally->inside);
+            if (!tally->waited.exchange(true)) {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                while (tally->inside < 2 && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+                note(tally->inside);
+            }
+            {
+                const std::lock_guard<std::mutex> lock(tally->oneAtATime);
+                add();
+            }
+            --tally->inside;
+        });
+        std::latch start(threads);
         std::vector<std::thread> makers;
+        const auto joinMakers = [&makers] {
+            for (std::thread& maker : makers)
+                if (maker.joinable())
+                    maker.join();
+            KXHttpNetMgr::SetTableHook({});
+        };
+        const auto joinOnFailure = qScopeGuard(joinMakers);
         for (int t = 0; t < threads; ++t) {
-            makers.emplace_back([&] {
+            makers.emplace_back([&start, url, tally] {
+                start.arrive_and_wait();
                 for (int i = 0; i < perThread; ++i) {
                     IKXHTTPFetch::MallocHTTPFetch(url, HTTPFetchMethodGet)
                         ->Start(
-                            [&](std::shared_ptr<const IKXData> data,
-                                std::shared_ptr<const IKXError>) {
-                                ++answered;
-                                withData += data && data->ToString() == "x";
+                            [tally](std::shared_ptr<const IKXData> data,
+                                    std::shared_ptr<const IKXError>) {
+                                ++tally->answered;
+                                tally->withData += data && data->ToString() == "x";
                             },
                             60);
                 }
+                ++tally->makersDone;
             });
         }
         // The application thread meanwhile answers the jobs already handed to it.
-        QTRY_COMPARE_WITH_TIMEOUT(answered, threads * perThread, 60000);
-        for (std::thread& maker : makers)
-            maker.join();
-        QCOMPARE(withData, threads * perThread);
+        QTRY_COMPARE_WITH_TIMEOUT(tally->makersDone.load(), threads, 30000);
+        joinMakers();
+        QCOMPARE(tally->mostInside.load(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tally->answered.load(), threads * perThread, 30000);
+        QCOMPARE(tally->withData.load(), threads * perThread);
     }
 
     // Runs last: the application's quit ends the network access for good.

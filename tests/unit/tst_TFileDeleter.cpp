@@ -1,4 +1,5 @@
 #include "AppGlobals.h"
+#include "FileOps.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
 #include "TFileDeleter.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -386,23 +388,47 @@ private slots:
         QCOMPARE(partFiles(other.path()), QStringList{QFileInfo(live).fileName()});
     }
 
-    // Cancel reaches into a copy to another file system: the part written is removed and the
-    // source stays whole.
+    // Cancel reaches into a copy to another file system, before its first block or between
+    // two: the part written is removed and the source stays whole.
+    void cancelledCopyKeepsTheSource_data()
+    {
+        QTest::addColumn<bool>("midway");
+        QTest::newRow("before the first block") << false;
+        QTest::newRow("between blocks") << true;
+    }
     void cancelledCopyKeepsTheSource()
     {
+        QFETCH(bool, midway);
         TempTree tree;
         QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
         if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
             QSKIP("no second file system to move onto");
-        const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), 3 << 20, 'v');
+        const qint64 size = 3 << 20;
+        const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), size, 'v');
+        const QString before = describe(source);
         std::atomic<bool> cancelled{false};
-        // Cancel is pressed once the deletion of this file has begun.
-        TFileDeleter::setBeforeDeleteHook([&](const QString&) { cancelled = true; });
+        QStringList partsWhenCancelled;
+        if (midway) {
+            // Cancel is pressed once the first block lies in the part file.
+            FileOps::setBlockWrittenHook([&](qint64 written) {
+                if (cancelled || written >= size)
+                    return;
+                partsWhenCancelled = partFiles(other.path());
+                cancelled = true;
+            });
+        } else {
+            // Cancel is pressed once the deletion of this file has begun.
+            TFileDeleter::setBeforeDeleteHook([&](const QString&) { cancelled = true; });
+        }
+        const auto unhook = qScopeGuard([] {
+            FileOps::setBlockWrittenHook({});
+            TFileDeleter::setBeforeDeleteHook({});
+        });
         const DeleteResult result = TFileDeleter::deleteEntry(
             source, 2, other.path(), TFileDeleter::Expect::AnyKind, &cancelled);
-        TFileDeleter::setBeforeDeleteHook({});
         QVERIFY(!result.ok);
-        QCOMPARE(QFileInfo(source).size(), qint64(3 << 20));
+        QCOMPARE(partsWhenCancelled.size(), midway ? 1 : 0);
+        QCOMPARE(describe(source), before);
         QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
         QCOMPARE(partFiles(other.path()), QStringList());
     }

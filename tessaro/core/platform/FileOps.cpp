@@ -2,6 +2,7 @@
 
 #include "HeldLock.h"
 #include "LongPath.h"
+#include "SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,11 +82,6 @@ bool isMountedAt(int folderFd, const char* name, const QByteArray& path)
     return listedAsMountPoint(path);
 }
 
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool fail(QString* reason, const QString& text)
 {
     if (reason)
@@ -94,7 +91,7 @@ bool fail(QString* reason, const QString& text)
 
 bool failErrno(QString* reason, int error)
 {
-    return fail(reason, errnoText(error));
+    return fail(reason, SystemErrorText::reason(error));
 }
 
 bool lstatPath(const QByteArray& path, struct stat& st)
@@ -125,6 +122,15 @@ MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
     failErrno(reason, errno);
     ::unlink(d.constData());
     return MoveResult::Failed;
+}
+
+QMutex hookMutex;
+std::shared_ptr<const BlockWrittenHook> blockWritten;
+
+std::shared_ptr<const BlockWrittenHook> blockWrittenHook()
+{
+    QMutexLocker locker(&hookMutex);
+    return blockWritten;
 }
 
 const char partPrefix[] = ".tessaro-part-";
@@ -193,6 +199,8 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
         return MoveResult::Failed;
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
+    const std::shared_ptr<const BlockWrittenHook> hook = blockWrittenHook();
+    qint64 written = 0;
     bool ok = true;
     bool stopped = false;
     for (;;) {
@@ -213,6 +221,9 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
             ok = false;
             break;
         }
+        written += got;
+        if (hook)
+            (*hook)(written);
     }
     int error = errno;
     if (ok) {
@@ -365,6 +376,12 @@ bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QStri
 }
 
 } // namespace
+
+void setBlockWrittenHook(BlockWrittenHook hook)
+{
+    QMutexLocker locker(&hookMutex);
+    blockWritten = hook ? std::make_shared<const BlockWrittenHook>(std::move(hook)) : nullptr;
+}
 
 MoveResult moveNoReplace(const QString& source, const QString& destination, bool allowCopy,
                          QString* reason, const std::atomic<bool>* cancelled)

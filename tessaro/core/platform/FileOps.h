@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 // File-system steps of local deletion that must never follow a link, cross into another
 // mounted file system or replace an existing entry. A symbolic link is handled as itself.
@@ -20,6 +21,11 @@ enum class MoveResult {
 // between blocks: the part written is removed and the source stays.
 MoveResult moveNoReplace(const QString& source, const QString& destination, bool allowCopy,
                          QString* reason, const std::atomic<bool>* cancelled = nullptr);
+
+// Called on the copying thread after each block a copy to another file system has written,
+// with the bytes written so far; tests cancel a copy midway with it. An empty function removes it.
+using BlockWrittenHook = std::function<void(qint64 written)>;
+void setBlockWrittenHook(BlockWrittenHook hook);
 
 // Removes a folder with everything in it. Links inside are removed as links, and nothing on
 // another file system or bind mount below it is touched. A mount point itself is refused.

@@ -4,6 +4,7 @@
 
 #include "FileOps.h"
 #include "FreeName.h"
+#include "SystemErrorText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +48,7 @@ bool fail(QString* error, const QString& text)
 
 bool failErrno(QString* error, int code)
 {
-    return fail(error, QString::fromLocal8Bit(std::strerror(code)));
+    return fail(error, SystemErrorText::reason(code));
 }
 
 // A trash folder and the folder whose file system it serves. Paths in its information files

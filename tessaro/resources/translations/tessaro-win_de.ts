@@ -1063,6 +1063,69 @@
     </message>
 </context>
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>the file or folder no longer exists</source>
+        <translation>die Datei oder der Ordner ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>the file or folder is in use</source>
+        <translation>die Datei oder der Ordner wird gerade verwendet</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>das Dateisystem ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk</source>
+        <translation>auf dem Datenträger ist kein Platz mehr frei</translation>
+    </message>
+    <message>
+        <source>your disk quota is used up</source>
+        <translation>Ihr Speicherkontingent ist aufgebraucht</translation>
+    </message>
+    <message>
+        <source>it cannot move to another file system</source>
+        <translation>es kann nicht in ein anderes Dateisystem verschoben werden</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>ein Teil des Pfads ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation>der Ordner ist nicht leer</translation>
+    </message>
+    <message>
+        <source>something of that name is already there</source>
+        <translation>unter diesem Namen ist bereits etwas vorhanden</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>der Datenträger konnte nicht gelesen oder beschrieben werden</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or its path holds too many links</source>
+        <translation>es ist ein symbolischer Link, oder sein Pfad enthält zu viele Links</translation>
+    </message>
+    <message>
+        <source>the name or the path is too long</source>
+        <translation>der Name oder der Pfad ist zu lang</translation>
+    </message>
+    <message>
+        <source>the system reported an unexpected error (%1)</source>
+        <translation>das System hat einen unerwarteten Fehler gemeldet (%1)</translation>
+    </message>
+</context>
+<context>
     <name>TAddButton</name>
     <message>
         <source>Stop</source>

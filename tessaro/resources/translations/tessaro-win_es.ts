@@ -1063,6 +1063,69 @@
     </message>
 </context>
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>the file or folder no longer exists</source>
+        <translation>el archivo o la carpeta ya no existe</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permiso denegado</translation>
+    </message>
+    <message>
+        <source>the file or folder is in use</source>
+        <translation>el archivo o la carpeta está en uso</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>el sistema de archivos es de solo lectura</translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk</source>
+        <translation>no queda espacio libre en el disco</translation>
+    </message>
+    <message>
+        <source>your disk quota is used up</source>
+        <translation>se ha agotado su cuota de disco</translation>
+    </message>
+    <message>
+        <source>it cannot move to another file system</source>
+        <translation>no se puede mover a otro sistema de archivos</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es una carpeta, no un archivo</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>una parte de la ruta no es una carpeta</translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation>la carpeta no está vacía</translation>
+    </message>
+    <message>
+        <source>something of that name is already there</source>
+        <translation>ya existe algo con ese nombre</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>no se pudo leer o escribir en el disco</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or its path holds too many links</source>
+        <translation>es un enlace simbólico, o su ruta contiene demasiados enlaces</translation>
+    </message>
+    <message>
+        <source>the name or the path is too long</source>
+        <translation>el nombre o la ruta es demasiado largo</translation>
+    </message>
+    <message>
+        <source>the system reported an unexpected error (%1)</source>
+        <translation>el sistema notificó un error inesperado (%1)</translation>
+    </message>
+</context>
+<context>
     <name>TAddButton</name>
     <message>
         <source>Stop</source>

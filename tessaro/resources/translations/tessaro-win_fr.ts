@@ -1063,6 +1063,69 @@
     </message>
 </context>
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>the file or folder no longer exists</source>
+        <translation>le fichier ou le dossier n&apos;existe plus</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permission refusée</translation>
+    </message>
+    <message>
+        <source>the file or folder is in use</source>
+        <translation>le fichier ou le dossier est en cours d&apos;utilisation</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>le système de fichiers est en lecture seule</translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk</source>
+        <translation>il n&apos;y a plus d&apos;espace libre sur le disque</translation>
+    </message>
+    <message>
+        <source>your disk quota is used up</source>
+        <translation>votre quota de disque est épuisé</translation>
+    </message>
+    <message>
+        <source>it cannot move to another file system</source>
+        <translation>il ne peut pas être déplacé vers un autre système de fichiers</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>c&apos;est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>une partie du chemin n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation>le dossier n&apos;est pas vide</translation>
+    </message>
+    <message>
+        <source>something of that name is already there</source>
+        <translation>un élément de ce nom existe déjà</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>le disque n&apos;a pas pu être lu ou écrit</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or its path holds too many links</source>
+        <translation>c&apos;est un lien symbolique, ou son chemin contient trop de liens</translation>
+    </message>
+    <message>
+        <source>the name or the path is too long</source>
+        <translation>le nom ou le chemin est trop long</translation>
+    </message>
+    <message>
+        <source>the system reported an unexpected error (%1)</source>
+        <translation>le système a signalé une erreur inattendue (%1)</translation>
+    </message>
+</context>
+<context>
     <name>TAddButton</name>
     <message>
         <source>Stop</source>

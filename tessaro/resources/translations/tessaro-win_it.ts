@@ -1063,6 +1063,69 @@
     </message>
 </context>
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>the file or folder no longer exists</source>
+        <translation>il file o la cartella non esiste più</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permesso negato</translation>
+    </message>
+    <message>
+        <source>the file or folder is in use</source>
+        <translation>il file o la cartella è in uso</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>il file system è di sola lettura</translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk</source>
+        <translation>non c&apos;è più spazio libero sul disco</translation>
+    </message>
+    <message>
+        <source>your disk quota is used up</source>
+        <translation>la tua quota disco è esaurita</translation>
+    </message>
+    <message>
+        <source>it cannot move to another file system</source>
+        <translation>non può essere spostato in un altro file system</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>è una cartella, non un file</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>una parte del percorso non è una cartella</translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation>la cartella non è vuota</translation>
+    </message>
+    <message>
+        <source>something of that name is already there</source>
+        <translation>esiste già un elemento con quel nome</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>non è stato possibile leggere o scrivere sul disco</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or its path holds too many links</source>
+        <translation>è un collegamento simbolico, o il suo percorso contiene troppi collegamenti</translation>
+    </message>
+    <message>
+        <source>the name or the path is too long</source>
+        <translation>il nome o il percorso è troppo lungo</translation>
+    </message>
+    <message>
+        <source>the system reported an unexpected error (%1)</source>
+        <translation>il sistema ha segnalato un errore imprevisto (%1)</translation>
+    </message>
+</context>
+<context>
     <name>TAddButton</name>
     <message>
         <source>Stop</source>

@@ -1057,6 +1057,69 @@
     </message>
 </context>
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>the file or folder no longer exists</source>
+        <translation>ファイルまたはフォルダーが存在しません</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>アクセスが拒否されました</translation>
+    </message>
+    <message>
+        <source>the file or folder is in use</source>
+        <translation>ファイルまたはフォルダーは使用中です</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>ファイルシステムは読み取り専用です</translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk</source>
+        <translation>ディスクの空き容量がありません</translation>
+    </message>
+    <message>
+        <source>your disk quota is used up</source>
+        <translation>ディスククォータを使い切りました</translation>
+    </message>
+    <message>
+        <source>it cannot move to another file system</source>
+        <translation>別のファイルシステムへは移動できません</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>ファイルではなくフォルダーです</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>パスの一部がフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation>フォルダーが空ではありません</translation>
+    </message>
+    <message>
+        <source>something of that name is already there</source>
+        <translation>同じ名前のものが既に存在します</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>ディスクの読み取りまたは書き込みができませんでした</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or its path holds too many links</source>
+        <translation>シンボリックリンクであるか、パスに含まれるリンクが多すぎます</translation>
+    </message>
+    <message>
+        <source>the name or the path is too long</source>
+        <translation>名前またはパスが長すぎます</translation>
+    </message>
+    <message>
+        <source>the system reported an unexpected error (%1)</source>
+        <translation>システムが予期しないエラーを報告しました (%1)</translation>
+    </message>
+</context>
+<context>
     <name>TAddButton</name>
     <message>
         <source>Stop</source>

@@ -1063,6 +1063,69 @@
     </message>
 </context>
 <context>
+    <name>SystemErrorText</name>
+    <message>
+        <source>the file or folder no longer exists</source>
+        <translation>o ficheiro ou a pasta já não existe</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permissão negada</translation>
+    </message>
+    <message>
+        <source>the file or folder is in use</source>
+        <translation>o ficheiro ou a pasta está em utilização</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>o sistema de ficheiros é só de leitura</translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk</source>
+        <translation>não há espaço livre no disco</translation>
+    </message>
+    <message>
+        <source>your disk quota is used up</source>
+        <translation>a sua quota de disco está esgotada</translation>
+    </message>
+    <message>
+        <source>it cannot move to another file system</source>
+        <translation>não pode ser movido para outro sistema de ficheiros</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>é uma pasta, não um ficheiro</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>uma parte do caminho não é uma pasta</translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation>a pasta não está vazia</translation>
+    </message>
+    <message>
+        <source>something of that name is already there</source>
+        <translation>já existe algo com esse nome</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>não foi possível ler ou escrever no disco</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or its path holds too many links</source>
+        <translation>é uma ligação simbólica, ou o seu caminho contém demasiadas ligações</translation>
+    </message>
+    <message>
+        <source>the name or the path is too long</source>
+        <translation>o nome ou o caminho é demasiado longo</translation>
+    </message>
+    <message>
+        <source>the system reported an unexpected error (%1)</source>
+        <translation>o sistema comunicou um erro inesperado (%1)</translation>
+    </message>
+</context>
+<context>
     <name>TAddButton</name>
     <message>
         <source>Stop</source>
