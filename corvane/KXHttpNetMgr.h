@@ -42,6 +42,7 @@ public:
 private slots:
     void Finished(QNetworkReply* reply);
     void Progress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void MetaDataChanged();
     void ReadyRead();
 
 private:

@@ -181,6 +181,7 @@ void KXUpdatesService::MakeUpdateRequest()
     const FetchFactory& factory = fetchFactory();
     m_fetch =
         factory ? factory(address) : IKXHTTPFetch::MallocHTTPFetch(address, HTTPFetchMethodGet);
+    m_fetch->SetMaxAnswerBytes(maxAnswerBytes);
     m_fetch->SetParameter("product_id", m_productMeta->GetUUID());
     m_fetch->SetParameter("version", m_productMeta->GetVersion());
     m_fetch->SetParameter("device_id", KXDeviceIdentity::DeviceId());
@@ -191,6 +192,13 @@ KXUpdatesService::ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
                                     std::shared_ptr<const IKXError> error, bool* refused) const
 {
     *refused = false;
+    if (error && error->GetCode() == KXErrorCodeTooLarge) {
+        IKXLogConfig::Printf("KXUpdatesService: the answer is longer than %lld bytes; the answer "
+                             "is not used",
+                             static_cast<long long>(maxAnswerBytes));
+        *refused = true;
+        return nullptr;
+    }
     if (!error || !error->Succeed() || !body)
         return nullptr;
     const std::shared_ptr<IKXJsonValue> answer =

@@ -75,6 +75,7 @@ public:
     void RemoveAllParameters() override {}
     void SetPostData(std::shared_ptr<const IKXData>) override {}
     std::shared_ptr<const IKXData> GetPostData() const override { return nullptr; }
+    void SetMaxAnswerBytes(int64_t) override {}
     std::shared_ptr<const IKXError> Start(Completion completion, int) override
     {
         auto error = KX_ERROR(-1001, "waring", "KXHTTPFetchWin has run");
@@ -105,6 +106,7 @@ public:
     void RemoveAllParameters() override { m_fetch->RemoveAllParameters(); }
     void SetPostData(std::shared_ptr<const IKXData> d) override { m_fetch->SetPostData(d); }
     std::shared_ptr<const IKXData> GetPostData() const override { return m_fetch->GetPostData(); }
+    void SetMaxAnswerBytes(int64_t bytes) override { m_fetch->SetMaxAnswerBytes(bytes); }
     std::shared_ptr<const IKXError> Start(Completion completion, int) override
     {
         return m_fetch->Start(std::move(completion), 1);
