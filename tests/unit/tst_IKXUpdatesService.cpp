@@ -220,6 +220,17 @@ private slots:
             << json("{'code':400,'version':'4.6.0','sha256':'abc',"
                     "'download_url':'https://example.invalid/s.exe'}")
             << false << QByteArray();
+        // Within the byte bound, but the reader would spend seconds on the GUI thread.
+        QTest::newRow("a megabyte of small values")
+            << json("{'code':400,'version':'4.6.0','download_url':'https://example.invalid/s.exe',"
+                    "'list':[" +
+                    QByteArray("0,").repeated(500000) + "0]}")
+            << false << QByteArray();
+        QTest::newRow("many values in a string")
+            << json("{'code':400,'version':'4.6.0','download_url':'https://example.invalid/s.exe',"
+                    "'update_content':'" +
+                    QByteArray(",[{\\\\\\'").repeated(500) + "'}")
+            << true << QByteArray("4.6.0");
         QTest::newRow("checksum not text")
             << json("{'code':400,'version':'4.6.0','sha256':12,"
                     "'download_url':'https://example.invalid/s.exe'}")
