@@ -183,11 +183,17 @@ void KXReleaseNotes::Write(const QString& text)
             continue;
         }
         StartBlockIfNeeded();
-        if (m_spacePending)
+        if (m_spacePending) {
             run += u' ';
+            m_wordChars = 0;
+        } else if (m_wordChars >= maxWordChars) {
+            run += QChar(0x200B);
+            m_wordChars = 0;
+        }
         m_spacePending = false;
         m_lineEmpty = false;
         run += c;
+        ++m_wordChars;
     }
     if (!run.isEmpty())
         m_cursor.insertText(run, CharFormat());
@@ -203,6 +209,7 @@ void KXReleaseNotes::LineBreak()
     StartBlockIfNeeded();
     m_cursor.insertText(QString(QChar::LineSeparator), CharFormat());
     m_lineEmpty = true;
+    m_wordChars = 0;
     m_spacePending = false;
 }
 
@@ -234,7 +241,7 @@ void KXReleaseNotes::StartBlockIfNeeded()
     }
     if (item) {
         ListLevel& level = m_lists.last();
-        if (level.list) {
+        if (level.list && level.list->count() < maxListItems) {
             level.list->add(m_cursor.block());
         } else {
             static constexpr QTextListFormat::Style bullets[] = {QTextListFormat::ListDisc,
@@ -251,6 +258,7 @@ void KXReleaseNotes::StartBlockIfNeeded()
     m_itemPending = false;
     m_blockPending = false;
     m_lineEmpty = true;
+    m_wordChars = 0;
     m_spacePending = false;
 }
 

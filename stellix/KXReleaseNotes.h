@@ -26,6 +26,12 @@ public:
     static constexpr qsizetype maxPlainChars = 32 * 1024;
     static constexpr int maxListDepth = 4;
     static constexpr qsizetype maxLinkLength = 2048;
+    // The layout numbers a list's items by searching the list for each: a longer list goes
+    // on as a new one.
+    static constexpr int maxListItems = 100;
+    // A line breaks inside a word only after measuring the whole word, for every line: longer
+    // words get an invisible break opportunity at this length.
+    static constexpr int maxWordChars = 80;
 
     // Replaces what the document holds with the notes.
     static void Fill(QTextDocument& document, const std::string& notes);
@@ -55,6 +61,7 @@ private:
     bool m_firstBlockUsed = false;
     bool m_blockPending = true;
     bool m_lineEmpty = true;
+    int m_wordChars = 0;
     bool m_spacePending = false;
     bool m_itemPending = false;
     int m_bold = 0;

@@ -300,6 +300,9 @@ private slots:
                                                   << "kept";
         QTest::newRow("white space") << "<p>  a \n\t b  </p>   <p> c<br>  d</p>"
                                      << "a b\nc\nd";
+        const QString word(KXReleaseNotes::maxWordChars, u'a');
+        QTest::newRow("a word past the break length")
+            << "<p>" + word.repeated(2) + "aa</p>" << word + u'\u200b' + word + u'\u200b' + "aa";
         const QString large =
             "<p>" + QString("\u00e9").repeated(KXReleaseNotes::maxRichBytes / 2) + "</p>";
         QTest::newRow("markup over the size bound is plain text") << large << large;
@@ -361,6 +364,13 @@ private slots:
         QTextList* deep = blockOf(document, "deep").textList();
         QVERIFY(deep);
         QCOMPARE(deep->format().indent(), KXReleaseNotes::maxListDepth);
+
+        // A long list goes on in lists of a bounded length.
+        window->Show(build("4.6.0", "<ol>" + QString("<li>i").repeated(250).toStdString()), {});
+        QTextList* first = document->begin().textList();
+        QVERIFY(first);
+        QCOMPARE(first->count(), KXReleaseNotes::maxListItems);
+        QCOMPARE(document->lastBlock().textList()->count(), 50);
     }
 
     void longPlainNotesAreCut()
