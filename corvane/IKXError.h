@@ -17,6 +17,7 @@ const int KXErrorCodeEOF = 0x454F46;        // EOF
 const int KXErrorCodeTimeout = 0x544D4F54;  // TMOT
 const int KXErrorCodeUnImpl = 0x494D504C;   // IMPL
 const int KXErrorCodeQuestion = 0x51555354; // QUST
+const int KXErrorCodeTooLarge = 0x424947;   // BIG
 
 // Results of the wait operations; a family of their own, not error codes.
 const int KXErrSuccess = 0;

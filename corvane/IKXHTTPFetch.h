@@ -2,6 +2,7 @@
 
 #include "CorvaneExport.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ public:
     virtual void RemoveAllParameters() = 0;
     virtual void SetPostData(std::shared_ptr<const IKXData> data) = 0;
     virtual std::shared_ptr<const IKXData> GetPostData() const = 0;
+    // The most bytes the answer's body may have; 0 (the default) sets no bound. An answer that
+    // announces or brings more is cut off as it arrives and ends the job with
+    // KXErrorCodeTooLarge and no data.
+    virtual void SetMaxAnswerBytes(int64_t bytes) = 0;
     // The result says only whether the job was handed over; on the application thread the
     // completion may already have run with an error.
     virtual std::shared_ptr<const IKXError> Start(Completion completion, int timeoutSeconds) = 0;

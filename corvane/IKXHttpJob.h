@@ -26,8 +26,10 @@ public:
     virtual std::shared_ptr<const IKXError> ReadyStart() = 0;
     virtual void AppendData(const QByteArray& data) = 0;
     virtual void UpdateProgress(int64_t received, int64_t total) = 0;
+    // The answer's head has arrived; `announced` is its Content-Length, or -1.
+    virtual void HeadersReceived(int64_t announced) = 0;
     virtual void Finish(std::shared_ptr<const IKXError> result) = 0;
-    // Why the job stopped itself (a write that failed), or nothing.
+    // Why the job stopped itself (a write that failed, an answer too large), or nothing.
     virtual std::shared_ptr<const IKXError> GetWriteError() const = 0;
 };
 

@@ -40,6 +40,7 @@ public:
     std::shared_ptr<const IKXError> ReadyStart() override;
     void AppendData(const QByteArray& data) override;
     void UpdateProgress(int64_t received, int64_t total) override;
+    void HeadersReceived(int64_t) override {}
     void Finish(std::shared_ptr<const IKXError> result) override;
     std::shared_ptr<const IKXError> GetWriteError() const override { return m_writeError; }
 

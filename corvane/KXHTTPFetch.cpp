@@ -4,7 +4,15 @@
 #include "KXError.h"
 #include "KXHttpNetMgr.h"
 
+#include <QNetworkReply>
+
+#include <algorithm>
+
 namespace Kolvex {
+
+namespace {
+constexpr int64_t readAheadBytes = 64 * 1024;
+} // namespace
 
 std::shared_ptr<const IKXError> KXHTTPFetch::Start(Completion completion, int timeoutSeconds)
 {
@@ -19,18 +27,51 @@ std::shared_ptr<const IKXError> KXHTTPFetch::Start(Completion completion, int ti
 std::shared_ptr<const IKXError> KXHTTPFetch::ReadyStart()
 {
     m_buffer.clear();
+    m_refusal.reset();
     return KX_SUCCEED();
+}
+
+void KXHTTPFetch::SetReply(QNetworkReply* reply)
+{
+    m_reply = reply;
+    // Left alone, the network thread reads ahead without end: a bounded answer is read only
+    // as fast as it is taken here, so that cutting it off stops the transfer.
+    if (m_reply && m_maxAnswerBytes > 0)
+        m_reply->setReadBufferSize(std::min<int64_t>(m_maxAnswerBytes, readAheadBytes));
+}
+
+void KXHTTPFetch::RefuseIfOver(int64_t bytes)
+{
+    if (m_maxAnswerBytes <= 0 || bytes <= m_maxAnswerBytes || m_refusal)
+        return;
+    m_refusal = KX_ERROR(KXErrorCodeTooLarge, "Error", "The answer is larger than %lld bytes",
+                         static_cast<long long>(m_maxAnswerBytes));
+    m_buffer = QByteArray();
+    // Nothing more of it is read: the reply ends here, through the manager's Finished.
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
+}
+
+void KXHTTPFetch::HeadersReceived(int64_t announced)
+{
+    RefuseIfOver(announced);
 }
 
 void KXHTTPFetch::AppendData(const QByteArray& data)
 {
-    if (!data.isEmpty())
+    if (data.isEmpty() || m_refusal)
+        return;
+    RefuseIfOver(int64_t(m_buffer.size()) + data.size());
+    if (!m_refusal)
         m_buffer.append(data);
 }
 
 void KXHTTPFetch::Finish(std::shared_ptr<const IKXError> result)
 {
     m_finished = true;
+    // The last bytes come with the end of the reply, which then no longer runs to be cut.
+    if (m_refusal)
+        result = m_refusal;
     if (m_completion) {
         std::shared_ptr<const IKXData> data;
         if (!m_buffer.isEmpty() && (!result || result->Succeed()))

@@ -25,20 +25,24 @@ public:
     void RemoveAllParameters() override { m_parameters.RemoveAll(); }
     void SetPostData(std::shared_ptr<const IKXData> data) override { m_postData = data; }
     std::shared_ptr<const IKXData> GetPostData() const override { return m_postData; }
+    void SetMaxAnswerBytes(int64_t bytes) override { m_maxAnswerBytes = bytes; }
     std::shared_ptr<const IKXError> Start(Completion completion, int timeoutSeconds) override;
 
     bool IsPost() const override { return m_method != HTTPFetchMethodGet; }
     bool IsDownload() const override { return false; }
     QNetworkReply* GetReply() const override { return m_reply; }
-    void SetReply(QNetworkReply* reply) override { m_reply = reply; }
+    void SetReply(QNetworkReply* reply) override;
     bool IsCancelled() const override { return false; }
     std::shared_ptr<const IKXError> ReadyStart() override;
     void AppendData(const QByteArray& data) override;
     void UpdateProgress(int64_t, int64_t) override {}
+    void HeadersReceived(int64_t announced) override;
     void Finish(std::shared_ptr<const IKXError> result) override;
-    std::shared_ptr<const IKXError> GetWriteError() const override { return nullptr; }
+    std::shared_ptr<const IKXError> GetWriteError() const override { return m_refusal; }
 
 private:
+    void RefuseIfOver(int64_t bytes);
+
     int m_method;
     std::string m_url;
     KXHttpParameters m_parameters;
@@ -47,6 +51,8 @@ private:
     bool m_finished = false;
     Completion m_completion;
     QByteArray m_buffer;
+    int64_t m_maxAnswerBytes = 0;
+    std::shared_ptr<const IKXError> m_refusal;
 };
 
 } // namespace Kolvex

@@ -218,6 +218,17 @@ void KXHttpNetMgr::ExecuteJob(IKXHttpJob* rawJob, int timeoutSeconds)
     job->SetReply(reply);
     connect(reply, &QNetworkReply::readyRead, this, &KXHttpNetMgr::ReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &KXHttpNetMgr::Progress);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &KXHttpNetMgr::MetaDataChanged);
+}
+
+void KXHttpNetMgr::MetaDataChanged()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    const std::shared_ptr<IKXHttpJob> job = reply ? FindJob(reply) : nullptr;
+    if (!job)
+        return;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    job->HeadersReceived(length.isValid() ? length.toLongLong() : -1);
 }
 
 void KXHttpNetMgr::ReadyRead()

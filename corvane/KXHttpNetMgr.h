@@ -48,6 +48,7 @@ public:
 private slots:
     void Finished(QNetworkReply* reply);
     void Progress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void MetaDataChanged();
     void ReadyRead();
 
 private:

@@ -3,8 +3,7 @@
 #include "IKXLocalizationMgr.h"
 #include "IKXProductMeta.h"
 #include "IKXUpdatesService.h"
-#include "KXReleaseNotesBound.h"
-#include "KXReleaseNotesDocument.h"
+#include "KXReleaseNotes.h"
 #include "KXSharedWindow.h"
 #include "KXStellixTranslations.h"
 #include "KXUpdateInfoTexts.h"
@@ -30,7 +29,6 @@ KXUpdateInfoWndCtrWin::KXUpdateInfoWndCtrWin(QWidget* parent)
 {
     Kolvex::KXStellixTranslations::Load();
     m_ui->setupUi(this);
-    m_ui->textEditContent->setDocument(new KXReleaseNotesDocument(m_ui->textEditContent));
     // The version text comes from the update server: shown as it is, never as markup that
     // could restyle the window or pass off a link.
     m_ui->labelTitle->setTextFormat(Qt::PlainText);
@@ -57,12 +55,9 @@ void KXUpdateInfoWndCtrWin::Show(std::shared_ptr<const IKXBuildVersion> build,
     // A window already on screen gets no show event; its texts must still name this build.
     FillTexts();
     show();
-    const KXReleaseNotesBound notes =
-        KXReleaseNotesBound::Make(m_build ? m_build->GetUpdateContent() : std::string());
-    if (notes.rich)
-        m_ui->textEditContent->setHtml(notes.text);
-    else
-        m_ui->textEditContent->setPlainText(notes.text);
+    KXReleaseNotes::Fill(*m_ui->textEditContent->document(),
+                         m_build ? m_build->GetUpdateContent() : std::string());
+    m_ui->textEditContent->moveCursor(QTextCursor::Start);
 }
 
 std::shared_ptr<KXUpdateInfoWndCtrWin> KXUpdateInfoWndCtrWin::Shared()

@@ -61,6 +61,28 @@ bool isVersionText(const std::string& text)
     return true;
 }
 
+// Whether the JSON text holds more than `most` values, counted by the commas and the openings
+// of arrays and objects outside strings: one pass, before any reading.
+bool holdsMoreValues(const std::string& text, std::size_t most)
+{
+    std::size_t values = 1;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if ((c == ',' || c == '[' || c == '{') && ++values > most) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string lowerAscii(std::string text)
 {
     for (char& c : text) {
@@ -181,6 +203,7 @@ void KXUpdatesService::MakeUpdateRequest()
     const FetchFactory& factory = fetchFactory();
     m_fetch =
         factory ? factory(address) : IKXHTTPFetch::MallocHTTPFetch(address, HTTPFetchMethodGet);
+    m_fetch->SetMaxAnswerBytes(maxAnswerBytes);
     m_fetch->SetParameter("product_id", m_productMeta->GetUUID());
     m_fetch->SetParameter("version", m_productMeta->GetVersion());
     m_fetch->SetParameter("device_id", KXDeviceIdentity::DeviceId());
@@ -191,10 +214,24 @@ KXUpdatesService::ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
                                     std::shared_ptr<const IKXError> error, bool* refused) const
 {
     *refused = false;
+    if (error && error->GetCode() == KXErrorCodeTooLarge) {
+        IKXLogConfig::Printf("KXUpdatesService: the answer is longer than %lld bytes; the answer "
+                             "is not used",
+                             static_cast<long long>(maxAnswerBytes));
+        *refused = true;
+        return nullptr;
+    }
     if (!error || !error->Succeed() || !body)
         return nullptr;
-    const std::shared_ptr<IKXJsonValue> answer =
-        IKXJsonReader::ReadJsonString(body->ToString(), nullptr);
+    const std::string text = body->ToString();
+    if (holdsMoreValues(text, maxAnswerValues)) {
+        IKXLogConfig::Printf("KXUpdatesService: the answer holds more than %zu values; the answer "
+                             "is not used",
+                             maxAnswerValues);
+        *refused = true;
+        return nullptr;
+    }
+    const std::shared_ptr<IKXJsonValue> answer = IKXJsonReader::ReadJsonString(text, nullptr);
     if (!answer)
         return nullptr;
     const int code = answer->GetValueInt("code");

@@ -42,6 +42,13 @@ public:
     // stand in for the network layer.
     STELLIX_EXPORT static void SetFetchFactory(FetchFactory factory);
 
+    // The most an update answer may bring: a small object with release notes within their own
+    // bound fits many times over. A longer answer is cut off as it arrives and refused.
+    static constexpr int64_t maxAnswerBytes = 1 << 20;
+    // The most values it may hold: reading costs by the value, and a megabyte of small ones
+    // takes the reader seconds. An answer needs a few dozen.
+    static constexpr std::size_t maxAnswerValues = 1024;
+
     static const std::string AutoUpdateEnableKey;
     static const std::string AutoUpdatePeriodKey;
     static const std::string LastCheckUpdateDateKey;
@@ -53,8 +60,8 @@ private:
     bool IsCheckDue() const;
     void MakeUpdateRequest();
     // Null when there is no usable answer; `refused` then says whether the server did answer
-    // with update information that was not trusted (not an address over https, a checksum
-    // that is no SHA-256 value, a version that is no version number).
+    // with update information that was not trusted (longer than the bounds, not an address
+    // over https, a checksum that is no SHA-256 value, a version that is no version number).
     std::shared_ptr<const IKXBuildVersion> ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
                                                              std::shared_ptr<const IKXError> error,
                                                              bool* refused) const;

@@ -1,7 +1,7 @@
-// Time from handing release notes to the update window until they are laid out, for notes a
-// hostile or broken update server could send. Target: each under one second.
+// Time from handing release notes to the update window until they are laid out and painted, for
+// notes a hostile or broken update server could send. Target: each under one second.
 #include "FakeBuildVersion.h"
-#include "KXReleaseNotesBound.h"
+#include "KXReleaseNotes.h"
 #include "KXUpdateInfoWndCtrWin.h"
 
 #include <QApplication>
@@ -26,14 +26,21 @@ std::string nested(int depth)
     return notes;
 }
 
-// Fills the rich-text size bound with tables at the deepest nesting still shown as rich text.
-std::string largestRich()
+// Notes of the largest size still read as markup, made of one piece over and over.
+std::string filled(const std::string& piece, const std::string& start = "<p>")
 {
-    const std::string one = nested(KXReleaseNotesBound::maxTableDepth);
-    std::string notes;
-    while (notes.size() + one.size() <= std::size_t(KXReleaseNotesBound::maxRichBytes))
-        notes += one;
+    std::string notes = start;
+    while (notes.size() + piece.size() <= std::size_t(KXReleaseNotes::maxRichBytes))
+        notes += piece;
     return notes;
+}
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
 }
 
 bool measure(const char* name, const std::string& notes)
@@ -44,11 +51,12 @@ bool measure(const char* name, const std::string& notes)
     timer.start();
     window.Show(FakeBuildVersion::Make("9.9.9", notes), {});
     (void)edit->document()->size();
+    (void)window.grab();
     QCoreApplication::processEvents();
     const qint64 ms = timer.elapsed();
     window.close();
     const bool met = ms < targetMs;
-    std::printf("%-34s %7zu bytes %7lld ms  %s\n", name, notes.size(), static_cast<long long>(ms),
+    std::printf("%-40s %7zu bytes %7lld ms  %s\n", name, notes.size(), static_cast<long long>(ms),
                 met ? "met" : "MISSED");
     return met;
 }
@@ -64,10 +72,23 @@ int main(int argc, char** argv)
     met &= measure("tables nested 12 deep", nested(12));
     met &= measure("tables nested 16 deep", nested(16));
     met &= measure("tables nested 20 deep", nested(20));
-    met &= measure("size bound of depth-4 tables", largestRich());
-    met &= measure("a table padded past the bound",
+    met &= measure("a table padded past any bound",
                    "<table cellpadding=100000000><tr><td>x</td></tr></table>");
-    met &= measure("a table of the most cells", "<table><tr><td colspan=10000>x</td></tr></table>");
+    met &= measure("a table of 10000 columns", "<table><tr><td colspan=10000>x</td></tr></table>");
+    met &= measure("a line height past any bound",
+                   "<p style=\"line-height:100000000%\">x</p><p>y</p>");
+    met &= measure("900 rows of 10000 columns",
+                   "<table>" + repeated("<tr><td colspan=10000>x</td></tr>", 900));
+    // The worst the subset allows: the size bound filled with its most costly pieces.
+    met &= measure("size bound of nested tables", filled(nested(20)));
+    met &= measure("size bound of list items", filled("<li>x", "<ul>"));
+    met &= measure("size bound of lists nested", filled("<ul><li>x"));
+    met &= measure("size bound of line breaks", filled("<br>"));
+    met &= measure("size bound of headings", filled("<h1>x</h1>"));
+    met &= measure("size bound of links", filled("<a href=\"https://a.example/\">x</a> "));
+    met &= measure("size bound of bold and italic", filled("<b><i>x "));
+    met &= measure("size bound of one word", filled("a"));
+    met &= measure("size bound of words", filled("ab "));
     met &= measure("plain notes of 8 MB, one line", std::string(8 << 20, 'a'));
     return met ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "FakeBuildVersion.h"
 #include "FindWidget.h"
 #include "IKXLocalizationMgr.h"
-#include "KXReleaseNotesBound.h"
+#include "KXReleaseNotes.h"
 #include "KXUpdateInfoTexts.h"
 #include "KXUpdateInfoWndCtrWin.h"
 #include "TempTree.h"
@@ -11,8 +11,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
 #include <QUrl>
 
 using namespace Kolvex;
@@ -26,6 +30,48 @@ std::shared_ptr<const IKXBuildVersion> build(const std::string& version, const s
 QString text(QWidget* window, const char* name)
 {
     return findWidget<QLabel>(window, name)->text();
+}
+
+// The first format or structure in the document that release notes may not bring, or nothing.
+QString outsideTheSubset(const QTextDocument* document)
+{
+    if (!document->rootFrame()->childFrames().isEmpty())
+        return "a table or frame";
+    static const QList<int> blockProperties{
+        QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin, QTextFormat::HeadingLevel,
+        QTextFormat::BlockIndent, QTextFormat::ObjectIndex};
+    static const QList<int> charProperties{
+        QTextFormat::FontWeight,        QTextFormat::FontItalic, QTextFormat::FontPointSize,
+        QTextFormat::IsAnchor,          QTextFormat::AnchorHref, QTextFormat::ForegroundBrush,
+        QTextFormat::TextUnderlineStyle};
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (const int property : block.blockFormat().properties().keys()) {
+            if (!blockProperties.contains(property))
+                return QString("block property 0x%1").arg(property, 0, 16);
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const int property : format.properties().keys()) {
+                if (!charProperties.contains(property))
+                    return QString("character property 0x%1").arg(property, 0, 16);
+            }
+            if (format.isAnchor() && !format.anchorHref().startsWith("https://") &&
+                !format.anchorHref().startsWith("http://"))
+                return "a link to " + format.anchorHref();
+        }
+    }
+    return QString();
+}
+
+QTextBlock blockOf(const QTextDocument* document, const QString& text)
+{
+    return document->find(text, 0, QTextDocument::FindWholeWords).block();
+}
+
+QTextCharFormat formatOf(const QTextDocument* document, const QString& text)
+{
+    const QTextCursor found = document->find(text, 0, QTextDocument::FindWholeWords);
+    return found.charFormat();
 }
 } // namespace
 
@@ -208,71 +254,133 @@ private slots:
                  bold);
     }
 
-    void releaseNotesBound_data()
+    // Server notes become a small set of fixed formats, never the tables, lengths or line
+    // heights whose layout took the window for minutes: each row keeps its words and brings
+    // nothing else, and the document lays out in a height that follows its lines.
+    void releaseNotesKeepOnlyTheSubset_data()
     {
         QTest::addColumn<QString>("notes");
-        QTest::addColumn<int>("depth");
-        QTest::addColumn<bool>("rich");
-        const QString cell = "<table><tr><td>";
-        const QString end = "</td></tr></table>";
-        QTest::newRow("no tables") << "<p>Faster <b>scans</b></p>" << 0 << true;
-        QTest::newRow("tables side by side") << cell + "a" + end + cell + "b" + end << 1 << true;
-        QTest::newRow("four levels") << cell.repeated(4) + "x" + end.repeated(4) << 4 << true;
-        QTest::newRow("five levels") << cell.repeated(5) + "x" + end.repeated(5) << 5 << false;
-        QTest::newRow("unclosed, any case, spaced")
-            << "<TABLE><tr><td>< table border=1><td><Table\n><td><tAbLe><td><table>" << 5 << false;
-        QTest::newRow("closed ones do not count") << (cell + end).repeated(50) << 1 << true;
-        QTest::newRow("names that only begin alike")
-            << "<p>a</p><tables><tablex><table-x>" + cell + end << 1 << true;
-        // The bound is in bytes: these characters take two each.
-        // Lengths this large overflow the table layout's sums, which then never ends.
-        QTest::newRow("table cell padding")
-            << "<table cellpadding=100000000><tr><td>x</td></tr></table>" << 1 << false;
-        QTest::newRow("table cell spacing as a float")
-            << "<table cellspacing=1e8><tr><td>x</td></tr></table>" << 1 << false;
-        QTest::newRow("cell padding in a style")
-            << "<table><tr><td style=\"padding:100000000px\">x</td></tr></table>" << 1 << false;
-        QTest::newRow("table margin in a style")
-            << "<table style=\"margin:100000000px\"><tr><td>x</td></tr></table>" << 1 << false;
-        QTest::newRow("ordinary lengths") << "<table border=1 cellpadding=4 width=\"100%\"><tr><td "
-                                             "style=\"padding:6px\">x</td></tr></table>"
-                                          << 1 << true;
-        QTest::newRow("over the size bound")
-            << "<p>" + QString("\u00e9").repeated(KXReleaseNotesBound::maxRichBytes / 2) + "</p>"
-            << 0 << false;
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("line height in a style")
+            << "<p style=\"line-height:100000000%\">x</p><p>y</p>"
+            << "x\ny";
+        QTest::newRow("giant column spans")
+            << "<table>" + QString("<tr><td colspan=10000>x</td></tr>").repeated(100)
+            << QString("x\n").repeated(100).chopped(1);
+        QTest::newRow("lengths past any bound")
+            << "<table cellpadding=100000000 style=\"margin:1e8px\"><tr><td "
+               "style=\"padding:100000000px\">x</td></tr></table>"
+            << "x";
+        QTest::newRow("tables nested 20 deep")
+            << "<p>What is new</p>" + QString("<table><tr><td>").repeated(20) + "x" +
+                   QString("</td></tr></table>").repeated(20)
+            << "What is new\nx";
+        QTest::newRow("cells side by side") << "<table><tr><td>a</td><td>b</td></tr></table>"
+                                            << "a b";
+        QTest::newRow("sizes, colours and fonts")
+            << "<p style=\"font-size:100000pt;color:red\"><font size=7 face=x>big</font> <span "
+               "style=\"letter-spacing:1e8px\">text</span></p>"
+            << "big text";
+        QTest::newRow("pictures") << "<p>Hello <img src=\"file:///etc/passwd\"> <img "
+                                     "src=\"data:image/png;base64,AAAA\"></p>"
+                                  << "Hello";
+        QTest::newRow("scripts, styles, titles, comments")
+            << "<title>T</title><style>p{}</style><p>a<!-- b --></p><script>c</script>"
+               "<!doctype html><?xml x?>d"
+            << "a\nd";
+        QTest::newRow("references")
+            << "<p>&lt;b&gt; &amp;amp; &#233;&#x263a; &#0; &bogus; &#1114112;x</p>"
+            << "<b> &amp; \u00e9\u263a \ufffd &bogus; \ufffdx";
+        QTest::newRow("unknown tags keep their text")
+            << "<p><blink>on</blink> and <marquee>off</marquee></p>"
+            << "on and off";
+        QTest::newRow("stray brackets") << "<p>a < b, c <3 d</> e"
+                                        << "a < b, c <3 d e";
+        QTest::newRow("a tag cut off by the end") << "<p>kept<a href=\"x"
+                                                  << "kept";
+        QTest::newRow("white space") << "<p>  a \n\t b  </p>   <p> c<br>  d</p>"
+                                     << "a b\nc\nd";
+        const QString word(KXReleaseNotes::maxWordChars, u'a');
+        QTest::newRow("a word past the break length")
+            << "<p>" + word.repeated(2) + "aa</p>" << word + u'\u200b' + word + u'\u200b' + "aa";
+        const QString large =
+            "<p>" + QString("\u00e9").repeated(KXReleaseNotes::maxRichBytes / 2) + "</p>";
+        QTest::newRow("markup over the size bound is plain text") << large << large;
     }
-    void releaseNotesBound()
+    void releaseNotesKeepOnlyTheSubset()
     {
         QFETCH(QString, notes);
-        QFETCH(int, depth);
-        QFETCH(bool, rich);
-        QCOMPARE(KXReleaseNotesBound::TableDepth(notes), depth);
-        const KXReleaseNotesBound bound = KXReleaseNotesBound::Make(notes.toStdString());
-        QCOMPARE(bound.rich, rich);
-        QCOMPARE(bound.text, notes);
+        QFETCH(QString, plain);
+        std::shared_ptr<KXUpdateInfoWndCtrWin> window = KXUpdateInfoWndCtrWin::SharedOrMake();
+        window->Show(build("4.6.0", notes.toStdString()), {});
+        QTextEdit* edit = findWidget<QTextEdit>(window.get(), "textEditContent");
+        QTextDocument* document = edit->document();
+        QCOMPARE(outsideTheSubset(document), QString());
+        QCOMPARE(edit->toPlainText(), plain);
+
+        (void)window->grab();
+        int lines = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            lines += block.layout()->lineCount();
+        QVERIFY(lines > 0);
+        const qreal lineHeight = QFontMetricsF(document->defaultFont()).lineSpacing();
+        QVERIFY2(document->size().height() <= 3 * lineHeight * lines,
+                 qPrintable(QString::number(document->size().height())));
+    }
+
+    void releaseNotesKeepTheirFormats()
+    {
+        const QString notes = "<h2>New</h2><p><b>Bold</b> <i>it</i> "
+                              "<a href=\"https://wexlor.example/n?a=1\">web</a> "
+                              "<a href=\"javascript:alert(1)\">js</a> "
+                              "<a href=\"file:///etc/passwd\">file</a></p>"
+                              "<ul><li>one<ol><li>two</ol><li>three</ul>" +
+                              QString("<ul>").repeated(10) + "<li>deep";
+        std::shared_ptr<KXUpdateInfoWndCtrWin> window = KXUpdateInfoWndCtrWin::SharedOrMake();
+        window->Show(build("4.6.0", notes.toStdString()), {});
+        QTextDocument* document =
+            findWidget<QTextEdit>(window.get(), "textEditContent")->document();
+        QCOMPARE(outsideTheSubset(document), QString());
+
+        const QTextBlock heading = blockOf(document, "New");
+        QCOMPARE(heading.blockFormat().headingLevel(), 2);
+        QCOMPARE(formatOf(document, "New").fontWeight(), int(QFont::Bold));
+        QVERIFY(formatOf(document, "New").fontPointSize() > document->defaultFont().pointSizeF());
+        QCOMPARE(formatOf(document, "Bold").fontWeight(), int(QFont::Bold));
+        QVERIFY(formatOf(document, "it").fontItalic());
+        QVERIFY(formatOf(document, "web").isAnchor());
+        QCOMPARE(formatOf(document, "web").anchorHref(), QString("https://wexlor.example/n?a=1"));
+        QVERIFY(!formatOf(document, "js").isAnchor());
+        QVERIFY(!formatOf(document, "file").isAnchor());
+
+        QTextList* outer = blockOf(document, "one").textList();
+        QTextList* inner = blockOf(document, "two").textList();
+        QVERIFY(outer && inner && outer != inner);
+        QCOMPARE(outer->format().style(), QTextListFormat::ListDisc);
+        QCOMPARE(inner->format().style(), QTextListFormat::ListDecimal);
+        QCOMPARE(inner->format().indent(), 2);
+        QCOMPARE(blockOf(document, "three").textList(), outer);
+        QCOMPARE(outer->count(), 2);
+        QTextList* deep = blockOf(document, "deep").textList();
+        QVERIFY(deep);
+        QCOMPARE(deep->format().indent(), KXReleaseNotes::maxListDepth);
+
+        // A long list goes on in lists of a bounded length.
+        window->Show(build("4.6.0", "<ol>" + QString("<li>i").repeated(250).toStdString()), {});
+        QTextList* first = document->begin().textList();
+        QVERIFY(first);
+        QCOMPARE(first->count(), KXReleaseNotes::maxListItems);
+        QCOMPARE(document->lastBlock().textList()->count(), 50);
     }
 
     void longPlainNotesAreCut()
     {
-        const std::string notes(KXReleaseNotesBound::maxPlainChars * 8, 'a');
-        const KXReleaseNotesBound bound = KXReleaseNotesBound::Make(notes);
-        QVERIFY(!bound.rich);
-        QCOMPARE(bound.text.size(), KXReleaseNotesBound::maxPlainChars + 1);
-        QCOMPARE(bound.text.back(), QChar(0x2026));
-    }
-
-    // Twenty levels of tables took the layout many seconds on the GUI thread: the window shows
-    // such notes as the characters they are, with no table laid out.
-    void deeplyNestedNotesShowAsPlainText()
-    {
-        const std::string notes = "<p>What is new</p>" +
-                                  QString("<table><tr><td>").repeated(20).toStdString() + "x" +
-                                  QString("</td></tr></table>").repeated(20).toStdString();
+        const std::string notes(KXReleaseNotes::maxPlainChars * 8, 'a');
         std::shared_ptr<KXUpdateInfoWndCtrWin> window = KXUpdateInfoWndCtrWin::SharedOrMake();
         window->Show(build("4.6.0", notes), {});
-        QTextEdit* edit = findWidget<QTextEdit>(window.get(), "textEditContent");
-        QCOMPARE(edit->toPlainText(), QString::fromStdString(notes));
-        QVERIFY(!edit->document()->rootFrame()->childFrames().size());
+        const QString shown = findWidget<QTextEdit>(window.get(), "textEditContent")->toPlainText();
+        QCOMPARE(shown.size(), KXReleaseNotes::maxPlainChars + 1);
+        QCOMPARE(shown.back(), QChar(0x2026));
     }
 
     // Notes from the server may name pictures; nothing outside the text is read for them.
@@ -291,8 +399,12 @@ private slots:
         QTextEdit* edit = findWidget<QTextEdit>(window.get(), "textEditContent");
         (void)window->grab();
         (void)edit->document()->size();
-        QVERIFY(!edit->document()->resource(QTextDocument::ImageResource, local).isValid());
-        QVERIFY(edit->toPlainText().startsWith("Hello"));
+        // With no picture in the document, the layout asks for none.
+        for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                QVERIFY(!it.fragment().charFormat().isImageFormat());
+        }
+        QCOMPARE(edit->toPlainText(), QString("Hello"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "IKXLocalizationMgr.h"
 #include "IKXProductMeta.h"
 #include "IKXUpdatesService.h"
+#include "KXDebugCapture.h"
 #include "KXInstallerLauncher.h"
 #include "KXMessageBoxWinCtr.h"
 #include "KXProgressCtrWin.h"
@@ -291,6 +292,28 @@ private slots:
         KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
         QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible() &&
                     labelText(box(), "labelTitle") == "No Internet");
+    }
+
+    // An answer of tens of megabytes is no update information: it is cut off as it arrives,
+    // long before the whole could be held or read, and said to be refused.
+    void oversizedAnswerIsRefusedAsItArrives()
+    {
+        FakeHttpServer::Response huge = reply(200, "{\"code\":400,\"list\":[0,0,0,0,0,0,0,");
+        huge.streamedBytes = 64 << 20;
+        huge.withoutLength = true;
+        m_server.setResponse("GET", apiPath, huge);
+        const qint64 streamedBefore = m_server.streamedBytes();
+        KXDebugCapture log;
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(SharedMessageBoxWin() && box()->isVisible(), 20000);
+        QCOMPARE(labelText(box(), "labelTitle"), QString("Update Refused"));
+        QVERIFY(log.contains("KXUpdatesService: the answer is longer than 1048576 bytes"));
+        QVERIFY(!KXUpdateInfoWndCtrWin::Shared());
+        // Past the bound the client read no more: the server handed out little beyond what the
+        // connection's buffers hold.
+        QTRY_COMPARE(m_server.streaming(), 0);
+        const qint64 streamed = m_server.streamedBytes() - streamedBefore;
+        QVERIFY2(streamed < huge.streamedBytes / 4, QByteArray::number(streamed).constData());
     }
 
     // A version the user skipped is still offered when asked by hand; Skip stores it.

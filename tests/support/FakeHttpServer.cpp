@@ -108,10 +108,12 @@ QByteArray serialise(const FakeHttpServer::Response& response, bool withBody, bo
     }
     if (!typed && !response.body.isEmpty())
         out += "Content-Type: application/octet-stream\r\n";
+    const qint64 length =
+        response.streamedBytes > 0 ? response.streamedBytes : response.body.size();
     if (!response.withoutLength)
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-    if (withBody)
+    if (withBody && response.streamedBytes == 0)
         out += response.body;
     return out;
 }
@@ -189,6 +191,10 @@ void FakeHttpServer::accept()
                                                socket->abort();
                                                return;
                                            }
+                                           if (response.streamedBytes > 0) {
+                                               stream(socket, response, withBody);
+                                               return;
+                                           }
                                            if (response.partial) {
                                                const QByteArray all =
                                                    serialise(response, withBody, keepAlive);
@@ -225,6 +231,44 @@ void FakeHttpServer::accept()
 void FakeHttpServer::answered()
 {
     --m_waiting;
+}
+
+// Runs in the server thread.
+void FakeHttpServer::stream(QTcpSocket* socket, const Response& response, bool withBody)
+{
+    socket->write(serialise(response, withBody, false));
+    if (!withBody) {
+        socket->disconnectFromHost();
+        return;
+    }
+    constexpr qsizetype pieceBytes = 64 * 1024;
+    const QByteArray pattern = response.body.isEmpty() ? QByteArray("x") : response.body;
+    const QByteArray piece = pattern.repeated(pieceBytes / pattern.size() + 1).left(pieceBytes);
+    auto left = std::make_shared<qint64>(response.streamedBytes);
+    ++m_streaming;
+    auto ended = std::make_shared<bool>(false);
+    auto end = [this, ended] {
+        if (!*ended) {
+            *ended = true;
+            --m_streaming;
+        }
+    };
+    // A piece more only once the last has gone to the connection.
+    auto pump = [this, socket, left, piece, end] {
+        if (*left <= 0 || socket->bytesToWrite() > 0)
+            return;
+        const qsizetype size = qsizetype(qMin<qint64>(*left, piece.size()));
+        socket->write(piece.left(size));
+        *left -= size;
+        m_streamed += size;
+        if (*left <= 0) {
+            socket->disconnectFromHost();
+            end();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    QObject::connect(socket, &QObject::destroyed, m_context, end);
+    pump();
 }
 
 // The exact path, then the registered prefixes it begins, longest first. Caller holds m_mutex.

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QObject;
+class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 (a free port) for tests that talk to web services. It
 // runs in a thread of its own, so it keeps answering while the test thread blocks. Requests
@@ -41,6 +42,10 @@ public:
         bool partial = false;
         // No Content-Length: the body ends when the server closes the connection.
         bool withoutLength = false;
+        // When set, the body is this many bytes of `body` over and over, written a piece at a
+        // time as the client takes them (a client that stops reading holds the rest back);
+        // the connection then closes.
+        qint64 streamedBytes = 0;
     };
 
     struct Request
@@ -85,6 +90,10 @@ public:
     void resetPeak() { m_peak = m_waiting.load(); }
     // Requests waiting for their answer now (a hung one until its client gives up).
     int waiting() const { return m_waiting; }
+    // Bytes of streamed bodies handed to the connections so far, and the streams still
+    // running (until they end or their client goes).
+    qint64 streamedBytes() const { return m_streamed; }
+    int streaming() const { return m_streaming; }
 
 private:
     using Route = QPair<QByteArray, QString>;
@@ -93,6 +102,7 @@ private:
     Response answer(const Request& request);
     QStringList routeKeys(const QByteArray& method, const QString& path) const;
     void answered();
+    void stream(QTcpSocket* socket, const Response& response, bool withBody);
 
     mutable QMutex m_mutex;
     QHash<Route, Response> m_standing;
@@ -105,5 +115,7 @@ private:
     std::atomic<quint16> m_port{0};
     std::atomic<int> m_waiting{0};
     std::atomic<int> m_peak{0};
+    std::atomic<qint64> m_streamed{0};
+    std::atomic<int> m_streaming{0};
 };
 Q_DECLARE_METATYPE(FakeHttpServer::Response)

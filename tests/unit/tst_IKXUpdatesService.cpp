@@ -75,6 +75,7 @@ public:
     void RemoveAllParameters() override {}
     void SetPostData(std::shared_ptr<const IKXData>) override {}
     std::shared_ptr<const IKXData> GetPostData() const override { return nullptr; }
+    void SetMaxAnswerBytes(int64_t) override {}
     std::shared_ptr<const IKXError> Start(Completion completion, int) override
     {
         auto error = KX_ERROR(-1001, "waring", "KXHTTPFetchWin has run");
@@ -105,6 +106,7 @@ public:
     void RemoveAllParameters() override { m_fetch->RemoveAllParameters(); }
     void SetPostData(std::shared_ptr<const IKXData> d) override { m_fetch->SetPostData(d); }
     std::shared_ptr<const IKXData> GetPostData() const override { return m_fetch->GetPostData(); }
+    void SetMaxAnswerBytes(int64_t bytes) override { m_fetch->SetMaxAnswerBytes(bytes); }
     std::shared_ptr<const IKXError> Start(Completion completion, int) override
     {
         return m_fetch->Start(std::move(completion), 1);
@@ -218,6 +220,17 @@ private slots:
             << json("{'code':400,'version':'4.6.0','sha256':'abc',"
                     "'download_url':'https://example.invalid/s.exe'}")
             << false << QByteArray();
+        // Within the byte bound, but the reader would spend seconds on the GUI thread.
+        QTest::newRow("a megabyte of small values")
+            << json("{'code':400,'version':'4.6.0','download_url':'https://example.invalid/s.exe',"
+                    "'list':[" +
+                    QByteArray("0,").repeated(500000) + "0]}")
+            << false << QByteArray();
+        QTest::newRow("many values in a string")
+            << json("{'code':400,'version':'4.6.0','download_url':'https://example.invalid/s.exe',"
+                    "'update_content':'" +
+                    QByteArray(",[{\\\\\\'").repeated(500) + "'}")
+            << true << QByteArray("4.6.0");
         QTest::newRow("checksum not text")
             << json("{'code':400,'version':'4.6.0','sha256':12,"
                     "'download_url':'https://example.invalid/s.exe'}")

@@ -294,6 +294,59 @@ private slots:
         QVERIFY2(b(done->GetText()).startsWith("Failed to write file:"), done->GetText().c_str());
     }
 
+    // A fetch with a bound cuts off a longer answer as it arrives, whether or not its head
+    // announces the length, and hands none of it on; a fetch without one takes any answer.
+    void answerPastTheBoundIsCutOff_data()
+    {
+        QTest::addColumn<FakeHttpServer::Response>("response");
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<qint64>("whole"); // bytes handed on, or -1 for a cut-off answer
+        constexpr qint64 mib = 1 << 20;
+        FakeHttpServer::Response big{200, "[0,", {}, 0};
+        big.streamedBytes = 64 * mib;
+        QTest::newRow("length announced") << big << mib << qint64(-1);
+        // The body would wait for ever: only the head can tell.
+        FakeHttpServer::Response headOnly{200, "", {{"Content-Length", "67108864"}}, 0};
+        headOnly.withoutLength = headOnly.hang = headOnly.partial = true;
+        QTest::newRow("length announced, no body") << headOnly << mib << qint64(-1);
+        FakeHttpServer::Response unannounced = big;
+        unannounced.withoutLength = true;
+        QTest::newRow("no length") << unannounced << mib << qint64(-1);
+        FakeHttpServer::Response atTheBound = unannounced;
+        atTheBound.streamedBytes = mib;
+        QTest::newRow("exactly the bound") << atTheBound << mib << mib;
+        FakeHttpServer::Response longer = unannounced;
+        longer.streamedBytes = 3 * mib;
+        QTest::newRow("no bound") << longer << qint64(0) << 3 * mib;
+    }
+    void answerPastTheBoundIsCutOff()
+    {
+        QFETCH(FakeHttpServer::Response, response);
+        QFETCH(qint64, bound);
+        QFETCH(qint64, whole);
+        FakeHttpServer server;
+        server.setResponse("GET", "/answer", response);
+        FetchResult result;
+        auto fetch = IKXHTTPFetch::MallocHTTPFetch(u(server, "/answer"), HTTPFetchMethodGet);
+        fetch->SetMaxAnswerBytes(bound);
+        fetch->Start(into(result), 60);
+        QTRY_VERIFY_WITH_TIMEOUT(result.called, 20000);
+        if (whole >= 0) {
+            QVERIFY(result.error->Succeed());
+            QCOMPARE(result.data.size(), whole);
+            return;
+        }
+        QCOMPARE(result.error->GetCode(), KXErrorCodeTooLarge);
+        QVERIFY(!result.hasData);
+        if (response.streamedBytes == 0)
+            return;
+        // The client stopped reading there: the server could hand out little more than what
+        // the connection's buffers hold.
+        QTRY_COMPARE(server.streaming(), 0);
+        QVERIFY2(server.streamedBytes() < response.streamedBytes / 4,
+                 QByteArray::number(server.streamedBytes()).constData());
+    }
+
     void cancelKeepsThePartialFile()
     {
         FakeHttpServer server;

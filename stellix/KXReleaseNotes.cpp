@@ -1,0 +1,283 @@
+#include "KXReleaseNotes.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+
+namespace Kolvex {
+
+namespace {
+constexpr qreal blockSpacing = 6;
+constexpr qreal itemSpacing = 2;
+constexpr qreal headingSpacing = 10;
+// Of the document's font, for headings of level 1 to 6.
+constexpr std::array<qreal, 6> headingScale{1.6, 1.4, 1.2, 1.1, 1.0, 0.9};
+
+bool is(const QString& name, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&name](const char* one) { return name == QLatin1StringView(one); });
+}
+
+int headingLevel(const QString& name)
+{
+    if (name.size() != 2 || name[0] != u'h' || name[1] < u'1' || name[1] > u'6')
+        return 0;
+    return name[1].unicode() - u'0';
+}
+
+// Elements that stand as blocks of their own: what they hold begins a new paragraph.
+bool isBlock(const QString& name)
+{
+    return is(name, {"p",       "div",     "blockquote", "pre",        "section", "article",
+                     "header",  "footer",  "main",       "nav",        "aside",   "table",
+                     "tr",      "caption", "dl",         "dt",         "dd",      "center",
+                     "address", "hr",      "figure",     "figcaption", "details", "summary"});
+}
+
+// Only addresses of the web are links; anything else is shown as the text it labels.
+QString linkTarget(const QString& href)
+{
+    const QString trimmed = href.trimmed();
+    if (trimmed.size() > KXReleaseNotes::maxLinkLength)
+        return QString();
+    const QUrl url(trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1StringView("https") && scheme != QLatin1StringView("http")))
+        return QString();
+    return url.toString(QUrl::FullyEncoded);
+}
+} // namespace
+
+KXReleaseNotes::KXReleaseNotes(QTextDocument& document)
+    : m_cursor(&document), m_fontSize(document.defaultFont().pointSizeF())
+{
+}
+
+void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
+{
+    // Nothing here is ever undone; the steps would only hold memory.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    const QString text =
+        notes.size() <= std::size_t(maxRichBytes) ? QString::fromStdString(notes) : QString();
+    if (!text.isEmpty() && Qt::mightBeRichText(text)) {
+        KXReleaseNotes writer(document);
+        KXMarkupScanner scanner(text);
+        writer.m_cursor.beginEditBlock();
+        writer.Read(scanner);
+        writer.m_cursor.endEditBlock();
+    } else {
+        document.setPlainText(PlainText(notes));
+    }
+    document.setUndoRedoEnabled(undo);
+}
+
+QString KXReleaseNotes::PlainText(const std::string& notes)
+{
+    // Cut before converting: the notes may be of any length.
+    const std::size_t cut = std::min(notes.size(), std::size_t(maxPlainChars) * 4);
+    QString text = QString::fromUtf8(notes.data(), qsizetype(cut));
+    if (text.size() > maxPlainChars || cut < notes.size()) {
+        text.truncate(maxPlainChars);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+        text += QChar(0x2026);
+    }
+    return text;
+}
+
+void KXReleaseNotes::Read(KXMarkupScanner& scanner)
+{
+    for (KXMarkupScanner::Token token = scanner.Next(); token.kind != KXMarkupScanner::Kind::End;
+         token = scanner.Next()) {
+        switch (token.kind) {
+        case KXMarkupScanner::Kind::Text:
+            Write(token.text);
+            break;
+        case KXMarkupScanner::Kind::Open:
+            Open(token);
+            break;
+        case KXMarkupScanner::Kind::Close:
+            Close(token.text);
+            break;
+        case KXMarkupScanner::Kind::End:
+            break;
+        }
+    }
+}
+
+void KXReleaseNotes::Open(const KXMarkupScanner::Token& tag)
+{
+    const QString& name = tag.text;
+    if (const int level = headingLevel(name)) {
+        EndBlock();
+        m_heading = level;
+    } else if (is(name, {"b", "strong"})) {
+        ++m_bold;
+    } else if (is(name, {"i", "em"})) {
+        ++m_italic;
+    } else if (name == QLatin1StringView("a")) {
+        m_link = linkTarget(tag.attribute(QLatin1StringView("href")));
+    } else if (name == QLatin1StringView("br")) {
+        LineBreak();
+    } else if (is(name, {"ul", "ol"})) {
+        EndBlock();
+        if (m_lists.size() < maxListDepth)
+            m_lists.append({name == QLatin1StringView("ol"), nullptr});
+        else
+            ++m_listsPastDepth;
+    } else if (name == QLatin1StringView("li")) {
+        EndBlock();
+        m_itemPending = true;
+    } else if (is(name, {"td", "th"})) {
+        Space();
+    } else if (isBlock(name)) {
+        EndBlock();
+    }
+}
+
+void KXReleaseNotes::Close(const QString& name)
+{
+    if (headingLevel(name)) {
+        EndBlock();
+        m_heading = 0;
+    } else if (is(name, {"b", "strong"})) {
+        m_bold = std::max(0, m_bold - 1);
+    } else if (is(name, {"i", "em"})) {
+        m_italic = std::max(0, m_italic - 1);
+    } else if (name == QLatin1StringView("a")) {
+        m_link.clear();
+    } else if (is(name, {"ul", "ol"})) {
+        EndBlock();
+        m_itemPending = false;
+        if (m_listsPastDepth > 0)
+            --m_listsPastDepth;
+        else if (!m_lists.isEmpty())
+            m_lists.removeLast();
+    } else if (name == QLatin1StringView("li")) {
+        EndBlock();
+        m_itemPending = false;
+    } else if (is(name, {"td", "th"})) {
+        Space();
+    } else if (isBlock(name)) {
+        EndBlock();
+    }
+}
+
+void KXReleaseNotes::Write(const QString& text)
+{
+    // Runs of white space are one space, and none begins a line.
+    QString run;
+    for (const QChar c : text) {
+        if (KXMarkupScanner::IsSpace(c)) {
+            Space();
+            continue;
+        }
+        StartBlockIfNeeded();
+        if (m_spacePending) {
+            run += u' ';
+            m_wordChars = 0;
+        } else if (m_wordChars >= maxWordChars) {
+            run += QChar(0x200B);
+            m_wordChars = 0;
+        }
+        m_spacePending = false;
+        m_lineEmpty = false;
+        run += c;
+        ++m_wordChars;
+    }
+    if (!run.isEmpty())
+        m_cursor.insertText(run, CharFormat());
+}
+
+void KXReleaseNotes::Space()
+{
+    m_spacePending = !m_blockPending && !m_lineEmpty;
+}
+
+void KXReleaseNotes::LineBreak()
+{
+    StartBlockIfNeeded();
+    m_cursor.insertText(QString(QChar::LineSeparator), CharFormat());
+    m_lineEmpty = true;
+    m_wordChars = 0;
+    m_spacePending = false;
+}
+
+void KXReleaseNotes::EndBlock()
+{
+    m_blockPending = true;
+    m_spacePending = false;
+}
+
+void KXReleaseNotes::StartBlockIfNeeded()
+{
+    if (!m_blockPending)
+        return;
+    const bool item = m_itemPending && !m_lists.isEmpty();
+    QTextBlockFormat block;
+    block.setBottomMargin(item ? itemSpacing : blockSpacing);
+    if (m_heading) {
+        block.setHeadingLevel(m_heading);
+        block.setTopMargin(headingSpacing);
+    }
+    if (!item && !m_lists.isEmpty())
+        block.setIndent(int(m_lists.size()));
+    if (m_firstBlockUsed) {
+        m_cursor.insertBlock(block, CharFormat());
+    } else {
+        m_cursor.setBlockFormat(block);
+        m_cursor.setBlockCharFormat(CharFormat());
+        m_firstBlockUsed = true;
+    }
+    if (item) {
+        ListLevel& level = m_lists.last();
+        if (level.list && level.list->count() < maxListItems) {
+            level.list->add(m_cursor.block());
+        } else {
+            static constexpr QTextListFormat::Style bullets[] = {QTextListFormat::ListDisc,
+                                                                 QTextListFormat::ListCircle,
+                                                                 QTextListFormat::ListSquare};
+            const int depth = int(m_lists.size());
+            QTextListFormat format;
+            format.setStyle(level.ordered ? QTextListFormat::ListDecimal
+                                          : bullets[std::min(depth, 3) - 1]);
+            format.setIndent(depth);
+            level.list = m_cursor.createList(format);
+        }
+    }
+    m_itemPending = false;
+    m_blockPending = false;
+    m_lineEmpty = true;
+    m_wordChars = 0;
+    m_spacePending = false;
+}
+
+QTextCharFormat KXReleaseNotes::CharFormat() const
+{
+    QTextCharFormat format;
+    if (m_bold > 0 || m_heading)
+        format.setFontWeight(QFont::Bold);
+    if (m_italic > 0)
+        format.setFontItalic(true);
+    if (m_heading && m_fontSize > 0)
+        format.setFontPointSize(m_fontSize * headingScale[std::size_t(m_heading - 1)]);
+    if (!m_link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(m_link);
+        format.setForeground(QGuiApplication::palette().link());
+        format.setFontUnderline(true);
+    }
+    return format;
+}
+
+} // namespace Kolvex
