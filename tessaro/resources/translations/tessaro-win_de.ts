@@ -1155,6 +1155,10 @@
         <source>Show in File Manager</source>
         <translation>Im Dateimanager anzeigen</translation>
     </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Geändert am:</translation>
+    </message>
 </context>
 <context>
     <name>TUtils</name>

@@ -1155,6 +1155,10 @@
         <source>Show in File Manager</source>
         <translation>Mostrar en el gestor de archivos</translation>
     </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Fecha de modificación:</translation>
+    </message>
 </context>
 <context>
     <name>TUtils</name>

@@ -1155,6 +1155,10 @@
         <source>Show in File Manager</source>
         <translation>Afficher dans le gestionnaire de fichiers</translation>
     </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Date de modification :</translation>
+    </message>
 </context>
 <context>
     <name>TUtils</name>

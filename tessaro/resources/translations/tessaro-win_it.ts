@@ -1155,6 +1155,10 @@
         <source>Show in File Manager</source>
         <translation>Mostra nel gestore di file</translation>
     </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Data di modifica:</translation>
+    </message>
 </context>
 <context>
     <name>TUtils</name>

@@ -1149,6 +1149,10 @@
         <source>Show in File Manager</source>
         <translation>ファイルマネージャーで表示</translation>
     </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>更新日時:</translation>
+    </message>
 </context>
 <context>
     <name>TUtils</name>

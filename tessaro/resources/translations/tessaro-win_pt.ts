@@ -1155,6 +1155,10 @@
         <source>Show in File Manager</source>
         <translation>Mostrar no gestor de ficheiros</translation>
     </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Data de modificação:</translation>
+    </message>
 </context>
 <context>
     <name>TUtils</name>
