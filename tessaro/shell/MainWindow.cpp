@@ -517,7 +517,10 @@ void MainWindow::onUpdateTimer(const QString& time)
 void MainWindow::showProgress()
 {
     ui->lab_fileNumber->setText(QStringLiteral("%1").arg(m_progress.files));
-    ui->lab_progress->setText(percentText(m_progress.percent));
+    // Stopped while the folders were still walked, the scan has no share done to show.
+    ui->lab_progress->setText(scanStopped && m_progress.percent <= 0.0
+                                  ? tr("Stopped")
+                                  : percentText(m_progress.percent));
     ui->progressBar->setValue(float(m_progress.percent));
     ui->lab_findNumber->setText(QStringLiteral("%1").arg(m_progress.found));
     ui->lab_findSize->setText(formatSize(m_progress.foundSize));
@@ -649,9 +652,9 @@ void MainWindow::on_btnAdd_clicked()
         else
             TControlUI::instance()->stopScan();
         progressTimer.stop();
+        scanStopped = true;
         showProgress();
         setPageState(StateFinished);
-        scanStopped = true;
     } else if (m_scanState == StateFinished) {
         newScan();
     }

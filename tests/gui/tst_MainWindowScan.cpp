@@ -208,6 +208,8 @@ private slots:
         QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
         // Figures already on their way when Stop was pressed may still be shown; none is reset.
         QVERIFY(w<QLabel>("lab_fileNumber")->text().toInt() >= filesShown.toInt());
+        // Stopped in the walk, before any share of the scan could be told.
+        QCOMPARE(w<QLabel>("lab_progress")->text(), QString("Stopped"));
 
         // "New Scan" brings the empty list back, and the next scan runs as usual.
         QTest::mouseClick(w<TAddButton>("btnAdd"), Qt::LeftButton);

@@ -605,6 +605,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Nicht genügend Speicherplatz</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

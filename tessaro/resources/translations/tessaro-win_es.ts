@@ -605,6 +605,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Espacio en disco insuficiente</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Detenido</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -605,6 +605,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Espace disque insuffisant</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

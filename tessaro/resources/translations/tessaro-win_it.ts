@@ -605,6 +605,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Spazio su disco insufficiente</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrotto</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

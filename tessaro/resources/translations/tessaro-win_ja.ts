@@ -601,6 +601,10 @@
         <source>Not Enough Disk Space</source>
         <translation>ディスクの空き容量が不足しています</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>停止しました</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -605,6 +605,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Espaço em disco insuficiente</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrompido</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
