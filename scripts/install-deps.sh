@@ -17,6 +17,8 @@ packages=(
   xvfb xauth x11-apps imagemagick xdotool dbus-daemon dbus-session-bus-common
   # a Japanese font, so Japanese texts are measured and drawn as users see them
   fonts-ipafont-gothic
+  # the faces most desktops resolve Arial and the default font to: the texts must fit in each
+  fonts-urw-base35 fonts-liberation2 fonts-noto-core
   # benchmark peers
   jdupes rmlint fdupes rdfind findimagedupes time
 )

@@ -6,6 +6,7 @@
 #include "CloseDecision.h"
 #include "CloudSources.h"
 #include "CpuInfo.h"
+#include "DesktopFileManager.h"
 #include "LKPreferences.h"
 #include "LanguageTable.h"
 #include "MenuItemHeightStyle.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDebug>
 #include <QDir>
 #include <QFileIconProvider>
@@ -86,6 +88,14 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     ui->setupUi(this);
     scanButtonGeometry = ui->btn_scan->geometry();
     addButtonGeometry = ui->btnAdd->geometry();
+    // The labels and rows of labels placed by hand on the pages; pictures keep their size.
+    for (int page = 0; page < ui->stackedWidget->count(); ++page)
+        for (QWidget* child : ui->stackedWidget->widget(page)->findChildren<QWidget*>(
+                 Qt::FindDirectChildrenOnly)) {
+            auto* label = qobject_cast<QLabel*>(child);
+            if (label ? label->pixmap().isNull() : child->layout() != nullptr)
+                pageTextGeometry.append({child, child->geometry()});
+        }
     resultWindowFactory = [this](const QString& account, int cloudType) {
         auto* form = new ResultForm(account, cloudType);
         // Results changed in the window: the found figures are counted again.
@@ -303,15 +313,31 @@ void MainWindow::onSystemMenuEvent(int id)
     case SystemMenu::NewProject:
         newScan();
         break;
+    case SystemMenu::LogFolder:
+        showLog();
+        break;
     default:
-        if (const QUrl address = SystemMenu::address(id);
-            !address.isEmpty() && !TDialogs::openUrl(address) && id == SystemMenu::LogFolder)
+        if (const QUrl address = SystemMenu::address(id); !address.isEmpty())
+            TDialogs::openUrl(address);
+        break;
+    }
+}
+
+void MainWindow::showLog()
+{
+    // The day's log selected in the file manager, as a result's file is shown; the folder
+    // itself before anything was logged today.
+    const QString today = dailyLogFile(appDataFolder(), QDate::currentDate());
+    const QString shown = QFileInfo::exists(today)
+                              ? today
+                              : SystemMenu::address(SystemMenu::LogFolder).toLocalFile();
+    DesktopFileManager::showItem(shown, this, [this, shown](bool ok) {
+        if (!ok)
             TDialogs::warning(this, tr("Note"),
                               tr("No file manager or folder opener answered: %1 could not be "
                                  "shown.")
-                                  .arg(QDir::toNativeSeparators(address.toLocalFile())));
-        break;
-    }
+                                  .arg(QDir::toNativeSeparators(shown)));
+    });
 }
 
 void MainWindow::languageSwitch(QAction* entry)
@@ -378,6 +404,18 @@ void MainWindow::clearFigures()
     m_progress = ScanProgress();
     m_progress.elapsed = QStringLiteral("00:00:00");
     showProgress();
+}
+
+void MainWindow::fitPageTexts()
+{
+    for (const auto& [widget, drawn] : std::as_const(pageTextGeometry)) {
+        const QSize page = ui->stackedWidget->size();
+        QRect fitted(QPoint(), widget->sizeHint().expandedTo(drawn.size()).boundedTo(page));
+        fitted.moveCenter(drawn.center());
+        fitted.moveLeft(std::clamp(fitted.left(), 0, page.width() - fitted.width()));
+        fitted.moveTop(std::clamp(fitted.top(), 0, page.height() - fitted.height()));
+        widget->setGeometry(fitted);
+    }
 }
 
 void MainWindow::fitButtons()
@@ -479,12 +517,16 @@ void MainWindow::onUpdateTimer(const QString& time)
 void MainWindow::showProgress()
 {
     ui->lab_fileNumber->setText(QStringLiteral("%1").arg(m_progress.files));
-    ui->lab_progress->setText(percentText(m_progress.percent));
+    // Stopped while the folders were still walked, the scan has no share done to show.
+    ui->lab_progress->setText(scanStopped && m_progress.percent <= 0.0
+                                  ? tr("Stopped")
+                                  : percentText(m_progress.percent));
     ui->progressBar->setValue(float(m_progress.percent));
     ui->lab_findNumber->setText(QStringLiteral("%1").arg(m_progress.found));
     ui->lab_findSize->setText(formatSize(m_progress.foundSize));
     if (!m_progress.elapsed.isEmpty())
         ui->lab_findTime->setText(m_progress.elapsed);
+    fitPageTexts();
 }
 
 void MainWindow::onRootUnavailable(const QString& root)
@@ -610,9 +652,9 @@ void MainWindow::on_btnAdd_clicked()
         else
             TControlUI::instance()->stopScan();
         progressTimer.stop();
+        scanStopped = true;
         showProgress();
         setPageState(StateFinished);
-        scanStopped = true;
     } else if (m_scanState == StateFinished) {
         newScan();
     }
@@ -635,6 +677,7 @@ void MainWindow::clearForNewScan()
     m_localFolders.clear();
     cloudSources->clear();
     ui->lab_findTime->setText(QStringLiteral("00:00:00"));
+    fitPageTexts();
     model->removeRows(0, model->rowCount());
     updatePathCount();
 }
@@ -741,6 +784,7 @@ void MainWindow::onOpenProjectProcess(double cur, double total)
     const double percent = ProjectFiles::openingPercent(cur, total);
     ui->lab_progress->setText(percentText(percent));
     ui->progressBar->setValue(float(percent));
+    fitPageTexts();
 }
 
 void MainWindow::onProjectOpenComplated(int flag, int files, qlonglong size, qlonglong scanFiles,
@@ -760,6 +804,7 @@ void MainWindow::onProjectOpenComplated(int flag, int files, qlonglong size, qlo
     showProgress();
     if (scanFiles < 1)
         ui->lab_fileNumber->setText(QFileInfo(controller->projectPath).baseName());
+    fitPageTexts();
     setPageState(StateFinished);
     if (TFileData::instance()->hasResults()) {
         setResultsButtonMode(ModeShowResults);
@@ -907,6 +952,7 @@ void MainWindow::updatePathCount()
         if (idle)
             ui->btn_scan->setEnabled(false);
     }
+    fitPageTexts();
 }
 
 void MainWindow::deleteSelectPath(const QModelIndex& index)
@@ -1040,6 +1086,7 @@ void MainWindow::retranslate()
     ui->lab_progress_info->setText(tr("Files Scanned"));
     ui->lab_info_4->setText(tr("Duplicates Found"));
     ui->lab_info_6->setText(tr("Found"));
+    fitPageTexts();
     setPageState(m_scanState);
     if (m_resultsButtonMode == ModeNoResults)
         ui->btn_scan->setEnabled(false);

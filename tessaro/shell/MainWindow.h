@@ -140,10 +140,15 @@ private:
     // the add button grows to the left up to the window's margin, then to the right.
     void fitButtons();
     void reportUnreachableFolders();
+    void showLog();
+    // The pages' texts stand at places drawn for one font: each keeps its centre there and
+    // grows to what its text needs in the font actually resolved, never past its page.
+    void fitPageTexts();
 
     std::unique_ptr<Ui::MainWindow> ui;
     QRect scanButtonGeometry;
     QRect addButtonGeometry;
+    QList<std::pair<QWidget*, QRect>> pageTextGeometry; // as drawn
     bool dragging = false;
     QPoint dragOffset;
     QStringList arguments;

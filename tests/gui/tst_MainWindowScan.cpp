@@ -1,7 +1,9 @@
 #include "DialogScript.h"
+#include "DuplicateFileFinder.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
 #include "MainWindow.h"
+#include "RoundProgressBar.h"
 #include "TAddButton.h"
 #include "TControlUI.h"
 #include "TFileData.h"
@@ -11,12 +13,14 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QThread>
 
 // The local scan as a user runs it: folders listed, the scan button, progress, and the hand-over
 // to the result window.
@@ -204,6 +208,8 @@ private slots:
         QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
         // Figures already on their way when Stop was pressed may still be shown; none is reset.
         QVERIFY(w<QLabel>("lab_fileNumber")->text().toInt() >= filesShown.toInt());
+        // Stopped in the walk, before any share of the scan could be told.
+        QCOMPARE(w<QLabel>("lab_progress")->text(), QString("Stopped"));
 
         // "New Scan" brings the empty list back, and the next scan runs as usual.
         QTest::mouseClick(w<TAddButton>("btnAdd"), Qt::LeftButton);
@@ -214,6 +220,60 @@ private slots:
         QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
         QCOMPARE(resultWindows, 1);
+    }
+
+    // A stop in the middle of matching leaves the progress reached on the page, though the
+    // stopped step's last report says nothing was done.
+    void stopKeepsTheProgressReached()
+    {
+        // One pair is read slowly, one is held until the stop: the others are matched before.
+        for (int i = 0; i < 6; ++i)
+            for (const char* copy : {"a", "b"})
+                tree.file(QStringLiteral("stopped/%1/%2.bin").arg(copy).arg(i),
+                          QByteArray(100 + i, char('0' + i)));
+        tree.file("stopped/pause/a.bin", QByteArray(200, 'p'));
+        tree.file("stopped/pause/b.bin", QByteArray(200, 'p'));
+        tree.file("stopped/hold/a.bin", QByteArray(50, 'h'));
+        tree.file("stopped/hold/b.bin", QByteArray(50, 'h'));
+        static std::atomic<bool> released{false};
+        released = false;
+        DuplicateFileFinder::setBlockReadHook([](const QString& path) {
+            if (path.contains(QLatin1String("/pause/")))
+                QThread::msleep(150);
+            QElapsedTimer safety;
+            safety.start();
+            while (path.contains(QLatin1String("/hold/")) && !released && safety.elapsed() < 20000)
+                QThread::msleep(2);
+        });
+        LKPreferences* preferences = LKPreferences::instance();
+        const auto method = preferences->selection->scanMethod;
+        preferences->selection->scanMethod = LKSelectionPreferences::scanAllContent;
+
+        TControlUI* controller = TControlUI::instance();
+        QString shownAtStop;
+        auto stopping = connect(controller, &TControlUI::processChange, this, [&](double value) {
+            if (!shownAtStop.isEmpty() || controller->currentStatus != TControlUI::DuplicateFile ||
+                value <= 0.0 || value >= 100.0)
+                return;
+            QTest::mouseClick(w<TAddButton>("btnAdd"), Qt::LeftButton);
+            shownAtStop = w<QLabel>("lab_progress")->text();
+            released = true;
+        });
+        QSignalSpy ended(controller, &TControlUI::onAllComplate);
+        window->addPath(tree.path("stopped"));
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        disconnect(stopping);
+        released = true;
+        DuplicateFileFinder::setBlockReadHook(nullptr);
+        preferences->selection->scanMethod = method;
+        QTRY_VERIFY(!controller->tasksRunning());
+
+        QVERIFY(!shownAtStop.isEmpty());
+        QVERIFY2(shownAtStop != "0.00%", qPrintable(shownAtStop));
+        QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
+        QCOMPARE(w<QLabel>("lab_progress")->text(), shownAtStop);
+        QTRY_VERIFY(w<RoundProgressBar>("progressBar")->value() > 0.0f);
     }
 
     void cleanupTestCase() { delete window; }

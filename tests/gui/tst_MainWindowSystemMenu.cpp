@@ -1,5 +1,6 @@
 #include "AppGlobals.h"
 #include "DialogScript.h"
+#include "FakeFileManager.h"
 #include "FakeHttpServer.h"
 #include "FindWidget.h"
 #include "IKXAppSettings.h"
@@ -13,11 +14,15 @@
 #include "SystemMenu.h"
 #include "TControlUI.h"
 #include "TFileData.h"
+#include "TLogger.h"
 #include "TUtils.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -246,8 +251,7 @@ private slots:
         makeUserSettings()->setValue("Language", language);
         const QString folder = LanguageTable::forLanguage(language).urlFolder;
         DialogScript script;
-        for (const int id :
-             {SystemMenu::UserGuide, SystemMenu::Faq, SystemMenu::Support, SystemMenu::LogFolder})
+        for (const int id : {SystemMenu::UserGuide, SystemMenu::Faq, SystemMenu::Support})
             entry(id)->trigger();
         QStringList urls;
         for (const auto& asked : script.asked)
@@ -255,23 +259,56 @@ private slots:
         QCOMPARE(urls,
                  (QStringList{"http://127.0.0.1:9/resource/wexlor-tessaro-windows-user-guide.html",
                               "http://127.0.0.1:9/tessaro-windows/faqs.html",
-                              "http://127.0.0.1:9/support.html",
-                              QUrl::fromLocalFile(appDataFolder() + "/Log").toString()}));
+                              "http://127.0.0.1:9/support.html"}));
         QCOMPARE(QAbout::homePage().toString(), "http://127.0.0.1:9/" + folder + "tessaro.html");
         QCOMPARE(QString::fromStdString(ShellServices::buyUrl()),
                  "http://127.0.0.1:9/" + folder + "tessaro-windows/buy.html");
         makeUserSettings()->setValue("Language", 1);
     }
 
-    // A log folder that nothing on the desktop would open is told, not left at a dead click.
-    void logFolderThatDoesNotOpen()
+    void showLog_data()
     {
+        QTest::addColumn<bool>("fileManager");
+        QTest::addColumn<bool>("folderOpens");
+        QTest::newRow("the file manager selects it") << true << false;
+        QTest::newRow("no file manager: the folder") << false << true;
+        QTest::newRow("nothing answers") << false << false;
+    }
+
+    // The day's log is shown as a result's file is, by the desktop's file manager where one is
+    // on the bus; a log that nothing on the desktop would show is told, not left at a dead click.
+    void showLog()
+    {
+        QFETCH(bool, fileManager);
+        QFETCH(bool, folderOpens);
+        const QString log = dailyLogFile(appDataFolder(), QDate::currentDate());
+        if (!QFileInfo::exists(log)) {
+            QVERIFY(QDir().mkpath(QFileInfo(log).path()));
+            QFile made(log);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+        }
+        std::unique_ptr<FakeFileManager> manager;
+        if (fileManager) {
+            manager = std::make_unique<FakeFileManager>();
+            QVERIFY(manager->isRunning());
+        }
         DialogScript script;
-        script.openUrlResult = false;
+        script.openUrlResult = folderOpens;
         entry(SystemMenu::LogFolder)->trigger();
-        QCOMPARE(script.boxes().size(), 1);
-        QVERIFY2(script.boxes().first().text.contains(appDataFolder() + "/Log"),
-                 qPrintable(script.boxes().first().text));
+        if (manager) {
+            QTRY_COMPARE(manager->shown, QList<QStringList>{QStringList{QUrl::fromLocalFile(log).toString()}});
+            QVERIFY(script.asked.isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!script.asked.isEmpty());
+        QCOMPARE(script.asked.first().text, QUrl::fromLocalFile(appDataFolder() + "/Log").toString());
+        if (folderOpens) {
+            QCOMPARE(script.asked.size(), 1);
+        } else {
+            QTRY_COMPARE(script.boxes().size(), 1);
+            QVERIFY2(script.boxes().first().text.contains(log),
+                     qPrintable(script.boxes().first().text));
+        }
     }
 
     void aboutDialog()

@@ -2,13 +2,17 @@
 #include "TImageModel.h"
 #include "TUtils.h"
 #include "TestMain.h"
+#include "WindowTexts.h"
 
 #include <QAbstractItemModelTester>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QToolTip>
+
+#include <sys/time.h>
 
 #include <memory>
 
@@ -690,6 +694,70 @@ private slots:
                                 list.view.viewport()->mapToGlobal(QPoint(20, 20)));
         QCoreApplication::sendEvent(list.view.viewport(), &onRow);
         QVERIFY(!ran);
+    }
+
+    void detailDateSaysWhichTime_data()
+    {
+        QTest::addColumn<int>("cloudType");
+        QTest::addColumn<QString>("given"); // the cloud drive's time; none for a local file
+        QTest::addColumn<bool>("created");
+        QTest::newRow("local file") << 20 << "" << true;
+        QTest::newRow("OneDrive: made") << 1 << "2020-05-01T10:00:00Z" << true;
+        QTest::newRow("Dropbox: changed") << 2 << "2020-05-01T10:00:00Z" << false;
+    }
+
+    // The detail view names the time it shows: when the file was made where that is known,
+    // otherwise when it was last changed.
+    void detailDateSaysWhichTime()
+    {
+        QFETCH(int, cloudType);
+        QFETCH(QString, given);
+        QFETCH(bool, created);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("made.jpg");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        // Changed long before it was made, as a copy that kept its time is.
+        const timeval past[2] = {{978350400, 0}, {978350400, 0}};
+        QVERIFY(utimes(QFile::encodeName(path).constData(), past) == 0);
+
+        QString shown;
+        if (!given.isEmpty()) {
+            shown = formatDateTime(QDateTime::fromString(given, Qt::ISODate));
+        } else {
+            const QFileInfo info(path);
+            created = info.birthTime().isValid();
+            shown = formatDateTime(created ? info.birthTime() : info.lastModified());
+            QVERIFY(shown != formatDateTime(info.lastModified()) || !created);
+        }
+
+        TImageModel model{TImageModel::IconView, TImageModel::imageCacheBytes};
+        model.cloudType = cloudType;
+        ImageItem item;
+        item.key = "K0";
+        item.path = path;
+        item.name = "made.jpg";
+        item.date = given;
+        item.type = 1;
+        model.setImageItems({item});
+        TImageListView view;
+        view.setViewMode(TImageListView::DetailView);
+        view.setModel(&model);
+        view.resize(720, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setGroupLayout({{"K0", "group", 0, 1}});
+        QCoreApplication::processEvents();
+
+        const QStringList texts = WindowTexts::painted(view.viewport());
+        const QString caption = created ? "Date Created:" : "Date Modified:";
+        const int at = int(texts.indexOf(caption));
+        QVERIFY2(at >= 0, qPrintable(texts.join(" | ")));
+        QVERIFY2(!texts.contains(created ? "Date Modified:" : "Date Created:"),
+                 qPrintable(texts.join(" | ")));
+        QVERIFY2(texts.contains(shown), qPrintable(shown + " in " + texts.join(" | ")));
     }
 
     void tooltipShowsTheFolderAsText()

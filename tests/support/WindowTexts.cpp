@@ -128,6 +128,7 @@ class CutTextRecorder : public QPaintEngine
 public:
     CutTextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
     QStringList found;
+    QStringList drawn; // every run of text, in the order painted
     // Content that scrolls sideways may reach past the widget's edge: only a text's own box counts.
     bool scrollsSideways = false;
 
@@ -146,6 +147,7 @@ public:
     {
         if (item.text().trimmed().isEmpty())
             return;
+        drawn << item.text();
         // The widget's own rectangle, and the box a boxed text is clipped to.
         QRectF room(QPointF(0, 0),
                     QSizeF(painter()->device()->width(), painter()->device()->height()));
@@ -237,6 +239,13 @@ QStringList WindowTexts::paintedCutOff(QWidget* window)
     }
     found.removeDuplicates();
     return found;
+}
+
+QStringList WindowTexts::painted(QWidget* widget)
+{
+    RecordingDevice device(widget->size());
+    widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return device.engine.drawn;
 }
 
 QMap<QString, QString> WindowTexts::collect(QWidget* window)

@@ -25,6 +25,9 @@ public:
     // children as they are now: labels, buttons and custom-painted widgets alike.
     static QStringList paintedCutOff(QWidget* window);
 
+    // Every run of text the widget paints as it is now, its children's included, in order.
+    static QStringList painted(QWidget* widget);
+
 private:
     // cutOff for the widgets shown now.
     static QStringList measure(QWidget* window);

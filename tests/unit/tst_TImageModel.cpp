@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -364,8 +365,11 @@ private slots:
         QCOMPARE(at(0, 1).data().toString(), photo);
         QCOMPARE(at(0, 2).data().toString(), formatSize(0));
         // Dates in the chosen language's form, the cloud's as well; text it does not read stays.
+        // A local file's is when it was made, where the file system keeps that.
+        const QDateTime made = QFileInfo(photo).birthTime();
         QCOMPARE(at(0, 3).data().toString(),
-                 formatDateTime(QDateTime::fromSecsSinceEpoch(1700000000)));
+                 formatDateTime(made.isValid() ? made : QDateTime::fromSecsSinceEpoch(1700000000)));
+        QCOMPARE(at(0).data(Role::DateCreatedRole).toBool(), made.isValid());
         QVERIFY(at(0, 4).data(Qt::DecorationRole).canConvert<QIcon>());
         QVERIFY(!at(0, 1).data(Qt::DecorationRole).isValid());
         QCOMPARE(at(0).data(Role::ResolutionRole).toString(), QString("4x3"));

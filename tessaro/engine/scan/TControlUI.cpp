@@ -354,8 +354,9 @@ void TControlUI::updateProgress(int type, double value)
     auto it = progressWeights.find(type);
     if (it == progressWeights.end())
         it = progressWeights.insert(type, PhaseWeight{});
-    // Pool threads report out of order: while the run goes on a phase never moves back.
-    if (threadStatus == Starting && value < it->progress)
+    // Pool threads report out of order, and a stopped step's last word is 0: a phase never
+    // moves back within a run, so that a stop shows how far the scan came.
+    if (value < it->progress)
         return;
     it->progress = value;
     emit processChange(overallProgress(progressWeights));

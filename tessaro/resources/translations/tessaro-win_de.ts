@@ -617,6 +617,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Nicht genügend Speicherplatz</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1240,6 +1244,10 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Im Dateimanager anzeigen</translation>
+    </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Geändert am:</translation>
     </message>
 </context>
 <context>

@@ -617,6 +617,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Espacio en disco insuficiente</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Detenido</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1240,6 +1244,10 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Fecha de modificación:</translation>
     </message>
 </context>
 <context>

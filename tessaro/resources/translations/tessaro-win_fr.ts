@@ -617,6 +617,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Espace disque insuffisant</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1240,6 +1244,10 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Date de modification :</translation>
     </message>
 </context>
 <context>

@@ -617,6 +617,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Spazio su disco insufficiente</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrotto</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1240,6 +1244,10 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostra nel gestore di file</translation>
+    </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Data di modifica:</translation>
     </message>
 </context>
 <context>

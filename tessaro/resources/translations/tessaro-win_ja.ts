@@ -613,6 +613,10 @@
         <source>Not Enough Disk Space</source>
         <translation>ディスクの空き容量が不足しています</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>停止しました</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1234,6 +1238,10 @@
     <message>
         <source>Show in File Manager</source>
         <translation>ファイルマネージャーで表示</translation>
+    </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>更新日時:</translation>
     </message>
 </context>
 <context>

@@ -617,6 +617,10 @@
         <source>Not Enough Disk Space</source>
         <translation>Espaço em disco insuficiente</translation>
     </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrompido</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1240,6 +1244,10 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostrar no gestor de ficheiros</translation>
+    </message>
+    <message>
+        <source>Date Modified:</source>
+        <translation>Data de modificação:</translation>
     </message>
 </context>
 <context>

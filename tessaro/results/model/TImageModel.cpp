@@ -1,6 +1,7 @@
 #include "TImageModel.h"
 
 #include "FastParallelFilter.h"
+#include "FileTimes.h"
 #include "ImageLoadTask.h"
 #include "Nubilo.h"
 #include "PoolTasks.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int checkedState = 2;
+constexpr int dropboxType = 2;
 constexpr int uncheckedState = 0;
 
 // Whether `a` goes before `b` in ascending order of `role`; an unknown role keeps all equal.
@@ -167,9 +169,16 @@ QVariant TImageModel::imageData(const ImageItem& item, int column, int role) con
             const QDateTime given = QDateTime::fromString(item.date, Qt::ISODate);
             return given.isValid() ? formatDateTime(given) : item.date;
         }
+        if (const QDateTime made = FileTimes::birthTime(item.path); made.isValid())
+            return formatDateTime(made);
         const QFileInfo info(item.path);
         return info.exists() ? formatDateTime(info.lastModified()) : QString();
     }
+    case DateCreatedRole:
+        // Dropbox keeps no creation time: its date is the one the file was last changed.
+        if (!item.date.isEmpty())
+            return cloudType != dropboxType;
+        return FileTimes::birthTime(item.path).isValid();
     case SizeTextRole:
         return formatSize(item.size);
     case ResolutionRole: {

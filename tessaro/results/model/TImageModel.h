@@ -54,6 +54,8 @@ public:
         GroupIndexRole,
         SimilarityRole,
         CloudPathRole,
+        // Whether DateRole is the time the file was made; false when it is its last change.
+        DateCreatedRole,
     };
 
     // Chunk of rows one filter task looks at.

@@ -571,7 +571,9 @@ void TImageListView::paintDetailRow(QPainter& painter, const QModelIndex& index,
                              ? index.data(TImageModel::PathRole).toString()
                              : QFileInfo(index.data(TImageModel::CloudPathRole).toString()).path();
     const QList<std::pair<QString, QString>> lines{
-        {tr("Date Created:"), index.data(TImageModel::DateRole).toString()},
+        {index.data(TImageModel::DateCreatedRole).toBool() ? tr("Date Created:")
+                                                           : tr("Date Modified:"),
+         index.data(TImageModel::DateRole).toString()},
         {tr("Size:"), index.data(TImageModel::SizeTextRole).toString()},
         {tr("Resolution:"), index.data(TImageModel::ResolutionRole).toString()},
         {tr("Path:"), path}};
