@@ -613,6 +613,47 @@ private slots:
         QCOMPARE(removed, gone);
     }
 
+    // The same for folders: a folder in the Trash or another user's holds nothing for the one
+    // chosen, whose own twin was changed since the scan.
+    void folderThatCannotStayKeepsNothing_data()
+    {
+        QTest::addColumn<bool>("trashed"); // else another user's
+        QTest::newRow("in the Trash") << true;
+        QTest::newRow("another user's") << false;
+    }
+
+    void folderThatCannotStayKeepsNothing()
+    {
+        QFETCH(bool, trashed);
+        TempTree tree;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path("home/.local/share")));
+        const QString mine = tree.path("home/Documents/accounts");
+        const QString edited = tree.path("home/old/accounts");
+        const QString other =
+            tree.path(trashed ? "home/.local/share/Trash/files/accounts" : "shared/accounts");
+        tree.file("home/Documents/accounts/budget.ods", "the year's figures");
+        tree.file("home/old/accounts/budget.ods", "the year's figurez");
+        const QString held = tree.file(trashed ? "home/.local/share/Trash/files/accounts/budget.ods"
+                                               : "shared/accounts/budget.ods",
+                                       "the year's figures");
+        if (!trashed) {
+            if (::chown(QFile::encodeName(held).constData(), 4242, 4242) != 0 ||
+                ::chown(QFile::encodeName(other).constData(), 4242, 4242) != 0)
+                QSKIP("Making another user's folder needs root.");
+        }
+        TFileData::instance()->addDirGroup("D", {{mine, 1, 18}, {edited, 1, 18}, {other, 1, 18}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.dirs = {{"D", {mine, edited, other}}};
+        worker.selected = {{"D", {mine}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QVERIFY(runInThread(&worker).done);
+        QVERIFY(QFileInfo::exists(mine + "/budget.ods"));
+        QCOMPARE(skipped.size(), 1);
+    }
+
     // A similar picture goes only while one that stays is a picture of its own: not a link to
     // it, not a second name of it, not a cut-off copy that decodes half grey.
     void similarKeeperIsAPictureOfItsOwn_data()

@@ -313,13 +313,16 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
         return QCoreApplication::translate("DeletionCheck", "%1 is neither a file nor a folder")
             .arg(tree.other);
     QString reason;
-    if (std::all_of(others.cbegin(), others.cend(),
-                    [&chosenHere](const QString& other) { return chosenHere.contains(other); })) {
+    // Every folder that can stay is chosen here: the user was asked about losing them all.
+    QSet<QString> going = chosenHere;
+    going.insert(path);
+    if (losesEveryCopy(folders, going)) {
         reason = notAsScanned(path, tree);
     } else {
         reason = QCoreApplication::translate("DeletionCheck", "no folder that stays in the group");
         for (const QString& keeper : std::as_const(others)) {
-            if (chosenAnywhere.contains(keeper))
+            // A folder in a trash or another user's may go at any time: it keeps nothing.
+            if (chosenAnywhere.contains(keeper) || !canStay(keeper))
                 continue;
             const QString why = notHeld(path, tree, keeper, cancelled);
             if (why.isEmpty()) {
