@@ -1,0 +1,464 @@
+#include "StallingDisk.h"
+
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// The C library's file calls are defined here again: a program that links this file sees these
+// definitions before the library's (the library's own are reached through RTLD_NEXT, which under
+// a sanitizer is the sanitizer's interceptor). Everything below must stay cheap while no folder
+// is set, as every file call of the program passes through it.
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct State
+{
+    std::mutex mutex;
+    std::condition_variable woken;
+    std::string folder;
+    StallingDisk::Mode mode = StallingDisk::Mode::Answering;
+    int delayMs = 0;
+    unsigned generation = 0; // counts revive() calls: a waiting call goes on when it changes
+    int waiting = 0;
+    std::vector<std::string> guiCalls;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+std::atomic<bool> g_armed{false};
+// Descriptors opened below the folder; larger ones are not followed.
+constexpr int kFollowedFds = 1 << 15;
+std::array<std::atomic<bool>, kFollowedFds> g_fds{};
+
+bool onGuiThread()
+{
+    static const pid_t process = getpid();
+    thread_local const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    return self == process;
+}
+
+template <typename F> F real(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+#define REAL(name) static const auto real_##name = real<decltype(&::name)>(#name)
+
+bool followed(int fd)
+{
+    return fd >= 0 && fd < kFollowedFds && g_fds[fd].load(std::memory_order_relaxed);
+}
+
+void follow(int fd, bool on)
+{
+    if (fd >= 0 && fd < kFollowedFds)
+        g_fds[fd].store(on, std::memory_order_relaxed);
+}
+
+std::string absolute(int dirfd, const char* path)
+{
+    if (!path)
+        return {};
+    if (path[0] == '/')
+        return path;
+    std::string base;
+    if (dirfd == AT_FDCWD) {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd))
+            return path;
+        base = cwd;
+    } else {
+        REAL(readlink);
+        char link[64];
+        char target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+        const ssize_t n = real_readlink(link, target, sizeof target - 1);
+        if (n <= 0)
+            return path;
+        base.assign(target, static_cast<size_t>(n));
+    }
+    return *path ? base + "/" + path : base;
+}
+
+bool below(const std::string& path, const std::string& folder)
+{
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// Waits as the share would. False when the call must fail instead (a GUI-thread call on a dead
+// share), with errno set.
+bool pass(const char* call, int dirfd, const char* path, int fd = -1)
+{
+    if (!g_armed.load(std::memory_order_relaxed))
+        return true;
+    std::string where;
+    if (fd >= 0) {
+        if (!followed(fd))
+            return true;
+        where = "fd " + std::to_string(fd);
+    } else {
+        if (dirfd >= 0 && followed(dirfd)) {
+            where = path ? path : "";
+        } else {
+            where = absolute(dirfd, path);
+            State& s = state();
+            std::lock_guard lock(s.mutex);
+            if (!below(where, s.folder))
+                return true;
+        }
+    }
+
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    const bool gui = onGuiThread();
+    if (gui)
+        s.guiCalls.push_back(std::string(call) + " " + where);
+    switch (s.mode) {
+    case StallingDisk::Mode::Answering:
+        return true;
+    case StallingDisk::Mode::Slow: {
+        const int delay = s.delayMs;
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        return true;
+    }
+    case StallingDisk::Mode::Dead:
+        if (gui) {
+            errno = EIO;
+            return false;
+        }
+        const unsigned generation = s.generation;
+        ++s.waiting;
+        s.woken.notify_all();
+        s.woken.wait(lock, [&] { return s.generation != generation; });
+        --s.waiting;
+        return true;
+    }
+    return true;
+}
+
+// Whether a path call opens something below the folder, for the descriptors it returns.
+bool opensBelow(int dirfd, const char* path)
+{
+    if (!g_armed.load(std::memory_order_relaxed))
+        return false;
+    if (dirfd >= 0 && followed(dirfd))
+        return true;
+    const std::string where = absolute(dirfd, path);
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return below(where, s.folder);
+}
+
+int openMode(int flags, va_list args)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, int) : 0;
+}
+
+} // namespace
+
+void StallingDisk::stall(const QString& folder, Mode mode, int delayMs)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.folder = folder.toStdString();
+    s.mode = mode;
+    s.delayMs = delayMs;
+    g_armed.store(true);
+}
+
+void StallingDisk::revive()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.mode = Mode::Answering;
+    ++s.generation;
+    s.woken.notify_all();
+}
+
+QStringList StallingDisk::guiThreadCalls()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    QStringList calls;
+    for (const std::string& call : s.guiCalls)
+        calls << QString::fromStdString(call);
+    return calls;
+}
+
+void StallingDisk::clearGuiThreadCalls()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.guiCalls.clear();
+}
+
+int StallingDisk::waitingCalls()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.waiting;
+}
+
+bool StallingDisk::waitForWaitingCalls(int count, int timeoutMs)
+{
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    return s.woken.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [&] { return s.waiting >= count; });
+}
+
+// --- The C library's calls -------------------------------------------------------------------
+
+// Visible, as the program builds with hidden symbols: the libraries must find these.
+#pragma GCC visibility push(default)
+extern "C" {
+
+int __open_2(const char* path, int flags);
+int __open64_2(const char* path, int flags);
+int __openat_2(int dirfd, const char* path, int flags);
+int __openat64_2(int dirfd, const char* path, int flags);
+
+#define OPEN_AT(name, dirfd, path, flags, ...)                                                     \
+    do {                                                                                           \
+        if (!pass(#name, dirfd, path))                                                             \
+            return -1;                                                                             \
+        const bool track = opensBelow(dirfd, path);                                                \
+        const int fd = real_##name(__VA_ARGS__);                                                   \
+        if (track)                                                                                 \
+            follow(fd, true);                                                                      \
+        return fd;                                                                                 \
+    } while (false)
+
+int open(const char* path, int flags, ...)
+{
+    REAL(open);
+    va_list args;
+    va_start(args, flags);
+    const int mode = openMode(flags, args);
+    va_end(args);
+    OPEN_AT(open, AT_FDCWD, path, flags, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    REAL(open64);
+    va_list args;
+    va_start(args, flags);
+    const int mode = openMode(flags, args);
+    va_end(args);
+    OPEN_AT(open64, AT_FDCWD, path, flags, path, flags, mode);
+}
+
+int openat(int dirfd, const char* path, int flags, ...)
+{
+    REAL(openat);
+    va_list args;
+    va_start(args, flags);
+    const int mode = openMode(flags, args);
+    va_end(args);
+    OPEN_AT(openat, dirfd, path, flags, dirfd, path, flags, mode);
+}
+
+int openat64(int dirfd, const char* path, int flags, ...)
+{
+    REAL(openat64);
+    va_list args;
+    va_start(args, flags);
+    const int mode = openMode(flags, args);
+    va_end(args);
+    OPEN_AT(openat64, dirfd, path, flags, dirfd, path, flags, mode);
+}
+
+int __open_2(const char* path, int flags)
+{
+    REAL(__open_2);
+    OPEN_AT(__open_2, AT_FDCWD, path, flags, path, flags);
+}
+
+int __open64_2(const char* path, int flags)
+{
+    REAL(__open64_2);
+    OPEN_AT(__open64_2, AT_FDCWD, path, flags, path, flags);
+}
+
+int __openat_2(int dirfd, const char* path, int flags)
+{
+    REAL(__openat_2);
+    OPEN_AT(__openat_2, dirfd, path, flags, dirfd, path, flags);
+}
+
+int __openat64_2(int dirfd, const char* path, int flags)
+{
+    REAL(__openat64_2);
+    OPEN_AT(__openat64_2, dirfd, path, flags, dirfd, path, flags);
+}
+
+#define PATH_CALL(name, ret, params, dirfd, path, args)                                            \
+    ret name params                                                                                \
+    {                                                                                              \
+        REAL(name);                                                                                \
+        if (!pass(#name, dirfd, path))                                                             \
+            return -1;                                                                             \
+        return real_##name args;                                                                   \
+    }
+
+#define FD_CALL(name, ret, params, fd, args)                                                       \
+    ret name params                                                                                \
+    {                                                                                              \
+        REAL(name);                                                                                \
+        if (!pass(#name, -1, nullptr, fd))                                                         \
+            return -1;                                                                             \
+        return real_##name args;                                                                   \
+    }
+
+PATH_CALL(stat, int, (const char* p, struct stat* b), AT_FDCWD, p, (p, b))
+PATH_CALL(stat64, int, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b))
+PATH_CALL(lstat, int, (const char* p, struct stat* b), AT_FDCWD, p, (p, b))
+PATH_CALL(lstat64, int, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b))
+PATH_CALL(fstatat, int, (int d, const char* p, struct stat* b, int f), d, p, (d, p, b, f))
+PATH_CALL(fstatat64, int, (int d, const char* p, struct stat64* b, int f), d, p, (d, p, b, f))
+PATH_CALL(statx, int, (int d, const char* p, int f, unsigned m, struct statx* b), d, p,
+          (d, p, f, m, b))
+PATH_CALL(access, int, (const char* p, int m), AT_FDCWD, p, (p, m))
+PATH_CALL(faccessat, int, (int d, const char* p, int m, int f), d, p, (d, p, m, f))
+PATH_CALL(readlink, ssize_t, (const char* p, char* b, size_t n), AT_FDCWD, p, (p, b, n))
+PATH_CALL(readlinkat, ssize_t, (int d, const char* p, char* b, size_t n), d, p, (d, p, b, n))
+PATH_CALL(statfs, int, (const char* p, struct statfs* b), AT_FDCWD, p, (p, b))
+PATH_CALL(statvfs, int, (const char* p, struct statvfs* b), AT_FDCWD, p, (p, b))
+PATH_CALL(unlink, int, (const char* p), AT_FDCWD, p, (p))
+PATH_CALL(unlinkat, int, (int d, const char* p, int f), d, p, (d, p, f))
+PATH_CALL(rmdir, int, (const char* p), AT_FDCWD, p, (p))
+PATH_CALL(mkdir, int, (const char* p, mode_t m), AT_FDCWD, p, (p, m))
+PATH_CALL(mkdirat, int, (int d, const char* p, mode_t m), d, p, (d, p, m))
+PATH_CALL(rename, int, (const char* a, const char* b), AT_FDCWD, a, (a, b))
+PATH_CALL(renameat, int, (int d, const char* a, int e, const char* b), d, a, (d, a, e, b))
+PATH_CALL(renameat2, int, (int d, const char* a, int e, const char* b, unsigned f), d, a,
+          (d, a, e, b, f))
+
+FD_CALL(fstat, int, (int fd, struct stat* b), fd, (fd, b))
+FD_CALL(fstat64, int, (int fd, struct stat64* b), fd, (fd, b))
+FD_CALL(read, ssize_t, (int fd, void* b, size_t n), fd, (fd, b, n))
+FD_CALL(pread, ssize_t, (int fd, void* b, size_t n, off_t o), fd, (fd, b, n, o))
+FD_CALL(pread64, ssize_t, (int fd, void* b, size_t n, off64_t o), fd, (fd, b, n, o))
+FD_CALL(readv, ssize_t, (int fd, const struct iovec* v, int n), fd, (fd, v, n))
+
+char* realpath(const char* path, char* resolved)
+{
+    REAL(realpath);
+    if (!pass("realpath", AT_FDCWD, path))
+        return nullptr;
+    return real_realpath(path, resolved);
+}
+
+DIR* opendir(const char* path)
+{
+    REAL(opendir);
+    if (!pass("opendir", AT_FDCWD, path))
+        return nullptr;
+    const bool track = opensBelow(AT_FDCWD, path);
+    DIR* dir = real_opendir(path);
+    if (dir && track)
+        follow(dirfd(dir), true);
+    return dir;
+}
+
+struct dirent* readdir(DIR* dir)
+{
+    REAL(readdir);
+    if (!pass("readdir", -1, nullptr, dirfd(dir)))
+        return nullptr;
+    return real_readdir(dir);
+}
+
+struct dirent64* readdir64(DIR* dir)
+{
+    REAL(readdir64);
+    if (!pass("readdir64", -1, nullptr, dirfd(dir)))
+        return nullptr;
+    return real_readdir64(dir);
+}
+
+int closedir(DIR* dir)
+{
+    REAL(closedir);
+    follow(dirfd(dir), false);
+    return real_closedir(dir);
+}
+
+FILE* fopen(const char* path, const char* how)
+{
+    REAL(fopen);
+    if (!pass("fopen", AT_FDCWD, path))
+        return nullptr;
+    const bool track = opensBelow(AT_FDCWD, path);
+    FILE* file = real_fopen(path, how);
+    if (file && track)
+        follow(fileno(file), true);
+    return file;
+}
+
+FILE* fopen64(const char* path, const char* how)
+{
+    REAL(fopen64);
+    if (!pass("fopen64", AT_FDCWD, path))
+        return nullptr;
+    const bool track = opensBelow(AT_FDCWD, path);
+    FILE* file = real_fopen64(path, how);
+    if (file && track)
+        follow(fileno(file), true);
+    return file;
+}
+
+size_t fread(void* buffer, size_t size, size_t count, FILE* file)
+{
+    REAL(fread);
+    if (file && !pass("fread", -1, nullptr, fileno(file)))
+        return 0;
+    return real_fread(buffer, size, count, file);
+}
+
+int fclose(FILE* file)
+{
+    REAL(fclose);
+    if (file)
+        follow(fileno(file), false);
+    return real_fclose(file);
+}
+
+int close(int fd)
+{
+    REAL(close);
+    follow(fd, false);
+    return real_close(fd);
+}
+
+} // extern "C"
+#pragma GCC visibility pop
