@@ -9,6 +9,7 @@
 #include "LKPreferences.h"
 #include "LanguageTable.h"
 #include "LogCapture.h"
+#include "OtherUser.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
 #include "RwLocker.h"
@@ -1325,7 +1326,8 @@ private slots:
         tree->file("scan/planted-later.txt", "later");
         const QString theirs = tree->file("scan/theirs.txt", "theirs");
         tree->file("scan/planted-theirs.txt", "theirs");
-        const bool foreign = ::chown(QFile::encodeName(theirs).constData(), 4242, 4242) == 0;
+        OtherUser others;
+        const bool foreign = others.give({theirs});
         QVERIFY(openProject(
             project("<folders><Folder>%T/scan</Folder></folders><groups>"
                     "<GroupItem key=\"T\"><Item similar=\"0\">%T/scan/planted.docx</Item>"
@@ -1354,7 +1356,7 @@ private slots:
         for (const QString& kept : {thesis, photo, system, c1, mine, later, theirs})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
         if (!foreign)
-            QSKIP("Another user's file needs root to make; the rest held.");
+            QSKIP(qPrintable(others.error() + " The rest held."));
     }
 
     // Folder group {X, Y} deleted from a folder's row or the group menu: X (or both) chosen, a

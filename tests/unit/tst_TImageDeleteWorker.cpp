@@ -2,6 +2,7 @@
 #include "DeletionRun.h"
 #include "FolderPair.h"
 #include "LongPath.h"
+#include "OtherUser.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
@@ -476,10 +477,9 @@ private slots:
             tree.file(throughLink ? "home/mine.txt" : "scan/mine.txt", "years of work");
         tree.symlink("scan/docs", tree.path("home"));
         const QString member = throughLink ? tree.path("scan/docs/mine.txt") : real;
-        // Tests run as root in CI, where every fixture is the test's own: another user's
-        // file is made by handing it over.
-        if (foreign && ::chown(QFile::encodeName(real).constData(), 4242, 4242) != 0)
-            QSKIP("Making another user's file needs root.");
+        OtherUser others;
+        if (foreign && !others.give({real}))
+            QSKIP(qPrintable(others.error()));
         TFileData* store = TFileData::instance();
         store->setScanFolders({tree.path("scan")}, ownScan ? TFileData::FolderSource::OwnScan
                                                            : TFileData::FolderSource::Project);
