@@ -6,6 +6,7 @@
 #include "EnterOnRealBoxes.h"
 #include "FindWidget.h"
 #include "FolderPair.h"
+#include "KeeperPlaces.h"
 #include "LKPreferences.h"
 #include "LanguageTable.h"
 #include "LogCapture.h"
@@ -698,15 +699,17 @@ private slots:
                 QVERIFY2(QFile::exists(path) != chosen.contains(path), qPrintable(path));
     }
 
-    // A copy in the Trash, which may be emptied, or another user's, who may remove it, is no
-    // copy that stays: a document whose only other copy is such a one goes only after the user
-    // answered Yes to losing every copy, on every road, asked on the real box.
+    // A copy in the Trash, which may be emptied, another user's, who may remove it, or the
+    // user's own in a folder another user may write, is no copy that stays: a document whose
+    // only other copy is such a one goes only after the user answered Yes to losing every copy,
+    // on every road, asked on the real box.
     void copyThatCannotStayIsNoKeeper_data()
     {
         QTest::addColumn<QString>("keeper");
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("yes");
-        for (const char* keeper : {"in the Trash", "another user's"})
+        for (const char* keeper : {"in the Trash", "another user's", "in another user's folder",
+                                   "in a folder anyone may write"})
             for (const char* road : {"single", "group menu", "select menu", "bulk"})
                 for (const bool yes : {false, true})
                     QTest::addRow("%s, %s, %s", keeper, road, yes ? "yes" : "no")
@@ -717,24 +720,13 @@ private slots:
         QFETCH(QString, keeper);
         QFETCH(QString, road);
         QFETCH(bool, yes);
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
-        qputenv("XDG_DATA_HOME", QFile::encodeName(tree->path("home/.local/share")));
-        const bool trashed = keeper == "in the Trash";
-        const QString other =
-            trashed ? tree->file("home/.local/share/Trash/files/budget.ods", "the year's figures")
-                    : tree->file("shared/budget.ods", "the year's figures");
-        // Tests run as root in CI, where every fixture is the test's own: another user's copy is
-        // made by handing it over.
-        if (!trashed && ::chown(QFile::encodeName(other).constData(), 4242, 4242) != 0)
-            QSKIP("Making another user's file needs root.");
+        KeeperPlaces places(*tree);
+        const QString other = places.file(keeper, "budget.ods", "the year's figures");
+        if (other.isEmpty())
+            QSKIP(qPrintable(places.skip()));
         const QString mine = tree->file("home/Documents/budget.ods", "the year's figures");
-        tree->setModified("home/Documents/budget.ods", QDateTime::currentSecsSinceEpoch());
-        QFile older(other);
-        QVERIFY(older.open(QIODevice::ReadWrite));
-        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addDays(-30),
-                                  QFileDevice::FileModificationTime));
-        older.close();
+        // The newest, for Select Newest.
+        tree->setModified("home/Documents/budget.ods", QDateTime::currentSecsSinceEpoch() + 86400);
         const QString key = md5HexUpper(mine);
         TFileData* store = TFileData::instance();
         store->clear();
@@ -744,8 +736,9 @@ private slots:
             store->setSelected(key, {mine});
         if (road == "bulk") // a second group with a choice makes the Delete button's bulk road
             store->setSelected(md5HexUpper(b1), {b2});
-        prefs->RemovealMethod = trashed ? LKIgnoreListPreferences::removePermanently
-                                        : LKIgnoreListPreferences::moveToTrash;
+        prefs->RemovealMethod = keeper == "in the Trash"
+                                    ? LKIgnoreListPreferences::removePermanently
+                                    : LKIgnoreListPreferences::moveToTrash;
 
         ResultForm form(QString(), 20);
         QVERIFY(showLoaded(form, mine));

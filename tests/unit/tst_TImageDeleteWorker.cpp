@@ -1,8 +1,10 @@
 #include "DeletionCheck.h"
 #include "DeletionRun.h"
 #include "FolderPair.h"
+#include "KeeperPlaces.h"
 #include "LongPath.h"
 #include "OtherUser.h"
+#include "RemovalRights.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
@@ -523,11 +525,13 @@ private slots:
         QTest::addColumn<QString>("mountTop");
         QTest::addColumn<uint>("owner");
         QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("onlyUser");
         QTest::addColumn<bool>("stays");
         const auto row = [](const char* name, const char* path, const char* top, uint owner = 1000,
-                            uint user = 1000) {
+                            uint user = 1000, bool onlyUser = true) {
             const bool stays = QByteArray(name).startsWith("stays");
-            QTest::newRow(name) << QString(path) << QString(top) << owner << user << stays;
+            QTest::newRow(name) << QString(path) << QString(top) << owner << user << onlyUser
+                                << stays;
         };
         row("stays: own document", "/home/u/Documents/budget.ods", "/");
         row("home trash", "/home/u/.local/share/Trash/files/budget.ods", "/");
@@ -547,6 +551,8 @@ private slots:
         row("root's, for a user", "/srv/shared/minutes.txt", "/", 0, 1000);
         row("a user's, for root", "/srv/shared/minutes.txt", "/", 1000, 0);
         row("stays: root's own", "/srv/shared/minutes.txt", "/", 0, 0);
+        row("own, where another user may remove it", "/srv/inbox/minutes.txt", "/", 1000, 1000,
+            false);
     }
 
     void copyCanStay()
@@ -555,47 +561,102 @@ private slots:
         QFETCH(QString, mountTop);
         QFETCH(uint, owner);
         QFETCH(uint, user);
+        QFETCH(bool, onlyUser);
         QFETCH(bool, stays);
         const Trash::Place place{path, "/home/u/.local/share/Trash", mountTop};
-        QCOMPARE(DeletionCheck::canStay(place, owner, user), stays);
+        QCOMPARE(DeletionCheck::canStay(place, owner, onlyUser, user), stays);
     }
 
-    // A copy in the Trash or another user's keeps nothing: here the own copy that stays was
-    // edited since the scan, so only that other copy still holds the chosen one's bytes. Every
-    // own copy chosen is what the user was asked about losing.
+    // Whether anyone but the user (or root) may take an entry away, from the folders above it,
+    // innermost first: "owner:group:mode", "+acl" when an access list names others. The user is
+    // 1000, whose own group is 1000 unless said.
+    void onlyTheUserRemoves_data()
+    {
+        QTest::addColumn<QString>("folders");
+        QTest::addColumn<bool>("ownGroup");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("only");
+        const auto row = [](const char* name, const char* folders, bool only, bool ownGroup = true,
+                            uint user = 1000) {
+            QTest::newRow(name) << QString(folders) << ownGroup << user << only;
+        };
+        row("own folders under root's", "1000:1000:755 0:0:755 0:0:755", true);
+        row("own private folder", "1000:1000:700 0:0:755", true);
+        row("own group may write", "1000:1000:775 0:0:755", true);
+        row("own group, with an access list", "1000:1000:775+acl 0:0:755", false);
+        row("own group, without a group of the user's own", "1000:1000:775 0:0:755", false, false);
+        row("another group may write", "1000:100:775 0:0:755", false);
+        row("anyone may write", "1000:1000:777 0:0:755", false);
+        row("anyone may write, sticky", "1000:1000:1777 0:0:755", true);
+        row("own folder in root's sticky folder", "1000:1000:700 0:0:1777 0:0:755", true);
+        row("another user's folder", "1001:1001:755 0:0:755", false);
+        row("another user's sticky folder", "1001:1001:1777 0:0:755", false);
+        row("own folder in another user's", "1000:1000:755 1001:1001:755 0:0:755", false);
+        row("own folder in one anyone may write", "1000:1000:755 0:0:777 0:0:755", false);
+        row("root's folder", "0:0:755 0:0:755", true);
+        row("root's folder its group may write", "0:50:775 0:0:755", false);
+        row("no folder", "", false);
+        row("root, in another user's folder", "1000:1000:755 0:0:755", false, true, 0);
+    }
+
+    void onlyTheUserRemoves()
+    {
+        QFETCH(QString, folders);
+        QFETCH(bool, ownGroup);
+        QFETCH(uint, user);
+        QFETCH(bool, only);
+        QList<RemovalRights::Folder> chain;
+        for (const QString& folder : folders.split(' ', Qt::SkipEmptyParts)) {
+            const QStringList parts = QString(folder).remove("+acl").split(':');
+            chain << RemovalRights::Folder{uid_t(parts.at(0).toUInt()), gid_t(parts.at(1).toUInt()),
+                                           mode_t(parts.at(2).toUInt(nullptr, 8)),
+                                           folder.endsWith("+acl")};
+        }
+        const RemovalRights::User who{uid_t(user), ownGroup, gid_t(user)};
+        QCOMPARE(RemovalRights::onlyUser(chain, who), only);
+    }
+
+    // A copy that cannot stay keeps nothing: in the Trash (also reached through a link, or with
+    // the data folder reached through one), another user's, or the user's own where another user
+    // may take it away. Here the own copy that stays was edited since the scan, so only that
+    // other copy still holds the chosen one's bytes. Every own copy chosen is what the user was
+    // asked about losing.
     void copyThatCannotStayKeepsNothing_data()
     {
-        QTest::addColumn<bool>("trashed"); // else another user's
+        QTest::addColumn<QString>("place");
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QStringList>("gone");
-        for (const bool trashed : {true, false}) {
-            const char* where = trashed ? "in the Trash" : "another user's";
-            QTest::addRow("%s, the own copy edited", where)
-                << trashed << QStringList{"mine"} << QStringList{};
-            QTest::addRow("%s, every own copy chosen", where)
-                << trashed << QStringList{"mine", "edited"} << QStringList{"mine", "edited"};
+        for (const char* place : {"in the Trash", "another user's"}) {
+            QTest::addRow("%s, the own copy edited", place)
+                << place << QStringList{"mine"} << QStringList{};
+            QTest::addRow("%s, every own copy chosen", place)
+                << place << QStringList{"mine", "edited"} << QStringList{"mine", "edited"};
         }
         QTest::newRow("the one in the Trash chosen, the own copy stays")
-            << true << QStringList{"other"} << QStringList{"other"};
+            << "in the Trash" << QStringList{"other"} << QStringList{"other"};
+        for (const char* place :
+             {"in the Trash, reached through a link",
+              "in the Trash, the data folder reached through a link", "in another user's folder",
+              "below another user's folder", "in a folder anyone may write"})
+            QTest::addRow("%s, the own copy edited", place)
+                << place << QStringList{"mine"} << QStringList{};
+        QTest::newRow("in the user's own shared folder, it stays")
+            << "in the user's own shared folder" << QStringList{"mine"} << QStringList{"mine"};
     }
 
     void copyThatCannotStayKeepsNothing()
     {
-        QFETCH(bool, trashed);
+        QFETCH(QString, place);
         QFETCH(QStringList, chosen);
         QFETCH(QStringList, gone);
         TempTree tree;
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
-        qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path("home/.local/share")));
+        KeeperPlaces places(tree);
         QHash<QString, QString> paths{
             {"mine", tree.file("home/Documents/budget.ods", "the year's figures")},
             {"edited", tree.file("home/old/budget.ods", "the year's figurez")},
-            {"other",
-             trashed ? tree.file("home/.local/share/Trash/files/budget.ods", "the year's figures")
-                     : tree.file("shared/budget.ods", "the year's figures")}};
-        if (!trashed && ::chown(QFile::encodeName(paths["other"]).constData(), 4242, 4242) != 0)
-            QSKIP("Making another user's file needs root.");
+            {"other", places.file(place, "budget.ods", "the year's figures")}};
+        if (paths["other"].isEmpty())
+            QSKIP(qPrintable(places.skip()));
         const QStringList group{paths["mine"], paths["edited"], paths["other"]};
         QStringList selected;
         for (const QString& name : std::as_const(chosen))

@@ -4,6 +4,7 @@
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
 #include "LongPath.h"
+#include "RemovalRights.h"
 #include "TFileData.h"
 #include "TImageRead.h"
 #include "TUtils.h"
@@ -209,17 +210,23 @@ bool DeletionCheck::losesEveryCopy(const QStringList& copies, const QSet<QString
                        [&](const QString& copy) { return isChosen(copy) || !canStay(copy); });
 }
 
-bool DeletionCheck::canStay(const Trash::Place& place, uid_t owner, uid_t user)
+bool DeletionCheck::canStay(const Trash::Place& place, uid_t owner, bool onlyUser, uid_t user)
 {
-    return owner == user && !Trash::holds(place);
+    return owner == user && onlyUser && !Trash::holds(place);
 }
 
 bool DeletionCheck::canStay(const QString& path)
 {
+    // Decided where it really is: a link along the way may lead into a trash or another
+    // user's folder.
+    const Trash::Place place = Trash::placeOf(path);
     struct stat st;
-    if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+    if (place.realPath.isEmpty() || LongPath::lstat(QFile::encodeName(place.realPath), &st) != 0)
         return true;
-    return canStay(Trash::placeOf(path), st.st_uid, ::geteuid());
+    const uid_t user = ::geteuid();
+    const bool onlyUser =
+        st.st_uid == user && RemovalRights::onlyUser(QFileInfo(place.realPath).path());
+    return canStay(place, st.st_uid, onlyUser, user);
 }
 
 QStringList DeletionCheck::copiesOf(const QString& key, const QStringList& members)
