@@ -763,6 +763,68 @@ private slots:
         QVERIFY(QFile::exists(b1));
     }
 
+    // Folder group {usbcopy, another folder}, usbcopy chosen, by its row, the group menu and the
+    // Delete button. When the other folder cannot stay (in the Trash, or a link of the user's to
+    // another user's folder) the user is asked on the real box, whose default is No, and only
+    // Yes lets usbcopy go. When it can stay but holds the file only in a copy that cannot (in
+    // its own Trash, another user's file in the user's own shared folder), usbcopy stays
+    // whatever the user answers.
+    void folderThatCannotStayIsNoKeeper_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("yes");
+        for (const char* road : {"row", "group menu", "bulk"}) {
+            for (const char* place : {"in the Trash", "a link to another user's folder"})
+                for (const bool yes : {false, true})
+                    QTest::addRow("%s, %s, %s", place, road, yes ? "yes" : "no")
+                        << place << road << yes;
+            for (const char* place : {"its Trash holds the file",
+                                      "another user's file in the user's own shared folder"})
+                QTest::addRow("%s, %s, yes to all", place, road) << place << road << true;
+        }
+    }
+    void folderThatCannotStayIsNoKeeper()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, road);
+        QFETCH(bool, yes);
+        KeeperPlaces places(*tree);
+        const QString mine =
+            QFileInfo(tree->file("usbcopy/budget.ods", "the year's figures")).path();
+        const QString other = places.folder(place, "budget.ods", "the year's figures");
+        if (other.isEmpty())
+            QSKIP(qPrintable(places.skip()));
+        const QString key = md5HexUpper(mine);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addDirGroup(key, {{mine, 1, 18}, {other, 1, 18}});
+        store->setSelected(key, {mine});
+        store->addGroup(md5HexUpper(b1), {b1, b2});
+        if (road == "bulk") // a second group with a choice makes the Delete button's bulk road
+            store->setSelected(md5HexUpper(b1), {b2});
+
+        ResultForm form(QString(), 20);
+        QVERIFY(showLoaded(form, mine));
+        EnterOnRealBoxes boxes;
+        if (yes)
+            boxes.yesTo << "every copy";
+        deleteBy(form, key, road == "row" ? "single" : road, {mine});
+        // Each road shows a box, the question or why usbcopy stays, unless usbcopy went.
+        QTRY_VERIFY(!boxes.texts.isEmpty() || !QFileInfo::exists(mine));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        QTRY_COMPARE(prefs->deleteException, 0);
+
+        const bool question = place == "in the Trash" || place.startsWith("a link");
+        const QStringList asked = boxes.texts.filter("every copy");
+        QCOMPARE(asked.size(), question ? 1 : 0);
+        if (question)
+            QCOMPARE(boxes.defaults.at(boxes.texts.indexOf(asked.first())), QString("&No"));
+        QCOMPARE(QFile::exists(mine + "/budget.ods"), !(question && yes));
+        QVERIFY(QFile::exists(b1));
+    }
+
     // A real file whose name looks like a similar-image entry is checked and shown like any
     // other: the group road deletes it.
     void realNameLikeAnEntryGoesByTheGroupRoad()

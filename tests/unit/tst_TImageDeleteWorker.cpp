@@ -674,36 +674,37 @@ private slots:
         QCOMPARE(removed, gone);
     }
 
-    // The same for folders: a folder in the Trash or another user's holds nothing for the one
-    // chosen, whose own twin was changed since the scan.
+    // The same for folders: a folder that cannot stay holds nothing for the one chosen, whose
+    // own twin was changed since the scan; nor does a folder that can stay through a file of it
+    // that cannot (in its Trash, another user's).
     void folderThatCannotStayKeepsNothing_data()
     {
-        QTest::addColumn<bool>("trashed"); // else another user's
-        QTest::newRow("in the Trash") << true;
-        QTest::newRow("another user's") << false;
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("gone");
+        for (const char* place :
+             {"in the Trash", "another user's", "a link to another user's folder",
+              "its Trash holds the file",
+              "its Trash holds the file, the data folder reached through a link",
+              "the Trash of its mount holds the file",
+              "another user's file in the user's own shared folder"})
+            QTest::newRow(place) << place << false;
+        QTest::newRow("the user's own shared folder, the chosen one goes")
+            << "the user's own shared folder" << true;
     }
 
     void folderThatCannotStayKeepsNothing()
     {
-        QFETCH(bool, trashed);
+        QFETCH(QString, place);
+        QFETCH(bool, gone);
         TempTree tree;
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
-        qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path("home/.local/share")));
-        const QString mine = tree.path("home/Documents/accounts");
-        const QString edited = tree.path("home/old/accounts");
-        const QString other =
-            tree.path(trashed ? "home/.local/share/Trash/files/accounts" : "shared/accounts");
-        tree.file("home/Documents/accounts/budget.ods", "the year's figures");
-        tree.file("home/old/accounts/budget.ods", "the year's figurez");
-        const QString held = tree.file(trashed ? "home/.local/share/Trash/files/accounts/budget.ods"
-                                               : "shared/accounts/budget.ods",
-                                       "the year's figures");
-        if (!trashed) {
-            if (::chown(QFile::encodeName(held).constData(), 4242, 4242) != 0 ||
-                ::chown(QFile::encodeName(other).constData(), 4242, 4242) != 0)
-                QSKIP("Making another user's folder needs root.");
-        }
+        KeeperPlaces places(tree);
+        const QString mine = tree.path("usbcopy");
+        const QString edited = tree.path("old/accounts");
+        tree.file("usbcopy/budget.ods", "the year's figures");
+        tree.file("old/accounts/budget.ods", "the year's figurez");
+        const QString other = places.folder(place, "budget.ods", "the year's figures");
+        if (other.isEmpty())
+            QSKIP(qPrintable(places.skip()));
         TFileData::instance()->addDirGroup("D", {{mine, 1, 18}, {edited, 1, 18}, {other, 1, 18}});
         TImageDeleteWorker worker;
         worker.deleteMode = TFileDeleter::Permanent;
@@ -711,8 +712,8 @@ private slots:
         worker.selected = {{"D", {mine}}};
         QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
         QVERIFY(runInThread(&worker).done);
-        QVERIFY(QFileInfo::exists(mine + "/budget.ods"));
-        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(!QFileInfo::exists(mine + "/budget.ods"), gone);
+        QCOMPARE(skipped.size(), gone ? 0 : 1);
     }
 
     // A similar picture goes only while one that stays is a picture of its own: not a link to

@@ -33,7 +33,8 @@ public:
     //   the whole group.
     // - Only a copy that can stay (canStay) keeps it, never one in a trash, another user's or
     //   where another user may take it away.
-    // - It is a folder of a folder group, and no folder that stays holds every file of it.
+    // - It is a folder of a folder group, and no folder that stays holds every file of it, each
+    //   in a copy that can stay.
     static QString reasonToKeep(const QString& key, const QString& path, const QStringList& members,
                                 const QSet<QString>& chosenAnywhere,
                                 const QSet<QString>& chosenHere,
@@ -53,9 +54,10 @@ public:
     // may take it away (`onlyUser`, RemovalRights of the folders that hold it). Anything else
     // may go at any time.
     static bool canStay(const Trash::Place& place, uid_t owner, bool onlyUser, uid_t user);
-    // The same for the copy at `path` as it is now, where it really is (links resolved). One
-    // that cannot be looked at is left to the comparison of bytes, which finds it gone.
-    static bool canStay(const QString& path);
+    // The same for the copy at `path` as it is now, where it really is: a link at its end is
+    // followed unless `followLink` is false (a link that holds as a link). One that cannot be
+    // looked at is left to the comparison of bytes, which finds it gone.
+    static bool canStay(const QString& path, bool followLink = true);
 
     // The same for `path`, a folder of a folder group of `folders`: it may go when a folder
     // that stays holds every file and link of it, or, when every other folder is chosen too,
@@ -69,7 +71,7 @@ public:
 
     // Why removing `folder` would lose something that `keeper` does not hold; empty when every
     // file below it has a file of the same bytes below `keeper` and every link one to the same
-    // target. Nothing else (pipes, devices) is ever held.
+    // target, each of them one that can stay. Nothing else (pipes, devices) is ever held.
     static QString folderNotHeld(const QString& folder, const QString& keeper,
                                  const std::atomic<bool>* cancelled = nullptr);
 

@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>sie lässt sich nicht als Bild lesen und daher mit keinem Bild vergleichen, das bleibt</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>seine einzige Kopie von %1 kann jederzeit verschwinden: Sie liegt im Papierkorb, gehört einem anderen Benutzer oder liegt dort, wo ein anderer Benutzer sie entfernen kann</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>no se puede leer como imagen, así que no se puede comparar con una imagen que se conserva</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>su única copia de %1 puede desaparecer en cualquier momento: está en la Papelera, es de otro usuario o está donde otro usuario puede eliminarla</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

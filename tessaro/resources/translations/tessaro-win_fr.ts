@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>il ne peut pas être lu comme une image, il ne peut donc pas être comparé à une image qui reste</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>sa seule copie de %1 peut disparaître à tout moment : elle est dans la Corbeille, appartient à un autre utilisateur ou se trouve là où un autre utilisateur peut la supprimer</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>non può essere letto come immagine, quindi non può essere confrontato con un&apos;immagine che resta</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>la sua unica copia di %1 può sparire in qualsiasi momento: è nel Cestino, appartiene a un altro utente o si trova dove un altro utente può eliminarla</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

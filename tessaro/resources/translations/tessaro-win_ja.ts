@@ -125,6 +125,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>画像として読み込めないため、残る画像と比較できません</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>%1 のコピーはそこに一つしかなく、いつでも消える可能性があります: ゴミ箱内にあるか、他のユーザーのものか、他のユーザーが削除できる場所にあります</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

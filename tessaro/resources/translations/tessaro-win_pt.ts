@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>não pode ser lido como imagem, por isso não pode ser comparado com uma imagem que fica</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>a sua única cópia de %1 pode desaparecer a qualquer momento: está no Lixo, é de outro utilizador ou está onde outro utilizador a pode eliminar</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
