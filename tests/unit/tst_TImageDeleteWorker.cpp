@@ -393,6 +393,32 @@ private slots:
         QCOMPARE(out.selected.value("D"), QStringList{pair.x});
     }
 
+    // Another user's file in a chosen folder never goes to this user's Trash, where its owner
+    // could not reach it: it stays, with the folder; the user's own files of it go.
+    void anotherUsersFileOfAChosenFolderStaysOutOfTheTrash()
+    {
+        TempTree tree;
+        TrashContents::empty();
+        const FolderPair pair(tree);
+        OtherUser others;
+        if (!others.give({tree.path("X/a.txt")}))
+            QSKIP(qPrintable(others.error()));
+        TFileData::instance()->addDirGroup("D", {{pair.x, 2, 14}, {pair.y, 2, 14}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::RecycleBin;
+        worker.dirs = {{"D", {pair.x, pair.y}}};
+        worker.selected = {{"D", {pair.x}}};
+        QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        const QString fault =
+            pair.faultOnDisk({"X/sub/c.txt"}, TFileDeleter::RecycleBin, QString());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(1).toInt(), int(TFileDeleter::NotOwned));
+        QCOMPARE(out.selected.value("D"), QStringList{pair.x});
+    }
+
     // Paths longer than the kernel takes in one call are checked and removed relative to their
     // folder, by every method; only the chosen copy goes.
     void longPaths_data()
