@@ -99,18 +99,29 @@ void KXUpdatesServiceGUI::BeginUpdatesWnd(std::shared_ptr<const IKXBuildVersion>
         UpdateForVersion(build);
         return;
     }
-    ShowPhase(false);
-
     std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
+    const unsigned int check = ++m_check;
+    ShowPhase(false)->SetCancelCallback([weak] {
+        if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
+            self->CancelCheck();
+    });
+
     std::shared_ptr<const IKXError> started = IKXUpdatesService::Shared()->GetLatestVersion(
-        [weak](std::shared_ptr<const IKXBuildVersion> result) {
-            if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
+        [weak, check](std::shared_ptr<const IKXBuildVersion> result) {
+            if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock();
+                self && self->m_check == check)
                 self->CheckUpdateResult(result);
         });
     if (!started || !started->Succeed()) {
         SharedProgressCtr()->Close();
         CheckUpdateNetError();
     }
+}
+
+void KXUpdatesServiceGUI::CancelCheck()
+{
+    ++m_check;
+    KXUpdatesService::SharedService()->CancelLatestVersion();
 }
 
 void KXUpdatesServiceGUI::CheckUpdateResult(std::shared_ptr<const IKXBuildVersion> build)
@@ -329,8 +340,7 @@ void KXUpdatesServiceGUI::RetranslateProgress()
     progress->SetTitle(windowTitle());
     if (!progress->IsVisible())
         return;
-    // Only a download offers Cancel.
-    progress->SetText(PhaseText(!progress->IsCancelHidden()));
+    progress->SetText(PhaseText(m_downloading));
 }
 
 std::string KXUpdatesServiceGUI::PhaseText(bool downloading)
@@ -341,9 +351,11 @@ std::string KXUpdatesServiceGUI::PhaseText(bool downloading)
 
 std::shared_ptr<KXProgressCtr> KXUpdatesServiceGUI::ShowPhase(bool downloading)
 {
+    m_downloading = downloading;
     std::shared_ptr<KXProgressCtr> progress = SharedProgressCtr();
     progress->SetDeterminate(downloading);
-    progress->SetCancelHidden(!downloading);
+    // A check can take as long as its answer's time bound: it may be left, like a download.
+    progress->SetCancelHidden(false);
     progress->SetTitle(windowTitle());
     progress->SetText(PhaseText(downloading));
     progress->Show();
