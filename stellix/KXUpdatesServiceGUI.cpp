@@ -56,6 +56,13 @@ KXUpdatesServiceGUI::KXUpdatesServiceGUI() = default;
 KXUpdatesServiceGUI::~KXUpdatesServiceGUI()
 {
     IKXLocalizationMgr::SharedLocalizationMgr()->RemoveObserver(this);
+    // The program ends during a download: what came of it so far is no installer.
+    if (m_downloadRunning) {
+        if (m_download)
+            m_download->Cancel();
+        if (IKXFileProvider::IsRegularFile(m_installerPath))
+            IKXFileProvider::RemoveFile(m_installerPath);
+    }
 }
 
 std::shared_ptr<KXUpdatesServiceGUI> KXUpdatesServiceGUI::Shared()
@@ -196,6 +203,7 @@ void KXUpdatesServiceGUI::DowloadForVersion(std::shared_ptr<const IKXBuildVersio
             window && value >= 0)
             window->SetValue(value);
     });
+    m_downloadRunning = true;
     m_download->Start(
         [weak](std::shared_ptr<const IKXError> error) {
             if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
@@ -206,6 +214,7 @@ void KXUpdatesServiceGUI::DowloadForVersion(std::shared_ptr<const IKXBuildVersio
 
 void KXUpdatesServiceGUI::DownloadFinished(std::shared_ptr<const IKXError> error)
 {
+    m_downloadRunning = false;
     SharedProgressCtr()->Close();
     if (error && error->Succeed()) {
         // Without a hash from the update service nothing vouches for the file: it is kept

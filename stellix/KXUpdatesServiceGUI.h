@@ -60,6 +60,8 @@ private:
     std::string m_expectedSha256;
     // What the progress window shows; its texts follow the language.
     bool m_downloading = false;
+    // An installer download has started and not yet ended.
+    bool m_downloadRunning = false;
     // Counts the checks by hand: only the latest one, not cancelled, shows its result.
     unsigned int m_check = 0;
 };

@@ -432,6 +432,30 @@ private slots:
         QVERIFY(m_launched.isEmpty());
     }
 
+    // The program ending during a download (the flow goes with the application) leaves no
+    // part of an installer behind, and no request running.
+    void endDuringADownloadLeavesNoPart()
+    {
+        offer({}, "/slow");
+        FakeHttpServer::Response slow = reply(200, installer);
+        slow.hang = true;
+        slow.partial = true;
+        m_server.setResponse("GET", "/slow", slow);
+        auto flow = std::make_shared<KXUpdatesServiceGUI>();
+        flow->BeginUpdatesWnd(nullptr);
+        QTRY_VERIFY(KXUpdateInfoWndCtrWin::Shared() &&
+                    KXUpdateInfoWndCtrWin::Shared()->isVisible());
+        findWidget<QPushButton>(KXUpdateInfoWndCtrWin::Shared().get(), "pushButtonInstall")
+            ->click();
+        const QString partial = downloadsFolder() + "/" + installerName(); // no hash offered
+        QTRY_COMPARE(m_server.waiting(), 1);
+        QVERIFY(QFile::exists(partial));
+        flow.reset();
+        QVERIFY(!QFile::exists(partial));
+        QTRY_COMPARE(m_server.waiting(), 0);
+        QVERIFY(!SharedMessageBoxWin());
+    }
+
     void failedDownloadSaysNoInternet()
     {
         offer();
