@@ -69,7 +69,7 @@ void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
     document.clear();
     const QString text =
         notes.size() <= std::size_t(maxRichBytes) ? QString::fromStdString(notes) : QString();
-    if (!text.isEmpty() && Qt::mightBeRichText(text)) {
+    if (IsMarkup(text)) {
         KXReleaseNotes writer(document);
         KXMarkupScanner scanner(text);
         writer.m_cursor.beginEditBlock();
@@ -79,6 +79,19 @@ void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
         document.setPlainText(PlainText(notes));
     }
     document.setUndoRedoEnabled(undo);
+}
+
+bool KXReleaseNotes::IsMarkup(const QString& notes)
+{
+    for (qsizetype line = 0; line < notes.size();) {
+        qsizetype end = notes.indexOf(u'\n', line);
+        if (end < 0)
+            end = notes.size();
+        if (Qt::mightBeRichText(notes.mid(line, end - line)))
+            return true;
+        line = end + 1;
+    }
+    return false;
 }
 
 QString KXReleaseNotes::PlainText(const std::string& notes)

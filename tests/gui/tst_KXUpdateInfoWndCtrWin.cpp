@@ -303,6 +303,14 @@ private slots:
         const QString word(KXReleaseNotes::maxWordChars, u'a');
         QTest::newRow("a word past the break length")
             << "<p>" + word.repeated(2) + "aa</p>" << word + u'\u200b' + word + u'\u200b' + "aa";
+        QTest::newRow("markup from the second line on")
+            << "What is new\n<ul><li>faster</li><li>safer</li></ul>"
+            << "What is new\nfaster\nsafer";
+        QTest::newRow("markup after blank lines") << "\n \r\n\t<p>a</p><p>b</p>"
+                                                  << "a\nb";
+        QTest::newRow("plain notes with a bracket on a later line")
+            << "Faster\nFolders with <3 files"
+            << "Faster\nFolders with <3 files";
         const QString large =
             "<p>" + QString("\u00e9").repeated(KXReleaseNotes::maxRichBytes / 2) + "</p>";
         QTest::newRow("markup over the size bound is plain text") << large << large;
