@@ -190,7 +190,8 @@ void KXReleaseNotes::Write(const QString& text)
 {
     // Runs of white space are one space, and none begins a line.
     QString run;
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
         if (KXMarkupScanner::IsSpace(c)) {
             Space();
             continue;
@@ -206,6 +207,9 @@ void KXReleaseNotes::Write(const QString& text)
         m_spacePending = false;
         m_lineEmpty = false;
         run += c;
+        // A character past the first plane is two QChars, never parted by the break.
+        if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            run += text[++at];
         ++m_wordChars;
     }
     if (!run.isEmpty())

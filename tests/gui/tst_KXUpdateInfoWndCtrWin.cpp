@@ -303,6 +303,13 @@ private slots:
         const QString word(KXReleaseNotes::maxWordChars, u'a');
         QTest::newRow("a word past the break length")
             << "<p>" + word.repeated(2) + "aa</p>" << word + u'\u200b' + word + u'\u200b' + "aa";
+        // Past the first plane a character is two QChars: the break comes after the whole.
+        QTest::newRow("a pair of QChars at the break length")
+            << "<p>" + QString(KXReleaseNotes::maxWordChars - 1, u'a') + "\U0001F600\U0001F600</p>"
+            << QString(KXReleaseNotes::maxWordChars - 1, u'a') + "\U0001F600\u200b\U0001F600";
+        QTest::newRow("a word of such characters")
+            << "<p>" + QString("\U0001F600").repeated(KXReleaseNotes::maxWordChars + 1) + "</p>"
+            << QString("\U0001F600").repeated(KXReleaseNotes::maxWordChars) + "\u200b\U0001F600";
         QTest::newRow("markup from the second line on")
             << "What is new\n<ul><li>faster</li><li>safer</li></ul>"
             << "What is new\nfaster\nsafer";
