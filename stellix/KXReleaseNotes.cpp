@@ -1,5 +1,6 @@
 #include "KXReleaseNotes.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextBlock>
@@ -241,6 +242,8 @@ void KXReleaseNotes::StartBlockIfNeeded()
     if (!m_blockPending)
         return;
     const bool item = m_itemPending && !m_lists.isEmpty();
+    const bool numbered = item && m_lists.last().ordered;
+    const int depth = int(m_lists.size());
     QTextBlockFormat block;
     block.setBottomMargin(item ? itemSpacing : blockSpacing);
     if (m_heading) {
@@ -248,7 +251,18 @@ void KXReleaseNotes::StartBlockIfNeeded()
         block.setTopMargin(headingSpacing);
     }
     if (!item && !m_lists.isEmpty())
-        block.setIndent(int(m_lists.size()));
+        block.setIndent(depth);
+    QString number;
+    if (numbered) {
+        // Text lists of this Qt take no start number: each of the lists a long one is split
+        // into would count from 1 again. The number is written here instead, and hangs left
+        // of the item's text where a list draws it.
+        number = QString::number(++m_lists.last().items) + u'.' + u' ';
+        const QTextDocument* document = m_cursor.document();
+        const qreal width = QFontMetricsF(document->defaultFont()).horizontalAdvance(number);
+        block.setIndent(depth);
+        block.setTextIndent(-std::min(width, depth * document->indentWidth()));
+    }
     if (m_firstBlockUsed) {
         m_cursor.insertBlock(block, CharFormat());
     } else {
@@ -256,7 +270,9 @@ void KXReleaseNotes::StartBlockIfNeeded()
         m_cursor.setBlockCharFormat(CharFormat());
         m_firstBlockUsed = true;
     }
-    if (item) {
+    if (numbered) {
+        m_cursor.insertText(number, QTextCharFormat());
+    } else if (item) {
         ListLevel& level = m_lists.last();
         if (level.list && level.list->count() < maxListItems) {
             level.list->add(m_cursor.block());
@@ -264,10 +280,8 @@ void KXReleaseNotes::StartBlockIfNeeded()
             static constexpr QTextListFormat::Style bullets[] = {QTextListFormat::ListDisc,
                                                                  QTextListFormat::ListCircle,
                                                                  QTextListFormat::ListSquare};
-            const int depth = int(m_lists.size());
             QTextListFormat format;
-            format.setStyle(level.ordered ? QTextListFormat::ListDecimal
-                                          : bullets[std::min(depth, 3) - 1]);
+            format.setStyle(bullets[std::min(depth, 3) - 1]);
             format.setIndent(depth);
             level.list = m_cursor.createList(format);
         }
