@@ -418,6 +418,45 @@ private slots:
         task->Terminate();
     }
 
+    // A process that ends while the table reads its files: the reads fail (with ESRCH; a folder
+    // in a file's place fails them too) and the table goes on, without the process where its
+    // state or name is lost.
+    void processWhoseFilesFailIsLeftOut_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("stat") << "stat" << false;
+        QTest::newRow("status") << "status" << true;
+        QTest::newRow("cmdline") << "cmdline" << false;
+    }
+    void processWhoseFilesFailIsLeftOut()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, listed);
+        TempTree tree;
+        for (const int pid : {8, 9}) {
+            const QString folder = QStringLiteral("proc/%1/").arg(pid);
+            tree.file(folder + "stat", QStringLiteral("%1 (name) S 1 1 1").arg(pid).toUtf8());
+            tree.file(folder + "status", QStringLiteral("Uid:\t%1\n").arg(::getuid()).toUtf8());
+            tree.file(folder + "cmdline", QByteArray("name\0", 5));
+        }
+        QVERIFY(QFile::remove(tree.path("proc/8/" + failing)));
+        QVERIFY(QDir().mkpath(tree.path("proc/8/" + failing)));
+        const std::string root = tree.path("proc").toStdString();
+        std::vector<KXProcessTable::Entry> entries;
+        try {
+            entries = KXProcessTable::Snapshot(root);
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+        QCOMPARE(entries.size(), listed ? std::size_t(2) : std::size_t(1));
+        QCOMPARE(entries.back().pid, 9u);
+        QCOMPARE(entries.back().uid, unsigned(::getuid()));
+        if (listed)
+            QCOMPARE(entries.front().uid, KXProcessTable::NoUser);
+        QCOMPARE(KXProcessTable::IsRunning(8, root), failing != "stat");
+    }
+
     void killWithChildrenLeavesGrandchildren()
     {
         auto task = IKXTask::MallocTask();
