@@ -81,7 +81,11 @@ for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}" "$root"/tessaro/resources/transl
   lang="${lang##*_}"
   english="$(awk -v lang="$lang" -F '\t' '
     FNR == NR {
-      if ($0 !~ /^#/ && NF == 2 && ($1 == "*" || $1 == lang)) allowed[$2] = 1
+      if ($0 !~ /^#/ && NF == 2) {
+        count = split($1, languages, " ")
+        for (i = 1; i <= count; ++i)
+          if (languages[i] == "*" || languages[i] == lang) allowed[$2] = 1
+      }
       next
     }
     /<message[ >]/ { message = ""; inside = 1 }
