@@ -625,6 +625,10 @@
         <source>Stopped</source>
         <translation>Detenido</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>Detenido en %1</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

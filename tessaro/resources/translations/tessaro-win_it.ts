@@ -625,6 +625,10 @@
         <source>Stopped</source>
         <translation>Interrotto</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>Interrotto al %1</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -621,6 +621,10 @@
         <source>Stopped</source>
         <translation>停止しました</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>%1 で停止しました</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -625,6 +625,10 @@
         <source>Stopped</source>
         <translation>Interrompido</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>Interrompido em %1</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
