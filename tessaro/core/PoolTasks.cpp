@@ -23,6 +23,9 @@ public:
     explicit Latch(int count) : m_count(count) {}
     void countDown()
     {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(this);
+#endif
         const std::lock_guard lock(m_mutex);
         if (--m_count == 0)
             m_done.notify_all();
@@ -31,6 +34,11 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] { return m_count == 0; });
+#if defined(__SANITIZE_THREAD__)
+        // The wait takes the lock again inside the C++ runtime, which the sanitizer is told to
+        // ignore as a module not built for it.
+        __tsan_acquire(this);
+#endif
     }
 
 private:

@@ -112,7 +112,7 @@ private slots:
         QVERIFY(server.http().waitForRequests(5));
         QTest::qWait(100);
         QCOMPARE(server.http().requestCount(), 5); // the sixth waits for a free place
-        QVERIFY(finished.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 5000);
         QCOMPARE(server.http().peakConcurrent(), 5);
         QCOMPARE(server.http().requestCount(), 7);
         QCOMPARE(finished.first().at(0).value<Groups>().value("h1").size(), 7);

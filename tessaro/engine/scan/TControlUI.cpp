@@ -5,6 +5,7 @@
 #include "ScanActivity.h"
 #include "TFileData.h"
 #include "TLogger.h"
+#include "ThreadEnd.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -38,6 +39,10 @@ TControlUI::TControlUI()
     : fileScanner(new TFileScanner(this)), duplicateMatcher(new DuplicateFileFinder(this)),
       imageCompare(new ImageCompareThread(this))
 {
+    for (QThread* task :
+         {static_cast<QThread*>(fileScanner), static_cast<QThread*>(duplicateMatcher),
+          static_cast<QThread*>(imageCompare)})
+        ThreadEnd::markEnds(task);
     stopDeadline.setSingleShot(true);
     connect(&stopDeadline, &QTimer::timeout, this, &TControlUI::leaveStoppedRun);
     // The controller lives as long as the process, so the probe never outlives it.
@@ -217,12 +222,16 @@ void TControlUI::leaveTask(QThread* task)
 void TControlUI::renewTasks()
 {
     const auto renew = [this](auto*& task) {
-        if (!task->isRunning())
+        if (!task->isRunning()) {
+            // Its last run ended: the new one may reuse what that run left.
+            ThreadEnd::takeEnd(task);
             return;
+        }
         // Past its last write (its writes are closed), so it shares nothing with the new run.
         task->closeWrites();
         leaveTask(task);
         task = new std::remove_reference_t<decltype(*task)>(this);
+        ThreadEnd::markEnds(task);
     };
     renew(fileScanner);
     renew(duplicateMatcher);
