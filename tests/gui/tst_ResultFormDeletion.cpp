@@ -236,9 +236,10 @@ private:
         TFileData::instance()->clear();
         TOpenSaveThread thread;
         QSignalSpy done(&thread, &TOpenSaveThread::openProjectComplated);
-        if (!thread.openProject(path) || !done.wait(10000))
+        // The thread may have answered before anything here waits: the count says so, whenever.
+        if (!thread.openProject(path) ||
+            !QTest::qWaitFor([&done] { return done.count() > 0; }, 10000) || !thread.wait(10000))
             return false;
-        thread.wait();
         return done.first().first().toInt() == 1;
     }
     // A project file under the tree; %T stands for the tree's root.
