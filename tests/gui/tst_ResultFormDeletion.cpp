@@ -730,7 +730,7 @@ private slots:
         deleteBy(form, key, road, chosen);
         if (QTest::currentTestFailed())
             return;
-        // The group road arrives queued; a bulk deletion runs until its thread is done.
+        // The group road arrives queued; a deletion runs until its thread is done.
         QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         QTRY_COMPARE(prefs->deleteException, 0);
