@@ -14,9 +14,11 @@
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
 #include "RwLocker.h"
+#include "StallingDisk.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
+#include "TImageDeleteWorker.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
 #include "TOpenSaveThread.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -44,7 +47,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
@@ -73,6 +79,38 @@ public:
 
     std::atomic<int> started{0};
     std::atomic<bool> hold{false};
+};
+
+// Revives the stalled share after `ms` unless the test got there first: a window that waits on
+// the share then fails its test instead of holding it.
+class ReviveLater
+{
+public:
+    explicit ReviveLater(int ms)
+        : watchdog([this, ms] {
+              std::unique_lock lock(mutex);
+              if (!woken.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done; }))
+                  StallingDisk::revive();
+          })
+    {
+    }
+    ~ReviveLater()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        woken.notify_all();
+        watchdog.join();
+    }
+    ReviveLater(const ReviveLater&) = delete;
+    ReviveLater& operator=(const ReviveLater&) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool done = false;
+    std::thread watchdog;
 };
 
 class TestResultFormDeletion : public QObject
@@ -197,9 +235,12 @@ private:
                          const QStringList& chosen)
     {
         if (road == "single") {
-            for (const QString& path : chosen)
+            // One after another, as the modal progress of each lets the user click the next.
+            for (const QString& path : chosen) {
                 if (const QModelIndex row = rowOf(form, path); row.isValid())
                     emit w<TImageListView>(form, "iconView")->deletedClicked(row);
+                QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+            }
         } else if (road == "group menu") {
             groupMenuDeletes(form);
             clickHeader(form, key, true);
@@ -238,9 +279,10 @@ private:
         TFileData::instance()->clear();
         TOpenSaveThread thread;
         QSignalSpy done(&thread, &TOpenSaveThread::openProjectComplated);
-        if (!thread.openProject(path) || !done.wait(10000))
+        // The thread may have answered before anything here waits: the count says so, whenever.
+        if (!thread.openProject(path) ||
+            !QTest::qWaitFor([&done] { return done.count() > 0; }, 10000) || !thread.wait(10000))
             return false;
-        thread.wait();
         return done.first().first().toInt() == 1;
     }
     // A project file under the tree; %T stands for the tree's root.
@@ -254,6 +296,15 @@ private:
 
 private slots:
     void initTestCase() { TControlUI::instance()->isCloud = false; }
+
+    // A deletion a test left waiting on the stalled share ends before the next test.
+    void cleanup()
+    {
+        StallingDisk::revive();
+        StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        TControlUI::instance()->stopGraceMs = 2000;
+        QTRY_VERIFY_WITH_TIMEOUT(!TControlUI::instance()->tasksRunning(), 10000);
+    }
 
     // Three copies of a, two of b, a similar pair; a1..a2, b2 and s2 selected.
     void init()
@@ -299,7 +350,8 @@ private slots:
         QFETCH(QStringList, members);
         QFETCH(QStringList, selected);
         QFETCH(int, lost);
-        QCOMPARE(ResultForm::groupsLosingEveryCopy({{"K", members}, {"E", {}}}, {{"K", selected}}),
+        QCOMPARE(TImageDeleteWorker::groupsLosingEveryCopy({{"K", members}, {"E", {}}},
+                                                           {{"K", selected}}),
                  lost);
     }
 
@@ -312,6 +364,7 @@ private slots:
         const QModelIndex similar = rowOf(form, s2);
         QVERIFY(similar.isValid());
         emit w<TImageListView>(form, "iconView")->deletedClicked(similar);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         QVERIFY(!QFile::exists(s2));
         QVERIFY(QFile::exists(bin + "/s2.png"));
         QVERIFY(QFile::exists(s1));
@@ -466,6 +519,7 @@ private slots:
         QVERIFY(QFile::exists(b2));
         script.buttons << QMessageBox::Yes;
         emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, b2));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         QCOMPARE(script.boxes().size(), 2);
         QVERIFY(!QFile::exists(b2));
     }
@@ -498,7 +552,7 @@ private slots:
         showGroup(form, b1);
         DialogScript script;
         emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, b2));
-        QCOMPARE(script.boxes().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(script.boxes().size(), 1, 10000);
         QCOMPARE(script.boxes().first().title, QStringLiteral("Delete Failed"));
         QVERIFY(script.boxes().first().text.contains(b2.toHtmlEscaped()));
         QVERIFY2(script.boxes().first().text.contains(reason),
@@ -568,6 +622,7 @@ private slots:
         emit w<TImageListView>(form, "iconView")
             ->groupDeleted(md5HexUpper(a1), group->firstRow, group->count);
         QTRY_VERIFY(!QFile::exists(a1));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         QVERIFY(!QFile::exists(a2));
         for (const QString& kept : {a3, b1, b2, s1, s2})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
@@ -677,7 +732,7 @@ private slots:
         deleteBy(form, key, road, chosen);
         if (QTest::currentTestFailed())
             return;
-        // The group road arrives queued; a bulk deletion runs until its thread is done.
+        // The group road arrives queued; a deletion runs until its thread is done.
         QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         QTRY_COMPARE(prefs->deleteException, 0);
@@ -1086,8 +1141,9 @@ private slots:
         QCOMPARE(store->selectedFiles(md5HexUpper(many.first())).size(), 399 - gone);
     }
 
-    // The window closes while files are being deleted: it stops the run, keeps what was done in
-    // the store, and leaves no marker of an interrupted deletion.
+    // The window closes while files are being deleted: it stops the run without waiting for it,
+    // keeps what was done in the store (the file in hand too, once it is gone), and leaves no
+    // marker of an interrupted deletion.
     void closingDuringBulkDeletionKeepsWhatWasDone()
     {
         TFileData* store = TFileData::instance();
@@ -1104,6 +1160,8 @@ private slots:
         QTRY_VERIFY(slow.started >= 10);
         delete form;
         QCOMPARE(prefs->deleteException, 0);
+        // The window did not wait; the file in hand is done by the deletion's own end.
+        QTRY_VERIFY_WITH_TIMEOUT(!TControlUI::instance()->tasksRunning(), 10000);
         QCOMPARE(LKPreferences(LKPreferences::preferencesFilePath()).ignoreList->deleteException,
                  0);
         const QStringList left = store->groupFiles(md5HexUpper(many.first()));
@@ -1114,6 +1172,226 @@ private slots:
         }
         QVERIFY2(gone >= 5 && gone < 100, qPrintable(QString::number(gone)));
         QVERIFY(QFile::exists(many.first()));
+    }
+
+    // Starts the deletion of `path` of group `key` by a road, in a window that is not shown.
+    static void deleteHidden(ResultForm& form, const QString& key, const QString& road,
+                             const QString& path)
+    {
+        if (road == "single") {
+            emit w<TImageListView>(form, "iconView")->deletedClicked(rowOf(form, path));
+        } else if (road == "group menu") {
+            emit w<TImageListView>(form, "iconView")->groupDeleted(key, 0, 2);
+            QCoreApplication::processEvents(); // it arrives queued
+        } else {
+            auto* button = w<QPushButton>(form, "btn_delete");
+            QTRY_VERIFY(button->isEnabled());
+            button->click();
+        }
+    }
+
+    // A local copy goes by every road while another scanned folder is on a share that stopped
+    // answering: the check resolves only the folder the copy lies in, on no thread the share.
+    void localCopyGoesBesideADeadScannedFolder_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("single") << "single";
+        QTest::newRow("group menu") << "group menu";
+        QTest::newRow("bulk") << "bulk";
+    }
+    void localCopyGoesBesideADeadScannedFolder()
+    {
+        QFETCH(QString, road);
+        const QString share = tree->folder("share");
+        tree->file("share/elsewhere.txt", "elsewhere");
+        const QString x1 = tree->file("local/x1.txt", "same"),
+                      x2 = tree->file("local/x2.txt", "same");
+        const QString y1 = tree->file("local/y1.txt", "else"),
+                      y2 = tree->file("local/y2.txt", "else");
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->setScanFolders({share, tree->path("local")}, TFileData::FolderSource::OwnScan);
+        const QString key = md5HexUpper(x1);
+        store->addGroup(key, {x1, x2});
+        store->setSelected(key, {x2});
+        if (road == "bulk") { // a second group with a choice makes the Delete button's bulk road
+            store->addGroup(md5HexUpper(y1), {y1, y2});
+            store->setSelected(md5HexUpper(y1), {y2});
+        }
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, x1);
+        const ReviveLater revive(20000);
+        StallingDisk::stall(share, StallingDisk::Mode::Dead);
+        StallingDisk::clearGuiThreadCalls();
+        DialogScript script;
+
+        deleteHidden(form, key, road, x2);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        QCOMPARE(StallingDisk::waitingCalls(), 0);
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList());
+        QVERIFY(script.boxes().isEmpty());
+        QVERIFY(!QFile::exists(x2) && QFile::exists(x1));
+        QCOMPARE(QFile::exists(y2), road != "bulk");
+        QVERIFY(store->groupFiles(key).isEmpty());
+    }
+
+    // A deletion stuck on a share that stopped answering, in its checks (the copy that would
+    // stay is there) or in its removal (the folder files are moved to is there), by every road:
+    // the window never touches the share, Cancel and Close do not wait for it, and it is left
+    // to end on its own, as the program's end leaves it. Once the share answers again the
+    // results list exactly what is still in place, and a file went only where it was sent.
+    void stuckDeletionIsLeftToEndOnItsOwn_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("stuck");
+        QTest::addColumn<QString>("end");
+        for (const char* road : {"single", "group menu", "bulk"})
+            for (const char* stuck : {"check", "removal"})
+                for (const char* end : {"cancel", "close"})
+                    QTest::addRow("%s, in its %s, %s", road, stuck, end) << road << stuck << end;
+    }
+    void stuckDeletionIsLeftToEndOnItsOwn()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, stuck);
+        QFETCH(QString, end);
+        const QString share = tree->folder("share");
+        const QString keeper =
+            stuck == "check" ? tree->file("share/a.txt", "same") : tree->file("kept/a.txt", "same");
+        const QString a = tree->file("local/a.txt", "same");
+        const QString y1 = tree->file("local/y1.txt", "else"),
+                      y2 = tree->file("local/y2.txt", "else");
+        QStringList chosen{a};
+        TFileData* store = TFileData::instance();
+        store->clear();
+        const QString key = md5HexUpper(a);
+        store->addGroup(key, {keeper, a});
+        store->setSelected(key, {a});
+        if (road == "bulk") {
+            store->addGroup(md5HexUpper(y1), {y1, y2});
+            store->setSelected(md5HexUpper(y1), {y2});
+            chosen << y2;
+        }
+        const QString sentTo = share + "/bin";
+        prefs->TrashFolder = stuck == "removal" ? sentTo : bin;
+        TControlUI::instance()->stopGraceMs = 100;
+        auto form = std::make_unique<ResultForm>(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        showGroup(*form, a);
+        const ReviveLater revive(20000);
+        StallingDisk::stall(share, StallingDisk::Mode::Dead);
+        StallingDisk::clearGuiThreadCalls();
+        DialogScript script;
+
+        deleteHidden(*form, key, road, a);
+        // The window answers the worker's first report before the removal starts.
+        QTRY_VERIFY_WITH_TIMEOUT(StallingDisk::waitingCalls() > 0, 10000);
+        if (end == "cancel") {
+            auto* progress = form->findChild<CustomProgressDialog*>();
+            QVERIFY(progress);
+            emit progress->customCancelClicked();
+            QTRY_VERIFY_WITH_TIMEOUT(!form->deletionRunning(), 10000);
+        } else {
+            form.reset();
+        }
+        // Still stuck: nothing waited for it, and the process would end beside it.
+        QVERIFY(StallingDisk::waitingCalls() > 0);
+        QVERIFY(TControlUI::instance()->tasksRunning());
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList());
+        QCOMPARE(prefs->deleteException, 0);
+        QVERIFY(script.boxes().isEmpty());
+
+        StallingDisk::revive();
+        QTRY_VERIFY_WITH_TIMEOUT(!TControlUI::instance()->tasksRunning(), 10000);
+        QVERIFY(QFile::exists(keeper));
+        for (const QString& path : std::as_const(chosen)) {
+            const bool moved = QFile::exists(sentTo + "/" + QFileInfo(path).fileName());
+            QVERIFY2(QFile::exists(path) != moved, qPrintable(path));
+            const QString group = path == a ? key : md5HexUpper(y1);
+            QVERIFY2(store->groupFiles(group).contains(path) != moved, qPrintable(path));
+        }
+        if (stuck == "check")
+            QVERIFY(QFile::exists(a));
+    }
+
+    // The window closes while a bulk deletion removes a file (the window takes what was done
+    // before it), or right after the deletion's end: before the result it sent was taken in
+    // (still queued), or after, while its thread has not ended yet. The results list exactly
+    // what is still in place, and the thread ends on its own.
+    void closingAroundTheDeletionsEnd_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<int>("gone");
+        QTest::newRow("during a removal") << "removing" << 1;
+        QTest::newRow("before its result ran") << "sent" << 202;
+        QTest::newRow("after its result was applied") << "applied" << 202;
+    }
+    void closingAroundTheDeletionsEnd()
+    {
+        QFETCH(QString, when);
+        QFETCH(int, gone);
+        TFileData* store = TFileData::instance();
+        QStringList many;
+        for (int i = 0; i < 200; ++i)
+            many << tree->fileOfSize(QStringLiteral("m/%1.txt").arg(i), 10);
+        const QString key = md5HexUpper(many.first());
+        store->addGroup(key, many);
+        store->setSelected(key, many.mid(1));
+        // Every file in hand is one counted below.
+        store->removeSelection(md5HexUpper(s1));
+        struct Held
+        {
+            std::atomic<bool> sent{false};
+            std::atomic<bool> hold{false};
+        };
+        const auto held = std::make_shared<Held>();
+        held->hold = when == "applied";
+        TImageDeleteWorker::setAfterResultHook([held] {
+            held->sent = true;
+            const QDeadlineTimer deadline(10000);
+            while (held->hold && !deadline.hasExpired())
+                QThread::msleep(1);
+        });
+        const auto unhook = qScopeGuard([held] {
+            held->hold = false;
+            TImageDeleteWorker::setAfterResultHook({});
+        });
+        auto form = std::make_unique<ResultForm>(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        SlowDeletions slow(0);
+        slow.hold = when != "applied";
+        auto* button = w<QPushButton>(*form, "btn_delete");
+        QTRY_VERIFY(button->isEnabled());
+        button->click();
+        if (when == "applied") {
+            QTRY_VERIFY_WITH_TIMEOUT(!form->deletionRunning(), 10000);
+            QVERIFY(held->sent);
+            QVERIFY(TControlUI::instance()->tasksRunning());
+        } else {
+            QTRY_VERIFY(slow.started >= 1);
+        }
+        if (when == "sent") {
+            // From here on nothing runs on this thread until the window is gone.
+            slow.hold = false;
+            const QDeadlineTimer deadline(10000);
+            while (!held->sent && !deadline.hasExpired())
+                QThread::msleep(1);
+            QVERIFY(held->sent);
+        }
+        form.reset();
+        slow.hold = false;
+        held->hold = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!TControlUI::instance()->tasksRunning(), 10000);
+        QCOMPARE(prefs->deleteException, 0);
+        int removed = 0;
+        for (const QString& path : many.mid(1) + QStringList{a1, a2, b2}) {
+            const QString group = many.contains(path) ? key : md5HexUpper(path == b2 ? b1 : a1);
+            QVERIFY2(QFile::exists(path) == store->groupFiles(group).contains(path),
+                     qPrintable(path));
+            removed += QFile::exists(path) ? 0 : 1;
+        }
+        QCOMPARE(removed, gone);
     }
 
     // The marker is in the preferences file while a bulk deletion runs, so a killed program
@@ -1227,6 +1505,7 @@ private slots:
         } else {
             emit view->deletedClicked(rowOf(form, a3));
             changedAway << a3;
+            QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         }
         for (const QString& path : changedAway)
             QVERIFY(!QFile::exists(path));
@@ -1290,7 +1569,7 @@ private slots:
         QTRY_VERIFY(!form.deletionRunning());
         QCOMPARE(prefs->deleteException, 0);
         if (way == "shortcut")
-            QVERIFY(!form.findChild<CustomProgressDialog*>());
+            QTRY_VERIFY(!form.findChild<CustomProgressDialog*>());
         for (const QString& path : allFiles()) {
             if (changedAway.contains(path))
                 continue;
@@ -1508,6 +1787,7 @@ private slots:
         showGroup(form, tree->path("f1"));
         emit w<TImageListView>(form, "iconView")->groupDeleted(md5HexUpper(tree->path("f1")), 0, 2);
         QTRY_VERIFY(!QFile::exists(f2));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         QVERIFY(QFile::exists(tree->path("f1/x")));
         QCOMPARE(script.boxes().size(), 0);
 

@@ -22,11 +22,19 @@
 
 namespace {
 
+// Where the path really lies is judged against each folder resolved, but the folders whose names
+// hold it are tried first: the folder it was found in answers, and another scanned folder, which
+// may be on a share that stopped answering, is never resolved for it.
 bool insideAny(const QString& path, const QStringList& folders)
 {
-    return std::any_of(folders.cbegin(), folders.cend(), [&path](const QString& folder) {
-        return entryIsSameOrInside(path, folder);
-    });
+    QStringList byName;
+    QStringList others;
+    for (const QString& folder : folders)
+        (pathIsSameOrInside(QDir::cleanPath(path), QDir::cleanPath(folder)) ? byName : others)
+            << folder;
+    const auto holds = [&path](const QString& folder) { return entryIsSameOrInside(path, folder); };
+    return std::any_of(byName.cbegin(), byName.cend(), holds) ||
+           std::any_of(others.cbegin(), others.cend(), holds);
 }
 
 // A picture is compared only as a file of its own: a link, or a second name of the file that

@@ -8,7 +8,79 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+namespace {
+
+std::mutex hookLock;
+std::function<void()> afterResultHook;
+
+void log(const QString& text)
+{
+    splog_d(QStringLiteral("[TImageDeleteWorker]: ") + text);
+}
+
+// What a table shows of its groups: one of fewer than two members is no group.
+TImageDeleteWorker::Tables groupsOnly(TImageDeleteWorker::Tables tables)
+{
+    tables.removeIf([](const auto& group) { return group.value().size() < 2; });
+    return tables;
+}
+
+} // namespace
+
 TImageDeleteWorker::TImageDeleteWorker(QObject* parent) : QObject(parent) {}
+
+void TImageDeleteWorker::leave(
+    Ledger& ledger, const std::function<void(const Tables&, const Tables&, const Tables&)>& take)
+{
+    ledger.cancelled = true;
+    const std::lock_guard lock(ledger.lock);
+    if (take)
+        take(groupsOnly(ledger.files), groupsOnly(ledger.dirs), ledger.selected);
+    ledger.left = true;
+}
+
+int TImageDeleteWorker::groupsLosingEveryCopy(const Tables& copies, const Tables& selected,
+                                              const std::atomic<bool>* cancelled)
+{
+    int count = 0;
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+        if (cancelled && *cancelled)
+            break;
+        if (it->isEmpty())
+            continue;
+        const QStringList chosen = selected.value(it.key());
+        if (DeletionCheck::losesEveryCopy(*it, QSet<QString>(chosen.cbegin(), chosen.cend())))
+            ++count;
+    }
+    return count;
+}
+
+void TImageDeleteWorker::setAfterResultHook(std::function<void()> hook)
+{
+    const std::lock_guard lock(hookLock);
+    afterResultHook = std::move(hook);
+}
+
+void TImageDeleteWorker::checkEveryCopy()
+{
+    int lost = 0;
+    try {
+        // A group's copies (or folders), never its similar pictures: a picture that stays keeps
+        // no copy.
+        Tables copies;
+        for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
+            const auto group = files.constFind(it.key());
+            const QStringList members = group != files.cend() ? *group : dirs.value(it.key());
+            copies.insert(it.key(), DeletionCheck::copiesOf(it.key(), members));
+        }
+        lost = groupsLosingEveryCopy(copies, selected, &cancelled);
+    } catch (const std::exception& e) {
+        log(QStringLiteral("Checking the copies stopped: %1").arg(e.what()));
+    } catch (...) {
+        log(QStringLiteral("Checking the copies stopped by an unknown error."));
+    }
+    emit everyCopyChecked(lost);
+}
 
 void TImageDeleteWorker::doDelete()
 {
@@ -17,11 +89,18 @@ void TImageDeleteWorker::doDelete()
         deleteSelected(files, true);
         deleteSelected(dirs, false);
     } catch (const std::exception& e) {
-        splog_d(QStringLiteral("[TImageDeleteWorker]: Deletion stopped: %1").arg(e.what()));
+        log(QStringLiteral("Deletion stopped: %1").arg(e.what()));
     } catch (...) {
-        splog_d(QStringLiteral("[TImageDeleteWorker]: Deletion stopped by an unknown error."));
+        log(QStringLiteral("Deletion stopped by an unknown error."));
     }
     emit finished(files, dirs, selected);
+    std::function<void()> hook;
+    {
+        const std::lock_guard lock(hookLock);
+        hook = afterResultHook;
+    }
+    if (hook)
+        hook();
 }
 
 void TImageDeleteWorker::setCancelled()
@@ -32,12 +111,14 @@ void TImageDeleteWorker::setCancelled()
 
 void TImageDeleteWorker::skip(const QString& path, const QString& reason)
 {
-    splog_d(QStringLiteral("[TImageDeleteWorker]: Kept %1: %2").arg(path, reason));
+    log(QStringLiteral("Kept %1: %2").arg(path, reason));
     emit deletionSkipped(path, reason);
 }
 
-void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, bool fileGroups)
+void TImageDeleteWorker::deleteSelected(Tables& groups, bool fileGroups)
 {
+    // Only this thread changes the tables, so it reads them without the ledger's lock; it
+    // takes the lock for every change, which whoever leaves it may be reading.
     TFileData* store = TFileData::instance();
     const QStringList keys = selected.keys();
     // A file chosen in any group is no keeper for another group.
@@ -51,75 +132,98 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
     for (const QString& key : keys) {
         if (cancelled)
             return;
-        const auto group = groups.find(key);
-        if (group == groups.end())
+        if (!groups.contains(key))
             continue;
-        QStringList& members = *group;
         const QStringList chosen = selected.value(key);
         QSet<QString> chosenHere;
         for (const QString& member : chosen)
             chosenHere.insert(fileGroups ? store->entryPath(key, member) : member);
-        QSet<QString> deleted;
 
         for (const QString& member : chosen) {
             if (cancelled)
                 break;
-            // The member itself, or the recorded similar-image entries standing for that file.
-            QStringList entries;
-            QString path = member;
-            if (members.contains(member)) {
-                entries.append(member);
-                if (fileGroups)
-                    path = store->entryPath(key, member);
-            } else if (fileGroups) {
-                for (const QString& other : std::as_const(members)) {
-                    if (store->isSimilarEntry(key, other) && store->entryPath(key, other) == member)
-                        entries.append(other);
-                }
-            }
-            // A folder goes only as the files its check compared.
-            CheckedFolder checked;
-            if (entries.isEmpty()) {
-                skip(member,
-                     QCoreApplication::translate("DeletionCheck", "not a member of its group"));
-            } else if (const QString why =
-                           fileGroups ? DeletionCheck::reasonToKeep(key, path, members, chosenPaths,
-                                                                    chosenHere, &cancelled)
-                                      : DeletionCheck::folderReasonToKeep(path, members,
-                                                                          chosenPaths, chosenHere,
-                                                                          &cancelled, &checked);
-                       !why.isEmpty()) {
-                skip(path, why);
-            } else if (const DeleteResult result =
-                           fileGroups ? TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
-                                                                  TFileDeleter::Expect::RegularFile,
-                                                                  &cancelled)
-                                      : TFileDeleter::deleteCheckedFolder(checked, deleteMode,
-                                                                          targetFolder, &cancelled);
-                       result.ok) {
-                for (const QString& entry : std::as_const(entries))
-                    members.removeAll(entry);
-                deleted.insert(member);
-            } else if (result.code == TFileDeleter::KeptInPart) {
-                skip(path, result.message);
-            } else {
-                emit deletionFailed(path, result.code);
-            }
+            removeChosen(groups, key, member, fileGroups, chosenPaths, chosenHere);
             emit progressChanged(++progress);
             if (progress % 10 == 0)
                 QCoreApplication::processEvents();
         }
 
-        QStringList remaining;
-        for (const QString& member : chosen) {
-            if (!deleted.contains(member))
-                remaining.append(member);
-        }
-        if (remaining.isEmpty())
-            selected.remove(key);
-        else
-            selected.insert(key, remaining);
-        if (members.size() < 2)
+        const std::lock_guard lock(ledger->lock);
+        if (ledger->left)
+            return;
+        if (const auto group = groups.find(key); group != groups.end() && group->size() < 2)
             groups.erase(group);
     }
+}
+
+bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const QString& member,
+                                      bool fileGroups, const QSet<QString>& chosenPaths,
+                                      const QSet<QString>& chosenHere)
+{
+    TFileData* store = TFileData::instance();
+    // The member itself, or the recorded similar-image entries standing for that file.
+    QStringList entries;
+    QString path = member;
+    // A folder goes only as the files its check compared.
+    CheckedFolder checked;
+    {
+        // A copy of the group as it is now; released before the group changes below.
+        const QStringList members = groups.value(key);
+        if (members.contains(member)) {
+            entries.append(member);
+            if (fileGroups)
+                path = store->entryPath(key, member);
+        } else if (fileGroups) {
+            for (const QString& other : members) {
+                if (store->isSimilarEntry(key, other) && store->entryPath(key, other) == member)
+                    entries.append(other);
+            }
+        }
+        if (entries.isEmpty()) {
+            skip(member, QCoreApplication::translate("DeletionCheck", "not a member of its group"));
+            return false;
+        }
+        const QString why =
+            fileGroups ? DeletionCheck::reasonToKeep(key, path, members, chosenPaths, chosenHere,
+                                                     &cancelled)
+                       : DeletionCheck::folderReasonToKeep(path, members, chosenPaths, chosenHere,
+                                                           &cancelled, &checked);
+        if (!why.isEmpty()) {
+            skip(path, why);
+            return false;
+        }
+    }
+    // Nothing is removed once the deletion was cancelled, however long its check took.
+    if (cancelled)
+        return false;
+    const DeleteResult result =
+        fileGroups
+            ? TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
+                                        TFileDeleter::Expect::RegularFile, &cancelled)
+            : TFileDeleter::deleteCheckedFolder(checked, deleteMode, targetFolder, &cancelled);
+    if (!result.ok) {
+        if (result.code == TFileDeleter::KeptInPart)
+            skip(path, result.message);
+        else
+            emit deletionFailed(path, result.code);
+        return false;
+    }
+
+    const std::lock_guard lock(ledger->lock);
+    if (ledger->left) {
+        // Whoever started the deletion took the tables while this removal was under way.
+        log(QStringLiteral("Removed %1 after the deletion was left; taken out of the results.")
+                .arg(path));
+        store->removeItem(key, path);
+        return true;
+    }
+    const auto group = groups.find(key);
+    for (const QString& entry : std::as_const(entries))
+        group->removeAll(entry);
+    if (const auto choice = selected.find(key); choice != selected.end()) {
+        choice->removeAll(member);
+        if (choice->isEmpty())
+            selected.erase(choice);
+    }
+    return true;
 }

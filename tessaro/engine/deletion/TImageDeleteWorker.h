@@ -6,22 +6,61 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 // Deletes every selected member of every group in a thread of its own and hands back what is
 // left of the tables. Failed and skipped paths stay in their group and in the selection. What
 // may go the deletion check decides; which members are similar-image entries the store says.
+// Every check and removal runs here, never on the thread that started it: a disk that stops
+// answering holds this thread alone, and whoever started it may leave it (see leave).
 class TImageDeleteWorker : public QObject
 {
     Q_OBJECT
 public:
+    using Tables = QHash<QString, QStringList>;
+
+    // The tables a deletion works on, shared with whoever started it, so that what was done can
+    // be taken at any moment, also after the worker itself is gone.
+    struct Ledger
+    {
+        // Held while the tables change and while they are taken, never across a disk call.
+        std::mutex lock;
+        Tables files;
+        Tables dirs;
+        Tables selected;
+        std::atomic<bool> cancelled{false};
+        bool left = false;
+    };
+
     explicit TImageDeleteWorker(QObject* parent = nullptr);
 
-    QHash<QString, QStringList> files; // key -> members (paths or similar-image entries)
-    QHash<QString, QStringList> dirs;  // key -> folder paths
-    QHash<QString, QStringList> selected;
-    std::atomic<bool> cancelled{false};
+    const std::shared_ptr<Ledger> ledger = std::make_shared<Ledger>();
+    Tables& files = ledger->files; // key -> members (paths or similar-image entries)
+    Tables& dirs = ledger->dirs;   // key -> folder paths
+    Tables& selected = ledger->selected;
+    std::atomic<bool>& cancelled = ledger->cancelled;
     int deleteMode = 0;
     QString targetFolder;
+
+    // Hands `take` what the deletion has left of the tables so far (groups of fewer than two
+    // members dropped), under the ledger's lock, and leaves the worker: it stops after the
+    // member in hand and reports nothing more to anyone. A removal already under way when this
+    // ran is taken out of the store by the worker itself once it is done, never lost. Any
+    // thread; never waits on a disk.
+    static void leave(Ledger& ledger,
+                      const std::function<void(const Tables& files, const Tables& dirs,
+                                               const Tables& selected)>& take);
+
+    // Of the groups with a choice in `selected`, how many would lose every copy that can stay
+    // (`copies`: key -> the group's copies, see DeletionCheck::copiesOf). Looks at the disk.
+    static int groupsLosingEveryCopy(const Tables& copies, const Tables& selected,
+                                     const std::atomic<bool>* cancelled = nullptr);
+
+    // Called on the deleting thread right after the result was sent, before the thread may end;
+    // tests hold the thread there. An empty function removes it.
+    static void setAfterResultHook(std::function<void()> hook);
 
 signals:
     void progressChanged(int value);
@@ -29,15 +68,22 @@ signals:
     void deletionSkipped(QString path, QString reason);
     // A selected path the removal itself failed on, with the remover's error code.
     void deletionFailed(QString path, int code);
+    // How many groups of the selection would lose every copy that can stay (checkEveryCopy).
+    void everyCopyChecked(int groups);
     void finished(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
                   QHash<QString, QStringList> selected);
 
 public slots:
+    // The facts for the question before a deletion that leaves a group without a copy.
+    void checkEveryCopy();
     void doDelete();
     void setCancelled();
 
 private:
-    void deleteSelected(QHash<QString, QStringList>& groups, bool fileGroups);
+    void deleteSelected(Tables& groups, bool fileGroups);
+    // Checks and removes one chosen member of group `key`; true when it went.
+    bool removeChosen(Tables& groups, const QString& key, const QString& member, bool fileGroups,
+                      const QSet<QString>& chosenPaths, const QSet<QString>& chosenHere);
     void skip(const QString& path, const QString& reason);
 
     int progress = 0;

@@ -74,9 +74,13 @@ public:
     // A project that is being opened is stopped the same way, without waiting for its thread; a
     // save goes on.
     bool stopScan();
-    // True while a scan task or a project thread of this or an earlier run is still running,
-    // stopped or not.
+    // True while a scan task or a project thread of this or an earlier run, or a thread left
+    // with leaveTask, is still running, stopped or not.
     bool tasksRunning() const;
+    // Puts a running thread on the left-over list; it deletes itself once it has ended, and the
+    // process does not wait for it at its end. Also for threads of other parts of the program
+    // that may wait on a disk (a deletion's).
+    void leaveTask(QThread* task);
     // False when the file was refused at once: no completion signal follows then.
     bool openProject(const QString& path);
     // Starts the save; false when it could not start.
@@ -131,8 +135,6 @@ private:
     // Gives every task that is still running to the left-over list and puts a fresh one in its
     // place.
     void renewTasks();
-    // Puts a running thread on the left-over list; it deletes itself once it has ended.
-    void leaveTask(QThread* task);
     // Stops a running open and gives its thread to the left-over list: nothing it still reports
     // is heard. A fresh thread takes its place.
     void leaveProjectThread();

@@ -22,6 +22,7 @@
 #include "SelectedTotals.h"
 #include "SleepInhibitor.h"
 #include "TConstants.h"
+#include "TControlUI.h"
 #include "TDialogs.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
@@ -62,6 +63,26 @@ void log(const QString& text)
     splog_d(QStringLiteral("[TResultForm]: ") + text);
 }
 } // namespace
+
+struct ResultForm::LocalRun
+{
+    int id = 0;
+    Road road = Road::Bulk;
+    int total = 0;
+    // Of the single and group roads: the group and the members handed over.
+    QString key;
+    QStringList chosen;
+    // Why the single road's file stayed.
+    QString reason;
+    QThread* thread = nullptr;
+    // Lives as long as its thread runs; the window reaches it only before letting it go.
+    TImageDeleteWorker* worker = nullptr;
+    std::shared_ptr<TImageDeleteWorker::Ledger> ledger;
+    // Receives the worker's reports: gone with the run, and what it still had queued with it.
+    QObject* scope = nullptr;
+    // The checks and removals were started (after the every-copy question).
+    bool removing = false;
+};
 
 ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     : QWidget(parent), ui(new Ui::ResultForm), cloudType(cloudType), account(account)
@@ -107,6 +128,10 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
             Qt::QueuedConnection);
     connect(this, &ResultForm::onLoadProgress, ui->progressBar, &QProgressBar::setValue);
 
+    cancelGrace = new QTimer(this);
+    cancelGrace->setSingleShot(true);
+    connect(cancelGrace, &QTimer::timeout, this, [this] { leaveLocalDeletion(false); });
+
     selectedTotals = new SelectedTotals(this);
     connect(selectedTotals, &SelectedTotals::ready, this, [this](int count, qlonglong bytes) {
         showSelected(count, bytes);
@@ -142,7 +167,7 @@ ResultForm::~ResultForm()
     for (auto it = actions.crbegin(); it != actions.crend(); ++it)
         delete *it;
     ui->chartView->chart()->removeAllSeries();
-    finishBulkOnClose();
+    leaveDeletionOnClose();
     delete selectMenu;
     delete categoryButtons;
     delete ui;
@@ -639,7 +664,7 @@ void ResultForm::on_btnBack_clicked()
 
 void ResultForm::closeEvent(QCloseEvent* event)
 {
-    finishBulkOnClose();
+    leaveDeletionOnClose();
     makeUserSettings()->setValue(QStringLiteral("ResultForm.size"), size());
     log(QStringLiteral("closeEvent."));
     on_btnBack_clicked();
@@ -834,20 +859,6 @@ QString ResultForm::deleteErrorText(int code)
     }
 }
 
-int ResultForm::groupsLosingEveryCopy(const QHash<QString, QStringList>& members,
-                                      const QHash<QString, QStringList>& selected)
-{
-    int count = 0;
-    for (auto it = members.cbegin(); it != members.cend(); ++it) {
-        if (it->isEmpty())
-            continue;
-        const QStringList chosen = selected.value(it.key());
-        if (DeletionCheck::losesEveryCopy(*it, QSet<QString>(chosen.cbegin(), chosen.cend())))
-            ++count;
-    }
-    return count;
-}
-
 ResultForm::RemovalMode ResultForm::deleteMode() const
 {
     const LKIgnoreListPreferences* prefs = LKPreferences::instance()->ignoreList;
@@ -874,7 +885,7 @@ void ResultForm::setDeletionMarker(int value)
 
 bool ResultForm::deletionRunning() const
 {
-    return deleteThread || progressDialog || cloudDeleting;
+    return localRun || progressDialog || cloudDeleting;
 }
 
 void ResultForm::refreshAfterChange()
@@ -891,28 +902,6 @@ void ResultForm::afterRemovalSelection(int previousRow)
     selectGroupRow(std::max(previousRow - 1, 0));
 }
 
-QString ResultForm::removeMember(const QString& key, const QString& path,
-                                 const QStringList& members, const QSet<QString>& chosen,
-                                 const RemovalMode& mode)
-{
-    CheckedFolder checked;
-    const bool folder = TFileData::instance()->isFolderGroup(key);
-    const QString why =
-        folder ? DeletionCheck::folderReasonToKeep(path, members, chosen, chosen, nullptr, &checked)
-               : DeletionCheck::reasonToKeep(key, path, members, chosen, chosen);
-    if (!why.isEmpty()) {
-        log(QStringLiteral("Kept %1: %2").arg(path, why));
-        return why;
-    }
-    const DeleteResult result =
-        folder ? TFileDeleter::deleteCheckedFolder(checked, mode.method, mode.target)
-               : TFileDeleter::deleteEntry(path, mode.method, mode.target,
-                                           TFileDeleter::Expect::RegularFile);
-    if (result.ok)
-        return {};
-    return result.code == TFileDeleter::KeptInPart ? result.message : deleteErrorText(result.code);
-}
-
 bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
                                   const QStringList& keys)
 {
@@ -922,7 +911,11 @@ bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
     TFileData* store = TFileData::instance();
     for (const QString& key : keys)
         copies.insert(key, DeletionCheck::copiesOf(key, store->groupFiles(key)));
-    const int lost = groupsLosingEveryCopy(copies, selected);
+    return askEveryCopy(TImageDeleteWorker::groupsLosingEveryCopy(copies, selected));
+}
+
+bool ResultForm::askEveryCopy(int lost)
+{
     if (lost == 0)
         return true;
     return TDialogs::question(
@@ -1059,24 +1052,7 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
     }
     if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
         return;
-    if (!confirmEveryCopy({{key, {path}}}, {key}))
-        return;
-    const QPersistentModelIndex row(index);
-    if (const QString why =
-            removeMember(key, path, TFileData::instance()->groupFiles(key), {path}, mode);
-        !why.isEmpty()) {
-        TDialogs::warning(
-            this, tr("Delete Failed"),
-            plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') + why));
-        return;
-    }
-    // Out of the results only: the ignore list is for what the user hides.
-    const int previousRow = ui->listView->currentIndex().row();
-    if (row.isValid())
-        removeFileRow(row);
-    refreshAfterChange();
-    afterRemovalSelection(previousRow);
-    log(QStringLiteral("Successfully deleted file: [%1].").arg(path));
+    deleteFromGroup(Road::Single, key, {path});
 }
 
 void ResultForm::onMenuIgnoreGroup(QString key, int row, int count)
@@ -1129,7 +1105,6 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
         TDialogs::warning(this, tr("No selected"), tr("The current group has no selected files."));
         return;
     }
-    const QModelIndex current = ui->listView->currentIndex();
     const RemovalMode mode = deleteMode();
     if (isCloud()) {
         if (!confirmCloud() || !confirmEveryCopy({{key, selected}}, {key}))
@@ -1139,62 +1114,23 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     }
     if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
         return;
-    if (!confirmEveryCopy({{key, selected}}, {key}))
-        return;
     log(QStringLiteral("onMenuDeleteGroup. DeleteMode:%1. Remove Path:%2. files:[%3]")
             .arg(mode.method)
             .arg(mode.target)
             .arg(selected.size()));
-    setDeletionMarker(1);
-    // The answer is taken in by the bus's own thread, so the lock holds during the loop below.
-    std::optional<SleepInhibitor> awake(std::in_place, SleepInhibitor::Removing);
+    deleteFromGroup(Road::Group, key, selected);
+}
 
-    // Only rows of this group that the store holds as selected, found again by key and path.
+void ResultForm::deleteFromGroup(Road road, const QString& key, const QStringList& chosen)
+{
     // Each file is judged against the group as it is then, without the files gone before it.
-    QStringList members = store->groupFiles(key);
-    const QSet<QString> chosen(selected.cbegin(), selected.cend());
-    QStringList deleted;
-    int failed = 0;
-    DeleteFailures failures;
-    for (int r = imageModel->rowCount() - 1; r >= 0; --r) {
-        const QModelIndex index = imageModel->index(r, 0);
-        if (index.data(TImageModel::KeyRole).toString() != key)
-            continue;
-        const QString path = index.data(TImageModel::PathRole).toString();
-        if (!selected.contains(path))
-            continue;
-        if (deleted.contains(path)) { // the same file on another row of the group
-            imageModel->removeRows(r, 1);
-            continue;
-        }
-        if (const QString why = removeMember(key, path, members, chosen, mode); !why.isEmpty()) {
-            failures.add(path, why);
-            ++failed;
-            continue;
-        }
-        imageModel->removeRows(r, 1);
-        deleted << path;
-        members.removeIf([store, &key, &path](const QString& member) {
-            return store->entryPath(key, member) == path;
-        });
-    }
-    log(QStringLiteral("Successfully deleted from group: [%1]. Failed to delete: [%2].")
-            .arg(deleted.size())
-            .arg(failed));
-
-    setDeletionMarker(0);
-    awake.reset();
-    refreshGridHeaders();
-    for (const QString& path : std::as_const(deleted)) {
-        groupModel->removeFileFromGroup(key, path);
-        store->removeItem(key, path);
-    }
-    groupModel->setGroupSelectedCount(key, store->selectedCount(key));
-    ui->listView->viewport()->update();
-    refreshAfterChange();
-    afterRemovalSelection(current.row());
-    if (failed > 0)
-        TDialogs::warning(this, tr("Delete Failed"), plain(failures.text(failed)));
+    TFileData* store = TFileData::instance();
+    const QHash<QString, QStringList> group{{key, store->groupFiles(key)}};
+    const QHash<QString, QStringList> choice{{key, chosen}};
+    if (store->isFolderGroup(key))
+        startLocalDeletion(road, {}, group, choice, int(chosen.size()));
+    else
+        startLocalDeletion(road, group, {}, choice, int(chosen.size()));
 }
 
 QStringList ResultForm::shownSelection(const QString& key, const QStringList& selected) const
@@ -1273,45 +1209,233 @@ void ResultForm::on_btn_delete_clicked()
         TDialogs::question(this, productName, question, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (!confirmEveryCopy(selected, selected.keys()))
-        return;
-    setDeletionMarker(1);
     log(QStringLiteral("on_btn_delete_clicked. DeleteMode:%1. Remove Path:%2. files.count:[%3]")
             .arg(mode.method)
             .arg(mode.target)
             .arg(total));
+    startLocalDeletion(Road::Bulk, files, dirs, selected, total);
+}
 
-    showDeleteProgress(total);
-    bulkCancelled = false;
-    deleteThread = new QThread(this);
-    deleteWorker = new TImageDeleteWorker;
-    deleteWorker->files = files;
-    deleteWorker->dirs = dirs;
-    deleteWorker->selected = selected;
-    deleteWorker->cancelled = false;
-    deleteWorker->deleteMode = mode.method;
-    deleteWorker->targetFolder = mode.target;
-    deleteWorker->moveToThread(deleteThread);
-    connect(deleteThread, &QThread::started, deleteWorker, &TImageDeleteWorker::doDelete);
-    connect(deleteWorker, &TImageDeleteWorker::progressChanged, progressDialog.data(),
-            &QProgressDialog::setValue);
-    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this, [this] {
-        bulkCancelled = true;
-        // Straight to the flag: the worker only looks at queued calls between files.
-        if (deleteWorker)
-            deleteWorker->cancelled = true;
+void ResultForm::startLocalDeletion(Road road, const QHash<QString, QStringList>& files,
+                                    const QHash<QString, QStringList>& dirs,
+                                    const QHash<QString, QStringList>& selected, int total)
+{
+    const RemovalMode mode = deleteMode();
+    localRun = std::make_unique<LocalRun>();
+    LocalRun* run = localRun.get();
+    run->id = ++localRuns;
+    run->road = road;
+    run->total = total;
+    if (road != Road::Bulk) {
+        run->key = selected.cbegin().key();
+        run->chosen = selected.cbegin().value();
+    }
+    // No parent: once the window lets it go it ends on its own, and a running thread must
+    // never be destroyed with a window that closes meanwhile.
+    run->thread = new QThread;
+    run->worker = new TImageDeleteWorker;
+    run->ledger = run->worker->ledger;
+    run->worker->files = files;
+    run->worker->dirs = dirs;
+    run->worker->selected = selected;
+    run->worker->deleteMode = mode.method;
+    run->worker->targetFolder = mode.target;
+    run->worker->moveToThread(run->thread);
+    run->scope = new QObject(this);
+
+    const int id = run->id;
+    connect(run->thread, &QThread::started, run->worker, &TImageDeleteWorker::checkEveryCopy);
+    connect(run->worker, &TImageDeleteWorker::everyCopyChecked, run->scope, [this, id](int lost) {
+        if (currentRun(id))
+            localCopiesChecked(lost);
     });
+    connect(run->worker, &TImageDeleteWorker::deletionSkipped, run->scope,
+            [this, id](const QString& path, const QString& reason) {
+                if (LocalRun* current = currentRun(id)) {
+                    bulkFailures.add(path, reason);
+                    current->reason = reason;
+                }
+            });
+    connect(run->worker, &TImageDeleteWorker::deletionFailed, run->scope,
+            [this, id](const QString& path, int code) {
+                if (LocalRun* current = currentRun(id)) {
+                    bulkFailures.add(path, deleteErrorText(code));
+                    current->reason = deleteErrorText(code);
+                }
+            });
+    // Ended from its own thread: nothing that runs here is waited for.
+    connect(run->worker, &TImageDeleteWorker::finished, run->thread, &QThread::quit,
+            Qt::DirectConnection);
+    connect(run->worker, &TImageDeleteWorker::finished, run->scope,
+            [this, id](const QHash<QString, QStringList>& left,
+                       const QHash<QString, QStringList>& leftDirs,
+                       const QHash<QString, QStringList>& chosen) {
+                if (currentRun(id))
+                    localDeletionFinished(left, leftDirs, chosen);
+            });
+    connect(run->thread, &QThread::finished, run->worker, &QObject::deleteLater);
+
+    bulkCancelled = false;
     bulkFailures.clear();
-    connect(deleteWorker, &TImageDeleteWorker::deletionSkipped, this,
-            [this](const QString& path, const QString& reason) { bulkFailures.add(path, reason); });
-    connect(
-        deleteWorker, &TImageDeleteWorker::deletionFailed, this,
-        [this](const QString& path, int code) { bulkFailures.add(path, deleteErrorText(code)); });
-    connect(deleteWorker, &TImageDeleteWorker::finished, deleteThread, &QThread::quit);
-    connect(deleteWorker, &TImageDeleteWorker::finished, this, &ResultForm::onDeletedComplated);
-    connect(deleteThread, &QThread::finished, deleteThread, &QObject::deleteLater);
-    connect(deleteThread, &QThread::finished, deleteWorker, &QObject::deleteLater);
-    deleteThread->start();
+    setDeletionMarker(1);
+    showLocalProgress();
+    run->thread->start();
+}
+
+ResultForm::LocalRun* ResultForm::currentRun(int id) const
+{
+    return localRun && localRun->id == id ? localRun.get() : nullptr;
+}
+
+void ResultForm::showLocalProgress()
+{
+    showDeleteProgress(localRun->total);
+    connect(localRun->worker, &TImageDeleteWorker::progressChanged, progressDialog.data(),
+            &QProgressDialog::setValue);
+    connect(progressDialog.data(), &CustomProgressDialog::customCancelClicked, this,
+            &ResultForm::cancelLocalDeletion);
+}
+
+void ResultForm::localCopiesChecked(int lost)
+{
+    if (bulkCancelled) {
+        leaveLocalDeletion(false);
+        return;
+    }
+    if (lost > 0) {
+        // Asked with nothing else on the screen; the window may close while it is.
+        closeDeleteProgress();
+        const int id = localRun->id;
+        const bool agreed = askEveryCopy(lost);
+        if (!currentRun(id))
+            return;
+        if (!agreed) {
+            leaveLocalDeletion(false);
+            return;
+        }
+        showLocalProgress();
+    }
+    localRun->removing = true;
+    QMetaObject::invokeMethod(localRun->worker, &TImageDeleteWorker::doDelete,
+                              Qt::QueuedConnection);
+}
+
+void ResultForm::cancelLocalDeletion()
+{
+    if (!localRun)
+        return;
+    bulkCancelled = true;
+    // Straight to the flag: the worker only looks at queued calls between files.
+    localRun->ledger->cancelled = true;
+    if (!localRun->removing) {
+        // Nothing was removed yet: there is nothing to wait for.
+        leaveLocalDeletion(false);
+        return;
+    }
+    // It stops after the file in hand; one that waits on a disk that stopped answering is left.
+    cancelGrace->start(TControlUI::instance()->stopGraceMs);
+}
+
+std::unique_ptr<ResultForm::LocalRun> ResultForm::releaseLocalRun()
+{
+    std::unique_ptr<LocalRun> run = std::move(localRun);
+    cancelGrace->stop();
+    QCoreApplication::removePostedEvents(run->scope);
+    // Later: this may run inside one of the scope's own reports.
+    run->scope->deleteLater();
+    run->thread->quit();
+    TControlUI::instance()->leaveTask(run->thread);
+    return run;
+}
+
+void ResultForm::leaveLocalDeletion(bool closing)
+{
+    const std::unique_ptr<LocalRun> run = releaseLocalRun();
+    if (run->removing) {
+        log(QStringLiteral("The deletion is left to end on its own."));
+        TImageDeleteWorker::leave(*run->ledger, [&](const QHash<QString, QStringList>& files,
+                                                    const QHash<QString, QStringList>& dirs,
+                                                    const QHash<QString, QStringList>& selected) {
+            applyLocalOutcome(*run, files, dirs, selected, closing);
+        });
+    } else {
+        TImageDeleteWorker::leave(*run->ledger, {});
+    }
+    closeDeleteProgress();
+    setDeletionMarker(0);
+}
+
+void ResultForm::localDeletionFinished(const QHash<QString, QStringList>& files,
+                                       const QHash<QString, QStringList>& dirs,
+                                       const QHash<QString, QStringList>& selected)
+{
+    const std::unique_ptr<LocalRun> run = releaseLocalRun();
+    const int left = applyLocalOutcome(*run, files, dirs, selected, false);
+    closeDeleteProgress();
+    setDeletionMarker(0);
+    if (!bulkCancelled && left > 0) {
+        if (run->road == Road::Single)
+            TDialogs::warning(this, tr("Delete Failed"),
+                              plain(tr("Failed to delete the file: %1").arg(run->chosen.first()) +
+                                    QLatin1Char('\n') + run->reason));
+        else
+            TDialogs::warning(this, tr("Delete Failed"), plain(bulkFailures.text(left)));
+    }
+    bulkFailures.clear();
+}
+
+int ResultForm::applyLocalOutcome(const LocalRun& run, const QHash<QString, QStringList>& files,
+                                  const QHash<QString, QStringList>& dirs,
+                                  const QHash<QString, QStringList>& selected, bool closing)
+{
+    if (run.road != Road::Bulk) {
+        const QStringList kept = selected.value(run.key);
+        QStringList gone;
+        for (const QString& path : run.chosen)
+            if (!kept.contains(path))
+                gone << path;
+        log(QStringLiteral("Deleted from group: [%1]. Failed to delete: [%2].")
+                .arg(gone.size())
+                .arg(kept.size()));
+        // Out of the results only: the ignore list is for what the user hides.
+        if (!closing) {
+            removeDeletedFiles(run.key, gone);
+        } else if (!gone.isEmpty()) {
+            for (const QString& path : std::as_const(gone))
+                TFileData::instance()->removeItem(run.key, path);
+            resultsChanged = true;
+        }
+        return int(kept.size());
+    }
+
+    int left = 0;
+    for (const QStringList& list : selected)
+        left += int(list.size());
+    applyBulkResult(files, dirs, withHeldBack(selected, files));
+    statsStale = true;
+    resultsChanged = true;
+    if (closing)
+        return left;
+    // The reload shows every group again: the controls say so too.
+    ui->btn_all->setChecked(true);
+    {
+        const QSignalBlocker blocker(ui->lineEdit);
+        ui->lineEdit->clear();
+    }
+    reloadGroups();
+    return left;
+}
+
+void ResultForm::reloadGroups()
+{
+    groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), isCloud(),
+                              cloud);
+    groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
+    if (groupModel->rowCount() == 0)
+        showNoSelection();
+    else
+        selectGroupRow(0);
+    updateSelectedAndSize();
 }
 
 void ResultForm::holdBackFilteredOut(QHash<QString, QStringList>& selected)
@@ -1372,80 +1496,12 @@ void ResultForm::applyBulkResult(const QHash<QString, QStringList>& files,
     }
 }
 
-void ResultForm::onDeletedComplated(QHash<QString, QStringList> files,
-                                    QHash<QString, QStringList> dirs,
-                                    QHash<QString, QStringList> selected)
+void ResultForm::leaveDeletionOnClose()
 {
-    if (!deleteThread)
-        return; // already applied while closing
-    int left = 0;
-    for (const QStringList& list : std::as_const(selected))
-        left += int(list.size());
-    applyBulkResult(files, dirs, withHeldBack(selected, files));
-
-    groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), isCloud(),
-                              cloud);
-    // The reload shows every group again: the controls say so too.
-    ui->btn_all->setChecked(true);
-    {
-        const QSignalBlocker blocker(ui->lineEdit);
-        ui->lineEdit->clear();
-    }
-    groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
-    if (groupModel->rowCount() == 0)
-        showNoSelection();
-    else
-        selectGroupRow(0);
-
-    updateSelectedAndSize();
-    // Its event loop ends just after this, on its own: the window may be closed before it has,
-    // and a running thread must not be destroyed with its parent.
-    deleteThread->setParent(nullptr);
-    deleteThread = nullptr;
-    deleteWorker = nullptr;
-    closeDeleteProgress();
-    statsStale = true;
-    resultsChanged = true;
-    setDeletionMarker(0);
-    if (!bulkCancelled && left > 0)
-        TDialogs::warning(this, tr("Delete Failed"), plain(bulkFailures.text(left)));
-    bulkFailures.clear();
-}
-
-void ResultForm::finishBulkOnClose()
-{
-    if (!deleteThread)
+    if (!localRun)
         return;
-    // Stop after the file in hand, keep what was done, and leave no "interrupted" marker.
-    struct Outcome
-    {
-        QHash<QString, QStringList> files, dirs, selected;
-        bool done = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    connect(
-        deleteWorker, &TImageDeleteWorker::finished, deleteWorker,
-        [outcome](const QHash<QString, QStringList>& files, const QHash<QString, QStringList>& dirs,
-                  const QHash<QString, QStringList>& selected) {
-            outcome->files = files;
-            outcome->dirs = dirs;
-            outcome->selected = selected;
-            outcome->done = true;
-        },
-        Qt::DirectConnection);
-    deleteWorker->cancelled = true;
-    QThread* thread = deleteThread;
-    deleteThread = nullptr;
-    deleteWorker = nullptr;
-    // Its own quit request is queued to this thread, which waits here: ask until it ends.
-    while (!thread->wait(20))
-        thread->quit();
-    if (outcome->done)
-        applyBulkResult(outcome->files, outcome->dirs,
-                        withHeldBack(outcome->selected, outcome->files));
-    closeDeleteProgress();
-    resultsChanged = true;
-    setDeletionMarker(0);
+    // It stops after the file in hand; what it did is kept in the store.
+    leaveLocalDeletion(true);
 }
 
 void ResultForm::onItemFileDeleted(int complate, int total)
@@ -1623,14 +1679,7 @@ void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
         [this](const QHash<QString, QStringList>& left, const QHash<QString, QStringList>& dirs,
                const QHash<QString, QStringList>& chosen) {
             applyBulkResult(left, dirs, withHeldBack(chosen, left));
-            groupModel->loadAllGroups(TImageModel::SortRole(ui->comboBox->currentIndex()),
-                                      isCloud(), cloud);
-            groupModel->sortGroups(TImageModel::SortRole(ui->comboBox->currentIndex()), sortOrder);
-            if (groupModel->rowCount() == 0)
-                showNoSelection();
-            else
-                selectGroupRow(0);
-            updateSelectedAndSize();
+            reloadGroups();
             closeDeleteProgress();
             statsStale = true;
             resultsChanged = true;

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace Ui {
 class ResultForm;
@@ -27,8 +28,6 @@ class Nubilo;
 class CustomProgressDialog;
 class QActionGroup;
 class QButtonGroup;
-class QThread;
-class TImageDeleteWorker;
 class QMenu;
 class QSlider;
 class SelectedTotals;
@@ -56,7 +55,7 @@ public:
     ResultForm(const QString& account, int cloudType, QWidget* parent = nullptr);
     ~ResultForm() override;
 
-    // A bulk deletion is under way (its thread or its progress dialog lives).
+    // A deletion is under way (the window waits for its thread, or its progress dialog lives).
     bool deletionRunning() const;
 
     // The image pane's group headers for a list of file rows: one per key, in order of first
@@ -67,10 +66,6 @@ public:
     // is held back, so rows below today's threshold (older scans, projects) can always return.
     static int filterThreshold(int sliderValue, int sliderMinimum);
 
-    // Of the groups (key -> member paths), how many would lose every member that can stay to the
-    // selection.
-    static int groupsLosingEveryCopy(const QHash<QString, QStringList>& members,
-                                     const QHash<QString, QStringList>& selected);
     // Decodes the preview's picture (on the pool); tests replace it to watch the decodes.
     std::function<PreviewPicture::Decoded(const QString& path, int type, const QSize& box)>
         previewDecoder = &PreviewPicture::decode;
@@ -135,8 +130,6 @@ private slots:
     void onItemFileDeleted(int complate, int total);
     void initDelButtonMenu();
     void setActiveDeleteAction(QAction* newAction);
-    void onDeletedComplated(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
-                            QHash<QString, QStringList> selected);
     void onDeletedCloudGroupComplated(QStringList deletedFiles, DelParams params);
     void onDeletedCloudOneFileComplated(QStringList deletedFiles, DelParams params);
     void onDeletedCloudError(int failedCount, QString errorMsg);
@@ -155,7 +148,7 @@ private:
     void showSelected(int count, qint64 bytes);
     // The progress of a cloud deletion, whose Cancel stops the facade's deletion.
     void startCloudProgress(int total);
-    // Takes deleted cloud files out of the window and the store, shown or not.
+    // Takes deleted files out of the window and the store, shown or not.
     void removeDeletedFiles(const QString& key, const QStringList& deleted);
     QString ignoreEntryOf(const QString& path) const;
     // Of a group's selected files, those the image pane shows, in row order.
@@ -167,11 +160,40 @@ private:
         QString target;
     };
     RemovalMode deleteMode() const;
-    // Checks and removes one member of a group, `members` as they are now, `chosen` those of it
-    // the user chose; empty when it went, else why it stays, for the user. A folder goes only
-    // as the files its check compared.
-    static QString removeMember(const QString& key, const QString& path, const QStringList& members,
-                                const QSet<QString>& chosen, const RemovalMode& mode);
+
+    // A local deletion: its checks and removals run on a thread of its own behind the modal
+    // progress, so the window never waits on a disk for it. The road it came by says what
+    // becomes of its outcome.
+    enum class Road { Single, Group, Bulk };
+    struct LocalRun;
+    // Starts one: `selected` (key -> members as stored) of the groups `files` and `dirs`. The
+    // worker first gathers what the every-copy question needs, the window asks it, then the
+    // worker checks and removes.
+    void startLocalDeletion(Road road, const QHash<QString, QStringList>& files,
+                            const QHash<QString, QStringList>& dirs,
+                            const QHash<QString, QStringList>& selected, int total);
+    // The same for `chosen` of the one group `key`, by the single or the group road.
+    void deleteFromGroup(Road road, const QString& key, const QStringList& chosen);
+    // The progress of the running one, whose Cancel stops it.
+    void showLocalProgress();
+    LocalRun* currentRun(int id) const;
+    void localCopiesChecked(int lost);
+    void localDeletionFinished(const QHash<QString, QStringList>& files,
+                               const QHash<QString, QStringList>& dirs,
+                               const QHash<QString, QStringList>& selected);
+    void cancelLocalDeletion();
+    // Lets the running one go: its thread ends, and deletes itself, on its own, and nothing it
+    // still reports reaches the window.
+    std::unique_ptr<LocalRun> releaseLocalRun();
+    // Stops waiting for it: what it did so far is applied, to the store only when `closing`,
+    // and its progress closes. A removal it finishes later is taken out of the store by the
+    // worker.
+    void leaveLocalDeletion(bool closing);
+    // What it left, applied to the store, and to the window unless it is closing; how many of
+    // the chosen files stayed.
+    int applyLocalOutcome(const LocalRun& run, const QHash<QString, QStringList>& files,
+                          const QHash<QString, QStringList>& dirs,
+                          const QHash<QString, QStringList>& selected, bool closing);
     // Takes a file row out of the results (the file itself stays where it is).
     void removeFileRow(const QModelIndex& index);
     void afterRemovalSelection(int previousRow);
@@ -179,19 +201,24 @@ private:
     void setDeletionMarker(int value);
     // True when the user agrees to a permanent deletion.
     bool confirmPermanent();
-    // Asks before a deletion that leaves some group without any copy; true to go on.
+    // Asks before a cloud deletion that leaves some group without any copy; true to go on.
     bool confirmEveryCopy(const QHash<QString, QStringList>& selected, const QStringList& keys);
+    // The same question, `lost` groups losing every copy; true to go on.
+    bool askEveryCopy(int lost);
     // Applies the tables a bulk deletion left to the store.
     static void applyBulkResult(const QHash<QString, QStringList>& files,
                                 const QHash<QString, QStringList>& dirs,
                                 const QHash<QString, QStringList>& selected);
-    void finishBulkOnClose();
+    // Closing: the deletion is cancelled and left at once, what it did kept in the store.
+    void leaveDeletionOnClose();
     // Takes the files the show filter hides out of a bulk deletion's selection and keeps them in
     // `heldBack`; withHeldBack puts them back into what the deletion left.
     void holdBackFilteredOut(QHash<QString, QStringList>& selected);
     QHash<QString, QStringList> withHeldBack(QHash<QString, QStringList> selected,
                                              const QHash<QString, QStringList>& files);
     void onTaskFilter(int value, int mode);
+    // Every group of the store again, in the chosen order, the first one shown.
+    void reloadGroups();
     // The image pane's headers again after its rows changed, in either view.
     void refreshGridHeaders();
     void loadAllData(int type);
@@ -232,8 +259,10 @@ private:
     QString account;
     QSlider* similaritySlider = nullptr;
     QPointer<CustomProgressDialog> progressDialog;
-    TImageDeleteWorker* deleteWorker = nullptr;
-    QThread* deleteThread = nullptr;
+    std::unique_ptr<LocalRun> localRun;
+    int localRuns = 0;
+    // Started by a Cancel: when it fires before the deletion's end, the window leaves it.
+    QTimer* cancelGrace = nullptr;
     QAction* moveToTrashAction = nullptr;
     QAction* removePermanentlyAction = nullptr;
     QAction* moveToFolderAction = nullptr;
