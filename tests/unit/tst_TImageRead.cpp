@@ -9,6 +9,7 @@
 #include "ImageHeader.h"
 #include "JpegStream.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <libheif/heif.h>
@@ -99,6 +100,26 @@ QByteArray pngHeader(quint32 width, quint32 height)
         for (int shift = 24; shift >= 0; shift -= 8)
             bytes.append(char((v >> shift) & 0xFF));
     return bytes + QByteArray("\x08\x02\x00\x00\x00", 5) + QByteArray(64, '\0');
+}
+
+// A big-endian TIFF header whose first directory gives the sizes as LONG values.
+QByteArray bigEndianTiff(quint32 width, quint32 height)
+{
+    QByteArray bytes("MM\x00\x2A\x00\x00\x00\x08\x00\x02", 10);
+    for (const auto& [tag, value] : {std::pair{256u, width}, std::pair{257u, height}}) {
+        bytes.append(char(tag >> 8)).append(char(tag & 0xFF)).append("\x00\x04", 2);
+        bytes.append("\x00\x00\x00\x01", 4);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((value >> shift) & 0xFF));
+    }
+    return bytes + QByteArray(4, '\0');
+}
+
+QByteArray webp(const cv::Mat& image, int quality)
+{
+    std::vector<uchar> out;
+    cv::imencode(".webp", image, out, {cv::IMWRITE_WEBP_QUALITY, quality});
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
 }
 
 // Bytes this process has read through read calls so far.
@@ -389,6 +410,33 @@ private slots:
         QVERIFY(reader->readMat(path, w, h).empty());
         QVERIFY(reader->readQImage(path).isNull());
         QVERIFY(bytesReadByProcess() - before < (qint64(16) << 20));
+    }
+
+    void headerSizes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        const cv::Mat photo = TestImages::photo(300, 200, 2);
+        cv::Mat withAlpha;
+        cv::cvtColor(photo, withAlpha, cv::COLOR_BGR2BGRA);
+        QTest::newRow("tiff, little-endian")
+            << TestImages::encode(photo, ".tif") << QSize(300, 200);
+        QTest::newRow("tiff, big-endian, long sizes") << bigEndianTiff(70000, 3) << QSize(70000, 3);
+        QTest::newRow("tiff, directory past the end")
+            << QByteArray("II\x2A\x00\xFF\xFF\x00\x00", 8) << QSize();
+        QTest::newRow("webp, lossy") << webp(photo, 80) << QSize(300, 200);
+        QTest::newRow("webp, lossless") << webp(photo, 101) << QSize(300, 200);
+        QTest::newRow("webp, extended (alpha)") << webp(withAlpha, 80) << QSize(300, 200);
+        QTest::newRow("webp, cut short") << webp(photo, 80).left(24) << QSize();
+    }
+
+    // Formats the decoders take are sized from their own headers, read by our own reads.
+    void headerSizes()
+    {
+        QFETCH(QByteArray, bytes);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QTEST(ImageHeader::read(buffer).size, "size");
     }
 
     void headerScale_data()
