@@ -84,6 +84,7 @@ private slots:
         picture.fill(Qt::darkGreen);
         QVERIFY(picture.save(tree.path("share/photo.jpg"), "JPG"));
         QVERIFY(picture.save(tree.path("share/photo.png"), "PNG"));
+        tree.file("share/notes", QByteArray(20000, 'n'));
     }
 
     void cleanup()
@@ -99,6 +100,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("thumbnail of a photo") << "thumbnail"
                                               << "photo.jpg";
+        QTest::newRow("icon of a document") << "thumbnail"
+                                            << "notes";
         QTest::newRow("resolution rule of a photo") << "resolution"
                                                     << "photo.png";
     }
@@ -128,7 +131,7 @@ private slots:
             item.key = "K";
             item.path = path;
             item.name = file;
-            item.type = CategoryImage;
+            item.type = file.endsWith(".jpg") ? CategoryImage : CategoryDocument;
             model->setImageItems({item});
             model->requestThumbnail(0);
         } else {
