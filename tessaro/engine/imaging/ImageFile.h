@@ -19,8 +19,9 @@ class ImageFile
 public:
     // Reads go in pieces this large; a cancel is seen between two of them.
     static constexpr qint64 readPieceBytes = 4194304;
-    // The largest file whose bytes go to Qt's decoders: they refuse a picture of more than
-    // 256 MiB of pixels anyway, and a picture this large is left to the fuller reader.
+    // The largest file whose bytes go to Qt's decoders. They refuse a picture needing more than
+    // 256 MiB of pixels anyway (their allocation limit); a larger photo is left to the fuller
+    // reader, which decodes a JPEG reduced.
     static constexpr qint64 qtDecodeBytes = 268435456;
 
     explicit ImageFile(const QString& path);
