@@ -1,4 +1,5 @@
 #include "AppGlobals.h"
+#include "BusyQtPool.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
 #include "ImageCacheManager.h"
@@ -374,6 +375,30 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(decodes.load(), 2);
         QVERIFY(widest > narrow && widest < 4000);
+    }
+
+    // The preview decodes on the program's own pool: it comes while every thread of Qt's global
+    // pool, which the window needs to paint, is taken.
+    void previewDecodesBesideABusyQtPool()
+    {
+        ResultForm form(QString(), 20);
+        std::atomic_int decoded{0};
+        form.previewDecoder = [&](const QString& path, int type, const QSize& box) {
+            const PreviewPicture::Decoded picture = PreviewPicture::decode(path, type, box);
+            ++decoded;
+            return picture;
+        };
+        // Made last, so that it lets go first: a decode queued on Qt's pool runs before the
+        // window goes.
+        const BusyQtPool busy;
+        form.resize(1000, 700);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        w<QPushButton>(form, "btn_right_flow")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(decoded.load(), 1, 20000);
+        QLabel* preview = w<QLabel>(form, "labImage");
+        QTRY_VERIFY(!preview->pixmap().isNull());
+        const QImage shown = preview->pixmap().toImage();
+        QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
     }
 
     void overviewShowsTheCategoryTotals()

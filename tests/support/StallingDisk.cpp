@@ -114,7 +114,7 @@ bool below(const std::string& path, const std::string& folder)
 
 // Waits as the share would. False when the call must fail instead (a GUI-thread call on a dead
 // share), with errno set.
-bool pass(const char* call, int dirfd, const char* path, int fd = -1)
+bool pass(const char* call, int dirfd, const char* path, int fd = -1, bool reading = false)
 {
     if (!g_armed.load(std::memory_order_relaxed))
         return true;
@@ -149,6 +149,10 @@ bool pass(const char* call, int dirfd, const char* path, int fd = -1)
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         return true;
     }
+    case StallingDisk::Mode::ReadsDead:
+        if (!reading)
+            return true;
+        [[fallthrough]];
     case StallingDisk::Mode::Dead:
         if (gui) {
             errno = EIO;
@@ -330,11 +334,11 @@ int __openat64_2(int dirfd, const char* path, int flags)
         return real_##name args;                                                                   \
     }
 
-#define FD_CALL(name, ret, params, fd, args)                                                       \
+#define FD_CALL(name, ret, params, fd, args, reading)                                              \
     ret name params                                                                                \
     {                                                                                              \
         REAL(name);                                                                                \
-        if (!pass(#name, -1, nullptr, fd))                                                         \
+        if (!pass(#name, -1, nullptr, fd, reading))                                                \
             return -1;                                                                             \
         return real_##name args;                                                                   \
     }
@@ -363,12 +367,12 @@ PATH_CALL(renameat, int, (int d, const char* a, int e, const char* b), d, a, (d,
 PATH_CALL(renameat2, int, (int d, const char* a, int e, const char* b, unsigned f), d, a,
           (d, a, e, b, f))
 
-FD_CALL(fstat, int, (int fd, struct stat* b), fd, (fd, b))
-FD_CALL(fstat64, int, (int fd, struct stat64* b), fd, (fd, b))
-FD_CALL(read, ssize_t, (int fd, void* b, size_t n), fd, (fd, b, n))
-FD_CALL(pread, ssize_t, (int fd, void* b, size_t n, off_t o), fd, (fd, b, n, o))
-FD_CALL(pread64, ssize_t, (int fd, void* b, size_t n, off64_t o), fd, (fd, b, n, o))
-FD_CALL(readv, ssize_t, (int fd, const struct iovec* v, int n), fd, (fd, v, n))
+FD_CALL(fstat, int, (int fd, struct stat* b), fd, (fd, b), false)
+FD_CALL(fstat64, int, (int fd, struct stat64* b), fd, (fd, b), false)
+FD_CALL(read, ssize_t, (int fd, void* b, size_t n), fd, (fd, b, n), true)
+FD_CALL(pread, ssize_t, (int fd, void* b, size_t n, off_t o), fd, (fd, b, n, o), true)
+FD_CALL(pread64, ssize_t, (int fd, void* b, size_t n, off64_t o), fd, (fd, b, n, o), true)
+FD_CALL(readv, ssize_t, (int fd, const struct iovec* v, int n), fd, (fd, v, n), true)
 
 char* realpath(const char* path, char* resolved)
 {
@@ -440,7 +444,7 @@ FILE* fopen64(const char* path, const char* how)
 size_t fread(void* buffer, size_t size, size_t count, FILE* file)
 {
     REAL(fread);
-    if (file && !pass("fread", -1, nullptr, fileno(file)))
+    if (file && !pass("fread", -1, nullptr, fileno(file), true))
         return 0;
     return real_fread(buffer, size, count, file);
 }

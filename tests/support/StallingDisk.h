@@ -18,6 +18,9 @@ public:
         Answering, // calls pass straight through
         Slow,      // every call waits `delayMs` first, on every thread
         Dead,      // calls off the GUI thread wait until revive(); GUI-thread calls fail
+        // Files still open and stat as from the client's cache, but reading their bytes is dead
+        // as above: a reader that opened a file before the share stopped is held in its read.
+        ReadsDead,
     };
 
     // Stalls `folder` (absolute, no trailing slash); one folder at a time. A later call replaces

@@ -11,6 +11,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 using Pairs = QList<QPair<int, int>>;
@@ -47,12 +50,36 @@ private:
     TFileData* store = TFileData::instance();
     TempTree tree;
 
-    // Runs one comparison to its end; returns the finished(count, size) arguments.
+    // Runs one comparison to its end; returns the finished(count, size) arguments. The end is
+    // awaited through the thread's last signal, taken on the thread itself: QThread::wait
+    // orders it only inside Qt, where the thread sanitizer cannot see.
     QList<QVariant> runCompare(ImageCompareThread& thread)
     {
+        struct End
+        {
+            std::mutex mutex;
+            std::condition_variable reached;
+            bool done = false;
+        };
+        const auto end = std::make_shared<End>();
         QSignalSpy done(&thread, qOverload<int, qlonglong>(&ImageCompareThread::finished));
+        const QMetaObject::Connection ending = connect(
+            &thread, &QThread::finished, &thread,
+            [end] {
+                const std::lock_guard lock(end->mutex);
+                end->done = true;
+                end->reached.notify_all();
+            },
+            Qt::DirectConnection);
         thread.start();
-        if (!thread.wait(60000))
+        bool ended = false;
+        {
+            std::unique_lock lock(end->mutex);
+            ended =
+                end->reached.wait_for(lock, std::chrono::seconds(60), [&] { return end->done; });
+        }
+        disconnect(ending);
+        if (!ended || !thread.wait(60000))
             return {};
         return done.size() == 1 ? done.first() : QList<QVariant>{};
     }

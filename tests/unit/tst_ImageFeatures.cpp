@@ -3,16 +3,16 @@
 #include "ImageFeatures.h"
 #include "ImagingLog.h"
 #include "LogCapture.h"
+#include "PoolTasks.h"
 #include "TLogger.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
 
-#include <QtConcurrent>
-
 #include <opencv2/imgproc.hpp>
 
 #include <numeric>
+#include <vector>
 
 Q_DECLARE_METATYPE(QSize)
 
@@ -201,14 +201,16 @@ private slots:
         const cv::Mat d1 = descriptorsOf(changed);
         const double first = orbMatchRatio(d0, d1);
         QVERIFY(first > 0);
-        QList<int> runs(48);
+        std::vector<int> runs(48);
         std::iota(runs.begin(), runs.end(), 0);
-        const QList<double> scores =
-            QtConcurrent::blockingMapped<QList<double>>(runs, [&](int run) {
-                for (int i = 0; i < run; ++i)
-                    cv::theRNG().next();
-                return orbMatchRatio(d0, d1);
-            });
+        // Each run writes its own slot, and the pool's tasks end in plain synchronisation that
+        // the thread sanitizer follows (Qt's result store it cannot).
+        std::vector<double> scores(runs.size());
+        PoolTasks::blockingMap(runs, [&](int run) {
+            for (int i = 0; i < run; ++i)
+                cv::theRNG().next();
+            scores[size_t(run)] = orbMatchRatio(d0, d1);
+        });
         for (const double score : scores)
             QVERIFY2(score == first, qPrintable(QString("%1 != %2").arg(score).arg(first)));
         // The caller's own random numbers go on as if nothing had drawn from them.

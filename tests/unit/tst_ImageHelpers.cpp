@@ -1,6 +1,11 @@
 #include "FileTypeIcons.h"
+#include "ImageFile.h"
 #include "ImageHelpers.h"
+#include "ImagingLog.h"
+#include "LogCapture.h"
 #include "PoolTasks.h"
+#include "ProcessReads.h"
+#include "TLogger.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -27,6 +32,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { setImagingLogWriter(&splog_d); }
+
     void readScaled_data()
     {
         QTest::addColumn<QString>("file");
@@ -56,6 +63,23 @@ private slots:
             QVERIFY(image.isNull());
         else
             QCOMPARE(image.size(), expected);
+    }
+
+    // A picture file larger than what goes to Qt's decoders is refused after its first bytes:
+    // it is never read whole into memory.
+    void fileOverTheCapIsNotRead()
+    {
+        const QString path = png("huge.png", 40, 20);
+        QFile file(path);
+        QVERIFY(file.resize(ImageFile::qtDecodeBytes + 1));
+        file.close();
+        LogCapture log;
+        const qint64 before = ProcessReads::bytesSoFar();
+        QVERIFY(readImageWithin(path, QSize(64, 64)).isNull());
+        QVERIFY(ProcessReads::bytesSoFar() - before < ImageFile::readPieceBytes);
+        QVERIFY(log.contains(QStringLiteral("[ImageFile]: File larger than %1 bytes, not read: %2")
+                                 .arg(ImageFile::qtDecodeBytes)
+                                 .arg(path)));
     }
 
     void readScaledAppliesOrientation()

@@ -29,17 +29,23 @@ private slots:
     void workerCallsWaitUntilRevived_data()
     {
         QTest::addColumn<QString>("call");
-        QTest::newRow("Qt's stat") << "size";
-        QTest::newRow("lstat") << "lstat";
-        QTest::newRow("open and read") << "read";
-        QTest::newRow("read of a file opened before") << "read-open";
-        QTest::newRow("listing") << "list";
-        QTest::newRow("unlink") << "unlink";
+        QTest::addColumn<int>("mode");
+        const int dead = int(StallingDisk::Mode::Dead);
+        QTest::newRow("Qt's stat") << "size" << dead;
+        QTest::newRow("lstat") << "lstat" << dead;
+        QTest::newRow("open and read") << "read" << dead;
+        QTest::newRow("read of a file opened before") << "read-open" << dead;
+        QTest::newRow("listing") << "list" << dead;
+        QTest::newRow("unlink") << "unlink" << dead;
+        // The open answers; the read waits.
+        QTest::newRow("open and read, only reads dead")
+            << "read" << int(StallingDisk::Mode::ReadsDead);
     }
 
     void workerCallsWaitUntilRevived()
     {
         QFETCH(QString, call);
+        QFETCH(int, mode);
         TempTree tree;
         const QString share = tree.folder(QStringLiteral("share"));
         const QString file = tree.file(QStringLiteral("share/a.jpg"), "bytes");
@@ -49,8 +55,9 @@ private slots:
         QFile early(file);
         QVERIFY(early.open(QIODevice::ReadOnly));
         StallingDisk::clearGuiThreadCalls();
-        StallingDisk::stall(share, StallingDisk::Mode::Dead);
+        StallingDisk::stall(share, StallingDisk::Mode(mode));
 
+        std::atomic<bool> opened{false};
         std::atomic<bool> done{false};
         QString outcome;
         QThread* worker = QThread::create([&] {
@@ -61,8 +68,8 @@ private slots:
                 outcome = QString::number(::lstat(QFile::encodeName(file).constData(), &st));
             } else if (call == QLatin1String("read")) {
                 QFile f(file);
-                outcome = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll())
-                                                      : QStringLiteral("not opened");
+                opened = f.open(QIODevice::ReadOnly);
+                outcome = opened ? QString::fromLatin1(f.readAll()) : QStringLiteral("not opened");
             } else if (call == QLatin1String("read-open"))
                 outcome = QString::fromLatin1(early.readAll());
             else if (call == QLatin1String("list"))
@@ -80,6 +87,7 @@ private slots:
 
         QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
         QVERIFY(!done);
+        QCOMPARE(opened.load(), StallingDisk::Mode(mode) == StallingDisk::Mode::ReadsDead);
         StallingDisk::revive();
         QVERIFY(worker->wait(10000));
         const QHash<QString, QString> expected{
@@ -113,6 +121,24 @@ private slots:
         for (const QString& c : calls)
             QVERIFY2(c.endsWith(QStringLiteral("/share/a.jpg")), qPrintable(c));
         QCOMPARE(StallingDisk::waitingCalls(), 0);
+    }
+
+    // With only its reads dead, the share's files still open and stat on the GUI thread; their
+    // bytes fail there at once.
+    void readsDeadFailOnlyTheGuiThreadsReads()
+    {
+        TempTree tree;
+        const QString share = tree.folder(QStringLiteral("share"));
+        const QString file = tree.file(QStringLiteral("share/a.jpg"), "bytes");
+        StallingDisk::stall(share, StallingDisk::Mode::ReadsDead);
+        QCOMPARE(QFileInfo(file).size(), 5);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        char byte = 0;
+        QCOMPARE(f.read(&byte, 1), qint64(-1));
+        const QStringList calls = StallingDisk::guiThreadCalls();
+        QVERIFY2(!calls.isEmpty() && calls.last().startsWith(QStringLiteral("read ")),
+                 qPrintable(calls.join(u'\n')));
     }
 
     // While the share answers, GUI-thread calls are still named, so a test can check a window

@@ -40,7 +40,8 @@ struct Outcome
 Outcome outcomeOf(QSignalSpy& finished)
 {
     Outcome outcome;
-    if (!QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, 10000))
+    // The answer may come before any wait could start: wait for it, not for a next one.
+    if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000))
         return outcome;
     outcome.ended = true;
     outcome.aborted = finished.at(0).at(1).toBool();
@@ -133,7 +134,6 @@ private slots:
         QSignalSpy finished(&worker, &TImageProcessorWorker::finished);
         worker.startProcessing();
         worker.addPath(a);
-        // The worker's thread may report before a wait could begin: look at what the spy holds.
         QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), 10000);
         QCOMPARE(progress.at(0).at(0).toDouble(), 50.0);
         worker.addPath(twin);
@@ -201,7 +201,7 @@ private slots:
         worker.addPath(pipe);
         worker.addPath(a);
         worker.stopProcessing(TImageProcessorWorker::Finish);
-        const bool ended = QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, 5000);
+        const bool ended = QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000);
         if (!ended) {
             // Release the blocked reader so the test can end.
             const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);

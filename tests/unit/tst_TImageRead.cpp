@@ -1,14 +1,17 @@
 #include "ImagingLog.h"
 #include "LogCapture.h"
+#include "ProcessReads.h"
 #include "TImageRead.h"
 #include "TLogger.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
 
+#include "ImageFile.h"
 #include "ImageHeader.h"
 #include "JpegStream.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <libheif/heif.h>
@@ -18,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -101,16 +105,24 @@ QByteArray pngHeader(quint32 width, quint32 height)
     return bytes + QByteArray("\x08\x02\x00\x00\x00", 5) + QByteArray(64, '\0');
 }
 
-// Bytes this process has read through read calls so far.
-qint64 bytesReadByProcess()
+// A big-endian TIFF header whose first directory gives the sizes as LONG values.
+QByteArray bigEndianTiff(quint32 width, quint32 height)
 {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
+    QByteArray bytes("MM\x00\x2A\x00\x00\x00\x08\x00\x02", 10);
+    for (const auto& [tag, value] : {std::pair{256u, width}, std::pair{257u, height}}) {
+        bytes.append(char(tag >> 8)).append(char(tag & 0xFF)).append("\x00\x04", 2);
+        bytes.append("\x00\x00\x00\x01", 4);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((value >> shift) & 0xFF));
+    }
+    return bytes + QByteArray(4, '\0');
+}
+
+QByteArray webp(const cv::Mat& image, int quality)
+{
+    std::vector<uchar> out;
+    cv::imencode(".webp", image, out, {cv::IMWRITE_WEBP_QUALITY, quality});
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
 }
 
 } // namespace
@@ -382,13 +394,84 @@ private slots:
         const QString path = tree.file("junk/big.jpg", QByteArray(4096, '\x7F'));
         QFile file(path);
         QVERIFY(file.resize(qint64(510) << 20));
-        const qint64 before = bytesReadByProcess();
+        const qint64 before = ProcessReads::bytesSoFar();
         QVERIFY(before >= 0);
         int w = 0;
         int h = 0;
         QVERIFY(reader->readMat(path, w, h).empty());
         QVERIFY(reader->readQImage(path).isNull());
-        QVERIFY(bytesReadByProcess() - before < (qint64(16) << 20));
+        QVERIFY(ProcessReads::bytesSoFar() - before < (qint64(16) << 20));
+    }
+
+    void headerSizes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        const cv::Mat photo = TestImages::photo(300, 200, 2);
+        cv::Mat withAlpha;
+        cv::cvtColor(photo, withAlpha, cv::COLOR_BGR2BGRA);
+        QTest::newRow("tiff, little-endian")
+            << TestImages::encode(photo, ".tif") << QSize(300, 200);
+        QTest::newRow("tiff, big-endian, long sizes") << bigEndianTiff(70000, 3) << QSize(70000, 3);
+        QTest::newRow("tiff, directory past the end")
+            << QByteArray("II\x2A\x00\xFF\xFF\x00\x00", 8) << QSize();
+        QTest::newRow("webp, lossy") << webp(photo, 80) << QSize(300, 200);
+        QTest::newRow("webp, lossless") << webp(photo, 101) << QSize(300, 200);
+        QTest::newRow("webp, extended (alpha)") << webp(withAlpha, 80) << QSize(300, 200);
+        QTest::newRow("webp, cut short") << webp(photo, 80).left(24) << QSize();
+    }
+
+    // Formats the decoders take are sized from their own headers, read by our own reads.
+    void headerSizes()
+    {
+        QFETCH(QByteArray, bytes);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QTEST(ImageHeader::read(buffer).size, "size");
+    }
+
+    void boundedRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("cap");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("read");
+        const qint64 piece = ImageFile::readPieceBytes;
+        QTest::newRow("several pieces") << 2 * piece + 5 << 4 * piece << false << true;
+        QTest::newRow("exactly the cap") << piece + 1 << piece + 1 << false << true;
+        QTest::newRow("empty") << qint64(0) << piece << false << true;
+        QTest::newRow("past the cap") << 8 * piece << 8 * piece - 1 << false << false;
+        QTest::newRow("cancelled") << 2 * piece << 4 * piece << true << false;
+    }
+
+    // A file is read whole in pieces only within the cap; past it, or once cancelled, it is
+    // not read on.
+    void boundedRead()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, cap);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, read);
+        QByteArray content(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            content[i] = char(i * 7 / 5);
+        const QString path = tree.file("bounded/file.bin", content);
+        LogCapture log;
+        const std::atomic_bool cancel{cancelled};
+        const qint64 before = ProcessReads::bytesSoFar();
+        const QByteArray bytes = ImageFile(path).readAll(cap, &cancel);
+        const qint64 readBytes = ProcessReads::bytesSoFar() - before;
+        if (read) {
+            QCOMPARE(bytes.size(), size);
+            QVERIFY(bytes == content);
+        } else {
+            QVERIFY(bytes.isEmpty());
+            QVERIFY2(readBytes < ImageFile::readPieceBytes, qPrintable(QString::number(readBytes)));
+        }
+        QCOMPARE(log.contains(QStringLiteral("[ImageFile]: File larger than %1 bytes, not read: %2")
+                                  .arg(cap)
+                                  .arg(path)),
+                 size > cap);
     }
 
     void headerScale_data()

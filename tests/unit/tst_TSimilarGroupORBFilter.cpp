@@ -53,7 +53,8 @@ class TestTSimilarGroupORBFilter : public QObject
     {
         QSignalSpy finished(&filter, &TSimilarGroupORBFilter::finished);
         filter.runAsync(groups);
-        if (!finished.wait(20000) && finished.isEmpty())
+        // The answer may come before any wait could start: wait for it, not for a next one.
+        if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000))
             return {groupOf({"timeout"})};
         if (aborted)
             *aborted = finished.at(0).at(1).toBool();

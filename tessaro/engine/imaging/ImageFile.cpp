@@ -1,10 +1,24 @@
 #include "ImageFile.h"
 
+#include "ImagingLog.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-ImageFile::ImageFile(const QString& path)
+#include <algorithm>
+
+namespace {
+
+void logRefused(const QString& path, qint64 cap)
+{
+    imagingLog(
+        QStringLiteral("[ImageFile]: File larger than %1 bytes, not read: %2").arg(cap).arg(path));
+}
+
+} // namespace
+
+ImageFile::ImageFile(const QString& path) : m_path(path)
 {
     // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -25,6 +39,58 @@ ImageFile::ImageFile(const QString& path)
         return;
     }
     m_size = info.st_size;
+}
+
+QByteArray ImageFile::readAll(qint64 cap, const std::atomic_bool* cancelled)
+{
+    if (!isOpen())
+        return {};
+    if (m_size > cap) {
+        logRefused(m_path, cap);
+        return {};
+    }
+    // One byte past the cap tells a file that grew past it since it was opened.
+    QByteArray bytes = readFromStart(cap + 1, cancelled);
+    if (bytes.size() > cap) {
+        logRefused(m_path, cap);
+        return {};
+    }
+    return bytes;
+}
+
+QByteArray ImageFile::readHead(qint64 count)
+{
+    return readFromStart(count, nullptr);
+}
+
+QByteArray ImageFile::readFromStart(qint64 count, const std::atomic_bool* cancelled)
+{
+    if (!isOpen() || count <= 0)
+        return {};
+    if (!m_file.seek(0)) {
+        imagingLog(QStringLiteral("[ImageFile]: Read failed: %1").arg(m_path));
+        return {};
+    }
+    QByteArray bytes(std::min(count, m_size), Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < count) {
+        if (cancelled && cancelled->load())
+            return {};
+        if (total == bytes.size()) // grown since the open
+            bytes.resize(std::min(count, total + readPieceBytes));
+        const qint64 got =
+            m_file.read(bytes.data() + total, std::min(readPieceBytes, bytes.size() - total));
+        if (got < 0) {
+            imagingLog(QStringLiteral("[ImageFile]: Read failed: %1 (%2)")
+                           .arg(m_path, m_file.errorString()));
+            return {};
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    bytes.truncate(total);
+    return bytes;
 }
 
 bool ImageFile::isReadableRegular(const QString& path)

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QIODevice>
-#include <QImageReader>
 #include <QList>
 
 #include <climits>
@@ -13,6 +12,7 @@ namespace {
 constexpr qint64 textHeaderBytes = 65536;
 constexpr int maxJpegSegments = 4096;
 constexpr qint64 strayBytes = 4096;
+constexpr int maxTiffEntries = 4096;
 
 quint32 bigEndian(const QByteArray& bytes, int at, int count)
 {
@@ -214,12 +214,56 @@ void readJp2(QIODevice& device, ImageHeader& header)
     }
 }
 
-void readWithQt(QIODevice& device, const char* format, ImageHeader& header)
+// TIFF: the first image file directory's width and height, as Qt's and OpenCV's decoders
+// take them. Read here, not by Qt's reader on the file (see ImageFile).
+void readTiff(QIODevice& device, bool littleEndianFile, ImageHeader& header)
 {
-    device.seek(0);
-    QImageReader reader(&device, format);
-    const QSize size = reader.size();
-    header.size = checkedSize(size.width(), size.height());
+    const auto number = [littleEndianFile](const QByteArray& bytes, int at, int count) {
+        return littleEndianFile ? littleEndian(bytes, at, count) : bigEndian(bytes, at, count);
+    };
+    QByteArray bytes;
+    if (!readExactly(device, 4, 4, bytes))
+        return;
+    const qint64 directory = number(bytes, 0, 4);
+    if (!readExactly(device, directory, 2, bytes))
+        return;
+    const int entries = int(number(bytes, 0, 2));
+    if (entries > maxTiffEntries || !readExactly(device, directory + 2, entries * 12, bytes))
+        return;
+    qint64 width = 0;
+    qint64 height = 0;
+    for (int entry = 0; entry < entries; ++entry) {
+        const int at = entry * 12;
+        const quint32 tag = number(bytes, at, 2);
+        const quint32 type = number(bytes, at + 2, 2);
+        if (tag != 256 && tag != 257)
+            continue;
+        // A SHORT value sits at the start of the four value bytes, whatever the byte order.
+        const qint64 value = type == 3   ? number(bytes, at + 8, 2)
+                             : type == 4 ? number(bytes, at + 8, 4)
+                                         : 0;
+        (tag == 256 ? width : height) = value;
+    }
+    header.size = checkedSize(width, height);
+}
+
+// WebP: the canvas of an extended file, else the frame of its lossy or lossless bitstream.
+void readWebp(QIODevice& device, ImageHeader& header)
+{
+    QByteArray bytes;
+    if (!readExactly(device, 12, 18, bytes))
+        return;
+    const QByteArray chunk = bytes.left(4);
+    if (chunk == "VP8X")
+        header.size = checkedSize(qint64(littleEndian(bytes, 12, 3)) + 1,
+                                  qint64(littleEndian(bytes, 15, 3)) + 1);
+    else if (chunk == "VP8 " && bytes.mid(11, 3) == "\x9D\x01\x2A")
+        header.size =
+            checkedSize(littleEndian(bytes, 14, 2) & 0x3FFF, littleEndian(bytes, 16, 2) & 0x3FFF);
+    else if (chunk == "VP8L" && quint8(bytes.at(8)) == 0x2F) {
+        const quint32 bits = littleEndian(bytes, 9, 4);
+        header.size = checkedSize(qint64(bits & 0x3FFF) + 1, qint64((bits >> 14) & 0x3FFF) + 1);
+    }
 }
 
 } // namespace
@@ -246,9 +290,9 @@ ImageHeader ImageHeader::read(QIODevice& device)
     else if (head.startsWith("\xFF\x4F\xFF\x51"))
         readJ2kStream(device, 0, header);
     else if (head.startsWith(QByteArray("II*\x00", 4)) || head.startsWith(QByteArray("MM\x00*", 4)))
-        readWithQt(device, "tiff", header);
+        readTiff(device, head.startsWith("II"), header);
     else if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
-        readWithQt(device, "webp", header);
+        readWebp(device, header);
     return header;
 }
 

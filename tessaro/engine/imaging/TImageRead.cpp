@@ -5,6 +5,7 @@
 #include "ImageHeader.h"
 #include "ImagingLog.h"
 #include "JpegStream.h"
+#include "MemoryImageReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr qint64 readPieceBytes = 4194304;
 
 // Longer side brought down to the limit; sides computed exactly in integers, each at least 1.
 cv::Size limitedSize(int cols, int rows)
@@ -224,21 +223,15 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
             return {};
         ::posix_fadvise(file.device().handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-        std::vector<uchar> bytes(static_cast<size_t>(size));
-        qint64 total = 0;
-        while (total < size) {
-            const qint64 got = file.device().read(reinterpret_cast<char*>(bytes.data()) + total,
-                                                  std::min(readPieceBytes, size - total));
-            if (got < 0) {
-                imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
-                return {};
-            }
-            if (got == 0)
-                break;
-            total += got;
+        const QByteArray bytes = file.readAll(maxFileBytes);
+        if (bytes.isEmpty()) {
+            imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
+            return {};
         }
         file.device().close();
-        if (JpegStream::cutOff(bytes.data(), size_t(total))) {
+        const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+        const qint64 total = bytes.size();
+        if (JpegStream::cutOff(data, size_t(total))) {
             imagingLog(QStringLiteral("[TImageRead]: Premature end of JPEG file, the picture is "
                                       "cut off: %1")
                            .arg(path));
@@ -246,8 +239,8 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
                 *cutOff = true;
         }
 
-        cv::Mat decoded = ImageCodecs::decode(cv::Mat(1, int(total), CV_8U, bytes.data()),
-                                              reducedReadFlag(scale));
+        cv::Mat decoded = ImageCodecs::decode(
+            cv::Mat(1, int(total), CV_8U, const_cast<uchar*>(data)), reducedReadFlag(scale));
         if (decoded.empty()) {
             imagingLog(QStringLiteral("[TImageRead]: imdecode returned empty: %1").arg(path));
             return {};
@@ -346,8 +339,9 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         return limitSize(image);
 
     try {
-        QImageReader reader(path);
-        const QSize reported = reader.size();
+        // Qt's reader gets the file's bytes from memory, never the file (see ImageFile).
+        MemoryImageReader source(path);
+        const QSize reported = source.headSize();
         if (reported.width() < 1 || reported.height() < 1) {
             imagingLog(QStringLiteral("%1Image size unknown, skip. File: %2").arg(tag, path));
             return {};
@@ -358,15 +352,20 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
                        .arg(path, sizeText(reported)));
         if (tooManyPixels(path, reported, tag))
             return {};
+        QImageReader* reader = source.load(ImageFile::qtDecodeBytes);
+        if (!reader) {
+            imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
+            return {};
+        }
         bool refuse = false;
         const QSize scaled = qtReaderScaledSize(reported, refuse);
         if (scaled.isValid()) {
-            reader.setScaledSize(scaled);
+            reader->setScaledSize(scaled);
             imagingLog(
                 QStringLiteral("[TReadImage]: QImageReader scaled size. File: %1, Scaled Size: %2")
                     .arg(path, sizeText(scaled)));
         }
-        const QImage read = reader.read();
+        const QImage read = reader->read();
         if (read.isNull()) {
             imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
             return {};

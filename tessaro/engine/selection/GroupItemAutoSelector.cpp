@@ -3,6 +3,8 @@
 #include "PoolTasks.h"
 
 #include "ImageFile.h"
+#include "ImageHeader.h"
+#include "MemoryImageReader.h"
 
 #include "LKPreferences.h"
 #include "Nubilo.h"
@@ -13,7 +15,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -296,11 +297,13 @@ QStringList GroupItemAutoSelector::selectByResolution(const QStringList& files, 
             width = cloud->getCFP(id, u"width"_qs).toInt();
             height = cloud->getCFP(id, u"height"_qs).toInt();
         } else {
-            // The header only: no decoding. An unknown size is -1 x -1. Opened as a regular file
-            // first, so a pipe under a picture's name cannot block the rule.
+            // The header only: no decoding. Opened as a regular file first, so a pipe under a
+            // picture's name cannot block the rule; read by our own reads (see ImageFile).
             ImageFile image(file);
             if (image.isOpen()) {
-                const QSize size = QImageReader(&image.device()).size();
+                const ImageHeader header = ImageHeader::read(image.device());
+                const QSize size =
+                    header.isSized() ? header.size : MemoryImageReader(file).headSize();
                 width = size.width();
                 height = size.height();
             }

@@ -1,5 +1,7 @@
 #include "FileTypeIcons.h"
 
+#include "ImageFile.h"
+
 #include <QFileIconProvider>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -7,6 +9,9 @@
 #include <QPainterPath>
 
 namespace {
+
+// What the type database looks at in a file's content.
+constexpr qint64 contentBytes = 16384;
 
 QImage render(const QIcon& icon, int edge)
 {
@@ -44,21 +49,32 @@ QImage FileTypeIcons::iconForSuffix(const QString& suffix, int edge)
 {
     const QString dummy = QStringLiteral("dummy.") + suffix;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(dummy, QMimeDatabase::MatchExtension);
-    return lookUp(type.isValid() ? type.name() : QString(), QFileInfo(dummy), edge);
+    return lookUp(type.isValid() ? type.name() : QString(), false, edge);
 }
 
 QImage FileTypeIcons::iconForFile(const QFileInfo& info, int edge)
 {
-    // Only regular files are opened to look at their content: a pipe would block the reader.
-    const QMimeDatabase::MatchMode mode =
-        info.isFile() ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension;
-    QMimeType type = info.isDir()
-                         ? QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory"))
-                         : QMimeDatabase().mimeTypeForFile(info, mode);
-    return lookUp(type.isValid() ? type.name() : QString(), info, edge);
+    const QMimeDatabase types;
+    QMimeType type;
+    if (info.isDir()) {
+        type = types.mimeTypeForName(QStringLiteral("inode/directory"));
+    } else if (info.isFile()) {
+        // The content only when the name leaves the type open, read here and handed over: the
+        // database would read the file under a lock of the whole process, which the window's
+        // own type lookups wait for. Only a regular file is opened: a pipe would block the read.
+        const QList<QMimeType> byName = types.mimeTypesForFileName(info.fileName());
+        if (byName.size() == 1)
+            type = byName.first();
+        else
+            type = types.mimeTypeForFileNameAndData(
+                info.fileName(), ImageFile(info.filePath()).readHead(contentBytes));
+    } else {
+        type = types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+    return lookUp(type.isValid() ? type.name() : QString(), info.isDir(), edge);
 }
 
-QImage FileTypeIcons::lookUp(const QString& mimeName, const QFileInfo& probe, int edge)
+QImage FileTypeIcons::lookUp(const QString& mimeName, bool folder, int edge)
 {
     const QString cacheKey = mimeName + QLatin1Char('@') + QString::number(edge);
     const std::lock_guard lock(mutex);
@@ -79,13 +95,11 @@ QImage FileTypeIcons::lookUp(const QString& mimeName, const QFileInfo& probe, in
                 break;
         }
     }
-    if (image.isNull()) {
-        const QFileIconProvider provider;
-        image = render(probe.exists() ? provider.icon(probe)
-                                      : provider.icon(probe.isDir() ? QFileIconProvider::Folder
-                                                                    : QFileIconProvider::File),
-                       edge);
-    }
+    // The kind's icon, never the file's own: the provider would look at the file.
+    if (image.isNull())
+        image = render(
+            QFileIconProvider().icon(folder ? QFileIconProvider::Folder : QFileIconProvider::File),
+            edge);
     if (image.isNull() && QIcon::hasThemeIcon(QStringLiteral("unknown")))
         image = render(QIcon::fromTheme(QStringLiteral("unknown")), edge);
     if (image.isNull())

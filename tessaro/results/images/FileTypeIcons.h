@@ -8,9 +8,9 @@
 #include <mutex>
 
 // Icons of files and folders from the desktop's icon theme, found by MIME type: the type's
-// icon, its generic icon, Qt's file icon provider, then a plain page drawn here, so an answer
-// is never null. Any thread may ask; the icon machinery underneath is not thread-safe, so
-// every lookup is serialised and each type's picture is made once.
+// icon, its generic icon, Qt's file icon provider's icon of a file or folder, then a plain page
+// drawn here, so an answer is never null. Any thread may ask; the icon machinery underneath is not
+// thread-safe, so every lookup is serialised and each type's picture is made once.
 class FileTypeIcons
 {
 public:
@@ -26,7 +26,7 @@ public:
 
 private:
     FileTypeIcons() = default;
-    QImage lookUp(const QString& mimeName, const QFileInfo& probe, int edge);
+    QImage lookUp(const QString& mimeName, bool folder, int edge);
 
     std::mutex mutex;
     QHash<QString, QImage> cache;

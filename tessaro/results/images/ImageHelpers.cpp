@@ -1,6 +1,8 @@
 #include "ImageHelpers.h"
 
 #include "FileTypeIcons.h"
+#include "ImageFile.h"
+#include "MemoryImageReader.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -8,28 +10,32 @@
 
 namespace {
 
-QImage readFitting(const QString& path, const QSize& target, bool enlarge, QSize* fullSize)
+QImage readFitting(const QString& path, const QSize& target, bool enlarge, QSize* fullSize,
+                   const std::atomic_bool* cancelled)
 {
     if (fullSize)
         *fullSize = QSize();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    if (!reader.canRead()) {
+    // The bytes come from our own reads, never Qt's reader on the file (see ImageFile).
+    MemoryImageReader source(path);
+    if (!source.recognised()) {
         qDebug() << "QImageReader can't read file:" << path;
         return {};
     }
-    QSize size = reader.size();
+    QImageReader* reader = source.load(ImageFile::qtDecodeBytes, cancelled);
+    if (!reader)
+        return {};
+    reader->setAutoTransform(true);
+    QSize size = reader->size();
     // The decoder scales before it turns the picture upright: fit the stored orientation.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const bool turned = reader->transformation() & QImageIOHandler::TransformationRotate90;
     const QSize box = turned ? target.transposed() : target;
     // A reported 0 x 0 or an empty target would ask the decoder for no pixels at all.
     if (size.width() > 0 && size.height() > 0 && !box.isEmpty() &&
         (enlarge || size.width() > box.width() || size.height() > box.height()))
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
+        reader->setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+    const QImage image = reader->read();
     if (image.isNull()) {
-        qDebug() << "QImageReader failed to read image:" << reader.errorString();
+        qDebug() << "QImageReader failed to read image:" << reader->errorString();
         return {};
     }
     if (fullSize && size.width() > 0 && size.height() > 0)
@@ -41,12 +47,18 @@ QImage readFitting(const QString& path, const QSize& target, bool enlarge, QSize
 
 QImage readImageScaled(const QString& path, const QSize& target)
 {
-    return readFitting(path, target, true, nullptr);
+    return readFitting(path, target, true, nullptr, nullptr);
 }
 
 QImage readImageWithin(const QString& path, const QSize& target, QSize* fullSize)
 {
-    return readFitting(path, target, false, fullSize);
+    return readFitting(path, target, false, fullSize, nullptr);
+}
+
+QImage readImageWithin(const QString& path, const QSize& target, QSize* fullSize,
+                       const std::atomic_bool& cancelled)
+{
+    return readFitting(path, target, false, fullSize, &cancelled);
 }
 
 QImage fileIconImage(const QString& path)

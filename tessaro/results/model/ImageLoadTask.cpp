@@ -44,7 +44,7 @@ QImage ImageLoadTask::loadThumbnailAt(const QString& path, int type, int edge,
     if (type == 1) {
         // Qt's reader decodes a JPEG reduced, straight at the card's size; the fuller reader
         // (RAW, HEIF and what Qt cannot read) is the fallback.
-        image = readImageWithin(path, target);
+        image = readImageWithin(path, target, nullptr, cancelled);
         if (image.isNull() && !cancelled.load())
             image = TImageRead::instance()->readQImage(path);
     }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ImageFile.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+// Qt's image reader over a user's file, fed from memory: the bytes are read by ImageFile, so
+// no read of the file happens under Qt's image reader lock (see ImageFile). The first bytes
+// tell whether a decoder of Qt's takes the file, and often its size, before the rest is read.
+// The format is decided from the content, never from the name.
+class MemoryImageReader
+{
+public:
+    // How much of the file is read to recognise it.
+    static constexpr qint64 headBytes = 65536;
+
+    explicit MemoryImageReader(const QString& path);
+    MemoryImageReader(const MemoryImageReader&) = delete;
+    MemoryImageReader& operator=(const MemoryImageReader&) = delete;
+
+    // A decoder of Qt's takes the file, judged from its first bytes.
+    bool recognised() const { return m_recognised; }
+    // The picture's stored size as its first bytes give it; invalid when they do not.
+    QSize headSize() const { return m_headSize; }
+
+    // Reads the whole file (see ImageFile::readAll) and gives Qt's reader on its bytes; null
+    // when the file was not recognised, could not be read whole, or the read was cancelled.
+    QImageReader* load(qint64 cap, const std::atomic_bool* cancelled = nullptr);
+
+private:
+    ImageFile m_file;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    std::unique_ptr<QImageReader> m_reader;
+    bool m_recognised = false;
+    QSize m_headSize;
+};
