@@ -1402,7 +1402,7 @@ private slots:
         TFileData* store = TFileData::instance();
         store->addDirGroup(key, {{pair.x, 2, 14}, {pair.y, 2, 14}});
         store->setSelected(key, everyChosen ? QStringList{pair.x, pair.y} : QStringList{pair.x});
-        pair.write(written, betweenCheckAndRemoval);
+        pair.change(written, betweenCheckAndRemoval);
         prefs->RemovealMethod = LKIgnoreListPreferences::LKRemovalMethod(method);
 
         ResultForm form(QString(), 20);

@@ -4,9 +4,12 @@
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TLogger.h"
+#include "TUtils.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+
+#include <algorithm>
 
 TImageDeleteWorker::TImageDeleteWorker(QObject* parent) : QObject(parent) {}
 
@@ -34,6 +37,15 @@ void TImageDeleteWorker::skip(const QString& path, const QString& reason)
 {
     splog_d(QStringLiteral("[TImageDeleteWorker]: Kept %1: %2").arg(path, reason));
     emit deletionSkipped(path, reason);
+}
+
+bool TImageDeleteWorker::wentWithAFolder(const QString& path, const EntryState& now) const
+{
+    // Nothing is there any more, and a folder this run removed held it: the check of that
+    // folder covered it.
+    return now.type == 0 &&
+           std::any_of(removedFolders.cbegin(), removedFolders.cend(),
+                       [&path](const QString& folder) { return pathIsSameOrInside(path, folder); });
 }
 
 void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, bool fileGroups)
@@ -77,9 +89,15 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
                         entries.append(other);
                 }
             }
-            // A folder goes only as the files its check compared.
+            // A folder goes only as the files its check compared, a file only as it was before
+            // its check.
             CheckedFolder checked;
-            if (entries.isEmpty()) {
+            const EntryState before = TFileDeleter::lookAt(path);
+            if (!entries.isEmpty() && wentWithAFolder(path, before)) {
+                for (const QString& entry : std::as_const(entries))
+                    members.removeAll(entry);
+                deleted.insert(member);
+            } else if (entries.isEmpty()) {
                 skip(member,
                      QCoreApplication::translate("DeletionCheck", "not a member of its group"));
             } else if (const QString why =
@@ -93,17 +111,23 @@ void TImageDeleteWorker::deleteSelected(QHash<QString, QStringList>& groups, boo
             } else if (const DeleteResult result =
                            fileGroups ? TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
                                                                   TFileDeleter::Expect::RegularFile,
-                                                                  &cancelled)
+                                                                  &cancelled, &before)
                                       : TFileDeleter::deleteCheckedFolder(checked, deleteMode,
                                                                           targetFolder, &cancelled);
                        result.ok) {
                 for (const QString& entry : std::as_const(entries))
                     members.removeAll(entry);
                 deleted.insert(member);
+                if (!fileGroups)
+                    removedFolders << path;
             } else if (result.code == TFileDeleter::KeptInPart) {
+                splog_d(QStringLiteral("[TImageDeleteWorker]: Kept in part %1: %2")
+                            .arg(path, result.message));
+                emit keptInPart(path, result.message);
+            } else if (result.code == TFileDeleter::Changed) {
                 skip(path, result.message);
             } else {
-                emit deletionFailed(path, result.code);
+                emit deletionFailed(path, result.code, result.error);
             }
             emit progressChanged(++progress);
             if (progress % 10 == 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryState.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -27,8 +29,11 @@ signals:
     void progressChanged(int value);
     // A selected path that was left in place, and why.
     void deletionSkipped(QString path, QString reason);
-    // A selected path the removal itself failed on, with the remover's error code.
-    void deletionFailed(QString path, int code);
+    // A selected path the removal itself failed on, with the remover's code and the system's
+    // error number (0 when the system gave none).
+    void deletionFailed(QString path, int code, int error);
+    // A selected folder whose checked files went while what else it held stays, with it.
+    void keptInPart(QString path, QString reason);
     void finished(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
                   QHash<QString, QStringList> selected);
 
@@ -39,6 +44,8 @@ public slots:
 private:
     void deleteSelected(QHash<QString, QStringList>& groups, bool fileGroups);
     void skip(const QString& path, const QString& reason);
+    bool wentWithAFolder(const QString& path, const EntryState& now) const;
 
     int progress = 0;
+    QStringList removedFolders; // folders this run removed
 };
