@@ -36,6 +36,20 @@
             <numerusform>und %n weitere.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelöscht werden.</numerusform>
+            <numerusform>%n Ordner konnten nicht gelöscht werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n Ordner wurde nur teilweise gelöscht.</numerusform>
+            <numerusform>%n Ordner wurden nur teilweise gelöscht.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -126,6 +140,10 @@
     <message>
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>sie lässt sich nicht als Bild lesen und daher mit keinem Bild vergleichen, das bleibt</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>der Ordner ist nicht mehr vorhanden</translation>
     </message>
 </context>
 <context>
@@ -980,6 +998,30 @@
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Der Bildvergleich konnte wegen zu wenig Arbeitsspeicher bzw. Speicherplatz nicht abgeschlossen werden.&lt;/p&gt;&lt;p&gt;Bitte löschen Sie die bisher gefundenen Duplikate oder wählen Sie weniger Ordner aus, und scannen Sie erneut.&lt;/p&gt;&lt;p&gt;Stellen Sie sicher, dass mindestens 1 GB Arbeitsspeicher und 1 GB freier Speicherplatz verfügbar sind.&lt;/p&gt;&lt;p&gt;Brauchen Sie Hilfe? Schreiben Sie uns an &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>Das Verschieben in den Papierkorb ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>Das Verschieben ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>Das Löschen ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>In dem Ordner ist ein anderes Dateisystem eingehängt, daher bleibt der Ordner mit allem, was er enthält.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Dieser Ordner wird nie gelöscht: Er ist die Wurzel eines Dateisystems, Ihr persönlicher Ordner oder der Datenordner des Programms, oder er enthält einen davon.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>Der Ordner konnte nicht gelöscht werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1160,6 +1202,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>Der Ordner wurde teilweise behalten: %1 wurde vor dem Löschen nicht verglichen und bleibt darin.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>Der Ordner wurde nach dem Vergleich ersetzt und bleibt.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>Die Datei hat sich nach dem Vergleich geändert und bleibt.</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,20 @@
             <numerusform>y %n más.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>No se pudo eliminar %n carpeta.</numerusform>
+            <numerusform>No se pudieron eliminar %n carpetas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n carpeta se eliminó solo en parte.</numerusform>
+            <numerusform>%n carpetas se eliminaron solo en parte.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -126,6 +140,10 @@
     <message>
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>no se puede leer como imagen, así que no se puede comparar con una imagen que se conserva</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>la carpeta ya no existe</translation>
     </message>
 </context>
 <context>
@@ -980,6 +998,30 @@
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;El escaneo no pudo completar la comparación de imágenes por falta de memoria y de espacio en disco.&lt;/p&gt;&lt;p&gt;Elimine los archivos duplicados encontrados hasta ahora o seleccione menos carpetas, y vuelva a escanear.&lt;/p&gt;&lt;p&gt;Asegúrese de disponer de al menos 1 GB de memoria y 1 GB de espacio libre en disco.&lt;/p&gt;&lt;p&gt;¿Necesita ayuda? Escríbanos a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>No se pudo mover a la Papelera: %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>No se pudo mover: %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>No se pudo eliminar: %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>Hay otro sistema de archivos montado en la carpeta, así que la carpeta se queda con todo lo que contiene.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Esta carpeta nunca se elimina: es la raíz de un sistema de archivos, su carpeta personal o la carpeta de datos del programa, o contiene una de ellas.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>No se pudo eliminar la carpeta: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1160,6 +1202,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>La carpeta se ha conservado en parte: %1 no se comparó antes de la eliminación y se queda en ella.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>La carpeta se reemplazó después de compararse y se queda.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>El archivo cambió después de compararse y se queda.</translation>
     </message>
 </context>
 <context>

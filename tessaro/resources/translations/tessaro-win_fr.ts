@@ -36,6 +36,20 @@
             <numerusform>et %n autres.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n dossier n&apos;a pas pu être supprimé.</numerusform>
+            <numerusform>%n dossiers n&apos;ont pas pu être supprimés.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n dossier n&apos;a été supprimé qu&apos;en partie.</numerusform>
+            <numerusform>%n dossiers n&apos;ont été supprimés qu&apos;en partie.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -126,6 +140,10 @@
     <message>
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>il ne peut pas être lu comme une image, il ne peut donc pas être comparé à une image qui reste</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>le dossier n&apos;existe plus</translation>
     </message>
 </context>
 <context>
@@ -980,6 +998,30 @@
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images faute de mémoire et d&apos;espace disque.&lt;/p&gt;&lt;p&gt;Veuillez supprimer les doublons trouvés jusqu&apos;ici ou sélectionner moins de dossiers, puis relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Assurez-vous de disposer d&apos;au moins 1 Go de mémoire et de 1 Go d&apos;espace disque libre.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide&#xa0;? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>Le déplacement dans la Corbeille a échoué : %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>Le déplacement a échoué : %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>La suppression a échoué : %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>Un autre système de fichiers est monté dans le dossier : le dossier reste, avec tout son contenu.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Ce dossier n&apos;est jamais supprimé : c&apos;est la racine d&apos;un système de fichiers, votre dossier personnel ou le dossier de données du programme, ou il contient l&apos;un d&apos;eux.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>Impossible de supprimer le dossier : %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1160,6 +1202,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>Le dossier a été conservé en partie : %1 n&apos;a pas été comparé avant la suppression et y reste.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>Le dossier a été remplacé après la comparaison et reste.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>Le fichier a changé après la comparaison et reste.</translation>
     </message>
 </context>
 <context>

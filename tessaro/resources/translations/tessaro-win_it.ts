@@ -36,6 +36,20 @@
             <numerusform>e altri %n.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Impossibile eliminare %n cartella.</numerusform>
+            <numerusform>Impossibile eliminare %n cartelle.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n cartella è stata eliminata solo in parte.</numerusform>
+            <numerusform>%n cartelle sono state eliminate solo in parte.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -126,6 +140,10 @@
     <message>
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>non può essere letto come immagine, quindi non può essere confrontato con un&apos;immagine che resta</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>la cartella non esiste più</translation>
     </message>
 </context>
 <context>
@@ -980,6 +998,30 @@
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;La scansione non ha potuto completare il confronto delle immagini per limiti di memoria e di spazio su disco.&lt;/p&gt;&lt;p&gt;Elimina i duplicati trovati finora oppure seleziona meno cartelle, quindi ripeti la scansione.&lt;/p&gt;&lt;p&gt;Assicurati che siano disponibili almeno 1 GB di memoria e 1 GB di spazio libero su disco.&lt;/p&gt;&lt;p&gt;Serve aiuto? Scrivici a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>Lo spostamento nel Cestino non è riuscito: %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>Lo spostamento non è riuscito: %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>L&apos;eliminazione non è riuscita: %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>Nella cartella è montato un altro file system, quindi la cartella rimane con tutto ciò che contiene.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Questa cartella non viene mai eliminata: è la radice di un file system, la tua cartella home o la cartella dei dati del programma, oppure ne contiene una.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>Impossibile eliminare la cartella: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1160,6 +1202,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>La cartella è stata mantenuta in parte: %1 non è stato confrontato prima dell&apos;eliminazione e vi rimane.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>La cartella è stata sostituita dopo il confronto e rimane.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>Il file è cambiato dopo il confronto e rimane.</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,18 @@
             <numerusform>ほか %n 件。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n 個のフォルダーを削除できませんでした。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n 個のフォルダーは一部だけ削除されました。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -124,6 +136,10 @@
     <message>
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>画像として読み込めないため、残る画像と比較できません</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>フォルダーは既に存在しません</translation>
     </message>
 </context>
 <context>
@@ -974,6 +990,30 @@
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;メモリとディスク容量の制限により、画像の照合を完了できませんでした。&lt;/p&gt;&lt;p&gt;これまでに見つかった重複ファイルを削除するか、フォルダーの数を減らしてから、もう一度スキャンしてください。&lt;/p&gt;&lt;p&gt;1 GB 以上のメモリと 1 GB 以上のディスクの空き容量があることを確認してください。&lt;/p&gt;&lt;p&gt;お困りの場合は &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; までお問い合わせください。&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>ゴミ箱に移動できませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>移動できませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>削除できませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>このフォルダー内に別のファイルシステムがマウントされているため、フォルダーは中身ごと残ります。</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>このフォルダーは削除されません: ファイルシステムのルート、ホームフォルダー、プログラムのデータフォルダーのいずれか、またはそれらを含むフォルダーです。</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>フォルダーを削除できませんでした: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1154,6 +1194,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>フォルダーは一部残されました: %1 は削除の前に比較されていないため、フォルダー内に残ります。</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>フォルダーは比較の後に置き換えられたため、残ります。</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>ファイルは比較の後に変更されたため、残ります。</translation>
     </message>
 </context>
 <context>

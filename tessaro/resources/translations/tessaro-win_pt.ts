@@ -36,6 +36,20 @@
             <numerusform>e mais %n.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Não foi possível eliminar %n pasta.</numerusform>
+            <numerusform>Não foi possível eliminar %n pastas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n pasta foi eliminada só em parte.</numerusform>
+            <numerusform>%n pastas foram eliminadas só em parte.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -126,6 +140,10 @@
     <message>
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>não pode ser lido como imagem, por isso não pode ser comparado com uma imagem que fica</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>a pasta já não existe</translation>
     </message>
 </context>
 <context>
@@ -980,6 +998,30 @@
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;A análise não conseguiu concluir a comparação de imagens devido aos limites de memória e de espaço em disco.&lt;/p&gt;&lt;p&gt;Elimine os ficheiros duplicados encontrados até agora ou selecione menos pastas e volte a analisar.&lt;/p&gt;&lt;p&gt;Certifique-se de que estão disponíveis pelo menos 1 GB de memória e 1 GB de espaço livre em disco.&lt;/p&gt;&lt;p&gt;Precisa de ajuda? Contacte-nos em &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>Não foi possível mover para o Lixo: %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>Não foi possível mover: %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>Não foi possível eliminar: %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>Está montado outro sistema de ficheiros na pasta, por isso a pasta fica com tudo o que contém.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Esta pasta nunca é eliminada: é a raiz de um sistema de ficheiros, a sua pasta pessoal ou a pasta de dados do programa, ou contém uma delas.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>Não foi possível eliminar a pasta: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1160,6 +1202,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>A pasta foi mantida em parte: %1 não foi comparado antes da eliminação e fica nela.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>A pasta foi substituída depois de ser comparada e fica.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>O ficheiro mudou depois de ser comparado e fica.</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 #include "ScanOutcome.h"
 #include "SelectedTotals.h"
 #include "SleepInhibitor.h"
+#include "SystemErrorText.h"
 #include "TConstants.h"
 #include "TDialogs.h"
 #include "TFileData.h"
@@ -808,8 +809,20 @@ QString plain(const QString& text)
 }
 } // namespace
 
-QString ResultForm::deleteErrorText(int code)
+QString ResultForm::deleteErrorText(int code, int error)
 {
+    // The system's own cause, in the user's words, where the system gave one.
+    if (error != 0) {
+        const QString reason = SystemErrorText::reason(error);
+        switch (code) {
+        case TFileDeleter::TrashFailed:
+            return tr("Moving it to the Trash failed: %1.").arg(reason);
+        case TFileDeleter::MoveFailed:
+            return tr("Moving it failed: %1.").arg(reason);
+        default:
+            return tr("Deleting it failed: %1.").arg(reason);
+        }
+    }
     switch (code) {
     case 1:
         return tr("The file was not found.");
@@ -829,6 +842,12 @@ QString ResultForm::deleteErrorText(int code)
         return tr("The file is currently in use and cannot be deleted.");
     case TFileDeleter::NotOwned:
         return tr("The file belongs to another user. In your Trash its owner could not reach it.");
+    case TFileDeleter::HoldsMount:
+        return tr("Another file system is mounted in the folder, so the folder stays with all it "
+                  "holds.");
+    case TFileDeleter::Protected:
+        return tr("This folder is never deleted: it is the root of a file system, your home "
+                  "folder or the program's data folder, or holds one of them.");
     default:
         return tr("An unknown error occurred while deleting the file.");
     }
@@ -893,10 +912,12 @@ void ResultForm::afterRemovalSelection(int previousRow)
 
 QString ResultForm::removeMember(const QString& key, const QString& path,
                                  const QStringList& members, const QSet<QString>& chosen,
-                                 const RemovalMode& mode)
+                                 const RemovalMode& mode, bool* keptInPart)
 {
     CheckedFolder checked;
     const bool folder = TFileData::instance()->isFolderGroup(key);
+    // A file goes only as it was before its check.
+    const EntryState before = TFileDeleter::lookAt(path);
     const QString why =
         folder ? DeletionCheck::folderReasonToKeep(path, members, chosen, chosen, nullptr, &checked)
                : DeletionCheck::reasonToKeep(key, path, members, chosen, chosen);
@@ -907,10 +928,14 @@ QString ResultForm::removeMember(const QString& key, const QString& path,
     const DeleteResult result =
         folder ? TFileDeleter::deleteCheckedFolder(checked, mode.method, mode.target)
                : TFileDeleter::deleteEntry(path, mode.method, mode.target,
-                                           TFileDeleter::Expect::RegularFile);
+                                           TFileDeleter::Expect::RegularFile, nullptr, &before);
     if (result.ok)
         return {};
-    return result.code == TFileDeleter::KeptInPart ? result.message : deleteErrorText(result.code);
+    if (keptInPart)
+        *keptInPart = result.code == TFileDeleter::KeptInPart;
+    return result.code == TFileDeleter::KeptInPart || result.code == TFileDeleter::Changed
+               ? result.message
+               : deleteErrorText(result.code, result.error);
 }
 
 bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
@@ -1065,9 +1090,11 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
     if (const QString why =
             removeMember(key, path, TFileData::instance()->groupFiles(key), {path}, mode);
         !why.isEmpty()) {
-        TDialogs::warning(
-            this, tr("Delete Failed"),
-            plain(tr("Failed to delete the file: %1").arg(path) + QLatin1Char('\n') + why));
+        const QString failed = TFileData::instance()->isFolderGroup(key)
+                                   ? tr("Failed to delete the folder: %1")
+                                   : tr("Failed to delete the file: %1");
+        TDialogs::warning(this, tr("Delete Failed"),
+                          plain(failed.arg(path) + QLatin1Char('\n') + why));
         return;
     }
     // Out of the results only: the ignore list is for what the user hides.
@@ -1156,6 +1183,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
     QStringList deleted;
     int failed = 0;
     DeleteFailures failures;
+    const bool folderGroup = store->isFolderGroup(key);
     for (int r = imageModel->rowCount() - 1; r >= 0; --r) {
         const QModelIndex index = imageModel->index(r, 0);
         if (index.data(TImageModel::KeyRole).toString() != key)
@@ -1167,8 +1195,13 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
             imageModel->removeRows(r, 1);
             continue;
         }
-        if (const QString why = removeMember(key, path, members, chosen, mode); !why.isEmpty()) {
-            failures.add(path, why);
+        bool inPart = false;
+        if (const QString why = removeMember(key, path, members, chosen, mode, &inPart);
+            !why.isEmpty()) {
+            failures.add(path, why,
+                         !folderGroup ? DeleteFailures::Kind::File
+                         : inPart     ? DeleteFailures::Kind::FolderInPart
+                                      : DeleteFailures::Kind::Folder);
             ++failed;
             continue;
         }
@@ -1302,11 +1335,24 @@ void ResultForm::on_btn_delete_clicked()
             deleteWorker->cancelled = true;
     });
     bulkFailures.clear();
+    QSet<QString> folders;
+    for (const QStringList& group : std::as_const(dirs))
+        folders.unite(QSet<QString>(group.cbegin(), group.cend()));
+    const auto kindOf = [folders](const QString& path) {
+        return folders.contains(path) ? DeleteFailures::Kind::Folder : DeleteFailures::Kind::File;
+    };
     connect(deleteWorker, &TImageDeleteWorker::deletionSkipped, this,
-            [this](const QString& path, const QString& reason) { bulkFailures.add(path, reason); });
-    connect(
-        deleteWorker, &TImageDeleteWorker::deletionFailed, this,
-        [this](const QString& path, int code) { bulkFailures.add(path, deleteErrorText(code)); });
+            [this, kindOf](const QString& path, const QString& reason) {
+                bulkFailures.add(path, reason, kindOf(path));
+            });
+    connect(deleteWorker, &TImageDeleteWorker::deletionFailed, this,
+            [this, kindOf](const QString& path, int code, int error) {
+                bulkFailures.add(path, deleteErrorText(code, error), kindOf(path));
+            });
+    connect(deleteWorker, &TImageDeleteWorker::keptInPart, this,
+            [this](const QString& path, const QString& reason) {
+                bulkFailures.add(path, reason, DeleteFailures::Kind::FolderInPart);
+            });
     connect(deleteWorker, &TImageDeleteWorker::finished, deleteThread, &QThread::quit);
     connect(deleteWorker, &TImageDeleteWorker::finished, this, &ResultForm::onDeletedComplated);
     connect(deleteThread, &QThread::finished, deleteThread, &QObject::deleteLater);

@@ -75,8 +75,9 @@ public:
     std::function<PreviewPicture::Decoded(const QString& path, int type, const QSize& box)>
         previewDecoder = &PreviewPicture::decode;
 
-    // The user's words for a deletion's error code.
-    static QString deleteErrorText(int code);
+    // The user's words for a deletion's error code, with the system's cause when it gave one
+    // (its error number).
+    static QString deleteErrorText(int code, int error = 0);
 
     // The files of one group the group menu checks for a rule.
     static QStringList groupRuleFiles(const QStringList& files, int rule, Nubilo* cloud);
@@ -169,9 +170,11 @@ private:
     RemovalMode deleteMode() const;
     // Checks and removes one member of a group, `members` as they are now, `chosen` those of it
     // the user chose; empty when it went, else why it stays, for the user. A folder goes only
-    // as the files its check compared.
+    // as the files its check compared (`keptInPart` when some of them went), a file only as it
+    // was before its check.
     static QString removeMember(const QString& key, const QString& path, const QStringList& members,
-                                const QSet<QString>& chosen, const RemovalMode& mode);
+                                const QSet<QString>& chosen, const RemovalMode& mode,
+                                bool* keptInPart = nullptr);
     // Takes a file row out of the results (the file itself stays where it is).
     void removeFileRow(const QModelIndex& index);
     void afterRemovalSelection(int previousRow);
