@@ -10,6 +10,7 @@
 #include "LKPreferences.h"
 #include "LanguageTable.h"
 #include "LogCapture.h"
+#include "MountGuard.h"
 #include "OtherUser.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
@@ -50,6 +51,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -1738,7 +1740,7 @@ private slots:
         TFileData* store = TFileData::instance();
         store->addDirGroup(key, {{pair.x, 2, 14}, {pair.y, 2, 14}});
         store->setSelected(key, everyChosen ? QStringList{pair.x, pair.y} : QStringList{pair.x});
-        pair.write(written, betweenCheckAndRemoval);
+        pair.change(written, betweenCheckAndRemoval);
         prefs->RemovealMethod = LKIgnoreListPreferences::LKRemovalMethod(method);
 
         ResultForm form(QString(), 20);
@@ -1765,6 +1767,137 @@ private slots:
         QCOMPARE(said.title, QString("Delete Failed"));
         QVERIFY2(said.text.contains(pair.x) && said.text.contains(QFileInfo(written).fileName()),
                  qPrintable(said.text));
+    }
+
+    // A selected copy rewritten between its check and its removal, in place at its size and
+    // time or by another file of that size, stays, from a row or the group menu, and the window
+    // says why.
+    void fileChangedInBetweenStays_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("inPlace");
+        for (const char* road : {"single", "group menu"}) {
+            QTest::addRow("%s, rewritten in place", road) << road << true;
+            QTest::addRow("%s, replaced", road) << road << false;
+        }
+    }
+
+    void fileChangedInBetweenStays()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, inPlace);
+        ResultForm form(QString(), 20);
+        QVERIFY(showLoaded(form, b1));
+        TFileDeleter::setBeforeDeleteHook([this, inPlace](const QString& path) {
+            if (path == b2)
+                inPlace ? TempTree::rewriteInPlace(b2) : TempTree::replaceSameSize(b2);
+        });
+        const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
+        DialogScript script;
+        deleteBy(form, md5HexUpper(b1), road, {b2});
+        QTRY_COMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes().first().title, QString("Delete Failed"));
+        QVERIFY2(script.boxes().first().text.contains(
+                     "The file changed after it was compared, and stays."),
+                 qPrintable(script.boxes().first().text));
+        QFile kept(b2);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(200, 'Z'));
+        QVERIFY(!QFile::exists(bin + "/b.pdf"));
+        QCOMPARE(TFileData::instance()->selectedFiles(md5HexUpper(b1)), QStringList{b2});
+    }
+
+    // What a deletion that leaves something says, on each road: a folder kept in part is no
+    // folder that could not be deleted, a folder is called a folder, and a removal the system
+    // refuses gives the system's cause. `says` are lines of the box, `never` one it must not hold.
+    void deletionOutcomesAreWorded_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<QString>("never");
+        const QString inPart = "1 folder(s) were deleted only in part.";
+        const QString notAll = "could not be deleted";
+        const QString readOnly = "Deleting it failed: the file system is read-only.";
+        const QString mounted =
+            "Another file system is mounted in the folder, so the folder stays with all it holds.";
+        QTest::newRow("kept in part, group menu") << "group menu"
+                                                  << "in part" << QStringList{inPart} << notAll;
+        QTest::newRow("kept in part, bulk") << "bulk"
+                                            << "in part" << QStringList{inPart} << notAll;
+        const QString file = "Failed to delete the file";
+        QTest::newRow("kept in part, row")
+            << "single"
+            << "in part" << QStringList{"Failed to delete the folder: "} << file;
+        QTest::newRow("folder kept, row")
+            << "single"
+            << "kept" << QStringList{"Failed to delete the folder: "} << file;
+        QTest::newRow("folder kept, group menu")
+            << "group menu"
+            << "kept" << QStringList{"1 folder(s) could not be deleted."} << "file(s)";
+        for (const char* road : {"single", "group menu", "bulk"})
+            QTest::addRow("read-only file system, %s", road)
+                << road << "read-only" << QStringList{readOnly} << "unknown error";
+        QTest::newRow("mount inside, row")
+            << "single"
+            << "mount inside" << QStringList{"Failed to delete the folder: ", mounted}
+            << "unknown error";
+        QTest::newRow("mount inside, bulk")
+            << "bulk"
+            << "mount inside" << QStringList{"1 folder(s) could not be deleted.", mounted}
+            << "unknown error";
+    }
+
+    void deletionOutcomesAreWorded()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, says);
+        QFETCH(QString, never);
+        TrashContents::empty();
+        TFileData* store = TFileData::instance();
+        const FolderPair pair(*tree);
+        QString key = md5HexUpper(pair.x), chosen = pair.x;
+        std::optional<MountGuard> mount;
+        if (fixture == "read-only") {
+            prefs->RemovealMethod = LKIgnoreListPreferences::removePermanently;
+            mount.emplace(MountGuard::bind(tree->path("y"), tree->path("y"), true));
+            key = md5HexUpper(b1);
+            chosen = b2;
+        } else {
+            store->addDirGroup(key, {{pair.x, 2, 14}, {pair.y, 2, 14}});
+            store->setSelected(key, {pair.x});
+            if (fixture == "in part")
+                pair.change("X/sub/notes.txt", true);
+            else if (fixture == "kept")
+                pair.change("X/notes.txt");
+            else
+                mount.emplace(MountGuard::tmpfs(pair.x + "/sub"));
+        }
+        if (mount && (!mount->isMounted() || !mount->error().isEmpty()))
+            QSKIP(qPrintable(mount->error()));
+        ResultForm form(QString(), 20);
+        QVERIFY(showLoaded(form, chosen == b2 ? b1 : pair.x));
+        DialogScript script;
+        script.answer = [](const DialogScript::Asked& asked) {
+            return asked.kind == "question" ? QMessageBox::Yes : QMessageBox::Ok;
+        };
+        deleteBy(form, key, road, {chosen});
+        const auto warned = [&script] {
+            for (const DialogScript::Asked& box : script.boxes())
+                if (box.kind == "warning")
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(warned(), 10000);
+        QVERIFY(QFileInfo::exists(chosen));
+        const QString shown =
+            QTextDocumentFragment::fromHtml(script.boxes().last().text).toPlainText();
+        QCOMPARE(script.boxes().last().title, QString("Delete Failed"));
+        for (const QString& line : std::as_const(says))
+            QVERIFY2(shown.contains(line), qPrintable(shown));
+        QVERIFY2(!shown.contains(never), qPrintable(shown));
+        QVERIFY2(shown.contains(chosen), qPrintable(shown));
     }
 
     // Folder groups from a project are deleted on their own from the group menu, and only while

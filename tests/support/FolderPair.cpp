@@ -4,6 +4,8 @@
 #include "TempTree.h"
 #include "TrashContents.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,21 +27,45 @@ FolderPair::~FolderPair()
     TFileDeleter::setBeforeDeleteHook({});
 }
 
-void FolderPair::write(const QString& relative, bool betweenCheckAndRemoval) const
+QString FolderPair::changed(const QString& change) const
 {
-    const QString path = tree.path(relative);
-    const auto append = [path] {
-        QFile file(path);
-        if (!file.open(QIODevice::Append) || file.write("new work") != 8)
-            qWarning() << "cannot write" << path;
+    static const QString marks = QStringLiteral("+=~@>/");
+    return tree.path(marks.contains(change.back()) ? change.chopped(1) : change);
+}
+
+void FolderPair::change(const QString& change, bool betweenCheckAndRemoval) const
+{
+    const QString path = changed(change);
+    const QChar mark = change.back();
+    TempTree& t = tree;
+    const auto apply = [path, mark, &t] {
+        if (mark == QLatin1Char('=')) {
+            TempTree::rewriteInPlace(path);
+        } else if (mark == QLatin1Char('~')) {
+            TempTree::replaceSameSize(path);
+        } else if (mark == QLatin1Char('@')) {
+            const QString moved =
+                t.folder(QStringLiteral("away")) + QLatin1Char('/') + QFileInfo(path).fileName();
+            if (!QFile::rename(path, moved) || !QFile::link(moved, path))
+                qWarning() << "cannot swap" << path << "for a link";
+        } else if (mark == QLatin1Char('>')) {
+            t.symlink(QDir(t.root()).relativeFilePath(path),
+                      t.file(QStringLiteral("outside.txt"), "outside"));
+        } else if (mark == QLatin1Char('/')) {
+            t.folder(QDir(t.root()).relativeFilePath(path));
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::Append) || file.write("new work") != 8)
+                qWarning() << "cannot write" << path;
+        }
     };
     if (!betweenCheckAndRemoval) {
-        append();
+        apply();
         return;
     }
-    TFileDeleter::setBeforeDeleteHook([append, x = x](const QString& removed) {
+    TFileDeleter::setBeforeDeleteHook([apply, x = x](const QString& removed) {
         if (removed == x)
-            append();
+            apply();
     });
 }
 

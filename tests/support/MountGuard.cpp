@@ -18,15 +18,20 @@ QString mountError(int error)
 
 } // namespace
 
-MountGuard MountGuard::bind(const QString& source, const QString& target)
+MountGuard MountGuard::bind(const QString& source, const QString& target, bool readOnly)
 {
     MountGuard guard;
     const QByteArray where = QFile::encodeName(target);
     if (::getuid() == 0 && ::mount(QFile::encodeName(source).constData(), where.constData(),
-                                   nullptr, MS_BIND, nullptr) == 0)
+                                   nullptr, MS_BIND, nullptr) == 0) {
         guard.m_target = where;
-    else
+        // A bind mount takes its own flags only when mounted again.
+        if (readOnly && ::mount(nullptr, where.constData(), nullptr,
+                                MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            guard.m_error = mountError(errno);
+    } else {
         guard.m_error = mountError(errno);
+    }
     return guard;
 }
 

@@ -8,8 +8,8 @@
 class MountGuard
 {
 public:
-    // Binds source onto target (both folders).
-    static MountGuard bind(const QString& source, const QString& target);
+    // Binds source onto target (both folders), read-only when asked.
+    static MountGuard bind(const QString& source, const QString& target, bool readOnly = false);
     // Mounts a small tmpfs on target, read-only when asked.
     static MountGuard tmpfs(const QString& target, bool readOnly = false);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <cstring>
 #include <dirent.h>
@@ -67,6 +68,56 @@ QString TempTree::fifo(const QString& relative)
     makeParent(p);
     ::mkfifo(QFile::encodeName(p).constData(), 0600);
     return p;
+}
+
+namespace {
+
+bool sameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Writes bytes of the file's own size over it, or into a new file beside it, and gives it the
+// times st holds; the change time moves on the next tick of the clock at the latest.
+void writeOver(const QByteArray& name, const struct stat& st)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const QByteArray bytes(int(st.st_size), 'Z');
+    if (::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) != bytes.size())
+        qWarning("cannot write %s", name.constData());
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    struct stat now;
+    // The change time has the clock's grain: touched again until it shows (a few ms at most).
+    for (int tries = 0; tries < 1000; ++tries) {
+        ::futimens(fd, times);
+        if (::fstat(fd, &now) == 0 && !sameTime(now.st_ctim, st.st_ctim))
+            break;
+        ::usleep(1000);
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+void TempTree::rewriteInPlace(const QString& absolute)
+{
+    const QByteArray name = QFile::encodeName(absolute);
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0)
+        writeOver(name, st);
+}
+
+void TempTree::replaceSameSize(const QString& absolute)
+{
+    const QByteArray name = QFile::encodeName(absolute);
+    const QByteArray fresh = name + ".fresh";
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return;
+    writeOver(fresh, st);
+    ::rename(fresh.constData(), name.constData());
 }
 
 void TempTree::setModified(const QString& relative, qint64 secondsSinceEpoch)

@@ -31,6 +31,11 @@ public:
 
     // Sets the modification time, seconds since the epoch.
     void setModified(const QString& relative, qint64 secondsSinceEpoch);
+    // Rewrites a file (an absolute path) in place with other bytes of the same size and puts its
+    // times back: only its change time tells, which is seen to move.
+    static void rewriteInPlace(const QString& absolute);
+    // Replaces a file (an absolute path) by another of the same size and times.
+    static void replaceSameSize(const QString& absolute);
 
 private:
     void makeParent(const QString& absolute);

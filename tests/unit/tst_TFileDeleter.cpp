@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -437,27 +438,30 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("code");
         const QString home = QDir::homePath();
         const QString data = TestEnvironment::dataFolder();
-        QTest::newRow("root") << "/" << true;
-        QTest::newRow("mount point") << "/proc" << true;
-        QTest::newRow("home") << home << true;
-        QTest::newRow("above home") << QFileInfo(home).path() << true;
-        QTest::newRow("data folder") << data << true;
-        QTest::newRow("above data folder") << QFileInfo(data).path() << true;
-        QTest::newRow("home through a linked folder") << "@home" << true;
-        QTest::newRow("relative") << "relative/file" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("dot dot") << "%/x/../victim" << false;
-        QTest::newRow("trailing slash") << "%/victim/" << false;
-        QTest::newRow("double slash") << "%//victim" << false;
+        const int kept = TFileDeleter::Protected, mount = TFileDeleter::HoldsMount;
+        QTest::newRow("root") << "/" << true << kept;
+        QTest::newRow("mount point") << "/proc" << true << mount;
+        QTest::newRow("home") << home << true << kept;
+        QTest::newRow("above home") << QFileInfo(home).path() << true << kept;
+        QTest::newRow("data folder") << data << true << kept;
+        QTest::newRow("above data folder") << QFileInfo(data).path() << true << kept;
+        QTest::newRow("home through a linked folder") << "@home" << true << kept;
+        QTest::newRow("relative") << "relative/file" << false << 9;
+        QTest::newRow("empty") << "" << false << 9;
+        QTest::newRow("dot dot") << "%/x/../victim" << false << 9;
+        QTest::newRow("trailing slash") << "%/victim/" << false << 9;
+        QTest::newRow("double slash") << "%//victim" << false << 9;
     }
 
-    // Paths that must never be removed, whatever the method.
+    // Paths that must never be removed, whatever the method; the code says why.
     void refusals()
     {
         QFETCH(QString, path);
         QFETCH(bool, exists);
+        QFETCH(int, code);
         TempTree tree;
         tree.file(QStringLiteral("victim"), "v");
         if (path == QLatin1String("@home")) {
@@ -471,7 +475,7 @@ private slots:
         LogCapture log;
         const DeleteResult result = TFileDeleter::deleteEntry(path, 2, target);
         QVERIFY(!result.ok);
-        QCOMPARE(result.code, 9);
+        QCOMPARE(result.code, code);
         QVERIFY(log.contains(QStringLiteral("[TFileDeleter]: Refused")));
         if (exists)
             QVERIFY(QFileInfo(path).isDir());
@@ -541,6 +545,37 @@ private slots:
                  QStringLiteral("file 644 [keep]"));
         QVERIFY(QFileInfo::exists(mnt + QStringLiteral("/keep.txt")));
         QVERIFY(QFileInfo::exists(outer + QStringLiteral("/keep.txt")));
+    }
+
+    // A removal the system refuses carries the system's cause, by every method; the file stays.
+    void failureCarriesTheSystemsReason_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("code");
+        QTest::newRow("trash") << int(TFileDeleter::RecycleBin) << int(TFileDeleter::TrashFailed);
+        QTest::newRow("permanent") << int(TFileDeleter::Permanent) << int(TFileDeleter::Failed);
+        QTest::newRow("move") << int(TFileDeleter::MoveToFolder) << int(TFileDeleter::MoveFailed);
+    }
+
+    void failureCarriesTheSystemsReason()
+    {
+        QFETCH(int, method);
+        QFETCH(int, code);
+        TempTree tree;
+        const QString file = tree.file(QStringLiteral("ro/photo.jpg"), "pixels");
+        const QString folder = tree.path(QStringLiteral("ro"));
+        const MountGuard readOnly = MountGuard::bind(folder, folder, true);
+        if (!readOnly.isMounted() || !readOnly.error().isEmpty())
+            QSKIP(qPrintable(readOnly.error()));
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(file, method, tree.path(QStringLiteral("target")));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, code);
+        QCOMPARE(result.error, EROFS);
+        QCOMPARE(describe(file), QStringLiteral("file 644 [pixels]"));
+        QCOMPARE(describe(tree.path(QStringLiteral("target"))), method == TFileDeleter::MoveToFolder
+                                                                    ? QStringLiteral("folder {}")
+                                                                    : QStringLiteral("missing"));
     }
 
     // Removing a folder for good never reaches through a link into the folder it names.

@@ -13,9 +13,12 @@
 #include "TestMain.h"
 #include "TrashContents.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Tables = QHash<QString, QStringList>;
@@ -23,6 +26,15 @@ using Tables = QHash<QString, QStringList>;
 namespace {
 
 using Outcome = DeletionRun;
+
+// A "method" column with a row for each removal method.
+void addMethodRows()
+{
+    QTest::addColumn<int>("method");
+    QTest::newRow("trash") << int(TFileDeleter::RecycleBin);
+    QTest::newRow("permanent") << int(TFileDeleter::Permanent);
+    QTest::newRow("move") << int(TFileDeleter::MoveToFolder);
+}
 
 Outcome runInThread(TImageDeleteWorker* worker, int cancelAt = 0)
 {
@@ -328,10 +340,11 @@ private slots:
         QCOMPARE(out.selected.contains("D"), !removed);
     }
 
-    // Folder group {X, Y}: X (or both) chosen, and a file written into X before the check,
-    // between the check and the removal, or after the scan with both chosen; "X/a.txt+" grows
-    // a file that was scanned. Only the files the check compared go (to the Trash, for good, or
-    // moved); the written one stays, with its folder, and the worker says why.
+    // Folder group {X, Y}: X (or both) chosen, and X changed before the check, between the
+    // check and the removal, or after the scan with both chosen (the changes FolderPair::change
+    // names). Only the files the check compared go (to the Trash, for good, or moved), each only
+    // while it is still what was compared and where it was; what changed stays, with its
+    // folder, and the worker says why.
     void folderGoesAsChecked_data()
     {
         QTest::addColumn<int>("method");
@@ -343,14 +356,28 @@ private slots:
         for (const auto& [method, name] : {std::pair{0, "trash"}, {1, "permanent"}, {2, "move"}}) {
             QTest::addRow("%s, before the check", name)
                 << method << false << "X/notes.txt" << false << QStringList{};
+            QTest::addRow("%s, link added before the check", name)
+                << method << false << "X/notes.lnk>" << false << QStringList{};
+            QTest::addRow("%s, empty folder made before the check", name)
+                << method << false << "X/new/" << false << checkedX;
             QTest::addRow("%s, between check and removal", name)
                 << method << false << "X/sub/notes.txt" << true << checkedX;
             QTest::addRow("%s, checked file rewritten between check and removal", name)
                 << method << false << "X/a.txt+" << true << QStringList{"X/sub/c.txt"};
+            QTest::addRow("%s, rewritten in place at its size and time in between", name)
+                << method << false << "X/a.txt=" << true << QStringList{"X/sub/c.txt"};
+            QTest::addRow("%s, replaced at its size and time in between", name)
+                << method << false << "X/a.txt~" << true << QStringList{"X/sub/c.txt"};
+            QTest::addRow("%s, folder swapped for a link to it in between", name)
+                << method << false << "X/sub@" << true << QStringList{"X/a.txt"};
             QTest::addRow("%s, every folder chosen, added after the scan", name)
                 << method << true << "X/thesis.txt" << false << wholeY;
             QTest::addRow("%s, every folder chosen, grown after the scan", name)
                 << method << true << "X/a.txt+" << false << wholeY;
+            QTest::addRow("%s, every folder chosen, link added after the scan", name)
+                << method << true << "X/notes.lnk>" << false << wholeY;
+            QTest::addRow("%s, every folder chosen, empty folder made after the scan", name)
+                << method << true << "X/new/" << false << checkedX + wholeY;
             QTest::addRow("%s, every folder chosen, between check and removal", name)
                 << method << true << "X/notes.txt" << true << checkedX + wholeY;
         }
@@ -368,9 +395,8 @@ private slots:
         const FolderPair pair(tree);
         TFileData::instance()->addDirGroup("D", {{pair.x, 2, 14}, {pair.y, 2, 14}});
 
-        const QString writtenFile = QString(written).remove('+');
-        const QString writtenPath = tree.path(writtenFile);
-        pair.write(writtenFile, betweenCheckAndRemoval);
+        const QString writtenPath = pair.changed(written);
+        pair.change(written, betweenCheckAndRemoval);
 
         TImageDeleteWorker worker;
         worker.deleteMode = method;
@@ -378,19 +404,177 @@ private slots:
         worker.dirs = {{"D", {pair.x, pair.y}}};
         worker.selected = {{"D", everyChosen ? QStringList{pair.x, pair.y} : QStringList{pair.x}}};
         QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QSignalSpy inPart(&worker, &TImageDeleteWorker::keptInPart);
         const Outcome out = runInThread(&worker);
         QVERIFY(out.done);
 
-        QVERIFY(QFile::exists(writtenPath));
-        const QString fault = pair.faultOnDisk(gone, method, tree.path("moved"),
-                                               written.endsWith('+') ? writtenFile : QString());
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(writtenPath).constData(), &st) == 0);
+        const QString fault =
+            pair.faultOnDisk(gone, method, tree.path("moved"),
+                             QString(written).remove(QRegularExpression("[+=~]$")));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(QFileInfo::exists(pair.y), !gone.contains("Y/a.txt"));
-        QCOMPARE(skipped.size(), 1);
-        QCOMPARE(skipped.first().at(0).toString(), pair.x);
-        QVERIFY2(skipped.first().at(1).toString().contains(QFileInfo(writtenPath).fileName()),
-                 qPrintable(skipped.first().at(1).toString()));
+        // Kept in part once something of it went, else kept whole.
+        const bool somethingWent = gone.contains("X/a.txt") || gone.contains("X/sub/c.txt");
+        QCOMPARE(inPart.size(), somethingWent ? 1 : 0);
+        QCOMPARE(skipped.size(), somethingWent ? 0 : 1);
+        const QList<QVariant> said = somethingWent ? inPart.first() : skipped.first();
+        QCOMPARE(said.at(0).toString(), pair.x);
+        QVERIFY2(said.at(1).toString().contains(QFileInfo(writtenPath).fileName()),
+                 qPrintable(said.at(1).toString()));
         QCOMPARE(out.selected.value("D"), QStringList{pair.x});
+    }
+
+    // Folders two levels deep below the chosen one go with it, by every method; a move keeps
+    // their places.
+    void nestedFoldersGo_data() { addMethodRows(); }
+
+    void nestedFoldersGo()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        TrashContents::empty();
+        for (const char* file :
+             {"X/one/two/deep.txt", "Y/one/two/deep.txt", "X/top.txt", "Y/top.txt"})
+            tree.file(file, QFileInfo(file).fileName().toUtf8());
+        const QString x = tree.path("X"), y = tree.path("Y");
+        TFileData::instance()->addDirGroup("D", {{x, 2, 12}, {y, 2, 12}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.dirs = {{"D", {x, y}}};
+        worker.selected = {{"D", {x}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QSignalSpy inPart(&worker, &TImageDeleteWorker::keptInPart);
+        QVERIFY(runInThread(&worker).done);
+        QCOMPARE(skipped.size() + inPart.size(), 0);
+        QVERIFY(!QFileInfo::exists(x));
+        QVERIFY(QFileInfo::exists(y + "/one/two/deep.txt"));
+        if (method == 2)
+            QVERIFY(QFileInfo::exists(tree.path("moved/X/one/two/deep.txt")));
+        if (method == 0)
+            QCOMPARE(TrashContents::originals(),
+                     (QStringList{x + "/one/two/deep.txt", x + "/top.txt"}));
+    }
+
+    // Two folder groups, one folder of each chosen, the second inside the first: whichever goes
+    // first, both go, and neither is reported as kept.
+    void nestedChosenFoldersBothGo_data()
+    {
+        QTest::addColumn<bool>("outerFirst");
+        QTest::newRow("outer first") << true;
+        QTest::newRow("inner first") << false;
+    }
+
+    void nestedChosenFoldersBothGo()
+    {
+        QFETCH(bool, outerFirst);
+        TempTree tree;
+        for (const char* file : {"P/outer/a.txt", "P/outer/inner/b.txt", "Q/outer/a.txt",
+                                 "Q/outer/inner/b.txt", "R/inner/b.txt"})
+            tree.file(file, QFileInfo(file).fileName().toUtf8());
+        const QString outer = tree.path("P/outer"), inner = tree.path("P/outer/inner");
+        // The worker takes the groups in the order of its selection's keys: the keys are
+        // handed out so that the wanted group comes first.
+        Tables selected{{"K1", {}}, {"K2", {}}};
+        const QString first = selected.keys().first(), second = selected.keys().last();
+        const QString outerKey = outerFirst ? first : second;
+        const QString innerKey = outerFirst ? second : first;
+        selected[outerKey] = {outer};
+        selected[innerKey] = {inner};
+        TFileData* store = TFileData::instance();
+        store->addDirGroup(outerKey, {{outer, 2, 10}, {tree.path("Q/outer"), 2, 10}});
+        store->addDirGroup(innerKey, {{inner, 1, 5}, {tree.path("R/inner"), 1, 5}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.dirs = {{outerKey, {outer, tree.path("Q/outer")}},
+                       {innerKey, {inner, tree.path("R/inner")}}};
+        worker.selected = selected;
+        QCOMPARE(worker.selected.keys().first(), outerFirst ? outerKey : innerKey);
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        QVERIFY(!QFileInfo::exists(outer));
+        QVERIFY(QFileInfo::exists(tree.path("Q/outer/inner/b.txt")));
+        QVERIFY(QFileInfo::exists(tree.path("R/inner/b.txt")));
+        QVERIFY2(skipped.isEmpty(), qPrintable(skipped.value(0).value(1).toString()));
+        QVERIFY(failed.isEmpty());
+        QVERIFY(out.selected.isEmpty());
+        QVERIFY(out.dirs.isEmpty());
+    }
+
+    // Cancel lands inside a large folder: the run stops there, part-way, and the folder stays
+    // chosen with what was not yet removed.
+    void cancelInsideALargeFolder()
+    {
+        TempTree tree;
+        const int count = 40;
+        for (const char* folder : {"X", "Y"})
+            for (int i = 0; i < count; ++i)
+                tree.file(QStringLiteral("%1/%2.txt").arg(folder).arg(i), QByteArray::number(i));
+        const QString x = tree.path("X"), y = tree.path("Y");
+        TFileData::instance()->addDirGroup("D", {{x, count, 80}, {y, count, 80}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.dirs = {{"D", {x, y}}};
+        worker.selected = {{"D", {x}}};
+        // The window sets the flag itself; here the tenth file's removal presses Cancel.
+        std::atomic<int> entries{0};
+        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+            if (path.startsWith(x + "/") && ++entries == 10)
+                worker.cancelled = true;
+        });
+        const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        QCOMPARE(QDir(x).entryList(QDir::Files).size(), count - 10);
+        QCOMPARE(QDir(y).entryList(QDir::Files).size(), count);
+        QCOMPARE(out.selected.value("D"), QStringList{x});
+        QCOMPARE(out.dirs.value("D"), (QStringList{x, y}));
+    }
+
+    // A selected copy changed between its check and its removal stays, whatever the method:
+    // rewritten in place at its size and time, or replaced by another file of that size.
+    void fileGoesAsChecked_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("inPlace");
+        for (const auto& [method, name] : {std::pair{0, "trash"}, {1, "permanent"}, {2, "move"}}) {
+            QTest::addRow("%s, rewritten in place", name) << method << true;
+            QTest::addRow("%s, replaced", name) << method << false;
+        }
+    }
+
+    void fileGoesAsChecked()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, inPlace);
+        TempTree tree;
+        TrashContents::empty();
+        const QString a = tree.file("a.txt", "same bytes"), b = tree.file("b.txt", "same bytes");
+        TFileData::instance()->setGroup("K", {a, b});
+        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+            if (path == b)
+                inPlace ? TempTree::rewriteInPlace(b) : TempTree::replaceSameSize(b);
+        });
+        const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.files = {{"K", {a, b}}};
+        worker.selected = {{"K", {b}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        QFile kept(b);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("ZZZZZZZZZZ"));
+        QVERIFY(!QFileInfo::exists(tree.path("moved")) || QDir(tree.path("moved")).isEmpty());
+        QCOMPARE(TrashContents::originals(), QStringList());
+        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(out.selected.value("K"), QStringList{b});
     }
 
     // Another user's file in a chosen folder never goes to this user's Trash, where its owner
@@ -421,13 +605,7 @@ private slots:
 
     // Paths longer than the kernel takes in one call are checked and removed relative to their
     // folder, by every method; only the chosen copy goes.
-    void longPaths_data()
-    {
-        QTest::addColumn<int>("method");
-        QTest::newRow("recycle bin") << 0;
-        QTest::newRow("permanent") << 1;
-        QTest::newRow("move to folder") << 2;
-    }
+    void longPaths_data() { addMethodRows(); }
 
     void longPaths()
     {

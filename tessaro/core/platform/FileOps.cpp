@@ -114,16 +114,6 @@ bool writeAll(int fd, const char* data, ssize_t length)
     return true;
 }
 
-// Removes the source once the destination is complete; undoes the copy when that fails.
-MoveResult dropSource(const QByteArray& s, const QByteArray& d, QString* reason)
-{
-    if (LongPath::unlink(s) == 0)
-        return MoveResult::Moved;
-    failErrno(reason, errno);
-    ::unlink(d.constData());
-    return MoveResult::Failed;
-}
-
 QMutex hookMutex;
 std::shared_ptr<const BlockWrittenHook> blockWritten;
 
@@ -165,20 +155,68 @@ void removeStalePartsOnce(const QByteArray& folder)
     removeStaleParts(folder);
 }
 
-MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
-                    const std::atomic<bool>* cancelled)
+bool failMove(Failure* failure, const QString& text, int error = 0)
 {
-    const int in = LongPath::open(s, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (failure) {
+        failure->error = error;
+        failure->reason = text;
+    }
+    return false;
+}
+
+bool failMoveErrno(Failure* failure, int error)
+{
+    return failMove(failure, SystemErrorText::reason(error), error);
+}
+
+// The source of a move: an entry of a folder held open, by its name there.
+struct Source
+{
+    int folderFd;
+    const QByteArray& name;
+};
+
+// Drops the source once the copy at d is complete, while the source is still what was copied;
+// undoes the copy otherwise.
+MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArray& d,
+                      Failure* failure)
+{
+    struct stat now;
+    if (::fstatat(s.folderFd, s.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !copied.unchanged(now)) {
+        ::unlink(d.constData());
+        failMove(failure, QStringLiteral("it changed while it was copied"));
+        return MoveResult::Changed;
+    }
+    if (::unlinkat(s.folderFd, s.name.constData(), 0) == 0)
+        return MoveResult::Moved;
+    failMoveErrno(failure, errno);
+    ::unlink(d.constData());
+    return MoveResult::Failed;
+}
+
+MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expected,
+                    Failure* failure, const std::atomic<bool>* cancelled)
+{
+    // Not blocking: a pipe put in the file's place is refused, never waited on.
+    const int in =
+        ::openat(s.folderFd, s.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) {
-        failErrno(reason, errno);
+        failMoveErrno(failure, errno);
         return MoveResult::Failed;
     }
     struct stat st;
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        fail(reason, QStringLiteral("not a regular file"));
+        failMove(failure, QStringLiteral("not a regular file"));
         ::close(in);
         return MoveResult::Failed;
     }
+    if (expected && !expected->unchanged(st)) {
+        failMove(failure, QStringLiteral("it is not the file that was checked"));
+        ::close(in);
+        return MoveResult::Changed;
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
     const mode_t mode = st.st_mode & 07777;
     struct stat existing;
     if (lstatPath(d, existing)) {
@@ -194,7 +232,7 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
     QByteArray part = folder + '/' + partPrefix + "XXXXXX";
     const int out = HeldLock::create(part);
     if (out < 0) {
-        failErrno(reason, errno);
+        failMoveErrno(failure, errno);
         ::close(in);
         return MoveResult::Failed;
     }
@@ -255,77 +293,117 @@ MoveResult copyFile(const QByteArray& s, const QByteArray& d, QString* reason,
     }
     if (!ok) {
         if (stopped) {
-            fail(reason, QStringLiteral("Cancelled"));
+            failMove(failure, QStringLiteral("Cancelled"));
             return MoveResult::Failed;
         }
         if (error == EEXIST)
             return MoveResult::Exists;
-        failErrno(reason, error);
+        failMoveErrno(failure, error);
         return MoveResult::Failed;
     }
-    return dropSource(s, d, reason);
+    return dropSource(s, EntryState::of(st), d, failure);
 }
 
-MoveResult copyLink(const QByteArray& s, const QByteArray& d, QString* reason)
+MoveResult copyLink(const Source& s, const struct stat& st, const QByteArray& d, Failure* failure)
 {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
-    const ssize_t length = ::readlink(s.constData(), target.data(), size_t(target.size()));
+    const ssize_t length =
+        ::readlinkat(s.folderFd, s.name.constData(), target.data(), size_t(target.size()));
     if (length < 0 || length >= target.size()) {
-        failErrno(reason, length < 0 ? errno : ENAMETOOLONG);
+        failMoveErrno(failure, length < 0 ? errno : ENAMETOOLONG);
         return MoveResult::Failed;
     }
     target.truncate(int(length));
     if (::symlink(target.constData(), d.constData()) != 0) {
         if (errno == EEXIST)
             return MoveResult::Exists;
-        failErrno(reason, errno);
+        failMoveErrno(failure, errno);
         return MoveResult::Failed;
     }
-    return dropSource(s, d, reason);
+    return dropSource(s, EntryState::of(st), d, failure);
 }
 
-MoveResult moveAcross(const QByteArray& s, const QByteArray& d, QString* reason,
-                      const std::atomic<bool>* cancelled)
+MoveResult moveAcross(const Source& s, const QByteArray& d, const EntryState* expected,
+                      Failure* failure, const std::atomic<bool>* cancelled)
 {
     struct stat st;
-    if (!lstatPath(s, st)) {
-        failErrno(reason, errno);
+    if (::fstatat(s.folderFd, s.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        failMoveErrno(failure, errno);
         return MoveResult::Failed;
     }
-    if (S_ISLNK(st.st_mode))
-        return copyLink(s, d, reason);
     if (S_ISREG(st.st_mode))
-        return copyFile(s, d, reason, cancelled);
-    fail(reason, QStringLiteral("a folder cannot move to another file system"));
+        return copyFile(s, d, expected, failure, cancelled);
+    if (expected && !expected->unchanged(st)) {
+        failMove(failure, QStringLiteral("it is not the entry that was checked"));
+        return MoveResult::Changed;
+    }
+    if (S_ISLNK(st.st_mode))
+        return copyLink(s, st, d, failure);
+    failMove(failure, QStringLiteral("a folder cannot move to another file system"), EXDEV);
     return MoveResult::Failed;
 }
 
-// For file systems that do not know RENAME_NOREPLACE.
-MoveResult moveWithoutFlag(const QByteArray& s, const QByteArray& d, bool allowCopy,
-                           QString* reason, const std::atomic<bool>* cancelled)
+// After a rename: the entry that arrived must be the one expected, else it goes back.
+MoveResult checkArrived(const Source& s, int toFd, const QByteArray& toName,
+                        const EntryState* expected, Failure* failure)
 {
     struct stat st;
-    if (!lstatPath(s, st)) {
-        failErrno(reason, errno);
+    if (!expected || (::fstatat(toFd, toName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      expected->sameAfterMove(st)))
+        return MoveResult::Moved;
+    if (::renameat2(toFd, toName.constData(), s.folderFd, s.name.constData(), RENAME_NOREPLACE) ==
+        0)
+        failMove(failure, QStringLiteral("another entry took its place; it was moved back"));
+    else
+        failMove(failure,
+                 QStringLiteral("another entry took its place and stays where it was moved"));
+    return MoveResult::Changed;
+}
+
+// For file systems that do not know RENAME_NOREPLACE.
+MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, const QByteArray& d,
+                           bool allowCopy, const EntryState* expected, Failure* failure,
+                           const std::atomic<bool>* cancelled)
+{
+    struct stat st;
+    if (::fstatat(s.folderFd, s.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        failMoveErrno(failure, errno);
         return MoveResult::Failed;
     }
     int error = 0;
     if (!S_ISDIR(st.st_mode)) {
-        if (::link(s.constData(), d.constData()) == 0)
-            return dropSource(s, d, reason);
+        if (::linkat(s.folderFd, s.name.constData(), toFd, toName.constData(), 0) == 0) {
+            // Linking moves the change time: the second name must lead to the same entry.
+            struct stat arrived;
+            struct stat left;
+            const EntryState linked = expected ? *expected : EntryState::of(st);
+            if (::fstatat(toFd, toName.constData(), &arrived, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !linked.sameAfterMove(arrived) ||
+                ::fstatat(s.folderFd, s.name.constData(), &left, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !linked.sameAfterMove(left)) {
+                ::unlinkat(toFd, toName.constData(), 0);
+                failMove(failure, QStringLiteral("another entry took its place"));
+                return MoveResult::Changed;
+            }
+            if (::unlinkat(s.folderFd, s.name.constData(), 0) == 0)
+                return MoveResult::Moved;
+            failMoveErrno(failure, errno);
+            ::unlinkat(toFd, toName.constData(), 0);
+            return MoveResult::Failed;
+        }
         error = errno;
     }
     struct stat existing;
-    if (error == EEXIST || lstatPath(d, existing))
+    if (error == EEXIST || ::fstatat(toFd, toName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return MoveResult::Exists;
     if (error != EXDEV) {
-        if (::rename(s.constData(), d.constData()) == 0)
-            return MoveResult::Moved;
+        if (::renameat(s.folderFd, s.name.constData(), toFd, toName.constData()) == 0)
+            return checkArrived(s, toFd, toName, expected, failure);
         error = errno;
     }
     if (error == EXDEV && allowCopy)
-        return moveAcross(s, d, reason, cancelled);
-    failErrno(reason, error);
+        return moveAcross(s, d, expected, failure, cancelled);
+    failMoveErrno(failure, error);
     return MoveResult::Failed;
 }
 
@@ -383,22 +461,43 @@ void setBlockWrittenHook(BlockWrittenHook hook)
     blockWritten = hook ? std::make_shared<const BlockWrittenHook>(std::move(hook)) : nullptr;
 }
 
-MoveResult moveNoReplace(const QString& source, const QString& destination, bool allowCopy,
-                         QString* reason, const std::atomic<bool>* cancelled)
+MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
+                     bool allowCopy, const EntryState* expected, Failure* failure,
+                     const std::atomic<bool>* cancelled)
 {
-    const QByteArray s = QFile::encodeName(source);
+    const Source s{folderFd, name};
+    if (expected) {
+        struct stat st;
+        if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            failMoveErrno(failure, errno);
+            return MoveResult::Failed;
+        }
+        if (!expected->unchanged(st)) {
+            failMove(failure, QStringLiteral("it is not the entry that was checked"));
+            return MoveResult::Changed;
+        }
+    }
     const QByteArray d = QFile::encodeName(destination);
-    if (LongPath::renameNoReplace(s, d) == 0)
-        return MoveResult::Moved;
-    const int error = errno;
-    if (error == EEXIST)
-        return MoveResult::Exists;
-    if (error == EINVAL)
-        return moveWithoutFlag(s, d, allowCopy, reason, cancelled);
-    if (error == EXDEV && allowCopy)
-        return moveAcross(s, d, reason, cancelled);
-    failErrno(reason, error);
-    return MoveResult::Failed;
+    QByteArray toName;
+    const int toFd = LongPath::openParent(d, &toName);
+    if (toFd < 0) {
+        failMoveErrno(failure, errno);
+        return MoveResult::Failed;
+    }
+    MoveResult result = MoveResult::Failed;
+    if (::renameat2(folderFd, name.constData(), toFd, toName.constData(), RENAME_NOREPLACE) == 0) {
+        result = checkArrived(s, toFd, toName, expected, failure);
+    } else if (const int error = errno; error == EEXIST) {
+        result = MoveResult::Exists;
+    } else if (error == EINVAL) {
+        result = moveWithoutFlag(s, toFd, toName, d, allowCopy, expected, failure, cancelled);
+    } else if (error == EXDEV && allowCopy) {
+        result = moveAcross(s, d, expected, failure, cancelled);
+    } else {
+        failMoveErrno(failure, error);
+    }
+    ::close(toFd);
+    return result;
 }
 
 bool removeTree(const QString& folder, QString* reason)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryState.h"
+
 #include <QString>
 
 #include <atomic>
@@ -11,16 +13,30 @@ namespace FileOps {
 
 enum class MoveResult {
     Moved,
-    Exists, // something already lies at the destination; nothing was changed
+    Exists,  // something already lies at the destination; nothing was changed
+    Changed, // the entry is not the one expected; it stays where it was
     Failed,
 };
 
-// Moves source to destination without ever replacing an entry there. With allowCopy, a file or
-// link on another file system is copied (contents, mode, times) and the source removed only
-// after the copy is complete; folders never cross file systems. A set `cancelled` stops a copy
-// between blocks: the part written is removed and the source stays.
-MoveResult moveNoReplace(const QString& source, const QString& destination, bool allowCopy,
-                         QString* reason, const std::atomic<bool>* cancelled = nullptr);
+// Why a step failed: the system's error number when the system refused it (0 when the reason is
+// another), and a line for the log.
+struct Failure
+{
+    int error = 0;
+    QString reason;
+};
+
+// Moves the entry `name` of the folder open as `folderFd` to destination without ever replacing
+// an entry there. The entry is reached through that folder itself, never through a link put in
+// the place of a folder along its path. With `expected`, only that entry moves, unchanged: it is
+// compared before it moves, and a rename that took another in the meantime is undone. With
+// allowCopy, a file or link on another file system is copied (contents, mode, times) and the
+// source removed only after the copy is complete and while it is still what was copied; folders
+// never cross file systems. A set `cancelled` stops a copy between blocks: the part written is
+// removed and the source stays.
+MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
+                     bool allowCopy, const EntryState* expected, Failure* failure,
+                     const std::atomic<bool>* cancelled = nullptr);
 
 // Called on the copying thread after each block a copy to another file system has written,
 // with the bytes written so far; tests cancel a copy midway with it. An empty function removes it.

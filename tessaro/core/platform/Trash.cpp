@@ -39,16 +39,18 @@ bool exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-bool fail(QString* error, const QString& text)
+bool fail(FileOps::Failure* failure, const QString& text, int error = 0)
 {
-    if (error)
-        *error = text;
+    if (failure) {
+        failure->error = error;
+        failure->reason = text;
+    }
     return false;
 }
 
-bool failErrno(QString* error, int code)
+bool failErrno(FileOps::Failure* failure, int code)
 {
-    return fail(error, SystemErrorText::reason(code));
+    return fail(failure, SystemErrorText::reason(code), code);
 }
 
 // A trash folder and the folder whose file system it serves. Paths in its information files
@@ -68,7 +70,7 @@ bool isOwnFolder(const QString& folder)
            st.st_uid == ::getuid();
 }
 
-bool makeFolder(const QString& folder, QString* error)
+bool makeFolder(const QString& folder, FileOps::Failure* error)
 {
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
         return failErrno(error, errno);
@@ -77,7 +79,7 @@ bool makeFolder(const QString& folder, QString* error)
     return true;
 }
 
-bool prepare(const TrashFolder& trash, QString* error)
+bool prepare(const TrashFolder& trash, FileOps::Failure* error)
 {
     if (trash.home)
         QDir().mkpath(QFileInfo(trash.folder).path());
@@ -150,10 +152,36 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
-enum class Outcome { Moved, OtherFileSystem, Failed };
+enum class Outcome { Moved, Changed, OtherFileSystem, Failed };
 
-Outcome moveInto(const TrashFolder& trash, const QString& path, const std::atomic<bool>* cancelled,
-                 QString* error, QString* pathInTrash)
+// The entry's own folder, held open, and its name there.
+struct Source
+{
+    int folderFd;
+    const QByteArray& name;
+};
+
+// After the rename: the entry that arrived must be the one expected, else it goes back.
+Outcome checkArrived(const Source& source, const QByteArray& destination,
+                     const QByteArray& infoPath, const EntryState* expected,
+                     FileOps::Failure* error)
+{
+    struct stat st;
+    if (!expected || (::lstat(destination.constData(), &st) == 0 && expected->sameAfterMove(st)))
+        return Outcome::Moved;
+    if (::renameat2(AT_FDCWD, destination.constData(), source.folderFd, source.name.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        ::unlink(infoPath.constData());
+        fail(error, QStringLiteral("another entry took its place; it was moved back"));
+    } else {
+        fail(error, QStringLiteral("another entry took its place and stays in the trash"));
+    }
+    return Outcome::Changed;
+}
+
+Outcome moveInto(const TrashFolder& trash, const Source& source, const QString& path,
+                 const EntryState* expected, const std::atomic<bool>* cancelled,
+                 FileOps::Failure* error, QString* pathInTrash)
 {
     if (!prepare(trash, error))
         return Outcome::Failed;
@@ -185,40 +213,45 @@ Outcome moveInto(const TrashFolder& trash, const QString& path, const std::atomi
             return Outcome::Failed;
         }
         const bool written = writeAll(fd, info);
+        const int writeError = errno;
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
+            const int code = written ? errno : writeError;
             ::unlink(infoPath.constData());
-            fail(error, QStringLiteral("Cannot write the trash information"));
+            failErrno(error, code != 0 ? code : EIO);
             return Outcome::Failed;
         }
         const QString target = trash.folder + QStringLiteral("/files/") + chosen;
-        const QByteArray source = QFile::encodeName(path);
         const QByteArray destination = QFile::encodeName(target);
-        if (LongPath::renameNoReplace(source, destination) == 0) {
-            if (pathInTrash)
+        // From the entry's own folder: a folder along its path swapped for a link since it was
+        // checked leads nowhere else.
+        if (::renameat2(source.folderFd, source.name.constData(), AT_FDCWD, destination.constData(),
+                        RENAME_NOREPLACE) == 0) {
+            const Outcome outcome = checkArrived(source, destination, infoPath, expected, error);
+            if (outcome == Outcome::Moved && pathInTrash)
                 *pathInTrash = target;
-            return Outcome::Moved;
+            return outcome;
         }
         const int code = errno;
-        ::unlink(infoPath.constData());
-        if (code == EEXIST)
-            continue;
-        if (code == EXDEV)
-            return Outcome::OtherFileSystem;
         if (code == EINVAL) {
             // No RENAME_NOREPLACE on this file system: FileOps falls back without replacing.
-            QString reason;
-            const FileOps::MoveResult moved = FileOps::moveNoReplace(path, target, false, &reason);
-            if (moved == FileOps::MoveResult::Exists)
-                continue;
+            const FileOps::MoveResult moved = FileOps::moveEntry(
+                source.folderFd, source.name, target, false, expected, error, cancelled);
             if (moved == FileOps::MoveResult::Moved) {
                 if (pathInTrash)
                     *pathInTrash = target;
                 return Outcome::Moved;
             }
-            fail(error, reason);
-            return Outcome::Failed;
+            ::unlink(infoPath.constData());
+            if (moved == FileOps::MoveResult::Exists)
+                continue;
+            return moved == FileOps::MoveResult::Changed ? Outcome::Changed : Outcome::Failed;
         }
+        ::unlink(infoPath.constData());
+        if (code == EEXIST)
+            continue;
+        if (code == EXDEV)
+            return Outcome::OtherFileSystem;
         failErrno(error, code);
         return Outcome::Failed;
     }
@@ -279,22 +312,36 @@ bool Trash::holds(const Place& place)
     return parts.at(0) == QLatin1String(".Trash") && parts.size() > 1 && allDigits(parts.at(1));
 }
 
-bool Trash::moveToTrash(const QString& path, QString* error, QString* pathInTrash,
-                        const std::atomic<bool>* cancelled)
+FileOps::MoveResult Trash::moveToTrashAt(int folderFd, const QByteArray& name, const QString& path,
+                                         const EntryState* expected, FileOps::Failure* error,
+                                         const std::atomic<bool>* cancelled, QString* pathInTrash)
 {
-    if (path.isEmpty())
-        return fail(error, QStringLiteral("No file name given"));
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    using FileOps::MoveResult;
     struct stat entry;
-    if (LongPath::lstat(QFile::encodeName(absolute), &entry) != 0)
-        return failErrno(error, errno);
+    if (::fstatat(folderFd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        failErrno(error, errno);
+        return MoveResult::Failed;
+    }
+    if (expected && !expected->unchanged(entry)) {
+        fail(error, QStringLiteral("it is not the entry that was checked"));
+        return MoveResult::Changed;
+    }
     // The entry keeps its own name; only the folder it lies in is resolved.
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString parent = resolvedFolder(QFileInfo(absolute).path());
-    if (parent.isEmpty())
-        return failErrno(error, errno);
-    const QString name = QFileInfo(absolute).fileName();
+    if (parent.isEmpty()) {
+        failErrno(error, errno);
+        return MoveResult::Failed;
+    }
+    const QString fileName = QFile::decodeName(name);
     const QString real =
-        parent == QLatin1String("/") ? parent + name : parent + QLatin1Char('/') + name;
+        parent == QLatin1String("/") ? parent + fileName : parent + QLatin1Char('/') + fileName;
+    const Source source{folderFd, name};
+    const auto result = [](Outcome outcome) {
+        return outcome == Outcome::Moved     ? MoveResult::Moved
+               : outcome == Outcome::Changed ? MoveResult::Changed
+                                             : MoveResult::Failed;
+    };
 
     const QString homeFolder = homeTrashFolder();
     if (!homeFolder.isEmpty())
@@ -304,17 +351,45 @@ bool Trash::moveToTrash(const QString& path, QString* error, QString* pathInTras
         !homeFolder.isEmpty() &&
         ::stat(QFile::encodeName(QFileInfo(homeFolder).path()).constData(), &homeStat) == 0;
     if (homeUsable && homeStat.st_dev == entry.st_dev) {
-        const Outcome outcome =
-            moveInto({homeFolder, QString(), true}, real, cancelled, error, pathInTrash);
+        const Outcome outcome = moveInto({homeFolder, QString(), true}, source, real, expected,
+                                         cancelled, error, pathInTrash);
         if (outcome != Outcome::OtherFileSystem)
-            return outcome == Outcome::Moved;
+            return result(outcome);
     }
 
     const QString top = mountTop(parent);
     const QString folder = (top == QLatin1String("/") ? QString() : top) +
                            QStringLiteral("/.Trash-%1").arg(::getuid());
-    const Outcome outcome = moveInto({folder, top, false}, real, cancelled, error, pathInTrash);
-    if (outcome == Outcome::OtherFileSystem)
-        return fail(error, QStringLiteral("No trash on the file system of the entry"));
-    return outcome == Outcome::Moved;
+    const Outcome outcome =
+        moveInto({folder, top, false}, source, real, expected, cancelled, error, pathInTrash);
+    if (outcome == Outcome::OtherFileSystem) {
+        fail(error, QStringLiteral("No trash on the file system of the entry"), EXDEV);
+        return MoveResult::Failed;
+    }
+    return result(outcome);
+}
+
+bool Trash::moveToTrash(const QString& path, QString* error, QString* pathInTrash,
+                        const std::atomic<bool>* cancelled)
+{
+    FileOps::Failure failure;
+    if (path.isEmpty()) {
+        fail(&failure, QStringLiteral("No file name given"));
+    } else {
+        const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        QByteArray name;
+        const int folderFd = LongPath::openParent(QFile::encodeName(absolute), &name);
+        if (folderFd < 0) {
+            failErrno(&failure, errno);
+        } else {
+            const FileOps::MoveResult moved =
+                moveToTrashAt(folderFd, name, absolute, nullptr, &failure, cancelled, pathInTrash);
+            ::close(folderFd);
+            if (moved == FileOps::MoveResult::Moved)
+                return true;
+        }
+    }
+    if (error)
+        *error = failure.reason;
+    return false;
 }

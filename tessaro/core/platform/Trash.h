@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EntryState.h"
+#include "FileOps.h"
+
 #include <QString>
 
 #include <atomic>
@@ -16,6 +19,16 @@ public:
     static bool moveToTrash(const QString& path, QString* error = nullptr,
                             QString* pathInTrash = nullptr,
                             const std::atomic<bool>* cancelled = nullptr);
+
+    // The same for the entry `name` of the folder open as `folderFd`, whose path is `path`: it
+    // leaves that folder itself, never through a link put in the place of a folder along `path`.
+    // With `expected`, only that entry goes, unchanged: it is compared before it moves, and one
+    // that took its place in the meantime is moved back. The information file is written first.
+    static FileOps::MoveResult moveToTrashAt(int folderFd, const QByteArray& name,
+                                             const QString& path, const EntryState* expected,
+                                             FileOps::Failure* error,
+                                             const std::atomic<bool>* cancelled = nullptr,
+                                             QString* pathInTrash = nullptr);
 
     // Where an entry really is, as far as trash folders go: its real path (links resolved),
     // this user's home trash (resolved) and the top of the mount that holds the entry.

@@ -73,8 +73,9 @@ struct DeletionCheck::Tree
     QList<QPair<QString, qint64>> files;
     QHash<QByteArray, QStringList> linksByTarget;
     QStringList links;
+    CheckedFolder::Entry self;           // the folder itself
     QList<CheckedFolder::Entry> entries; // files and links
-    QStringList subfolders;
+    QList<CheckedFolder::Entry> subfolders;
     QString other; // the first entry that is neither file, folder nor link
 };
 
@@ -85,6 +86,9 @@ using Tree = DeletionCheck::Tree;
 Tree listTree(const QString& folder)
 {
     Tree tree;
+    struct stat self;
+    if (LongPath::lstat(QFile::encodeName(folder), &self) == 0)
+        tree.self = CheckedFolder::Entry::of(folder, self);
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -104,7 +108,7 @@ Tree listTree(const QString& folder)
             tree.linksByTarget[linkText(path)].append(path);
             tree.entries.append(CheckedFolder::Entry::of(path, st));
         } else if (S_ISDIR(st.st_mode)) {
-            tree.subfolders.append(path);
+            tree.subfolders.append(CheckedFolder::Entry::of(path, st));
         } else if (tree.other.isEmpty()) {
             tree.other = path;
         }
@@ -289,11 +293,12 @@ QString DeletionCheck::similarReason(const QString& key, const QString& path,
         "DeletionCheck", "it is no longer similar to a picture that stays in the group");
 }
 
-QString DeletionCheck::diskReason(const QString& path)
+QString DeletionCheck::diskReason(const QString& path, bool folder)
 {
     struct stat st;
     if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
-        return QCoreApplication::translate("DeletionCheck", "the file is gone");
+        return folder ? QCoreApplication::translate("DeletionCheck", "the folder is gone")
+                      : QCoreApplication::translate("DeletionCheck", "the file is gone");
     TFileData* store = TFileData::instance();
     if (const QStringList folders = store->scanFolders();
         !folders.isEmpty() && !insideAny(path, folders))
@@ -316,7 +321,7 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
                                           const std::atomic<bool>* cancelled,
                                           CheckedFolder* checked)
 {
-    if (const QString why = diskReason(path); !why.isEmpty())
+    if (const QString why = diskReason(path, true); !why.isEmpty())
         return why;
     if (!folders.contains(path))
         return QCoreApplication::translate("DeletionCheck", "not a member of its group");
@@ -350,7 +355,7 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
         }
     }
     if (reason.isEmpty() && checked)
-        *checked = {path, tree.entries, tree.subfolders};
+        *checked = {path, tree.self.state, tree.entries, tree.subfolders};
     return reason;
 }
 

@@ -85,7 +85,7 @@ public:
 private:
     static QString notHeld(const QString& folder, const Tree& removed, const QString& keeper,
                            const std::atomic<bool>* cancelled);
-    static QString diskReason(const QString& path);
+    static QString diskReason(const QString& path, bool folder = false);
     static QString notAsFound(const QString& path);
     static QString similarReason(const QString& key, const QString& path,
                                  const QStringList& keepers);

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -62,12 +64,15 @@ Kind kindOf(const QString& path, int* error, uid_t* owner)
     return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
 }
 
-// A file-system root, the home folder, the data folder, or a folder holding one of them; a
-// mount point, or a folder with one below it, whose contents belong to another folder.
-bool isProtected(const QString& path, Kind kind)
+// Why a path is never removed: it is a file-system root, the home folder, the data folder or a
+// folder holding one of them (Protected), or a mount point or a folder with one below it, whose
+// contents belong to another folder (HoldsMount). Done when it may go.
+int protection(const QString& path, Kind kind)
 {
-    if (path == QLatin1String("/") || (kind == Kind::Folder && FileOps::holdsMountPoint(path)))
-        return true;
+    if (path == QLatin1String("/"))
+        return Protected;
+    if (kind == Kind::Folder && FileOps::holdsMountPoint(path))
+        return HoldsMount;
     // Resolved, so that a linked parent cannot hide a protected folder.
     QString resolved = withResolvedParent(path);
     if (resolved.isEmpty())
@@ -77,39 +82,95 @@ bool isProtected(const QString& path, Kind kind)
              {QDir::cleanPath(folder), QFileInfo(folder).canonicalFilePath()}) {
             if (!guarded.isEmpty() &&
                 (pathIsSameOrInside(guarded, path) || pathIsSameOrInside(guarded, resolved)))
-                return true;
+                return Protected;
         }
     }
-    return false;
+    return Done;
+}
+
+// An entry of a folder held open, by its name there; path is how the user knows it.
+struct At
+{
+    int folderFd = -1;
+    QByteArray name;
+    QString path;
+};
+
+// The folder holding path, opened, and the entry's name in it; -1 with errno set on failure.
+At openAt(const QString& path)
+{
+    At at;
+    at.path = path;
+    at.folderFd = LongPath::openParent(QFile::encodeName(path), &at.name);
+    return at;
+}
+
+// What one step did to an entry.
+struct Step
+{
+    enum Outcome { Done, Changed, Failed };
+    Outcome outcome = Done;
+    int code = Done;
+    int error = 0;
+
+    static Step failed(int code, int error) { return {Failed, code, error}; }
+};
+
+Step failedErrno(const QString& what, int code, const At& at)
+{
+    const int error = errno;
+    logFailure(what, errnoText(error), at.path);
+    return Step::failed(code, error);
+}
+
+Step fromMove(FileOps::MoveResult result, const FileOps::Failure& failure, const QString& what,
+              int code, const At& at)
+{
+    switch (result) {
+    case FileOps::MoveResult::Moved:
+        return {};
+    case FileOps::MoveResult::Changed:
+        splog_d(QStringLiteral("[TFileDeleter]: Kept %1: %2").arg(at.path, failure.reason));
+        return {Step::Changed, Done, 0};
+    default:
+        logFailure(what, failure.reason, at.path);
+        return Step::failed(code, failure.error);
+    }
 }
 
 // No permission is granted first: unlinking needs none on the file itself, and a grant would
 // stay behind on a file whose removal fails.
-bool removePermanently(const QString& path, Kind kind)
+Step removePermanently(const At& at, Kind kind)
 {
-    QString reason;
     if (kind == Kind::Folder) {
-        if (FileOps::removeTree(path, &reason))
-            return true;
-        logFailure(QStringLiteral("Delete"), reason, path);
-        return false;
+        QString reason;
+        if (FileOps::removeTree(at.path, &reason))
+            return {};
+        logFailure(QStringLiteral("Delete"), reason, at.path);
+        return Step::failed(Failed, 0);
     }
-    // Relative to its folder when the path is longer than the kernel takes in one call.
-    if (LongPath::unlink(QFile::encodeName(path)) == 0)
-        return true;
-    logFailure(QStringLiteral("Delete"), errnoText(errno), path);
-    return false;
+    if (::unlinkat(at.folderFd, at.name.constData(), 0) == 0)
+        return {};
+    return failedErrno(QStringLiteral("Delete"), Failed, at);
 }
 
-// Trashes or fails; nothing here ever falls back to removing the entry for good.
-bool moveToRecycleBin(const QString& path)
+// Trashes or fails; nothing here ever falls back to removing the entry for good. Another
+// user's entry would land where its owner cannot reach it.
+Step moveToRecycleBin(const At& at, uid_t owner, const EntryState* checked,
+                      const std::atomic<bool>* cancelled)
 {
-    QString reason;
-    if (Trash::moveToTrash(path, &reason))
-        return true;
-    splog_d(QStringLiteral("[TFileDeleter]: moveToTrash Failed. file: %1").arg(path));
-    logFailure(QStringLiteral("Recycle"), reason, path);
-    return false;
+    if (owner != ::geteuid()) {
+        splog_d(QStringLiteral("[TFileDeleter]: Refused to move another user's file to the "
+                               "Trash: %1")
+                    .arg(at.path));
+        return Step::failed(NotOwned, 0);
+    }
+    FileOps::Failure failure;
+    const FileOps::MoveResult result =
+        Trash::moveToTrashAt(at.folderFd, at.name, at.path, checked, &failure, cancelled);
+    if (result == FileOps::MoveResult::Failed)
+        splog_d(QStringLiteral("[TFileDeleter]: moveToTrash Failed. file: %1").arg(at.path));
+    return fromMove(result, failure, QStringLiteral("Recycle"), TrashFailed, at);
 }
 
 // The folder moved entries go to, made when missing; empty when there is none.
@@ -128,41 +189,38 @@ QString readyTarget(const QString& targetFolder, const QString& path)
 }
 
 // Never replaces what the folder already holds: the moved entry takes the next free name.
-bool moveToFolder(const QString& path, const QString& targetFolder, Kind kind,
+Step moveToFolder(const At& at, const QString& targetFolder, Kind kind, const EntryState* checked,
                   const std::atomic<bool>* cancelled)
 {
-    const QString folder = readyTarget(targetFolder, path);
+    const QString folder = readyTarget(targetFolder, at.path);
     if (folder.isEmpty())
-        return false;
-    const QString name = QFileInfo(path).fileName();
+        return Step::failed(MoveFailed, 0);
+    const QString name = QFileInfo(at.path).fileName();
     // "name (n).ext", shortened to fit; folders are numbered at the end. Each name found taken
     // is one more entry of the folder, so this ends.
     const auto destinationFor = [&](qint64 n) {
         return folder + QLatin1Char('/') +
                FreeName::numbered(name, n, FreeName::Style::Bracketed, kind != Kind::Folder);
     };
-    QString reason;
     for (;;) {
         const qint64 n = FreeName::firstFree([&](qint64 k) {
             struct stat st;
             return LongPath::lstat(QFile::encodeName(destinationFor(k)), &st) == 0;
         });
-        const FileOps::MoveResult result =
-            FileOps::moveNoReplace(path, destinationFor(n), true, &reason, cancelled);
-        if (result == FileOps::MoveResult::Moved)
-            return true;
-        if (result == FileOps::MoveResult::Failed)
-            break;
+        FileOps::Failure failure;
+        const FileOps::MoveResult result = FileOps::moveEntry(
+            at.folderFd, at.name, destinationFor(n), true, checked, &failure, cancelled);
+        if (result != FileOps::MoveResult::Exists)
+            return fromMove(result, failure, QStringLiteral("Move"), MoveFailed, at);
     }
-    logFailure(QStringLiteral("Move"), reason, path);
-    return false;
 }
 
-DeleteResult failure(DeleteResult result, int code, const QString& message)
+DeleteResult failure(DeleteResult result, int code, const QString& message, int error = 0)
 {
     result.ok = false;
     result.code = code;
     result.message = message;
+    result.error = error;
     return result;
 }
 
@@ -201,7 +259,7 @@ std::optional<DeleteResult> stopBefore(const DeleteResult& done, Expect expect, 
     const QString& failedText = *kind == Kind::Folder ? folderFailed : fileFailed;
     if (*kind == Kind::Unreadable) {
         logFailure(QStringLiteral("Delete"), errnoText(error), path);
-        return failure(done, Failed, failedText);
+        return failure(done, Failed, failedText, error);
     }
     if (folderOnly && *kind != Kind::Folder) {
         logFailure(QStringLiteral("Delete"), QStringLiteral("not a folder"), path);
@@ -211,10 +269,10 @@ std::optional<DeleteResult> stopBefore(const DeleteResult& done, Expect expect, 
         logFailure(QStringLiteral("Delete"), QStringLiteral("not a regular file"), path);
         return failure(done, NotAFile, QStringLiteral("Target is not a file."));
     }
-    if (isProtected(path, *kind)) {
+    if (const int code = protection(path, *kind); code != Done) {
         splog_d(
             QStringLiteral("[TFileDeleter]: Refused to delete a protected folder: %1").arg(path));
-        return failure(done, Failed, failedText);
+        return failure(done, code, failedText);
     }
     return std::nullopt;
 }
@@ -245,59 +303,113 @@ QString freshFolderIn(const QString& targetFolder, const QString& path)
     }
 }
 
-enum class Step { Done, Changed, Failed };
+// The folders below a checked folder, reached from its handle one at a time, each only while
+// it is the folder the check recorded: a folder swapped for a link or another folder since is
+// never entered. Holds the handles of one line of folders at a time.
+class FolderWalk
+{
+public:
+    FolderWalk(int top, const CheckedFolder& checked) : top(top)
+    {
+        for (const CheckedFolder::Entry& sub : checked.subfolders)
+            recorded.insert(sub.path.mid(checked.folder.size() + 1), sub.state);
+    }
+    ~FolderWalk()
+    {
+        for (const Open& open : std::as_const(line))
+            ::close(open.fd);
+    }
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    // The handle of a folder by its path below the top ("" for the top), or -1.
+    int folder(const QString& relative)
+    {
+        if (relative.isEmpty())
+            return top;
+        while (!line.isEmpty() && !(relative == line.last().relative ||
+                                    relative.startsWith(line.last().relative + QLatin1Char('/')))) {
+            ::close(line.last().fd);
+            line.removeLast();
+        }
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        for (qsizetype depth = line.size(); depth < parts.size(); ++depth) {
+            const QString path = parts.mid(0, depth + 1).join(QLatin1Char('/'));
+            const auto state = recorded.constFind(path);
+            const int parent = line.isEmpty() ? top : line.last().fd;
+            const int fd = state == recorded.cend()
+                               ? -1
+                               : ::openat(parent, QFile::encodeName(parts.at(depth)).constData(),
+                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat st;
+            if (fd >= 0 && (::fstat(fd, &st) != 0 || !state->sameObject(st))) {
+                ::close(fd);
+                return -1;
+            }
+            if (fd < 0)
+                return -1;
+            line.append({path, fd});
+        }
+        return line.last().fd;
+    }
+
+    // Removes the recorded folder at relative while it is that folder and empty.
+    void removeIfEmpty(const QString& relative)
+    {
+        const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+        const int parent = folder(slash < 0 ? QString() : relative.left(slash));
+        const QByteArray name = QFile::encodeName(relative.mid(slash + 1));
+        struct stat st;
+        if (parent >= 0 && ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            recorded.value(relative).sameObject(st))
+            ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+    }
+
+private:
+    struct Open
+    {
+        QString relative;
+        int fd;
+    };
+    int top;
+    QHash<QString, EntryState> recorded;
+    QList<Open> line;
+};
 
 // One checked entry of a folder, by method, only while it is still the entry compared.
-Step removeChecked(const CheckedFolder::Entry& entry, int method, const QString& moveTo, int* code,
+Step removeChecked(const At& at, const EntryState& state, int method, const QString& moveTo,
                    const std::atomic<bool>* cancelled)
 {
-    const QByteArray name = QFile::encodeName(entry.path);
     struct stat st;
-    if (LongPath::lstat(name, &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return Step::Done; // gone already: nothing of it is lost
-        logFailure(QStringLiteral("Delete"), errnoText(errno), entry.path);
-        *code = Failed;
-        return Step::Failed;
+    if (::fstatat(at.folderFd, at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return {}; // gone already: nothing of it is lost
+        return failedErrno(QStringLiteral("Delete"), Failed, at);
     }
-    if (!entry.sameAs(st))
-        return Step::Changed;
-    QString reason;
+    if (!state.unchanged(st))
+        return {Step::Changed, Done, 0};
     switch (method) {
     case Permanent:
-        if (LongPath::unlink(name) == 0)
-            return Step::Done;
-        logFailure(QStringLiteral("Delete"), errnoText(errno), entry.path);
-        *code = Failed;
-        return Step::Failed;
+        return removePermanently(at, Kind::File);
     case RecycleBin:
-        if (st.st_uid != ::geteuid()) {
-            splog_d(QStringLiteral("[TFileDeleter]: Refused to move another user's file to the "
-                                   "Trash: %1")
-                        .arg(entry.path));
-            *code = NotOwned;
-            return Step::Failed;
+        return moveToRecycleBin(at, st.st_uid, &state, cancelled);
+    default: {
+        if (!QDir().mkpath(QFileInfo(moveTo).path())) {
+            logFailure(QStringLiteral("Move"), QStringLiteral("cannot create its folder"), at.path);
+            return Step::failed(MoveFailed, 0);
         }
-        if (moveToRecycleBin(entry.path))
-            return Step::Done;
-        *code = TrashFailed;
-        return Step::Failed;
-    case MoveToFolder:
-        if (QDir().mkpath(QFileInfo(moveTo).path()) &&
-            FileOps::moveNoReplace(entry.path, moveTo, true, &reason, cancelled) ==
-                FileOps::MoveResult::Moved)
-            return Step::Done;
-        logFailure(QStringLiteral("Move"), reason, entry.path);
-        *code = MoveFailed;
-        return Step::Failed;
-    default:
-        *code = Failed;
-        return Step::Failed;
+        FileOps::Failure failure;
+        const FileOps::MoveResult result =
+            FileOps::moveEntry(at.folderFd, at.name, moveTo, true, &state, &failure, cancelled);
+        return fromMove(result == FileOps::MoveResult::Exists ? FileOps::MoveResult::Failed
+                                                              : result,
+                        failure, QStringLiteral("Move"), MoveFailed, at);
+    }
     }
 }
 
 // Folders below `folder` (and it last) that are empty now go, deepest first; never with
-// anything in them.
+// anything in them. Only for the folders made for a move.
 bool removeEmptyFolders(const QString& folder, QStringList below)
 {
     std::sort(below.begin(), below.end(),
@@ -332,6 +444,23 @@ QString keptInPart(const QString& folder, const QString& changed)
         .arg(found.isEmpty() ? folder : found);
 }
 
+QString changedText(bool folder)
+{
+    return folder ? QCoreApplication::translate(
+                        "TFileDeleter", "The folder was replaced after it was compared, and stays.")
+                  : QCoreApplication::translate(
+                        "TFileDeleter", "The file changed after it was compared, and stays.");
+}
+
+DeleteResult fromStep(const DeleteResult& done, const Step& step, bool folder)
+{
+    if (step.outcome == Step::Done)
+        return done;
+    if (step.outcome == Step::Changed)
+        return failure(done, Changed, changedText(folder));
+    return failure(done, step.code, folder ? folderFailed : fileFailed, step.error);
+}
+
 } // namespace
 
 void setBeforeDeleteHook(BeforeDeleteHook hook)
@@ -340,8 +469,17 @@ void setBeforeDeleteHook(BeforeDeleteHook hook)
     beforeDelete = hook ? std::make_shared<const BeforeDeleteHook>(std::move(hook)) : nullptr;
 }
 
+EntryState lookAt(const QString& path)
+{
+    struct stat st;
+    if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+        return {};
+    return EntryState::of(st);
+}
+
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
-                         Expect expect, const std::atomic<bool>* cancelled)
+                         Expect expect, const std::atomic<bool>* cancelled,
+                         const EntryState* checked)
 {
     runBeforeDeleteHook(path);
     const DeleteResult done{path, true, Done, QString()};
@@ -349,35 +487,39 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
     uid_t owner = 0;
     if (const std::optional<DeleteResult> stop = stopBefore(done, expect, false, &kind, &owner))
         return *stop;
-    const QString& failedText = kind == Kind::Folder ? folderFailed : fileFailed;
-
-    switch (method) {
-    case Permanent:
-        if (removePermanently(path, kind))
-            return done;
-        break;
-    case MoveToFolder:
-        if (moveToFolder(path, targetFolder, kind, cancelled))
-            return done;
-        return failure(done, MoveFailed, failedText);
-    case RecycleBin:
-        // Another user's file would land where its owner cannot reach it.
-        if (owner != ::geteuid()) {
-            splog_d(QStringLiteral("[TFileDeleter]: Refused to move another user's file to the "
-                                   "Trash: %1")
-                        .arg(path));
-            return failure(done, NotOwned, failedText);
-        }
-        if (moveToRecycleBin(path))
-            return done;
-        return failure(done, TrashFailed, failedText);
-    default:
+    const bool folder = kind == Kind::Folder;
+    if (method != Permanent && method != RecycleBin && method != MoveToFolder) {
         splog_d(QStringLiteral("[TFileDeleter]: Unknown removal method %1. file: %2")
                     .arg(method)
                     .arg(path));
-        break;
+        return failure(done, Failed, folder ? folderFailed : fileFailed);
     }
-    return failure(done, Failed, failedText);
+
+    At at = openAt(path);
+    if (at.folderFd < 0)
+        return fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, at), folder);
+    const auto closeFolder = qScopeGuard([&at] { ::close(at.folderFd); });
+    // Looked at again in the folder held open: what goes is what is there now.
+    struct stat st;
+    if (::fstatat(at.folderFd, at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT
+                   ? done
+                   : fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, at), folder);
+    if (checked ? !checked->unchanged(st)
+                : (kind == Kind::File) != S_ISREG(st.st_mode) ||
+                      (kind == Kind::Folder) != S_ISDIR(st.st_mode)) {
+        splog_d(
+            QStringLiteral("[TFileDeleter]: Kept %1: it changed after it was checked").arg(path));
+        return failure(done, Changed, changedText(folder));
+    }
+    switch (method) {
+    case Permanent:
+        return fromStep(done, removePermanently(at, kind), folder);
+    case MoveToFolder:
+        return fromStep(done, moveToFolder(at, targetFolder, kind, checked, cancelled), folder);
+    default:
+        return fromStep(done, moveToRecycleBin(at, st.st_uid, checked, cancelled), folder);
+    }
 }
 
 DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
@@ -397,43 +539,88 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
                     .arg(path));
         return failure(done, Failed, folderFailed);
     }
+    const At parent = openAt(path);
+    if (parent.folderFd < 0)
+        return fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, parent), true);
+    const auto closeParent = qScopeGuard([&parent] { ::close(parent.folderFd); });
+    const int top = ::openat(parent.folderFd, parent.name.constData(),
+                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (top < 0 || ::fstat(top, &st) != 0 || !checked.folderState.sameObject(st)) {
+        const int error = errno;
+        if (top >= 0)
+            ::close(top);
+        if (top < 0 && error == ENOENT)
+            return done;
+        splog_d(QStringLiteral("[TFileDeleter]: Kept %1: it was replaced after it was checked")
+                    .arg(path));
+        return failure(done, Changed, changedText(true));
+    }
+    const auto closeTop = qScopeGuard([top] { ::close(top); });
     const auto below = [&path](const QString& entry) { return entry.mid(path.size() + 1); };
     QString moveTo;
     if (method == MoveToFolder) {
         moveTo = freshFolderIn(targetFolder, path);
         if (moveTo.isEmpty())
             return failure(done, MoveFailed, folderFailed);
-        for (const QString& sub : checked.subfolders)
-            QDir().mkpath(moveTo + QLatin1Char('/') + below(sub));
     }
 
-    int code = Done;
+    // Entry by entry, each folder's together, so that each folder is opened once.
+    QList<CheckedFolder::Entry> entries = checked.entries;
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.path.left(a.path.lastIndexOf(QLatin1Char('/'))) <
+               b.path.left(b.path.lastIndexOf(QLatin1Char('/')));
+    });
+    FolderWalk walk(top, checked);
+    QSet<QString> holding; // recorded folders that held a checked entry
+    Step failed;
     QString changed;
     bool stopped = false;
-    for (const CheckedFolder::Entry& entry : checked.entries) {
+    for (const CheckedFolder::Entry& entry : std::as_const(entries)) {
         if (cancelled && *cancelled) {
             stopped = true;
             break;
         }
-        const Step step = removeChecked(
-            entry, method,
-            moveTo.isEmpty() ? QString() : moveTo + QLatin1Char('/') + below(entry.path), &code,
-            cancelled);
-        if (step == Step::Changed && changed.isEmpty())
+        runBeforeDeleteHook(entry.path);
+        const QString relative = below(entry.path);
+        const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+        const QString folder = slash < 0 ? QString() : relative.left(slash);
+        for (QString up = folder; !up.isEmpty();
+             up = up.left(std::max<qsizetype>(up.lastIndexOf(QLatin1Char('/')), 0)))
+            holding.insert(up);
+        const At at{walk.folder(folder), QFile::encodeName(relative.mid(slash + 1)), entry.path};
+        const Step step =
+            at.folderFd < 0
+                ? Step{Step::Changed, Done, 0}
+                : removeChecked(at, entry.state, method,
+                                moveTo.isEmpty() ? QString() : moveTo + QLatin1Char('/') + relative,
+                                cancelled);
+        if (step.outcome == Step::Changed && changed.isEmpty())
             changed = entry.path;
+        if (step.outcome == Step::Failed)
+            failed = step;
     }
-    if (removeEmptyFolders(path, checked.subfolders))
+    // Deepest first; only folders that held what went, each still the one recorded.
+    QStringList folders(holding.cbegin(), holding.cend());
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+    });
+    for (const QString& folder : std::as_const(folders))
+        walk.removeIfEmpty(folder);
+    if (::fstatat(parent.folderFd, parent.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        checked.folderState.sameObject(st) &&
+        ::unlinkat(parent.folderFd, parent.name.constData(), AT_REMOVEDIR) == 0)
         return done;
     if (!moveTo.isEmpty()) {
         QStringList made;
-        for (const QString& sub : checked.subfolders)
-            made << moveTo + QLatin1Char('/') + below(sub);
+        for (const QString& folder : std::as_const(folders))
+            made << moveTo + QLatin1Char('/') + folder;
         removeEmptyFolders(moveTo, made);
     }
     if (stopped)
         return failure(done, Failed, QStringLiteral("Cancelled"));
-    if (code != Done)
-        return failure(done, code, folderFailed);
+    if (failed.outcome == Step::Failed)
+        return failure(done, failed.code, folderFailed, failed.error);
     return failure(done, KeptInPart, keptInPart(path, changed));
 }
 

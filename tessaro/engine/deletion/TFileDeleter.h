@@ -14,6 +14,7 @@ struct DeleteResult
     bool ok = false;
     int code = 0;
     QString message;
+    int error = 0; // the system's error number when it refused the step that failed
 };
 
 // Removes local files and folders by the removal method of the preferences. Stateless: the
@@ -35,6 +36,9 @@ enum Code {
     Failed = 9,
     NotOwned = 10,   // another user's file, never moved to this user's Trash
     KeptInPart = 11, // a folder whose checked files went; what else it held stays, and it
+    Changed = 12,    // no longer what was checked: it stays, and the message says so
+    HoldsMount = 13, // a folder with another file system mounted on it or below it
+    Protected = 14,  // a file-system root, the home or data folder, or a folder holding one
 };
 
 // What a caller takes path to be: a member of a file group is removed only while it is a file.
@@ -47,22 +51,35 @@ enum class Expect {
 // does not exist counts as removed. Only absolute, clean paths are taken, and never a file-system
 // root, the home folder, the data folder or a folder that holds one of them, nor a mount point
 // or a folder with one below it. Another user's entry never goes to the recycle bin. A set
-// `cancelled` stops a copy to another file system midway, leaving the source as it was.
+// `cancelled` stops a copy to another file system midway, leaving the source as it was. The
+// entry is looked at again and removed, trashed or moved by its name in its folder held open;
+// with `checked` (the entry as it was when the check began), only while it is still that entry,
+// unchanged (else Changed).
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
                          Expect expect = Expect::AnyKind,
-                         const std::atomic<bool>* cancelled = nullptr);
+                         const std::atomic<bool>* cancelled = nullptr,
+                         const EntryState* checked = nullptr);
+
+// The entry at path as it is now, before a check that decides whether it may go: handed to
+// deleteEntry afterwards, it lets only that entry go, untouched since. Empty (type 0) when
+// nothing is there.
+EntryState lookAt(const QString& path);
 
 // Removes a folder of a folder group as the deletion check found it may go, by method: each
 // checked file or link while it is still the one compared (trashed, removed or moved on its
-// own; moved ones keep their places below a new folder in targetFolder), then the folders left
-// empty, deepest first. Anything else in it stays, and the folder with it: KeptInPart, with a
-// message for the user. Refuses what deleteEntry refuses for a folder.
+// own; moved ones keep their places below a new folder in targetFolder), then, deepest first,
+// the folders left empty that the check recorded holding them. Everything is reached from the
+// folder held open, one folder at a time and each still the one recorded, never through a
+// link. Anything else in it stays, and the folder with it: KeptInPart, with a message for the
+// user; a folder replaced since the check stays whole (Changed). Refuses what deleteEntry
+// refuses for a folder. A set `cancelled` stops between two entries.
 DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
                                  const QString& targetFolder,
                                  const std::atomic<bool>* cancelled = nullptr);
 
-// Called with every path deleteEntry and deleteCheckedFolder are given, on the thread that deletes,
-// before anything is done; tests slow or hold a deletion with it. An empty function removes it.
+// Called with every path deleteEntry and deleteCheckedFolder are given, and with each checked
+// entry of a folder before it goes, on the thread that deletes, before anything is done to it;
+// tests slow, hold or change a deletion with it. An empty function removes it.
 using BeforeDeleteHook = std::function<void(const QString& path)>;
 void setBeforeDeleteHook(BeforeDeleteHook hook);
 

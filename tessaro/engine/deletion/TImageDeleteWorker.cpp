@@ -4,9 +4,12 @@
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TLogger.h"
+#include "TUtils.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +118,15 @@ void TImageDeleteWorker::skip(const QString& path, const QString& reason)
     emit deletionSkipped(path, reason);
 }
 
+bool TImageDeleteWorker::wentWithAFolder(const QString& path, const EntryState& now) const
+{
+    // Nothing is there any more, and a folder this run removed held it: the check of that
+    // folder covered it.
+    return now.type == 0 &&
+           std::any_of(removedFolders.cbegin(), removedFolders.cend(),
+                       [&path](const QString& folder) { return pathIsSameOrInside(path, folder); });
+}
+
 void TImageDeleteWorker::deleteSelected(Tables& groups, bool fileGroups)
 {
     // Only this thread changes the tables, so it reads them without the ledger's lock; it
@@ -166,6 +178,7 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
     QString path = member;
     // A folder goes only as the files its check compared.
     CheckedFolder checked;
+    EntryState before;
     {
         // A copy of the group as it is now; released before the group changes below.
         const QStringList members = groups.value(key);
@@ -183,6 +196,10 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
             skip(member, QCoreApplication::translate("DeletionCheck", "not a member of its group"));
             return false;
         }
+        // A file goes only as it was before its check.
+        before = TFileDeleter::lookAt(path);
+        if (wentWithAFolder(path, before))
+            return taken(store, groups, key, member, path, entries);
         const QString why =
             fileGroups ? DeletionCheck::reasonToKeep(key, path, members, chosenPaths, chosenHere,
                                                      &cancelled)
@@ -199,16 +216,28 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
     const DeleteResult result =
         fileGroups
             ? TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
-                                        TFileDeleter::Expect::RegularFile, &cancelled)
+                                        TFileDeleter::Expect::RegularFile, &cancelled, &before)
             : TFileDeleter::deleteCheckedFolder(checked, deleteMode, targetFolder, &cancelled);
     if (!result.ok) {
-        if (result.code == TFileDeleter::KeptInPart)
+        if (result.code == TFileDeleter::KeptInPart) {
+            log(QStringLiteral("Kept in part %1: %2").arg(path, result.message));
+            emit keptInPart(path, result.message);
+        } else if (result.code == TFileDeleter::Changed) {
             skip(path, result.message);
-        else
-            emit deletionFailed(path, result.code);
+        } else {
+            emit deletionFailed(path, result.code, result.error);
+        }
         return false;
     }
+    if (!fileGroups)
+        removedFolders << path;
+    return taken(store, groups, key, member, path, entries);
+}
 
+bool TImageDeleteWorker::taken(TFileData* store, Tables& groups, const QString& key,
+                               const QString& member, const QString& path,
+                               const QStringList& entries)
+{
     const std::lock_guard lock(ledger->lock);
     if (ledger->left) {
         // Whoever started the deletion took the tables while this removal was under way.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryState.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -15,6 +17,8 @@
 // may go the deletion check decides; which members are similar-image entries the store says.
 // Every check and removal runs here, never on the thread that started it: a disk that stops
 // answering holds this thread alone, and whoever started it may leave it (see leave).
+class TFileData;
+
 class TImageDeleteWorker : public QObject
 {
     Q_OBJECT
@@ -66,8 +70,11 @@ signals:
     void progressChanged(int value);
     // A selected path that was left in place, and why.
     void deletionSkipped(QString path, QString reason);
-    // A selected path the removal itself failed on, with the remover's error code.
-    void deletionFailed(QString path, int code);
+    // A selected path the removal itself failed on, with the remover's code and the system's
+    // error number (0 when the system gave none).
+    void deletionFailed(QString path, int code, int error);
+    // A selected folder whose checked files went while what else it held stays, with it.
+    void keptInPart(QString path, QString reason);
     // How many groups of the selection would lose every copy that can stay (checkEveryCopy).
     void everyCopyChecked(int groups);
     void finished(QHash<QString, QStringList> files, QHash<QString, QStringList> dirs,
@@ -84,7 +91,12 @@ private:
     // Checks and removes one chosen member of group `key`; true when it went.
     bool removeChosen(Tables& groups, const QString& key, const QString& member, bool fileGroups,
                       const QSet<QString>& chosenPaths, const QSet<QString>& chosenHere);
+    // Takes a member that went out of its group and the selection; true.
+    bool taken(TFileData* store, Tables& groups, const QString& key, const QString& member,
+               const QString& path, const QStringList& entries);
     void skip(const QString& path, const QString& reason);
+    bool wentWithAFolder(const QString& path, const EntryState& now) const;
 
     int progress = 0;
+    QStringList removedFolders; // folders this run removed
 };

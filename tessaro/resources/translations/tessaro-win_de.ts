@@ -36,6 +36,20 @@
             <numerusform>und %n weitere.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelöscht werden.</numerusform>
+            <numerusform>%n Ordner konnten nicht gelöscht werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n Ordner wurde nur teilweise gelöscht.</numerusform>
+            <numerusform>%n Ordner wurden nur teilweise gelöscht.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -130,6 +144,10 @@
     <message>
         <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
         <translation>seine einzige Kopie von %1 kann jederzeit verschwinden: Sie liegt im Papierkorb, gehört einem anderen Benutzer oder liegt dort, wo ein anderer Benutzer sie entfernen kann</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>der Ordner ist nicht mehr vorhanden</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1006,30 @@
             <numerusform>In %n Gruppen ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb, eines anderen Benutzers oder dort, wo ein anderer Benutzer sie entfernen kann, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>Das Verschieben in den Papierkorb ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>Das Verschieben ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>Das Löschen ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>In dem Ordner ist ein anderes Dateisystem eingehängt, daher bleibt der Ordner mit allem, was er enthält.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Dieser Ordner wird nie gelöscht: Er ist die Wurzel eines Dateisystems, Ihr persönlicher Ordner oder der Datenordner des Programms, oder er enthält einen davon.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>Der Ordner konnte nicht gelöscht werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1168,6 +1210,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>Der Ordner wurde teilweise behalten: %1 wurde vor dem Löschen nicht verglichen und bleibt darin.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>Der Ordner wurde nach dem Vergleich ersetzt und bleibt.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>Die Datei hat sich nach dem Vergleich geändert und bleibt.</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,20 @@
             <numerusform>y %n más.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>No se pudo eliminar %n carpeta.</numerusform>
+            <numerusform>No se pudieron eliminar %n carpetas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n carpeta se eliminó solo en parte.</numerusform>
+            <numerusform>%n carpetas se eliminaron solo en parte.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -130,6 +144,10 @@
     <message>
         <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
         <translation>su única copia de %1 puede desaparecer en cualquier momento: está en la Papelera, es de otro usuario o está donde otro usuario puede eliminarla</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>la carpeta ya no existe</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1006,30 @@
             <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>No se pudo mover a la Papelera: %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>No se pudo mover: %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>No se pudo eliminar: %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>Hay otro sistema de archivos montado en la carpeta, así que la carpeta se queda con todo lo que contiene.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Esta carpeta nunca se elimina: es la raíz de un sistema de archivos, su carpeta personal o la carpeta de datos del programa, o contiene una de ellas.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>No se pudo eliminar la carpeta: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1168,6 +1210,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>La carpeta se ha conservado en parte: %1 no se comparó antes de la eliminación y se queda en ella.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>La carpeta se reemplazó después de compararse y se queda.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>El archivo cambió después de compararse y se queda.</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,20 @@
             <numerusform>et %n autres.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n dossier n&apos;a pas pu être supprimé.</numerusform>
+            <numerusform>%n dossiers n&apos;ont pas pu être supprimés.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n dossier n&apos;a été supprimé qu&apos;en partie.</numerusform>
+            <numerusform>%n dossiers n&apos;ont été supprimés qu&apos;en partie.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -130,6 +144,10 @@
     <message>
         <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
         <translation>sa seule copie de %1 peut disparaître à tout moment : elle est dans la Corbeille, appartient à un autre utilisateur ou se trouve là où un autre utilisateur peut la supprimer</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>le dossier n&apos;existe plus</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1006,30 @@
             <numerusform>Dans %n groupes, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille, d&apos;un autre utilisateur ou là où un autre utilisateur peut les supprimer, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>Le déplacement dans la Corbeille a échoué : %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>Le déplacement a échoué : %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>La suppression a échoué : %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>Un autre système de fichiers est monté dans le dossier : le dossier reste, avec tout son contenu.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Ce dossier n&apos;est jamais supprimé : c&apos;est la racine d&apos;un système de fichiers, votre dossier personnel ou le dossier de données du programme, ou il contient l&apos;un d&apos;eux.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>Impossible de supprimer le dossier : %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1168,6 +1210,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>Le dossier a été conservé en partie : %1 n&apos;a pas été comparé avant la suppression et y reste.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>Le dossier a été remplacé après la comparaison et reste.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>Le fichier a changé après la comparaison et reste.</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,20 @@
             <numerusform>e altri %n.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Impossibile eliminare %n cartella.</numerusform>
+            <numerusform>Impossibile eliminare %n cartelle.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n cartella è stata eliminata solo in parte.</numerusform>
+            <numerusform>%n cartelle sono state eliminate solo in parte.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -130,6 +144,10 @@
     <message>
         <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
         <translation>la sua unica copia di %1 può sparire in qualsiasi momento: è nel Cestino, appartiene a un altro utente o si trova dove un altro utente può eliminarla</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>la cartella non esiste più</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1006,30 @@
             <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>Lo spostamento nel Cestino non è riuscito: %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>Lo spostamento non è riuscito: %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>L&apos;eliminazione non è riuscita: %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>Nella cartella è montato un altro file system, quindi la cartella rimane con tutto ciò che contiene.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Questa cartella non viene mai eliminata: è la radice di un file system, la tua cartella home o la cartella dei dati del programma, oppure ne contiene una.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>Impossibile eliminare la cartella: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1168,6 +1210,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>La cartella è stata mantenuta in parte: %1 non è stato confrontato prima dell&apos;eliminazione e vi rimane.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>La cartella è stata sostituita dopo il confronto e rimane.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>Il file è cambiato dopo il confronto e rimane.</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,18 @@
             <numerusform>ほか %n 件。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n 個のフォルダーを削除できませんでした。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n 個のフォルダーは一部だけ削除されました。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -128,6 +140,10 @@
     <message>
         <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
         <translation>%1 のコピーはそこに一つしかなく、いつでも消える可能性があります: ゴミ箱内にあるか、他のユーザーのものか、他のユーザーが削除できる場所にあります</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>フォルダーは既に存在しません</translation>
     </message>
 </context>
 <context>
@@ -982,6 +998,30 @@
             <numerusform>%n 個のグループで、残せるコピーがすべて選択されています。コピーは残らないか、残るのはゴミ箱内のもの、他のユーザーのもの、または他のユーザーが削除できる場所にあるものだけで、いつでも消える可能性があります。削除してもよろしいですか？</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>ゴミ箱に移動できませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>移動できませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>削除できませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>このフォルダー内に別のファイルシステムがマウントされているため、フォルダーは中身ごと残ります。</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>このフォルダーは削除されません: ファイルシステムのルート、ホームフォルダー、プログラムのデータフォルダーのいずれか、またはそれらを含むフォルダーです。</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>フォルダーを削除できませんでした: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1162,6 +1202,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>フォルダーは一部残されました: %1 は削除の前に比較されていないため、フォルダー内に残ります。</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>フォルダーは比較の後に置き換えられたため、残ります。</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>ファイルは比較の後に変更されたため、残ります。</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,20 @@
             <numerusform>e mais %n.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>Não foi possível eliminar %n pasta.</numerusform>
+            <numerusform>Não foi possível eliminar %n pastas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n pasta foi eliminada só em parte.</numerusform>
+            <numerusform>%n pastas foram eliminadas só em parte.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeletionCheck</name>
@@ -130,6 +144,10 @@
     <message>
         <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
         <translation>a sua única cópia de %1 pode desaparecer a qualquer momento: está no Lixo, é de outro utilizador ou está onde outro utilizador a pode eliminar</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>a pasta já não existe</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1006,30 @@
             <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: %1.</source>
+        <translation>Não foi possível mover para o Lixo: %1.</translation>
+    </message>
+    <message>
+        <source>Moving it failed: %1.</source>
+        <translation>Não foi possível mover: %1.</translation>
+    </message>
+    <message>
+        <source>Deleting it failed: %1.</source>
+        <translation>Não foi possível eliminar: %1.</translation>
+    </message>
+    <message>
+        <source>Another file system is mounted in the folder, so the folder stays with all it holds.</source>
+        <translation>Está montado outro sistema de ficheiros na pasta, por isso a pasta fica com tudo o que contém.</translation>
+    </message>
+    <message>
+        <source>This folder is never deleted: it is the root of a file system, your home folder or the program&apos;s data folder, or holds one of them.</source>
+        <translation>Esta pasta nunca é eliminada: é a raiz de um sistema de ficheiros, a sua pasta pessoal ou a pasta de dados do programa, ou contém uma delas.</translation>
+    </message>
+    <message>
+        <source>Failed to delete the folder: %1</source>
+        <translation>Não foi possível eliminar a pasta: %1</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1168,6 +1210,14 @@
     <message>
         <source>The folder was kept in part: %1 was not compared before the deletion, and stays in it.</source>
         <translation>A pasta foi mantida em parte: %1 não foi comparado antes da eliminação e fica nela.</translation>
+    </message>
+    <message>
+        <source>The folder was replaced after it was compared, and stays.</source>
+        <translation>A pasta foi substituída depois de ser comparada e fica.</translation>
+    </message>
+    <message>
+        <source>The file changed after it was compared, and stays.</source>
+        <translation>O ficheiro mudou depois de ser comparado e fica.</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,20 @@
             <numerusform>and %n more.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n folder(s) could not be deleted.</source>
+        <translation>
+            <numerusform>%n folder could not be deleted.</numerusform>
+            <numerusform>%n folders could not be deleted.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) were deleted only in part.</source>
+        <translation>
+            <numerusform>%n folder was deleted only in part.</numerusform>
+            <numerusform>%n folders were deleted only in part.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>GLanguage</name>

@@ -2,14 +2,31 @@
 
 #include <QDir>
 
-void DeleteFailures::add(const QString& path, const QString& reason)
+#include <algorithm>
+
+void DeleteFailures::add(const QString& path, const QString& reason, Kind kind)
 {
-    entries.append({path, reason});
+    entries.append({path, reason, kind});
 }
 
 QString DeleteFailures::text(int count) const
 {
-    QString text = tr("%n file(s) could not be deleted.", nullptr, count);
+    const auto counted = [this](Kind kind) {
+        return int(std::count_if(entries.cbegin(), entries.cend(),
+                                 [kind](const Entry& entry) { return entry.kind == kind; }));
+    };
+    // A folder kept in part lost what was compared: it is no folder that could not be deleted.
+    const int inPart = counted(Kind::FolderInPart);
+    const int folders = counted(Kind::Folder);
+    const int files = std::max(count - inPart - folders, 0);
+    QStringList heads;
+    if (files > 0)
+        heads << tr("%n file(s) could not be deleted.", nullptr, files);
+    if (folders > 0)
+        heads << tr("%n folder(s) could not be deleted.", nullptr, folders);
+    if (inPart > 0)
+        heads << tr("%n folder(s) were deleted only in part.", nullptr, inPart);
+    QString text = heads.join(QLatin1Char('\n'));
     const int shown = int(std::min<qsizetype>(entries.size(), std::min(count, named)));
     if (shown > 0)
         text += QLatin1Char('\n');

@@ -21,6 +21,7 @@
 #include "ScanOutcome.h"
 #include "SelectedTotals.h"
 #include "SleepInhibitor.h"
+#include "SystemErrorText.h"
 #include "TConstants.h"
 #include "TControlUI.h"
 #include "TDialogs.h"
@@ -833,8 +834,20 @@ QString plain(const QString& text)
 }
 } // namespace
 
-QString ResultForm::deleteErrorText(int code)
+QString ResultForm::deleteErrorText(int code, int error)
 {
+    // The system's own cause, in the user's words, where the system gave one.
+    if (error != 0) {
+        const QString reason = SystemErrorText::reason(error);
+        switch (code) {
+        case TFileDeleter::TrashFailed:
+            return tr("Moving it to the Trash failed: %1.").arg(reason);
+        case TFileDeleter::MoveFailed:
+            return tr("Moving it failed: %1.").arg(reason);
+        default:
+            return tr("Deleting it failed: %1.").arg(reason);
+        }
+    }
     switch (code) {
     case 1:
         return tr("The file was not found.");
@@ -854,6 +867,12 @@ QString ResultForm::deleteErrorText(int code)
         return tr("The file is currently in use and cannot be deleted.");
     case TFileDeleter::NotOwned:
         return tr("The file belongs to another user. In your Trash its owner could not reach it.");
+    case TFileDeleter::HoldsMount:
+        return tr("Another file system is mounted in the folder, so the folder stays with all it "
+                  "holds.");
+    case TFileDeleter::Protected:
+        return tr("This folder is never deleted: it is the root of a file system, your home "
+                  "folder or the program's data folder, or holds one of them.");
     default:
         return tr("An unknown error occurred while deleting the file.");
     }
@@ -1249,19 +1268,30 @@ void ResultForm::startLocalDeletion(Road road, const QHash<QString, QStringList>
         if (currentRun(id))
             localCopiesChecked(lost);
     });
+    QSet<QString> folders;
+    for (const QStringList& group : dirs)
+        folders.unite(QSet<QString>(group.cbegin(), group.cend()));
+    const auto kindOf = [folders](const QString& path) {
+        return folders.contains(path) ? DeleteFailures::Kind::Folder : DeleteFailures::Kind::File;
+    };
+    const auto stayed = [this, id](const QString& path, const QString& reason,
+                                   DeleteFailures::Kind kind) {
+        if (LocalRun* current = currentRun(id)) {
+            bulkFailures.add(path, reason, kind);
+            current->reason = reason;
+        }
+    };
     connect(run->worker, &TImageDeleteWorker::deletionSkipped, run->scope,
-            [this, id](const QString& path, const QString& reason) {
-                if (LocalRun* current = currentRun(id)) {
-                    bulkFailures.add(path, reason);
-                    current->reason = reason;
-                }
+            [stayed, kindOf](const QString& path, const QString& reason) {
+                stayed(path, reason, kindOf(path));
             });
     connect(run->worker, &TImageDeleteWorker::deletionFailed, run->scope,
-            [this, id](const QString& path, int code) {
-                if (LocalRun* current = currentRun(id)) {
-                    bulkFailures.add(path, deleteErrorText(code));
-                    current->reason = deleteErrorText(code);
-                }
+            [stayed, kindOf](const QString& path, int code, int error) {
+                stayed(path, deleteErrorText(code, error), kindOf(path));
+            });
+    connect(run->worker, &TImageDeleteWorker::keptInPart, run->scope,
+            [stayed](const QString& path, const QString& reason) {
+                stayed(path, reason, DeleteFailures::Kind::FolderInPart);
             });
     // Ended from its own thread: nothing that runs here is waited for.
     connect(run->worker, &TImageDeleteWorker::finished, run->thread, &QThread::quit,
@@ -1374,11 +1404,14 @@ void ResultForm::localDeletionFinished(const QHash<QString, QStringList>& files,
     closeDeleteProgress();
     setDeletionMarker(0);
     if (!bulkCancelled && left > 0) {
-        if (run->road == Road::Single)
-            TDialogs::warning(this, tr("Delete Failed"),
-                              plain(tr("Failed to delete the file: %1").arg(run->chosen.first()) +
-                                    QLatin1Char('\n') + run->reason));
-        else
+        if (run->road == Road::Single) {
+            const QString failed = TFileData::instance()->isFolderGroup(run->key)
+                                       ? tr("Failed to delete the folder: %1")
+                                       : tr("Failed to delete the file: %1");
+            TDialogs::warning(
+                this, tr("Delete Failed"),
+                plain(failed.arg(run->chosen.first()) + QLatin1Char('\n') + run->reason));
+        } else
             TDialogs::warning(this, tr("Delete Failed"), plain(bulkFailures.text(left)));
     }
     bulkFailures.clear();

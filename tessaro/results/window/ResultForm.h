@@ -70,8 +70,9 @@ public:
     std::function<PreviewPicture::Decoded(const QString& path, int type, const QSize& box)>
         previewDecoder = &PreviewPicture::decode;
 
-    // The user's words for a deletion's error code.
-    static QString deleteErrorText(int code);
+    // The user's words for a deletion's error code, with the system's cause when it gave one
+    // (its error number).
+    static QString deleteErrorText(int code, int error = 0);
 
     // The files of one group the group menu checks for a rule.
     static QStringList groupRuleFiles(const QStringList& files, int rule, Nubilo* cloud);

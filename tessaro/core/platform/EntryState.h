@@ -1,0 +1,48 @@
+#pragma once
+
+#include "FileId.h"
+
+#include <QtGlobal>
+
+#include <ctime>
+#include <sys/stat.h>
+
+// A file, link or folder as it was looked at, so that a later step acts only on that entry. Any
+// change to an entry, its contents or its times (a write with the modification time put back
+// included) moves its change time, which no program can set.
+struct EntryState
+{
+    FileId id;
+    mode_t type = 0; // S_IFREG, S_IFLNK, S_IFDIR…; 0 for nothing looked at
+    qint64 size = 0;
+    struct timespec modified = {};
+    struct timespec changed = {};
+
+    static EntryState of(const struct stat& st)
+    {
+        return {FileId::of(st), mode_t(st.st_mode & S_IFMT), qint64(st.st_size), st.st_mtim,
+                st.st_ctim};
+    }
+
+    // The same entry, whatever became of it since.
+    bool sameObject(const struct stat& st) const
+    {
+        return type != 0 && FileId::of(st) == id && mode_t(st.st_mode & S_IFMT) == type;
+    }
+    // The same entry with the same contents, after a rename (which moves the change time).
+    bool sameAfterMove(const struct stat& st) const
+    {
+        return sameObject(st) && qint64(st.st_size) == size && equal(st.st_mtim, modified);
+    }
+    // The same entry, untouched since.
+    bool unchanged(const struct stat& st) const
+    {
+        return sameAfterMove(st) && equal(st.st_ctim, changed);
+    }
+
+private:
+    static bool equal(const struct timespec& a, const struct timespec& b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+};
