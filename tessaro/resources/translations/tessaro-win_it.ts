@@ -621,6 +621,14 @@
         <source>Stopped</source>
         <translation>Interrotto</translation>
     </message>
+    <message>
+        <source>Saving the project...</source>
+        <translation>Salvataggio del progetto...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

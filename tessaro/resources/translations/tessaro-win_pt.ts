@@ -621,6 +621,14 @@
         <source>Stopped</source>
         <translation>Interrompido</translation>
     </message>
+    <message>
+        <source>Saving the project...</source>
+        <translation>A guardar o projeto...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
