@@ -236,7 +236,9 @@ private:
         TFileData::instance()->clear();
         TOpenSaveThread thread;
         QSignalSpy done(&thread, &TOpenSaveThread::openProjectComplated);
-        if (!thread.openProject(path) || !done.wait(10000))
+        // The opening may end before a wait on the spy would start.
+        if (!thread.openProject(path) ||
+            !QTest::qWaitFor([&done] { return !done.isEmpty(); }, 10000))
             return false;
         thread.wait();
         return done.first().first().toInt() == 1;

@@ -423,7 +423,7 @@ private slots:
             TOpenSaveThread thread;
             QSignalSpy saved(&thread, &TOpenSaveThread::saveComplated);
             QVERIFY(thread.saveProject(project, 2, QStringLiteral("00:00:01")));
-            QVERIFY(saved.wait(10000));
+            QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
             QCOMPARE(saved.first().first().toInt(), 1);
             thread.wait();
         }
@@ -442,7 +442,7 @@ private slots:
             TOpenSaveThread thread;
             QSignalSpy opened(&thread, &TOpenSaveThread::openProjectComplated);
             QVERIFY(thread.openProject(project));
-            QVERIFY(opened.wait(10000));
+            QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
             QCOMPARE(opened.first().first().toInt(), 1);
             thread.wait();
         }
