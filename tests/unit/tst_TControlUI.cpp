@@ -748,7 +748,12 @@ private slots:
         const auto unhold = qScopeGuard([&] { disconnect(holding); });
         QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
         QVERIFY(control->openProject(project));
-        QVERIFY(QTest::qWaitFor([&] { return reporting.load(); }, 10000));
+        // Without handing out events: the end is posted already, and must not be heard first.
+        QElapsedTimer bound;
+        bound.start();
+        while (!reporting && bound.elapsed() < 10000)
+            QThread::msleep(2);
+        QVERIFY(reporting);
         QVERIFY(TFileData::instance()->hasResults());
         QVERIFY(control->stopScan());
         stopped = true;
