@@ -253,6 +253,22 @@ void FakeHttpServer::stream(QTcpSocket* socket, const Response& response, bool w
             --m_streaming;
         }
     };
+    if (response.dripMs > 0) {
+        auto* drip = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(drip, &QTimer::timeout, socket, [this, socket, left, sent, pattern, end] {
+            socket->write(pattern.mid((*sent)++ % pattern.size(), 1));
+            --*left;
+            ++m_streamed;
+            if (*left <= 0) {
+                socket->disconnectFromHost();
+                end();
+            }
+        });
+        QObject::connect(socket, &QObject::destroyed, m_context, end);
+        drip->start(response.dripMs);
+        return;
+    }
     // A piece more only once the last has gone to the connection.
     auto pump = [this, socket, left, piece, end] {
         if (*left <= 0 || socket->bytesToWrite() > 0)

@@ -46,6 +46,8 @@ public:
         // time as the client takes them (a client that stops reading holds the rest back);
         // the connection then closes.
         qint64 streamedBytes = 0;
+        // With streamedBytes: the body goes out one byte every dripMs milliseconds instead.
+        int dripMs = 0;
     };
 
     struct Request
