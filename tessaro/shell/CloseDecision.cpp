@@ -4,7 +4,7 @@ CloseDecision::Plan CloseDecision::decide(const Situation& s)
 {
     Plan plan;
     plan.stopCloud = s.cloud;
-    if (s.deleting)
+    if (s.deleting || s.saving)
         plan.step = Step::KeepOpen;
     else if (s.opening)
         plan.step = Step::StopOpeningThenClose;

@@ -14,6 +14,7 @@ public:
         bool scanning = false;
         bool opening = false;  // a project file is being read
         bool deleting = false; // the result window is removing files
+        bool saving = false;   // a project file is being written: its own Cancel comes first
     };
 
     enum class Step {

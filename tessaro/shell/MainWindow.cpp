@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QSysInfo>
@@ -739,19 +740,32 @@ bool MainWindow::saveProject()
     const QString path = ProjectFiles::withSuffix(chosen);
     if (path.isEmpty())
         return false;
-    // The dialog asked about replacing the name typed, not the one with the suffix added.
-    if (path != chosen && QFileInfo::exists(path) &&
-        TDialogs::question(
-            this, tr("Note"),
-            tr("%1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(path)),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return false;
     ProjectFiles::rememberPath(path);
-    if (!ProjectFiles::save(path)) {
-        TDialogs::warning(this, tr("Note"), tr("The project file could not be saved."));
-        return false;
+    m_saving = true;
+    const auto saved = qScopeGuard([this] { m_saving = false; });
+    // The dialog asked about replacing the name typed, not the one with the suffix added: a file
+    // found there by the save is replaced only when the user says so.
+    ProjectFiles::Saved outcome = ProjectFiles::save(path, path == chosen, this);
+    if (outcome == ProjectFiles::Saved::TargetExists) {
+        if (TDialogs::question(this, tr("Note"),
+                               tr("%1 already exists. Do you want to replace it?")
+                                   .arg(QDir::toNativeSeparators(path)),
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) != QMessageBox::Yes)
+            return false;
+        outcome = ProjectFiles::save(path, true, this);
     }
-    return true;
+    switch (outcome) {
+    case ProjectFiles::Saved::Written:
+        return true;
+    case ProjectFiles::Saved::Cancelled:
+        return false;
+    case ProjectFiles::Saved::Failed:
+    case ProjectFiles::Saved::TargetExists:
+        break;
+    }
+    TDialogs::warning(this, tr("Note"), tr("The project file could not be saved."));
+    return false;
 }
 
 bool MainWindow::openProject()
@@ -796,6 +810,9 @@ void MainWindow::onOpenProjectProcess(double cur, double total)
 void MainWindow::onProjectOpenComplated(int flag, int files, qlonglong size, qlonglong scanFiles,
                                         QString scanTime)
 {
+    // Only the opening this window waits for.
+    if (m_scanState != StateOpeningProject)
+        return;
     if (flag == 0) {
         projectOpenFailed();
         return;
@@ -840,6 +857,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     situation.cloud = controller->isCloud;
     situation.scanning = m_scanState == StateScanning;
     situation.opening = m_scanState == StateOpeningProject;
+    situation.saving = m_saving;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* form = qobject_cast<ResultForm*>(window); form && form->deletionRunning())
             situation.deleting = true;

@@ -164,6 +164,7 @@ private:
     bool autoShowResults = true;
     bool scanStopped = false; // the user stopped the running scan: its figures stay as they were
     bool m_resultWindowOpen = false;
+    bool m_saving = false; // a project file is being written
     ResultWindowFactory resultWindowFactory;
     ScanProgress m_progress;
     QStringList unreachableFolders; // of the running or last local scan

@@ -6,6 +6,8 @@
 #include "TLogger.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
 
 #include <cmath>
 
@@ -42,15 +44,57 @@ bool ProjectFiles::resultsUnsaved()
     return TControlUI::instance()->projectPath.isEmpty() && TFileData::instance()->hasResults();
 }
 
-bool ProjectFiles::save(const QString& path)
+ProjectFiles::Saved ProjectFiles::save(const QString& path, bool replace, QWidget* window)
 {
     TControlUI* controller = TControlUI::instance();
-    if (!controller->saveProject(path) || !controller->waitForProjectSave()) {
+    QProgressDialog progress(window);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setWindowTitle(QCoreApplication::translate("MainWindow", "Save Project"));
+    progress.setLabelText(QCoreApplication::translate("MainWindow", "Saving the project..."));
+    progress.setCancelButtonText(QCoreApplication::translate("MainWindow", "Cancel"));
+    progress.setRange(0, 100);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    // A save of a moment shows nothing; one that takes longer, or waits on a disk, shows its
+    // progress and Cancel.
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+
+    QEventLoop loop;
+    int outcome = -1;
+    bool cancelled = false;
+    QObject::connect(controller, &TControlUI::onSaveProjectComplated, &loop, [&](int flag) {
+        outcome = flag;
+        loop.quit();
+    });
+    QObject::connect(controller, &TControlUI::onSaveProjectProcess, &progress,
+                     [&progress](double cur, double total) {
+                         progress.setValue(int(openingPercent(cur + 1, total)));
+                     });
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        cancelled = true;
+        controller->cancelSave();
+        loop.quit();
+    });
+    if (!controller->saveProject(path, replace)) {
         splog_d(QStringLiteral("[MainWindows]: The project was not saved: %1").arg(path));
-        return false;
+        return Saved::Failed;
+    }
+    // The window keeps painting and answering meanwhile; only its own input waits, behind the
+    // progress window.
+    loop.exec();
+    if (cancelled) {
+        splog_d(QStringLiteral("[MainWindows]: Saving the project was cancelled: %1").arg(path));
+        return Saved::Cancelled;
+    }
+    if (outcome == TOpenSaveThread::saveTargetExists)
+        return Saved::TargetExists;
+    if (outcome != 1) {
+        splog_d(QStringLiteral("[MainWindows]: The project was not saved: %1").arg(path));
+        return Saved::Failed;
     }
     controller->projectPath = path;
-    return true;
+    return Saved::Written;
 }
 
 double ProjectFiles::openingPercent(double cur, double total)

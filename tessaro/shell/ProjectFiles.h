@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The main window's side of project files: where the dialogs start, whether the results still
 // need saving, and a save that reports whether its file was written.
 class ProjectFiles
@@ -19,9 +21,12 @@ public:
     // Results that belong to no project file.
     static bool resultsUnsaved();
 
-    // Writes the results to path and waits for the project thread. Only a written file makes
-    // the results saved.
-    static bool save(const QString& path);
+    enum class Saved { Written, Failed, Cancelled, TargetExists };
+    // Writes the results to path on the project thread while the window goes on: a progress
+    // window over `window` says how far the save came, and its Cancel gives the save up at once,
+    // also when the disk stopped answering. Without `replace` a file already at path is kept
+    // (TargetExists). Only a written file makes the results saved.
+    static Saved save(const QString& path, bool replace, QWidget* window);
 
     // Progress of an opening in percent; 0 while the total is not known.
     static double openingPercent(double cur, double total);

@@ -1,11 +1,13 @@
 #include "AppGlobals.h"
 #include "CloseDecision.h"
+#include "DeadShare.h"
 #include "DialogScript.h"
 #include "EnterOnRealBoxes.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
 #include "MainWindow.h"
 #include "ProjectFiles.h"
+#include "StallingDisk.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TUtils.h"
@@ -13,10 +15,15 @@
 #include "TestMain.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -422,7 +429,7 @@ private slots:
         QTest::newRow("broken XML") << "broken.tesproj" << QByteArray("<WexlorTessaro><groups>");
         QTest::newRow("another program's file")
             << "foreign.tesproj" << QByteArray("<?xml version=\"1.0\"?><Other/>");
-        // Refused before the project thread starts: no completion ever comes.
+        // Refused by the project thread, never opened.
         QTest::newRow("a pipe") << "pipe.tesproj" << QByteArray();
     }
 
@@ -508,6 +515,155 @@ private slots:
         QVERIFY(script.boxes().isEmpty());
         QVERIFY(opened.isEmpty());
         window->setPageState(MainWindow::StateIdle);
+    }
+
+    // A project file on a share that stopped answering: the opening waits on its own thread
+    // while the window paints, and closing the window neither waits nor, once the share answers
+    // again, shows anything of the stopped opening.
+    void openingFromADeadShare()
+    {
+        tree.file("share/p/x.txt", "same");
+        tree.file("share/q/x.txt", "same");
+        const QString project =
+            tree.file("share/shared.tesproj",
+                      "<?xml version=\"1.0\"?><WexlorTessaro><groups><GroupItem key=\"K\"><Item>" +
+                          tree.path("share/p/x.txt").toUtf8() + "</Item><Item>" +
+                          tree.path("share/q/x.txt").toUtf8() +
+                          "</Item></GroupItem></groups></WexlorTessaro>");
+        DeadShare share(tree.path("share"));
+        share.kill();
+        DialogScript script;
+        script.fileNames << project;
+        QVERIFY(window->openProject());
+        QCOMPARE(window->scanState(), int(MainWindow::StateOpeningProject));
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        QTest::qWait(20);
+        QVERIFY(!window->grab().isNull());
+        QVERIFY(closeWindow());
+        QVERIFY(!share.fired());
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList{});
+
+        share.answerAgain();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->tasksRunning(), 10000);
+        QTest::qWait(50);
+        QCOMPARE(script.boxes().size(), 0);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(!store->hasResults());
+        window->setPageState(MainWindow::StateIdle);
+    }
+
+    // Closing while an opening has ended on its thread but its end has not reached the window
+    // yet: nothing of it shows afterwards, neither a failure nor results.
+    void closeDropsAnOpeningNotYetReported_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("broken file") << false;
+        QTest::newRow("whole project") << true;
+    }
+
+    void closeDropsAnOpeningNotYetReported()
+    {
+        QFETCH(bool, readable);
+        const QString project = tree.file(
+            "unreported.tesproj",
+            readable
+                ? "<?xml version=\"1.0\"?><WexlorTessaro><groups><GroupItem key=\"K\"><Item>" +
+                      tree.path("a/x.txt").toUtf8() + "</Item><Item>" +
+                      tree.path("b/x.txt").toUtf8() + "</Item></GroupItem></groups></WexlorTessaro>"
+                : QByteArray("<WexlorTessaro><groups>"));
+        DialogScript script;
+        script.fileNames << project;
+        QVERIFY(window->openProject());
+        QElapsedTimer bound;
+        bound.start();
+        while (controller->openSaveThread->isRunning() && bound.elapsed() < 10000)
+            QThread::msleep(2);
+        QVERIFY(!controller->openSaveThread->isRunning());
+        QVERIFY(closeWindow());
+        QTest::qWait(100);
+        QCOMPARE(script.boxes().size(), 0);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(!store->hasResults());
+        window->setPageState(MainWindow::StateIdle);
+    }
+
+    // Saving onto a share that stopped answering: the save waits on its own thread while the
+    // window paints behind a progress window; Cancel gives it up at once and leaves the window
+    // open with its results unsaved, and the given-up save writes nothing when the share answers
+    // again. A close with "save?" Yes closes only once the file is written.
+    void savingOntoADeadShare_data()
+    {
+        QTest::addColumn<bool>("byClose");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("Save Project, Cancel") << false << "saved.tesproj" << true;
+        QTest::newRow("Save Project typed without the suffix, Cancel") << false << "saved" << true;
+        QTest::newRow("Save Project, the share answers again") << false << "saved.tesproj" << false;
+        QTest::newRow("close, Yes, Cancel") << true << "saved.tesproj" << true;
+        QTest::newRow("close, Yes, the share answers again") << true << "saved.tesproj" << false;
+    }
+
+    void savingOntoADeadShare()
+    {
+        QFETCH(bool, byClose);
+        QFETCH(QString, typed);
+        QFETCH(bool, cancel);
+        const QString folder = tree.folder("saves");
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(folder + "/" + name);
+        makeResults();
+        DeadShare share(folder);
+        share.kill();
+        DialogScript script;
+        if (byClose)
+            script.buttons << QMessageBox::Yes;
+        script.fileNames << folder + "/" + typed;
+
+        bool seen = false;
+        bool waiting = false;
+        bool painted = false;
+        QString label;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            for (QProgressDialog* progress : window->findChildren<QProgressDialog*>()) {
+                if (!progress->isVisible())
+                    continue;
+                probe.stop();
+                seen = true;
+                waiting = StallingDisk::waitingCalls() > 0;
+                painted = !window->grab().isNull();
+                label = progress->labelText();
+                if (cancel)
+                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                else
+                    share.answerAgain();
+                return;
+            }
+        });
+        probe.start(20);
+        const bool done = byClose ? closeWindow() : window->saveProject();
+        probe.stop();
+        QVERIFY2(!share.fired(), "the window waited on the share");
+        QVERIFY(seen);
+        QVERIFY(waiting);
+        QVERIFY(painted);
+        QCOMPARE(label, QString("Saving the project..."));
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList{});
+        QCOMPARE(done, !cancel);
+        QCOMPARE(ProjectFiles::resultsUnsaved(), cancel);
+        QCOMPARE(script.boxes().size(), byClose ? 1 : 0);
+
+        share.answerAgain();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->tasksRunning(), 10000);
+        const QString target = ProjectFiles::withSuffix(folder + "/" + typed);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 cancel ? QStringList{} : QStringList{QFileInfo(target).fileName()});
+        if (!cancel) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains(tree.path("b/x.txt").toUtf8()));
+        }
+        window->show();
     }
 
     void cleanupTestCase() { delete window; }

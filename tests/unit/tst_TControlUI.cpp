@@ -1,8 +1,10 @@
+#include "DeadShare.h"
 #include "DeletionRun.h"
 #include "LKPreferences.h"
 #include "LogCapture.h"
 #include "ProcessEnd.h"
 #include "RwLocker.h"
+#include "StallingDisk.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TImageDeleteWorker.h"
@@ -654,6 +656,112 @@ private slots:
         QCOMPARE(store->groupFiles("K"),
                  (QStringList{tree.path("other.tesproj-a.txt"), tree.path("other.tesproj-b.txt")}));
         QCOMPARE(store->scanFolders(), QStringList{});
+    }
+
+    // A project whose files and folders lie on a share that stops answering once the project
+    // was read, while the opening measures them: Stop, or opening another project, returns
+    // without waiting on the share, and the stuck opening, when the share answers again,
+    // changes nothing in the store and reports to nobody.
+    void projectOnAShareThatStopsAnswering_data()
+    {
+        QTest::addColumn<bool>("openAnother");
+        QTest::newRow("stop") << false;
+        QTest::newRow("another project") << true;
+    }
+
+    void projectOnAShareThatStopsAnswering()
+    {
+        QFETCH(bool, openAnother);
+        control->projectPath.clear();
+        TempTree tree;
+        QByteArray groups;
+        for (int i = 0; i < 4; ++i)
+            groups += "<GroupItem key=\"K" + QByteArray::number(i) + "\"><Item>" +
+                      tree.file(QStringLiteral("share/%1/a.txt").arg(i), "same").toUtf8() +
+                      "</Item><Item>" +
+                      tree.file(QStringLiteral("share/%1/b.txt").arg(i), "same").toUtf8() +
+                      "</Item></GroupItem>";
+        tree.file("share/d1/x", "x");
+        tree.file("share/d2/x", "x");
+        groups += "<GroupItem key=\"D\"><Item>" + tree.path("share/d1").toUtf8() + "</Item><Item>" +
+                  tree.path("share/d2").toUtf8() + "</Item></GroupItem>";
+        const QString project =
+            tree.file("shared.tesproj", "<?xml version=\"1.0\"?><WexlorTessaro><groups>" + groups +
+                                            "</groups></WexlorTessaro>");
+        const QString other = writeProject(tree, "other.tesproj");
+        DeadShare share(tree.path("share"));
+        // Dies once the last group was read, before the opening writes into the store.
+        const QMetaObject::Connection killing = connect(
+            control->openSaveThread, &TOpenSaveThread::openProjectProcess, control->openSaveThread,
+            [&share](double cur, double total) {
+                if (cur == total - 1)
+                    share.kill();
+            },
+            Qt::DirectConnection);
+        const auto unkill = qScopeGuard([&] { disconnect(killing); });
+        QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
+        QVERIFY(control->openProject(project));
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+
+        if (openAnother) {
+            QVERIFY(control->openProject(other));
+            QVERIFY2(!share.fired(), "opening another project waited on the share");
+            QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 5000);
+            QCOMPARE(control->projectPath, other);
+        } else {
+            QVERIFY(control->stopScan());
+            QVERIFY2(!share.fired(), "Stop waited on the share");
+        }
+        QVERIFY(StallingDisk::waitingCalls() > 0);
+        QVERIFY(control->tasksRunning());
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList{});
+
+        share.answerAgain();
+        QTRY_VERIFY_WITH_TIMEOUT(!control->tasksRunning(), 10000);
+        QTest::qWait(50);
+        QCOMPARE(opened.count(), openAnother ? 1 : 0);
+        TFileData* store = TFileData::instance();
+        QCOMPARE(store->groups.keys(), openAnother ? QStringList{"K"} : QStringList{});
+        QVERIFY(store->dirGroups.isEmpty());
+        QCOMPARE(control->projectPath, openAnother ? other : QString());
+    }
+
+    // A Stop that comes once the opening has written into the store, before its end was
+    // reported: the results go with it, rather than stay without a project or an end.
+    void stopAfterTheStoreWasWritten()
+    {
+        TempTree tree;
+        const QString project = writeProject(tree, "written.tesproj");
+        std::atomic<bool> reporting{false};
+        std::atomic<bool> stopped{false};
+        const QMetaObject::Connection holding = connect(
+            control->openSaveThread, &TOpenSaveThread::openProjectComplated,
+            control->openSaveThread,
+            [&] {
+                reporting = true;
+                QElapsedTimer bound;
+                bound.start();
+                while (!stopped && bound.elapsed() < 5000)
+                    QThread::msleep(2);
+            },
+            Qt::DirectConnection);
+        const auto unhold = qScopeGuard([&] { disconnect(holding); });
+        QSignalSpy opened(control, &TControlUI::onOpenProjectComplated);
+        QVERIFY(control->openProject(project));
+        // Without handing out events: the end is posted already, and must not be heard first.
+        QElapsedTimer bound;
+        bound.start();
+        while (!reporting && bound.elapsed() < 10000)
+            QThread::msleep(2);
+        QVERIFY(reporting);
+        QVERIFY(TFileData::instance()->hasResults());
+        QVERIFY(control->stopScan());
+        stopped = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!control->tasksRunning(), 10000);
+        QTest::qWait(50);
+        const bool reported = opened.count() == 1 && control->projectPath == project;
+        QVERIFY2(reported || !TFileData::instance()->hasResults(),
+                 "the results stayed without a project or an end");
     }
 
     // A new scan started while the stopped task is still stuck is ended by its own tasks

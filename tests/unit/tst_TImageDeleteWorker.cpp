@@ -8,6 +8,7 @@
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
+#include "TOpenSaveThread.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
@@ -575,6 +576,83 @@ private slots:
         QCOMPARE(TrashContents::originals(), QStringList());
         QCOMPARE(skipped.size(), 1);
         QCOMPARE(out.selected.value("K"), QStringList{b});
+    }
+
+    // Folder group {X, Y} saved to a project; work written into X afterwards (a hidden file, a
+    // file in a new sub-folder), the project opened again, every folder chosen. X goes only as
+    // the files the project records the scan found in it, so it stays with its new work; Y,
+    // unchanged, goes. A project from before the record was kept keeps both, with the reason.
+    void reopenedProjectTakesOnlyWhatTheScanFound_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("recorded");
+        for (const auto& [method, name] : {std::pair{0, "trash"}, {1, "permanent"}})
+            for (const char* written : {"X/.thesis.txt", "X/drafts/thesis.txt"}) {
+                QTest::addRow("%s, %s", name, written) << method << written << true;
+                QTest::addRow("%s, %s, project without the record", name, written)
+                    << method << written << false;
+            }
+    }
+
+    void reopenedProjectTakesOnlyWhatTheScanFound()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, written);
+        QFETCH(bool, recorded);
+        TempTree tree;
+        TrashContents::empty();
+        const FolderPair pair(tree);
+        TFileData* store = TFileData::instance();
+        store->addDirGroup("D", {{pair.x, 2, 14}, {pair.y, 2, 14}});
+        const QString project = tree.path("p.tesproj");
+        {
+            TOpenSaveThread thread;
+            QSignalSpy saved(&thread, &TOpenSaveThread::saveComplated);
+            QVERIFY(thread.saveProject(project, 2, QStringLiteral("00:00:01")));
+            QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
+            QCOMPARE(saved.first().first().toInt(), 1);
+            thread.wait();
+        }
+        if (!recorded) {
+            QFile file(project);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray text = file.readAll();
+            const qsizetype from = text.indexOf("<scanContents>");
+            QVERIFY(from > 0);
+            text.remove(from, text.indexOf("</scanContents>") + 15 - from);
+            QVERIFY(file.resize(0) && file.write(text) == text.size());
+        }
+        store->clear();
+        tree.file(written, "new work");
+        {
+            TOpenSaveThread thread;
+            QSignalSpy opened(&thread, &TOpenSaveThread::openProjectComplated);
+            QVERIFY(thread.openProject(project));
+            QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
+            QCOMPARE(opened.first().first().toInt(), 1);
+            thread.wait();
+        }
+        QCOMPARE(store->groupFiles("D"), (QStringList{pair.x, pair.y}));
+
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.dirs = {{"D", {pair.x, pair.y}}};
+        worker.selected = {{"D", {pair.x, pair.y}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QVERIFY(runInThread(&worker).done);
+
+        QVERIFY(QFile::exists(tree.path(written)));
+        const QStringList gone = recorded ? QStringList{"Y/a.txt", "Y/sub/c.txt"} : QStringList{};
+        const QString fault = pair.faultOnDisk(gone, method, QString());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QFileInfo::exists(pair.y), !recorded);
+        QCOMPARE(skipped.size(), recorded ? 1 : 2);
+        QCOMPARE(skipped.first().at(0).toString(), pair.x);
+        const QString why = skipped.first().at(1).toString();
+        QVERIFY2(recorded ? why.contains(QFileInfo(written).fileName())
+                          : why.contains("what the scan found in it is not known"),
+                 qPrintable(why));
     }
 
     // Another user's file in a chosen folder never goes to this user's Trash, where its owner

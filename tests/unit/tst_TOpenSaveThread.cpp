@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -157,8 +158,15 @@ private slots:
                               "_simlar_87</Item>\n"));
         QVERIFY(text.contains("<Item selected=\"0\" similar=\"0\">" + x.toUtf8() + "</Item>"));
         QVERIFY(text.contains(" key=\"K2\" similarity=\"80\" algorithm=\"hash\">"));
+        QVERIFY(text.contains("<scanContents>\n        <FolderContents>\n            <Path>" +
+                              d1.toUtf8() +
+                              "</Path>\n            <File size=\"2\">1.txt</File>\n"
+                              "            <File size=\"3\">2.txt</File>\n"));
 
         store->clear();
+        // Written after the save: not what the scan found.
+        tree.file("d1/.later", "later");
+        tree.file("d1/sub/later.txt", "later");
         // The user lets the scan choose the method, at a lower threshold than the project's.
         thread.methodByScan = true;
         const QList<QVariant> done = open(thread, recorder, path);
@@ -167,7 +175,7 @@ private slots:
         QCOMPARE(recorder.openSteps.last(), (QList<QVariant>{2.0, 3.0}));
         QCOMPARE(store->groups, groups);
         QCOMPARE(folderTable(store), folders);
-        // A project does not say what its folders held: they are read at opening.
+        // What the scan found in a folder is what the project says, not what is there now.
         TFileData::FolderContents contents;
         QVERIFY(store->scannedContents(d1, &contents));
         QCOMPARE(contents, (TFileData::FolderContents{{"1.txt", 2}, {"2.txt", 3}}));
@@ -179,9 +187,10 @@ private slots:
         QVERIFY(!store->hasSimilarBasis("K1"));
         QCOMPARE(store->scanFolders(), QStringList{tree.root()});
         QCOMPARE(store->scanFolderSource(), TFileData::FolderSource::Project);
-        QCOMPARE(thread.count, qlonglong(1234));
-        QCOMPARE(thread.time, QStringLiteral("01:02:03"));
-        QCOMPARE(thread.openPath, path);
+        const TOpenSaveThread::Opened opened = thread.opened();
+        QCOMPARE(opened.count, qlonglong(1234));
+        QCOMPARE(opened.time, QStringLiteral("01:02:03"));
+        QCOMPARE(opened.path, path);
     }
 
     void emptyStore()
@@ -287,8 +296,96 @@ private slots:
         QCOMPARE(store->groups, resolveKeys(groups));
         QCOMPARE(store->selected, resolveKeys(selected));
         QCOMPARE(folderTable(store), resolveKeys(folders));
-        QCOMPARE(thread.count, qlonglong(7));
-        QCOMPARE(thread.time, QStringLiteral("00:00:09"));
+        QCOMPARE(thread.opened().count, qlonglong(7));
+        QCOMPARE(thread.opened().time, QStringLiteral("00:00:09"));
+    }
+
+    // What a project records the scan found in the folders of a folder group is what a
+    // deletion of every folder of the group may take; a record that names anything outside its
+    // folder, or cannot be read whole, is no record: that folder then stays.
+    void folderRecords_data()
+    {
+        QTest::addColumn<QByteArray>("records");
+        QTest::addColumn<QStringList>("f1");
+        QTest::addColumn<QStringList>("f2");
+        const auto record = [](const QByteArray& folder, const QByteArray& entries) {
+            return "<FolderContents><Path>%T/" + folder + "</Path>" + entries + "</FolderContents>";
+        };
+        const QByteArray whole = "<File size=\"1\">1.txt</File><File size=\"3\">2.txt</File>"
+                                 "<Link>sub/l</Link>";
+        const QStringList recorded{"1.txt=1", "2.txt=3", "sub/l=-1"};
+        const QStringList none{"(none)"};
+        const auto with = [&](const QByteArray& f1Entries) {
+            return "<scanContents>" + record("f1", f1Entries) + record("f2", whole) +
+                   "</scanContents>";
+        };
+        QTest::newRow("recorded") << with(whole) << recorded << recorded;
+        QTest::newRow("a project without the record") << QByteArray() << none << none;
+        for (const char* entry : {"../f2/1.txt", "..", "sub/../../f2/1.txt", "/etc/passwd",
+                                  "./1.txt", "sub//l", "sub/", ""})
+            QTest::addRow("entry \"%s\"", entry)
+                << with(whole + "<File size=\"4\">" + entry + "</File>") << none << recorded;
+        QTest::newRow("link leading out") << with(whole + "<Link>../f2</Link>") << none << recorded;
+        for (const char* size : {"many", "-3", ""})
+            QTest::addRow("size \"%s\"", size)
+                << with("<File size=\"" + QByteArray(size) + "\">1.txt</File>") << none << recorded;
+        QTest::newRow("size missing") << with("<File>1.txt</File>") << none << recorded;
+        QTest::newRow("entry longer than an item may be")
+            << with(whole + "<File size=\"1\">" +
+                    QByteArray(2 * TOpenSaveThread::maxItemBytes, 'x') + "</File>")
+            << none << recorded;
+        QTest::newRow("recorded twice")
+            << "<scanContents>" + record("f1", whole) + record("f1", "") + record("f2", whole) +
+                   "</scanContents>"
+            << none << recorded;
+        QTest::newRow("two paths")
+            << "<scanContents>" + record("f1", whole + "<Path>%T/f2</Path>") + record("f2", whole) +
+                   "</scanContents>"
+            << none << recorded;
+        QTest::newRow("relative folder")
+            << QByteArray("<scanContents><FolderContents><Path>f1</Path>" + whole +
+                          "</FolderContents>" + record("f2", whole) + "</scanContents>")
+            << none << recorded;
+        QTest::newRow("nested where no record is read")
+            << QByteArray("<x><scanContents>" + record("f1", whole) + record("f2", whole) +
+                          "</scanContents></x>")
+            << none << none;
+    }
+
+    void folderRecords()
+    {
+        QFETCH(QByteArray, records);
+        QFETCH(QStringList, f1);
+        QFETCH(QStringList, f2);
+        TempTree tree;
+        for (const char* folder : {"f1", "f2"}) {
+            tree.file(QStringLiteral("%1/1.txt").arg(QLatin1String(folder)), "1");
+            tree.file(QStringLiteral("%1/2.txt").arg(QLatin1String(folder)), "222");
+        }
+        const auto recordOf = [this](const QString& folder) {
+            TFileData::FolderContents contents;
+            if (!store->scannedContents(folder, &contents))
+                return QStringList{"(none)"};
+            QStringList entries;
+            for (auto it = contents.cbegin(); it != contents.cend(); ++it)
+                entries << it.key() + "=" + QString::number(it.value());
+            entries.sort();
+            return entries;
+        };
+        LogCapture log;
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        const QString path =
+            project(tree, "<groups><GroupItem key=\"D\"><Item>%T/f1</Item><Item>%T/f2</Item>"
+                          "</GroupItem></groups>" +
+                              records);
+        QCOMPARE(open(thread, recorder, path).value(0).toInt(), 1);
+        QCOMPARE(folderTable(store).value("D").size(), 2);
+        QCOMPARE(recordOf(tree.path("f1")), f1);
+        QCOMPARE(recordOf(tree.path("f2")), f2);
+        if (f1 != QStringList{"(none)"})
+            return;
+        QVERIFY(log.contains("have no record of what the scan found in them"));
     }
 
     // What no longer holds on disk is left out with a log line naming the item; a selection
@@ -531,16 +628,26 @@ private slots:
                              path));
     }
 
-    // A pipe named like a project is refused at once instead of holding the caller.
-    void pipeIsNoProject()
+    // A pipe named like a project, or a file that is not there, ends the open with a failure
+    // instead of holding the thread.
+    void unreadableProject_data()
     {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("pipe") << true;
+        QTest::newRow("missing") << false;
+    }
+
+    void unreadableProject()
+    {
+        QFETCH(bool, pipe);
         TempTree tree;
-        const QString path = tree.fifo("waiting.tesproj");
+        const QString path = pipe ? tree.fifo("waiting.tesproj") : tree.path("missing.tesproj");
         LogCapture log;
         TOpenSaveThread thread;
-        QVERIFY(!thread.openProject(path));
-        QVERIFY(!thread.isRunning());
-        QVERIFY(log.contains("Failed to openProject! file=" + path));
+        Recorder recorder(thread);
+        QCOMPARE(open(thread, recorder, path), (QList<QVariant>{0, 0, qlonglong(0)}));
+        QVERIFY(log.contains("Failed to open project file! file=" + path));
+        QVERIFY(!store->hasResults());
     }
 
     // A project larger than one read of the streaming reader comes back whole.
@@ -589,6 +696,32 @@ private slots:
         QVERIFY(store->selected.isEmpty());
     }
 
+    // A Stop reaches an open inside a group of many files: nothing after the file at hand is
+    // looked at.
+    void cancelReachesInsideAGroup()
+    {
+        static TOpenSaveThread* opening = nullptr;
+        static std::atomic<int> looked{0};
+        TempTree tree;
+        QByteArray body = "<groups><GroupItem key=\"K\">";
+        for (int i = 0; i < 50; ++i)
+            body += "<Item>" + tree.file(QStringLiteral("f%1").arg(i), "x").toUtf8() + "</Item>";
+        body += "</GroupItem></groups>";
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        opening = &thread;
+        looked = 0;
+        TOpenSaveThread::setReadHook([](const QString& path) {
+            if (!path.endsWith(QLatin1String(".tesproj")) && ++looked == 10)
+                opening->cancelOpen();
+        });
+        const auto unhook = qScopeGuard([] { TOpenSaveThread::setReadHook(nullptr); });
+        QCOMPARE(open(thread, recorder, project(tree, body)),
+                 (QList<QVariant>{0, 0, qlonglong(0)}));
+        QCOMPARE(looked.load(), 10);
+        QVERIFY(!store->hasResults());
+    }
+
     void rootAttributes_data()
     {
         QTest::addColumn<QByteArray>("root");
@@ -609,10 +742,9 @@ private slots:
         TempTree tree;
         TOpenSaveThread thread;
         Recorder recorder(thread);
-        thread.count = 99;
         QCOMPARE(open(thread, recorder, project(tree, "<groups/>", root)).value(0).toInt(), 1);
-        QCOMPARE(thread.count, count);
-        QCOMPARE(thread.time, time);
+        QCOMPARE(thread.opened().count, count);
+        QCOMPARE(thread.opened().time, time);
     }
 
     void badProjects_data()
@@ -644,20 +776,6 @@ private slots:
         QVERIFY(store->selected.isEmpty());
     }
 
-    void unopenableProject()
-    {
-        TempTree tree;
-        LogCapture log;
-        TOpenSaveThread thread;
-        Recorder recorder(thread);
-        const QString path = tree.path("missing.tesproj");
-        QVERIFY(!thread.openProject(path));
-        QVERIFY(!thread.isRunning());
-        QVERIFY(log.contains("Failed to openProject! file=" + path));
-        QCoreApplication::processEvents();
-        QVERIFY(recorder.opened.isEmpty());
-    }
-
     void saveIntoMissingFolder()
     {
         TempTree tree;
@@ -668,6 +786,61 @@ private slots:
         QCOMPARE(save(thread, recorder, path), 0);
         QVERIFY(log.contains("Failed to WriteOnly! file=" + path));
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A cancelled save writes nothing in place of the earlier project, and leaves nothing
+    // beside it.
+    void cancelledSaveLeavesTheOldFile()
+    {
+        TempTree tree;
+        const QString path = tree.file("kept.tesproj", "previous project");
+        for (int i = 0; i < 20; ++i)
+            store->addGroup(QStringLiteral("K%1").arg(i),
+                            {QStringLiteral("/p/a%1").arg(i), QStringLiteral("/p/b%1").arg(i)});
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        connect(
+            &thread, &TOpenSaveThread::saveProjectProcess, &thread,
+            [&thread](double cur) {
+                if (cur == 3)
+                    thread.cancelSave();
+            },
+            Qt::DirectConnection);
+        QCOMPARE(save(thread, recorder, path), 0);
+        QCOMPARE(recorder.saveSteps.size(), 4);
+        QCOMPARE(readAll(path), QByteArray("previous project"));
+        QCOMPARE(QDir(tree.root()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"kept.tesproj"});
+    }
+
+    // A save told not to replace leaves a file of that name alone and says so; the caller asks
+    // the user first.
+    void existingTargetIsKeptUnlessReplaced_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("kept") << true << false << TOpenSaveThread::saveTargetExists;
+        QTest::newRow("replaced") << true << true << 1;
+        QTest::newRow("new name") << false << false << 1;
+    }
+
+    void existingTargetIsKeptUnlessReplaced()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, replace);
+        QFETCH(int, outcome);
+        TempTree tree;
+        const QString path = tree.path("p.tesproj");
+        if (existing)
+            tree.file("p.tesproj", "earlier");
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        QCOMPARE(finish(thread, thread.saveProject(path, 0, QStringLiteral("00:00:00"), replace),
+                        recorder.saved),
+                 QList<QVariant>{outcome});
+        QCOMPARE(readAll(path) == "earlier", outcome == TOpenSaveThread::saveTargetExists);
+        QVERIFY(QFileInfo::exists(path));
     }
 
     // A save that fails while writing reports the failure and leaves the earlier project whole.

@@ -34,9 +34,19 @@ struct TOpenSaveThread::Loaded
         QString key;
         QStringList files;
         QStringList similar;
+        QStringList paths; // the files the members stand for
+        QHash<QString, qint64> sizes;
+    };
+    struct FolderGroup
+    {
+        QString key;
+        QList<DirGroupEntry> entries;
+        // What the project records the scan found in each folder; a folder without a record
+        // is kept when every folder of its group is chosen.
+        QHash<QString, TFileData::FolderContents> contents;
     };
     QList<FileGroup> fileGroups;
-    QList<QPair<QString, QList<DirGroupEntry>>> folderGroups;
+    QList<FolderGroup> folderGroups;
     QHash<QString, QStringList> selections;
     QHash<QString, SimilarBasis> bases;
     int files = 0;
@@ -148,6 +158,19 @@ bool isComparedImage(const QString& path)
 
 TOpenSaveThread::TOpenSaveThread(QObject* parent) : QThread(parent) {}
 
+TOpenSaveThread::~TOpenSaveThread()
+{
+    // Orders the end of the last run before the members go (see outcomeMutex).
+    const std::lock_guard ended(outcomeMutex);
+}
+
+bool TOpenSaveThread::isRecordedEntry(const QString& relative)
+{
+    return !relative.isEmpty() && !QDir::isAbsolutePath(relative) &&
+           QDir::cleanPath(relative) == relative && relative != u"." && relative != u".." &&
+           !relative.startsWith(QLatin1String("../"));
+}
+
 SimilarBasis TOpenSaveThread::basisFor(const QString& similarity, const QString& algorithm,
                                        const SimilarBasis& user, bool methodByScan)
 {
@@ -175,23 +198,18 @@ bool TOpenSaveThread::openProject(QString filepath)
     openRequested = true;
     saveRequested = false;
     openPath = filepath;
-    files = 0;
-    size = 0;
-    // Tested without blocking: a pipe named like a project would hold the caller for ever.
-    QString reason;
-    const int fd = FileOps::openRegularFile(filepath, &reason);
-    if (fd < 0) {
-        splog_d(QStringLiteral("Failed to openProject! file=%1").arg(filepath));
-        splog_d(QStringLiteral("Project file not opened: %1. file=%2").arg(reason, filepath));
-        return false;
-    }
-    ::close(fd);
     cancelRequested = false;
+    {
+        const QMutexLocker writing(&writeMutex);
+        storeWritten = false;
+    }
+    // Even a look at the file could hold the caller on a share that stopped answering: the
+    // file is opened, and refused, on the project thread.
     start();
     return true;
 }
 
-bool TOpenSaveThread::saveProject(QString filepath, qlonglong count, QString time)
+bool TOpenSaveThread::saveProject(QString filepath, qlonglong count, QString time, bool replace)
 {
     if (isRunning()) {
         splog_d(QStringLiteral("Project thread is busy. file=%1").arg(filepath));
@@ -202,7 +220,8 @@ bool TOpenSaveThread::saveProject(QString filepath, qlonglong count, QString tim
     savePath = filepath;
     this->count = count;
     this->time = time;
-    saveSucceeded = false;
+    replaceTarget = replace;
+    saveCancelled = false;
     start();
     return true;
 }
@@ -212,10 +231,29 @@ void TOpenSaveThread::setReadHook(ReadHook hook)
     readHook = hook;
 }
 
-void TOpenSaveThread::cancelOpen()
+bool TOpenSaveThread::cancelOpen()
 {
     cancelRequested = true;
     const QMutexLocker writing(&writeMutex);
+    return storeWritten;
+}
+
+void TOpenSaveThread::cancelSave()
+{
+    saveCancelled = true;
+}
+
+TOpenSaveThread::Opened TOpenSaveThread::opened() const
+{
+    const std::lock_guard lock(outcomeMutex);
+    return outcome;
+}
+
+bool TOpenSaveThread::mayRead(const QString& path) const
+{
+    if (const ReadHook hook = readHook.load())
+        hook(path);
+    return !cancelRequested;
 }
 
 void TOpenSaveThread::run()
@@ -232,6 +270,8 @@ void TOpenSaveThread::run()
     } catch (...) {
         failRun(QStringLiteral("unknown error"));
     }
+    // The run's last step (see outcomeMutex).
+    const std::lock_guard ended(outcomeMutex);
 }
 
 void TOpenSaveThread::failRun(const QString& reason)
@@ -304,15 +344,34 @@ bool TOpenSaveThread::insideScanned(const QString& path) const
 
 bool TOpenSaveThread::saveDocument()
 {
-    // Written beside the target and renamed over it only when complete, so a failed save
-    // leaves the previous project as it was.
+    if (!replaceTarget) {
+        struct stat st;
+        if (LongPath::lstat(QFile::encodeName(savePath), &st) == 0) {
+            splog_d(QStringLiteral("Project not saved: a file of that name exists. file=%1")
+                        .arg(savePath));
+            emit saveComplated(saveTargetExists);
+            return false;
+        }
+    }
+    // Written beside the target and renamed over it only when complete, so a failed or
+    // cancelled save leaves the previous project as it was.
     QSaveFile file(savePath);
+    const auto cancelled = [&] {
+        if (!saveCancelled)
+            return false;
+        file.cancelWriting();
+        splog_d(QStringLiteral("Project saving cancelled. file=%1").arg(savePath));
+        emit saveComplated(0);
+        return true;
+    };
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "Failed to WriteOnly.";
         splog_d(QStringLiteral("Failed to WriteOnly! file=%1").arg(savePath));
         emit saveComplated(0);
         return false;
     }
+    if (cancelled())
+        return false;
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(4);
@@ -340,6 +399,8 @@ bool TOpenSaveThread::saveDocument()
             folderKeys.insert(it.key());
     }
     for (qsizetype i = 0; i < records.size(); ++i) {
+        if (cancelled())
+            return false;
         const GroupRecord& record = records.at(i);
         xml.writeStartElement(QStringLiteral("GroupItem"));
         xml.writeAttribute(QStringLiteral("GroupType"), QStringLiteral("0"));
@@ -375,9 +436,12 @@ bool TOpenSaveThread::saveDocument()
         xml.writeEndElement();
     }
     xml.writeEndElement();
+    writeRecords(xml, records, folderKeys);
 
     xml.writeEndElement();
     xml.writeEndDocument();
+    if (cancelled())
+        return false;
     if (xml.hasError() || !file.commit()) {
         splog_d(QStringLiteral("Failed to save project! file=%1. Reason: %2")
                     .arg(savePath, xml.hasError() ? QStringLiteral("the XML could not be written")
@@ -385,15 +449,60 @@ bool TOpenSaveThread::saveDocument()
         emit saveComplated(0);
         return false;
     }
-    saveSucceeded = true;
     emit saveComplated(1);
     return true;
 }
 
+// What the scan found in each folder of a folder group, so that a reopened project takes no
+// more of a folder than that. Older readers pass over the element.
+void TOpenSaveThread::writeRecords(QXmlStreamWriter& xml, const QList<GroupRecord>& records,
+                                   const QSet<QString>& folderKeys)
+{
+    TFileData* store = TFileData::instance();
+    QSet<QString> written;
+    for (const GroupRecord& record : records) {
+        if (!folderKeys.contains(record.key))
+            continue;
+        for (const QString& folder : record.items) {
+            TFileData::FolderContents contents;
+            if (written.contains(folder) || !store->scannedContents(folder, &contents))
+                continue;
+            if (written.isEmpty())
+                xml.writeStartElement(QStringLiteral("scanContents"));
+            written.insert(folder);
+            xml.writeStartElement(QStringLiteral("FolderContents"));
+            xml.writeTextElement(QStringLiteral("Path"), folder);
+            QStringList names = contents.keys();
+            names.sort();
+            for (const QString& name : std::as_const(names)) {
+                const qint64 bytes = contents.value(name);
+                if (bytes < 0) {
+                    xml.writeTextElement(QStringLiteral("Link"), name);
+                    continue;
+                }
+                xml.writeStartElement(QStringLiteral("File"));
+                xml.writeAttribute(QStringLiteral("size"), QString::number(bytes));
+                xml.writeCharacters(name);
+                xml.writeEndElement();
+            }
+            xml.writeEndElement();
+        }
+    }
+    if (!written.isEmpty())
+        xml.writeEndElement();
+}
+
 bool TOpenSaveThread::openDocument()
 {
+    const QString cancelledLine = QStringLiteral("Project opening cancelled. file=%1");
     QString reason;
-    const int fd = FileOps::openRegularFile(openPath, &reason);
+    const int fd = mayRead(openPath) ? FileOps::openRegularFile(openPath, &reason) : -1;
+    if (cancelRequested) {
+        if (fd >= 0)
+            ::close(fd);
+        failOpen(cancelledLine, QString());
+        return false;
+    }
     QFile file;
     if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         qDebug() << "Failed to open XML file.";
@@ -404,11 +513,13 @@ bool TOpenSaveThread::openDocument()
 
     QList<Group> groups;
     QStringList folders;
+    Records records;
+    Opened read{openPath, 0, QStringLiteral("00:00:00"), 0};
     Failure failure = Failure::None;
     if (file.size() > maxProjectBytes) {
         reason = QStringLiteral("larger than %1 bytes").arg(maxProjectBytes);
         failure = Failure::Unparsable;
-    } else if (!parse(file, groups, folders, &reason)) {
+    } else if (!parse(file, groups, folders, records, read, &reason)) {
         failure = cancelRequested    ? Failure::Cancelled
                   : reason.isEmpty() ? Failure::Foreign
                                      : Failure::Unparsable;
@@ -426,7 +537,7 @@ bool TOpenSaveThread::openDocument()
         failOpen(QStringLiteral("Failed to open Project! file=%1"), QString());
         return false;
     case Failure::Cancelled:
-        failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
+        failOpen(cancelledLine, QString());
         return false;
     }
     splog_d(QStringLiteral("doc.setContent success."));
@@ -434,6 +545,10 @@ bool TOpenSaveThread::openDocument()
     scanned.clear();
     scannedReal.clear();
     for (const QString& folder : std::as_const(folders)) {
+        if (!mayRead(folder)) {
+            failOpen(cancelledLine, QString());
+            return false;
+        }
         // Judged where it really is: a link may lead to a folder of the system.
         const QString real = QFileInfo(folder).canonicalFilePath();
         if (isAcceptedPath(folder) && !SystemFolders::isSystemFolder(folder) && !real.isEmpty() &&
@@ -454,7 +569,7 @@ bool TOpenSaveThread::openDocument()
     const int total = int(groups.size());
     for (int i = 0; i < total; ++i) {
         if (cancelRequested) {
-            failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
+            failOpen(cancelledLine, QString());
             return false;
         }
         Group& group = groups[i];
@@ -477,51 +592,77 @@ bool TOpenSaveThread::openDocument()
         emit openProjectProcess(double(i), double(total));
     }
     summariseRejections();
-    const QMutexLocker writing(&writeMutex);
-    if (cancelRequested) {
-        failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
-        return false;
-    }
 
-    // A project does not say what its folders held: what they hold at opening is what a
-    // deletion of every folder of a group may take.
-    QHash<QString, TFileData::FolderContents> contents;
-    for (const auto& [key, entries] : std::as_const(loaded.folderGroups)) {
-        for (const DirGroupEntry& entry : entries) {
-            if (cancelRequested) {
-                failOpen(QStringLiteral("Project opening cancelled. file=%1"), QString());
-                return false;
+    // A folder goes with every other folder of its group only as the files the scan found in
+    // it: what the project records. One it records nothing for stays.
+    int unrecorded = 0;
+    for (Loaded::FolderGroup& group : loaded.folderGroups) {
+        for (const DirGroupEntry& entry : std::as_const(group.entries)) {
+            if (const auto it = records.contents.constFind(entry.folderPath);
+                it != records.contents.cend()) {
+                group.contents.insert(entry.folderPath, it.value());
+                continue;
             }
-            if (!contents.contains(entry.folderPath))
-                contents.insert(entry.folderPath, TFileData::contentsOnDisk(entry.folderPath));
+            ++unrecorded;
+            if (const QString why = records.refused.value(entry.folderPath); !why.isEmpty())
+                splog_d(QStringLiteral("Refused what the project records of folder \"%1\": %2. "
+                                       "file=%3")
+                            .arg(entry.folderPath.left(160), why, openPath));
+        }
+    }
+    if (unrecorded > 0)
+        splog_d(QStringLiteral("%1 folder(s) of the project have no record of what the scan "
+                               "found in them: they stay when every folder of their group is "
+                               "chosen. file=%2")
+                    .arg(unrecorded)
+                    .arg(openPath));
+
+    // What the store records of each opened file is measured here, on this thread and outside
+    // the lock a Stop takes, group by group.
+    for (Loaded::FileGroup& group : loaded.fileGroups) {
+        group.sizes = TFileData::sizesOnDisk(group.paths, &cancelRequested);
+        if (cancelRequested) {
+            failOpen(cancelledLine, QString());
+            return false;
         }
     }
 
-    TFileData* store = TFileData::instance();
-    store->setScanFolders(scanned, TFileData::FolderSource::Project);
-    for (auto it = loaded.bases.cbegin(); it != loaded.bases.cend(); ++it)
-        store->setSimilarBasis(it.key(), it.value());
-    for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))
-        store->addGroup(group.key, group.files, group.similar);
-    for (const auto& [key, entries] : std::as_const(loaded.folderGroups))
-        store->addDirGroup(key, entries, contents);
-    for (auto it = loaded.selections.cbegin(); it != loaded.selections.cend(); ++it)
-        store->setSelected(it.key(), it.value());
-    files = loaded.files;
-    size = loaded.size;
-    emit openProjectComplated(1, files, size);
+    {
+        // Nothing below looks at a disk: a Stop waits for this block only.
+        const QMutexLocker writing(&writeMutex);
+        if (cancelRequested) {
+            failOpen(cancelledLine, QString());
+            return false;
+        }
+        TFileData* store = TFileData::instance();
+        store->setScanFolders(scanned, TFileData::FolderSource::Project);
+        for (auto it = loaded.bases.cbegin(); it != loaded.bases.cend(); ++it)
+            store->setSimilarBasis(it.key(), it.value());
+        for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))
+            store->addGroup(group.key, group.files, group.similar, group.sizes);
+        for (const Loaded::FolderGroup& group : std::as_const(loaded.folderGroups))
+            store->addDirGroup(group.key, group.entries, group.contents);
+        for (auto it = loaded.selections.cbegin(); it != loaded.selections.cend(); ++it)
+            store->setSelected(it.key(), it.value());
+        storeWritten = true;
+    }
+    read.leftOut = outside;
+    {
+        const std::lock_guard lock(outcomeMutex);
+        outcome = read;
+    }
+    emit openProjectComplated(1, loaded.files, loaded.size);
     return true;
 }
 
 // Reads the document into groups; on failure answers the reason, none for a file whose root
 // element is another.
 bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList& folders,
-                            QString* reason)
+                            Records& records, Opened& read, QString* reason)
 {
     QXmlStreamReader xml;
     InputFilter filter;
     QByteArray filtered;
-    qint64 read = 0;
     int depth = 0;
     int groupsDepth = 0; // of the first "groups" element while inside it
     bool groupsRead = false;
@@ -532,12 +673,27 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
     int folderDepth = 0;
     QString folder;
     Item item;
+    // The root's first "scanContents": one record per folder, its path and its entries.
+    int recordsDepth = 0;
+    bool recordsRead = false;
+    int recordDepth = 0;
+    int fieldDepth = 0;
+    enum class Field { Path, File, Link } field = Field::Path;
+    qint64 fieldBytes = -1;
+    QString fieldText;
+    struct
+    {
+        QString path;
+        TFileData::FolderContents contents;
+        QString problem;
+    } record;
+    qint64 bytesRead = 0;
     const auto feed = [&]() {
-        if (const ReadHook hook = readHook.load())
-            hook(openPath);
+        if (!mayRead(openPath))
+            return false;
         const QByteArray chunk = device.read(64 * 1024);
-        read += chunk.size();
-        if (read > maxProjectBytes) {
+        bytesRead += chunk.size();
+        if (bytesRead > maxProjectBytes) {
             *reason = QStringLiteral("larger than %1 bytes").arg(maxProjectBytes);
             return false;
         }
@@ -588,9 +744,9 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                     return false;
                 }
                 const QStringView fileCount = attributes.value(QStringLiteral("fileCount"));
-                count = fileCount.isNull() ? 0 : fileCount.toLongLong();
+                read.count = fileCount.isNull() ? 0 : fileCount.toLongLong();
                 const QStringView scanTime = attributes.value(QStringLiteral("scanTime"));
-                time = scanTime.isNull() ? QStringLiteral("00:00:00") : scanTime.toString();
+                read.time = scanTime.isNull() ? QStringLiteral("00:00:00") : scanTime.toString();
             } else if (!groupsRead && groupsDepth == 0 && xml.name() == u"groups") {
                 groupsDepth = depth;
             } else if (groupsDepth > 0 && groupDepth == 0 && xml.name() == u"GroupItem") {
@@ -611,6 +767,26 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
             } else if (foldersDepth > 0 && depth == foldersDepth + 1 && xml.name() == u"Folder") {
                 folderDepth = depth;
                 folder.clear();
+            } else if (depth == 2 && !recordsRead && xml.name() == u"scanContents") {
+                recordsDepth = depth;
+            } else if (recordsDepth > 0 && depth == recordsDepth + 1 &&
+                       xml.name() == u"FolderContents") {
+                recordDepth = depth;
+                record = {};
+            } else if (recordDepth > 0 && depth == recordDepth + 1 &&
+                       (xml.name() == u"Path" || xml.name() == u"File" || xml.name() == u"Link")) {
+                fieldDepth = depth;
+                field = xml.name() == u"Path"   ? Field::Path
+                        : xml.name() == u"File" ? Field::File
+                                                : Field::Link;
+                fieldText.clear();
+                fieldBytes = -1;
+                if (field == Field::File) {
+                    bool ok = false;
+                    fieldBytes = attributes.value(QStringLiteral("size")).toLongLong(&ok);
+                    if ((!ok || fieldBytes < 0) && record.problem.isEmpty())
+                        record.problem = QStringLiteral("a size that is no number of bytes");
+                }
             }
             break;
         }
@@ -624,6 +800,8 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                 }
             } else if (folderDepth > 0 && folder.size() <= maxItemBytes) {
                 folder += xml.text();
+            } else if (fieldDepth > 0 && fieldText.size() <= maxItemBytes) {
+                fieldText += xml.text();
             }
             break;
         case QXmlStreamReader::EndElement:
@@ -639,6 +817,48 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                 if (folder.size() <= maxItemBytes && filter.startOf(folder).isEmpty())
                     folders.append(folder);
                 folderDepth = 0;
+            } else if (depth == fieldDepth) {
+                fieldDepth = 0;
+                if (!record.problem.isEmpty()) {
+                    // The record is refused whole; the rest of it is not kept.
+                } else if (fieldText.size() > maxItemBytes ||
+                           !filter.startOf(fieldText).isEmpty()) {
+                    record.problem =
+                        QStringLiteral("an entry longer than %1 bytes").arg(maxItemBytes);
+                } else if (field == Field::Path) {
+                    if (record.path.isEmpty())
+                        record.path = fieldText;
+                    else
+                        record.problem = QStringLiteral("more than one path");
+                } else if (!isRecordedEntry(fieldText)) {
+                    record.problem = QStringLiteral("the entry \"%1\", which is not a path inside "
+                                                    "the folder")
+                                         .arg(fieldText.left(160));
+                } else if (++records.entries > maxRecordedEntries) {
+                    record.problem = QStringLiteral("more than %1 recorded entries in all")
+                                         .arg(maxRecordedEntries);
+                } else {
+                    record.contents.insert(fieldText, fieldBytes);
+                }
+            } else if (depth == recordDepth) {
+                recordDepth = 0;
+                const QString path = record.path;
+                if (!isAcceptedPath(path)) {
+                    if (!path.isEmpty())
+                        records.refused.insert(path, QStringLiteral("not an absolute, clean path"));
+                } else if (records.contents.contains(path) || records.refused.contains(path)) {
+                    // Two records of one folder: neither can be trusted.
+                    records.contents.remove(path);
+                    records.refused.insert(path, QStringLiteral("recorded more than once"));
+                } else if (!record.problem.isEmpty()) {
+                    records.refused.insert(path, record.problem);
+                } else {
+                    records.contents.insert(path, record.contents);
+                }
+                record = {};
+            } else if (depth == recordsDepth) {
+                recordsDepth = 0;
+                recordsRead = true;
             } else if (depth == foldersDepth) {
                 foldersDepth = 0;
                 foldersRead = true;
@@ -675,6 +895,9 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     QList<Member> members;
     QSet<QPair<dev_t, ino_t>> seen;
     for (const Item& item : group.items) {
+        // A group of thousands of files on a slow share gives way within one file.
+        if (!mayRead(item.text))
+            return;
         if (item.oversized) {
             rejectItem(item.text + QStringLiteral("…"),
                        QStringLiteral("longer than %1 bytes").arg(maxItemBytes));
@@ -733,10 +956,12 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
 
     QStringList list;
     QStringList similar;
+    QStringList paths;
     QStringList chosen;
     qlonglong bytes = 0;
     for (const Member& member : std::as_const(members)) {
         list.append(member.text);
+        paths.append(member.path);
         if (member.entry)
             similar.append(member.text);
         if (member.selected)
@@ -755,7 +980,7 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     }
     loaded.files += int(members.size());
     loaded.size += bytes;
-    loaded.fileGroups.append({group.key, list, similar});
+    loaded.fileGroups.append({group.key, list, similar, paths, {}});
     if (!chosen.isEmpty())
         loaded.selections.insert(group.key, chosen);
     if (!similar.isEmpty())
@@ -770,6 +995,8 @@ void TOpenSaveThread::readFolderGroup(const QString& key, const QStringList& fol
     QList<DirGroupEntry> entries;
     QMap<QPair<qint64, int>, int> members;
     for (const QString& folder : folders) {
+        if (!mayRead(folder))
+            return;
         DirGroupEntry entry{folder, 0, 0};
         folderFileStats(folder, entry.totalSize, entry.fileCount);
         loaded.files += entry.fileCount;
@@ -794,7 +1021,7 @@ void TOpenSaveThread::readFolderGroup(const QString& key, const QStringList& fol
                     .arg(key, openPath));
         selection.clear();
     }
-    loaded.folderGroups.append({key, result});
+    loaded.folderGroups.append({key, result, {}});
     if (!selection.isEmpty())
         loaded.selections.insert(key, selection);
 }

@@ -65,18 +65,33 @@ void TControlUI::connectProjectThread()
             [this](int flag) { saveComplated(flag); });
     connect(openSaveThread, &TOpenSaveThread::openProjectProcess, projectScope,
             [this](double cur, double total) { openProjectProcess(cur, total); });
+    connect(openSaveThread, &TOpenSaveThread::saveProjectProcess, projectScope,
+            [this](double cur, double total) { emit onSaveProjectProcess(cur, total); });
 }
 
 void TControlUI::leaveProjectThread()
 {
+    openingPending = false;
     // Closes its writes: once this returns the open changes nothing in the store.
-    openSaveThread->cancelOpen();
-    if (!openSaveThread->isRunning())
-        return;
+    const bool wrote = openSaveThread->cancelOpen();
+    // Its end may be queued already, a failure as well as a success: no one hears it.
+    dropProjectReports();
+    if (wrote) {
+        // Results whose opening was never reported would stay without a project.
+        TFileData::instance()->clear();
+        splog_d(QStringLiteral("[TControlUI]: The project was stopped after it was read; its "
+                               "results were removed."));
+    }
+}
+
+void TControlUI::dropProjectReports()
+{
     QCoreApplication::removePostedEvents(projectScope);
     delete projectScope;
-    leaveTask(openSaveThread);
-    openSaveThread = new TOpenSaveThread(this);
+    if (openSaveThread->isRunning()) {
+        leaveTask(openSaveThread);
+        openSaveThread = new TOpenSaveThread(this);
+    }
     connectProjectThread();
 }
 
@@ -195,7 +210,7 @@ bool TControlUI::stopScan()
     if (active && task && task->isRunning() && runScope)
         stopDeadline.start(stopGraceMs);
     // A save is let finish; an open gives way.
-    if (openSaveThread->openRequested)
+    if (openingPending)
         leaveProjectThread();
     return true;
 }
@@ -267,11 +282,11 @@ void TControlUI::leaveStoppedRun()
 
 bool TControlUI::openProject(const QString& path)
 {
-    // An open still reading gives way at once; a save is let finish.
-    if (openSaveThread->openRequested)
+    // An open still under way gives way at once; a save is let finish on its own.
+    if (openingPending)
         leaveProjectThread();
     else if (openSaveThread->isRunning())
-        openSaveThread->wait();
+        dropProjectReports();
     incompleteScan = false;
     featuresLost = false;
     // A project's similar groups are compared again no looser than the user's own setting.
@@ -285,25 +300,28 @@ bool TControlUI::openProject(const QString& path)
     }
     if (!openSaveThread->openProject(path))
         return false;
+    openingPending = true;
     threadStatus = Starting;
     return true;
 }
 
-bool TControlUI::saveProject(const QString& path)
+bool TControlUI::saveProject(const QString& path, bool replace)
 {
-    if (openSaveThread->openRequested)
+    if (openingPending)
         leaveProjectThread();
     else if (openSaveThread->isRunning())
-        openSaveThread->wait();
+        dropProjectReports();
     if (keepProjectFigures)
-        return openSaveThread->saveProject(path, projectFileCount, projectScanTime);
-    return openSaveThread->saveProject(path, allPaths.size(), elapsedText(elapsedSeconds));
+        return openSaveThread->saveProject(path, projectFileCount, projectScanTime, replace);
+    return openSaveThread->saveProject(path, allPaths.size(), elapsedText(elapsedSeconds), replace);
 }
 
-bool TControlUI::waitForProjectSave()
+void TControlUI::cancelSave()
 {
-    openSaveThread->wait();
-    return openSaveThread->saveRequested && openSaveThread->lastSaveSucceeded();
+    if (!openSaveThread->saveRequested || !openSaveThread->isRunning())
+        return;
+    openSaveThread->cancelSave();
+    dropProjectReports();
 }
 
 QMap<int, TControlUI::PhaseWeight>
@@ -392,13 +410,15 @@ void TControlUI::updateTimer()
 void TControlUI::openProjectComplated(int flag, int files, qint64 size)
 {
     threadStatus = Stoped;
+    openingPending = false;
     qlonglong scanFiles = 0;
     QString scanTime = QStringLiteral("00:00:00");
-    projectLeftOut = flag == 1 ? openSaveThread->leftOut() : 0;
+    const TOpenSaveThread::Opened opened = openSaveThread->opened();
+    projectLeftOut = flag == 1 ? opened.leftOut : 0;
     if (flag == 1) {
-        projectPath = openSaveThread->openPath;
-        scanFiles = openSaveThread->count;
-        scanTime = openSaveThread->time;
+        projectPath = opened.path;
+        scanFiles = opened.count;
+        scanTime = opened.time;
         keepProjectFigures = true;
         projectFileCount = scanFiles;
         projectScanTime = scanTime;

@@ -34,8 +34,9 @@ public:
 
     static TControlUI* instance();
 
-    // Opens and saves projects. An open that is stopped while it waits on a disk is left to end
-    // on its own, its writes into the store closed, and replaced, like a scan task.
+    // Opens and saves projects. An open that is stopped, or a save that is cancelled, while it
+    // waits on a disk is left to end on its own, its writes closed, and replaced, like a scan
+    // task.
     TOpenSaveThread* openSaveThread = nullptr;
     // The scan tasks of the current run. A task that was stopped but is still inside a read
     // when the next scan starts is left to end on its own and replaced, so that no two runs
@@ -81,12 +82,16 @@ public:
     // process does not wait for it at its end. Also for threads of other parts of the program
     // that may wait on a disk (a deletion's).
     void leaveTask(QThread* task);
-    // False when the file was refused at once: no completion signal follows then.
+    // Starts reading the project; its end is onOpenProjectComplated, also when the file cannot
+    // be read. An opening still under way is stopped first, a save left to finish on its own.
     bool openProject(const QString& path);
-    // Starts the save; false when it could not start.
-    bool saveProject(const QString& path);
-    // Waits for a running save to end; true when its file was written.
-    bool waitForProjectSave();
+    // Starts the save, which ends with onSaveProjectComplated; false when it could not start.
+    // Without `replace` a file already at path is kept, and the save ends with
+    // TOpenSaveThread::saveTargetExists.
+    bool saveProject(const QString& path, bool replace = true);
+    // Gives up a running save at once: it writes nothing more, never replaces its target, and
+    // nothing it still reports is heard.
+    void cancelSave();
 
     // Progress types 0..4 weighed for a scan of fileCount files with the given phases on.
     static QMap<int, PhaseWeight> makeProgressWeights(qint64 fileCount, bool dupDirectory,
@@ -112,6 +117,7 @@ signals:
                                 QString scanTime);
     void onSaveProjectComplated(int flag);
     void onOpenProjectProcess(double cur, double total);
+    void onSaveProjectProcess(double cur, double total);
     // A folder of the scan could not be walked: it does not exist or is not a folder.
     void onRootUnavailable(QString root);
 
@@ -135,9 +141,12 @@ private:
     // Gives every task that is still running to the left-over list and puts a fresh one in its
     // place.
     void renewTasks();
-    // Stops a running open and gives its thread to the left-over list: nothing it still reports
-    // is heard. A fresh thread takes its place.
+    // Stops the opening under way: nothing it still reports is heard, and what it may already
+    // have written into the store goes with it.
     void leaveProjectThread();
+    // Nothing the project thread still reports is heard; a running thread goes to the left-over
+    // list and a fresh one takes its place.
+    void dropProjectReports();
     void connectProjectThread();
     // The stopped run's task did not end in time: the run ends without it.
     void leaveStoppedRun();
@@ -149,6 +158,8 @@ private:
     void updateProgress(int type, double value);
     QString elapsedSecondsText() const;
 
+    // From an accepted opening until its end is reported.
+    bool openingPending = false;
     // A project opened since the last scan: its stored file count and scan time are what a
     // later save writes, not the figures of an earlier local scan.
     bool keepProjectFigures = false;

@@ -144,10 +144,13 @@ QHash<QString, qint64> TFileData::unrecordedSizes(const QStringList& files,
     return sizesOnDisk(paths);
 }
 
-QHash<QString, qint64> TFileData::sizesOnDisk(const QStringList& paths)
+QHash<QString, qint64> TFileData::sizesOnDisk(const QStringList& paths,
+                                              const std::atomic<bool>* cancelled)
 {
     QHash<QString, qint64> found;
     for (const QString& path : paths) {
+        if (cancelled && *cancelled)
+            break;
         struct stat st;
         found.insert(path, LongPath::lstat(QFile::encodeName(path), &st) == 0 && S_ISREG(st.st_mode)
                                ? qint64(st.st_size)

@@ -6,6 +6,8 @@
 #include <QReadWriteLock>
 #include <QStringList>
 
+#include <atomic>
+
 // One folder of a duplicate-folder group.
 struct DirGroupEntry
 {
@@ -59,8 +61,10 @@ public:
                   const QHash<QString, qint64>& measured);
     bool setGroup(const QString& key, const QStringList& files, const QStringList& similar,
                   const QHash<QString, qint64>& measured);
-    // A file's size as the deletion check compares it: -1 for anything but a regular file.
-    static QHash<QString, qint64> sizesOnDisk(const QStringList& paths);
+    // A file's size as the deletion check compares it: -1 for anything but a regular file. A set
+    // `cancelled` ends the measuring early; the answer then lacks the paths not reached.
+    static QHash<QString, qint64> sizesOnDisk(const QStringList& paths,
+                                              const std::atomic<bool>* cancelled = nullptr);
     // What a folder of a folder group held when it was found: path relative to the folder ->
     // size, -1 for a link. A deletion of every folder of a group takes only that.
     using FolderContents = QHash<QString, qint64>;

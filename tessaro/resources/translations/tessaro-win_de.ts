@@ -644,6 +644,14 @@
         <translation>Angehalten</translation>
     </message>
     <message>
+        <source>Saving the project...</source>
+        <translation>Projekt wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
         <source>Stopped at %1</source>
         <translation>Angehalten bei %1</translation>
     </message>

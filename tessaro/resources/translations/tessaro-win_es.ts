@@ -644,6 +644,14 @@
         <translation>Detenido</translation>
     </message>
     <message>
+        <source>Saving the project...</source>
+        <translation>Guardando el proyecto...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
         <source>Stopped at %1</source>
         <translation>Detenido en %1</translation>
     </message>

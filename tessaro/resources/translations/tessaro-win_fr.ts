@@ -644,6 +644,14 @@
         <translation>Arrêté</translation>
     </message>
     <message>
+        <source>Saving the project...</source>
+        <translation>Enregistrement du projet...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
         <source>Stopped at %1</source>
         <translation>Arrêté à %1</translation>
     </message>

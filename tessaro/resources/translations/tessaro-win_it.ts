@@ -644,6 +644,14 @@
         <translation>Interrotto</translation>
     </message>
     <message>
+        <source>Saving the project...</source>
+        <translation>Salvataggio del progetto...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
         <source>Stopped at %1</source>
         <translation>Interrotto al %1</translation>
     </message>

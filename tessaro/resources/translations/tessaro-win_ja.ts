@@ -638,6 +638,14 @@
         <translation>停止しました</translation>
     </message>
     <message>
+        <source>Saving the project...</source>
+        <translation>プロジェクトを保存しています...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
         <source>Stopped at %1</source>
         <translation>%1 で停止しました</translation>
     </message>

@@ -644,6 +644,14 @@
         <translation>Interrompido</translation>
     </message>
     <message>
+        <source>Saving the project...</source>
+        <translation>A guardar o projeto...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
         <source>Stopped at %1</source>
         <translation>Interrompido em %1</translation>
     </message>
