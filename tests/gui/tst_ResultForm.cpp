@@ -489,6 +489,7 @@ private slots:
         tree.setModified("p1/sunset.png", 946684800);
         tree.setModified("p2/sunset.png", 1104537600);
         tree.setModified("p3/sunset.png", 1262304000);
+        fillStore(); // the dates as the scan found them
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         menuEntry(w<QPushButton>(form, "btnMenu")->menu(), entry)->trigger();

@@ -1,6 +1,7 @@
 #include "TOpenSaveThread.h"
 
 #include "AppGlobals.h"
+#include "FileFacts.h"
 #include "FileOps.h"
 #include "LongPath.h"
 #include "RwLocker.h"
@@ -34,6 +35,8 @@ struct TOpenSaveThread::Loaded
         QString key;
         QStringList files;
         QStringList similar;
+        // What the look at each file found, by path: the window shows it as the scan's.
+        QHash<QString, FileFacts> facts;
     };
     QList<FileGroup> fileGroups;
     QList<QPair<QString, QList<DirGroupEntry>>> folderGroups;
@@ -502,7 +505,7 @@ bool TOpenSaveThread::openDocument()
     for (auto it = loaded.bases.cbegin(); it != loaded.bases.cend(); ++it)
         store->setSimilarBasis(it.key(), it.value());
     for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))
-        store->addGroup(group.key, group.files, group.similar);
+        store->addGroup(group.key, group.files, group.similar, group.facts);
     for (const auto& [key, entries] : std::as_const(loaded.folderGroups))
         store->addDirGroup(key, entries, contents);
     for (auto it = loaded.selections.cbegin(); it != loaded.selections.cend(); ++it)
@@ -671,6 +674,7 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         bool folder = false;
         qint64 bytes = 0;
         bool selected = false;
+        FileFacts facts;
     };
     QList<Member> members;
     QSet<QPair<dev_t, ino_t>> seen;
@@ -684,7 +688,7 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
             rejectItem(item.text, QStringLiteral("not an absolute, clean path"));
             continue;
         }
-        Member member{item.text, item.text, false, false, 0, item.selected};
+        Member member{item.text, item.text, false, false, 0, item.selected, {}};
         struct stat st;
         const QString plain = stripSimilarSuffix(item.text);
         const bool entryForm = plain != item.text && isAcceptedPath(plain);
@@ -716,6 +720,8 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         seen.insert({st.st_dev, st.st_ino});
         member.folder = S_ISDIR(st.st_mode);
         member.bytes = member.folder ? QFileInfo(member.path).size() : qint64(st.st_size);
+        // Looked at here, before the store's lock: a link is recorded as the link it is.
+        member.facts = FileFacts::ofPath(member.path);
         members.append(member);
     }
     const bool folderGroup =
@@ -734,9 +740,11 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     QStringList list;
     QStringList similar;
     QStringList chosen;
+    QHash<QString, FileFacts> facts;
     qlonglong bytes = 0;
     for (const Member& member : std::as_const(members)) {
         list.append(member.text);
+        facts.insert(member.path, member.facts);
         if (member.entry)
             similar.append(member.text);
         if (member.selected)
@@ -755,7 +763,7 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     }
     loaded.files += int(members.size());
     loaded.size += bytes;
-    loaded.fileGroups.append({group.key, list, similar});
+    loaded.fileGroups.append({group.key, list, similar, facts});
     if (!chosen.isEmpty())
         loaded.selections.insert(group.key, chosen);
     if (!similar.isEmpty())

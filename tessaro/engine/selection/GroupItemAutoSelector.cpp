@@ -76,6 +76,19 @@ QString cloudId(const QString& path)
     return QFileInfo(path).baseName();
 }
 
+// What the rules weigh of local files: the result store's record, else what the caller found.
+GroupItemAutoSelector::Facts localFacts(const QStringList& files,
+                                        const GroupItemAutoSelector::Facts* given)
+{
+    GroupItemAutoSelector::Facts found = TFileData::instance()->factsOf(files);
+    if (given)
+        for (const QString& file : files)
+            if (!found.contains(file))
+                if (const auto it = given->constFind(file); it != given->cend())
+                    found.insert(file, it.value());
+    return found;
+}
+
 // Every entry except those naming the kept file: a path listed twice is still one file.
 QStringList allBut(const QStringList& files, const QString& kept)
 {
@@ -123,7 +136,7 @@ QStringList keepOneByKey(const QStringList& files, bool largest, KeyOf keyOf)
 } // namespace
 
 QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule, Nubilo* cloud,
-                                              bool isCloudScan)
+                                              bool isCloudScan, const Facts* facts)
 {
     QStringList list = files;
     if (cloud && isCloudScan) {
@@ -141,7 +154,7 @@ QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule
     switch (rule) {
     case SelectNewest:
     case SelectOldest:
-        return selectByDate(list, cloud, rule == SelectOldest);
+        return selectByDate(list, cloud, rule == SelectOldest, facts);
     case SelectByFilename:
         return selectByFilename(list, cloud);
     case SelectHighResolution:
@@ -149,7 +162,7 @@ QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule
         return selectByResolution(list, cloud, rule == SelectLowResolution);
     case SelectHighQuality:
     case SelectLowQuality:
-        return selectBySize(list, cloud, rule == SelectLowQuality);
+        return selectBySize(list, cloud, rule == SelectLowQuality, facts);
     case SelectAll:
         return list;
     default:
@@ -159,13 +172,13 @@ QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule
 
 QStringList GroupItemAutoSelector::selectByHint(const QStringList& files, int hint,
                                                 const QMap<QString, int>* priorityMap,
-                                                Nubilo* cloud, bool isCloudScan)
+                                                Nubilo* cloud, bool isCloudScan, const Facts* facts)
 {
     if (hint == hintNoSelection)
         return {};
     if (hint == SelectByPriority)
         return selectByPriority(files, priorityMap, cloud);
-    return autoSelect(files, hint, cloud, isCloudScan);
+    return autoSelect(files, hint, cloud, isCloudScan, facts);
 }
 
 QStringList GroupItemAutoSelector::selectByPriority(const QStringList& files,
@@ -253,33 +266,35 @@ void GroupItemAutoSelector::autoSelectAllEx(QList<std::pair<QString, QStringList
 }
 
 QStringList GroupItemAutoSelector::selectByDate(const QStringList& files, Nubilo* cloud,
-                                                bool newest)
+                                                bool newest, const Facts* facts)
 {
-    return keepOneByKey<QDateTime>(files, newest, [cloud](const QString& file) {
+    const Facts local = cloud ? Facts() : localFacts(files, facts);
+    return keepOneByKey<QDateTime>(files, newest, [cloud, &local](const QString& file) {
         ReadKey<QDateTime> read;
         if (cloud)
             read.key = QDateTime::fromString(
                 cloud->getCFP(cloudId(file), u"createdTime"_qs).toString(), Qt::ISODate);
         else
-            read.key = QFileInfo(file).lastModified();
+            read.key = local.value(file).modified;
         read.valid = read.key.isValid();
         return read;
     });
 }
 
 QStringList GroupItemAutoSelector::selectBySize(const QStringList& files, Nubilo* cloud,
-                                                bool largest)
+                                                bool largest, const Facts* facts)
 {
-    return keepOneByKey<qint64>(files, largest, [cloud](const QString& file) {
+    const Facts local = cloud ? Facts() : localFacts(files, facts);
+    return keepOneByKey<qint64>(files, largest, [cloud, &local](const QString& file) {
         ReadKey<qint64> read;
         if (cloud) {
             const QVariant size = cloud->getCFP(cloudId(file), u"size"_qs);
             read.key = size.toLongLong();
             read.valid = size.isValid();
         } else {
-            const QFileInfo info(file);
-            read.key = info.size();
-            read.valid = info.exists();
+            const FileFacts known = local.value(file);
+            read.key = std::max<qint64>(known.size, 0);
+            read.valid = known.isFile();
         }
         return read;
     });
