@@ -1,3 +1,5 @@
+#include "ImageItemBuilder.h"
+#include "TFileData.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
 #include "TUtils.h"
@@ -8,8 +10,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 
 #include <sys/time.h>
@@ -701,13 +703,14 @@ private slots:
         QTest::addColumn<int>("cloudType");
         QTest::addColumn<QString>("given"); // the cloud drive's time; none for a local file
         QTest::addColumn<bool>("created");
-        QTest::newRow("local file") << 20 << "" << true;
+        QTest::newRow("local file: changed") << 20 << "" << false;
         QTest::newRow("OneDrive: made") << 1 << "2020-05-01T10:00:00Z" << true;
         QTest::newRow("Dropbox: changed") << 2 << "2020-05-01T10:00:00Z" << false;
     }
 
-    // The detail view names the time it shows: when the file was made where that is known,
-    // otherwise when it was last changed.
+    // The detail view names the time it shows, and for a local file shows the one the rules
+    // weigh: its last change as the scan recorded it, though the file was made much later (a
+    // copy that kept its time), and in the card's tip as well.
     void detailDateSaysWhichTime()
     {
         QFETCH(int, cloudType);
@@ -723,24 +726,16 @@ private slots:
         const timeval past[2] = {{978350400, 0}, {978350400, 0}};
         QVERIFY(utimes(QFile::encodeName(path).constData(), past) == 0);
 
-        QString shown;
-        if (!given.isEmpty()) {
-            shown = formatDateTime(QDateTime::fromString(given, Qt::ISODate));
-        } else {
-            const QFileInfo info(path);
-            created = info.birthTime().isValid();
-            shown = formatDateTime(created ? info.birthTime() : info.lastModified());
-            QVERIFY(shown != formatDateTime(info.lastModified()) || !created);
-        }
+        const QString shown =
+            formatDateTime(given.isEmpty() ? QDateTime::fromSecsSinceEpoch(978350400)
+                                           : QDateTime::fromString(given, Qt::ISODate));
 
+        TFileData::instance()->clear();
+        TFileData::instance()->addGroup("K0", {path, "/elsewhere/made.jpg"});
         TImageModel model{TImageModel::IconView, TImageModel::imageCacheBytes};
         model.cloudType = cloudType;
-        ImageItem item;
-        item.key = "K0";
-        item.path = path;
-        item.name = "made.jpg";
+        ImageItem item = ImageItemBuilder::build("K0", {path}, 0, 1, false, nullptr).first();
         item.date = given;
-        item.type = 1;
         model.setImageItems({item});
         TImageListView view;
         view.setViewMode(TImageListView::DetailView);
@@ -758,6 +753,18 @@ private slots:
         QVERIFY2(!texts.contains(created ? "Date Modified:" : "Date Created:"),
                  qPrintable(texts.join(" | ")));
         QVERIFY2(texts.contains(shown), qPrintable(shown + " in " + texts.join(" | ")));
+
+        if (!given.isEmpty())
+            return;
+        view.setViewMode(TImageListView::IconView);
+        view.setGroupLayout({{"K0", "group", 0, 1}});
+        QCoreApplication::processEvents();
+        const QPoint card = view.visualRect(model.index(0, 0)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, card);
+        QTest::mouseMove(view.viewport(), card + QPoint(1, 1));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(caption + " " + shown), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
     }
 
     void tooltipShowsTheFolderAsText()

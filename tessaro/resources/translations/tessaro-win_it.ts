@@ -1174,10 +1174,6 @@
         <translation>Caricamento...</translation>
     </message>
     <message>
-        <source>Date Created:</source>
-        <translation>Data di creazione:</translation>
-    </message>
-    <message>
         <source>Size:</source>
         <translation>Dimensione:</translation>
     </message>
@@ -1244,6 +1240,13 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostra nel gestore di file</translation>
+    </message>
+</context>
+<context>
+    <name>TImageModel</name>
+    <message>
+        <source>Date Created:</source>
+        <translation>Data di creazione:</translation>
     </message>
     <message>
         <source>Date Modified:</source>

@@ -1174,10 +1174,6 @@
         <translation>A carregar...</translation>
     </message>
     <message>
-        <source>Date Created:</source>
-        <translation>Data de criação:</translation>
-    </message>
-    <message>
         <source>Size:</source>
         <translation>Tamanho:</translation>
     </message>
@@ -1244,6 +1240,13 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostrar no gestor de ficheiros</translation>
+    </message>
+</context>
+<context>
+    <name>TImageModel</name>
+    <message>
+        <source>Date Created:</source>
+        <translation>Data de criação:</translation>
     </message>
     <message>
         <source>Date Modified:</source>

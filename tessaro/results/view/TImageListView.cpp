@@ -571,8 +571,7 @@ void TImageListView::paintDetailRow(QPainter& painter, const QModelIndex& index,
                              ? index.data(TImageModel::PathRole).toString()
                              : QFileInfo(index.data(TImageModel::CloudPathRole).toString()).path();
     const QList<std::pair<QString, QString>> lines{
-        {index.data(TImageModel::DateCreatedRole).toBool() ? tr("Date Created:")
-                                                           : tr("Date Modified:"),
+        {TImageModel::dateCaption(index.data(TImageModel::DateCreatedRole).toBool()),
          index.data(TImageModel::DateRole).toString()},
         {tr("Size:"), index.data(TImageModel::SizeTextRole).toString()},
         {tr("Resolution:"), index.data(TImageModel::ResolutionRole).toString()},
@@ -932,6 +931,13 @@ void TImageListView::mouseMoveEvent(QMouseEvent* event)
                     .toString()
                     .isEmpty())
                 text.clear();
+            // A card shows no date of its own: its tip says the one the rules go by.
+            const QString date = index.data(TImageModel::DateRole).toString();
+            if (!text.isEmpty() && !date.isEmpty())
+                text +=
+                    QLatin1Char('\n') +
+                    TImageModel::dateCaption(index.data(TImageModel::DateCreatedRole).toBool()) +
+                    QLatin1Char(' ') + date;
         }
         if (text.isEmpty())
             QToolTip::hideText();
