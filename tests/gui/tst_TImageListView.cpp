@@ -534,9 +534,10 @@ private slots:
         QCOMPARE(grid.checks(), QString("0000"));
 
         QStringList asked;
-        grid.view.groupRuleSelector = [&](const QStringList& files, int) {
+        grid.view.groupRuleSelector = [&](const QStringList& files, int,
+                                          const TImageListView::RuleAnswer& answer) {
             asked = files;
-            return QStringList{"/p/g0_2.jpg", "/p/g1_0.jpg"};
+            answer({"/p/g0_2.jpg", "/p/g1_0.jpg"});
         };
         grid.view.menuRunner = [](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions())
@@ -595,18 +596,26 @@ private slots:
         };
         QStringList asked;
         int askedRule = -1;
-        grid.view.groupRuleSelector = [&](const QStringList& files, int rule) {
+        // The answer comes later, as from the work pool, once the group has been laid out
+        // again: it still lands on the group's rows.
+        TImageListView::RuleAnswer later;
+        grid.view.groupRuleSelector = [&](const QStringList& files, int rule,
+                                          const TImageListView::RuleAnswer& give) {
             asked = files;
             askedRule = rule;
-            QStringList result;
-            for (const QString& i : answer.split(',', Qt::SkipEmptyParts))
-                if (i != "-")
-                    result << files.at(i.toInt());
-            return result;
+            later = give;
         };
         QSignalSpy deleted(&grid.view, &TImageListView::groupDeleted);
         QSignalSpy ignored(&grid.view, &TImageListView::groupIgnore);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(0, true));
+        if (later) {
+            QStringList result;
+            for (const QString& i : answer.split(',', Qt::SkipEmptyParts))
+                if (i != "-")
+                    result << asked.at(i.toInt());
+            grid.view.setGroupLayout(grid.headers);
+            later(result);
+        }
 
         QCOMPARE(offered.contains("Select high-quality"), type == 1);
         QCOMPARE(offered.mid(0, 6),

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -244,25 +245,48 @@ void GroupItemAutoSelector::autoSelectAllEx(QList<std::pair<QString, QStringList
     if (rule == SelectByPriority)
         if (const LKPreferences* prefs = LKPreferences::instance())
             priorities = prefs->selection->mapPriority;
+    storeSelections(selectionsFor(groups, rule, priorities, cloud, isCloudScan));
+}
 
-    TFileData* store = TFileData::instance();
-    PoolTasks::blockingMap(groups, [&](const std::pair<QString, QStringList>& group) {
+GroupItemAutoSelector::Selections
+GroupItemAutoSelector::selectionsFor(const QList<std::pair<QString, QStringList>>& groups,
+                                     AutoSelectRule rule, const QMap<QString, int>& priorities,
+                                     Nubilo* cloud, bool isCloudScan,
+                                     const std::function<bool()>& stop)
+{
+    Selections chosen(groups.size());
+    std::vector<qsizetype> order(size_t(groups.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    PoolTasks::blockingMap(order, [&](qsizetype i) {
+        const auto& [key, files] = groups.at(i);
+        chosen[i].first = key;
+        if (stop && stop())
+            return;
         try {
-            const QStringList chosen = rule == SelectByPriority
-                                           ? selectByPriority(group.second, &priorities, cloud)
-                                           : autoSelect(group.second, rule, cloud, isCloudScan);
-            if (chosen.isEmpty())
-                store->removeSelection(group.first);
-            else
-                store->setSelected(group.first, chosen);
+            chosen[i].second = rule == SelectByPriority
+                                   ? selectByPriority(files, &priorities, cloud)
+                                   : autoSelect(files, rule, cloud, isCloudScan);
         } catch (const std::exception& e) {
             splog_d(QStringLiteral("[GroupItemAutoSelector]: selection failed for group %1: %2")
-                        .arg(group.first, QString::fromLocal8Bit(e.what())));
+                        .arg(key, QString::fromLocal8Bit(e.what())));
         } catch (...) {
-            splog_d(QStringLiteral("[GroupItemAutoSelector]: selection failed for group %1")
-                        .arg(group.first));
+            splog_d(
+                QStringLiteral("[GroupItemAutoSelector]: selection failed for group %1").arg(key));
         }
     });
+    return chosen;
+}
+
+void GroupItemAutoSelector::storeSelections(const Selections& selections)
+{
+    TFileData* store = TFileData::instance();
+    for (const auto& [key, files] : selections) {
+        if (files.isEmpty())
+            store->removeSelection(key);
+        else
+            store->setSelected(key, files);
+    }
 }
 
 QStringList GroupItemAutoSelector::selectByDate(const QStringList& files, Nubilo* cloud,

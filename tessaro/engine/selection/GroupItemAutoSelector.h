@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 class Nubilo;
@@ -53,6 +54,15 @@ public:
     // TFileData; blocks until done. An empty result removes the group's selection.
     static void autoSelectAllEx(QList<std::pair<QString, QStringList>>& groups, AutoSelectRule rule,
                                 Nubilo* cloud, bool isCloudScan = false);
+    // What autoSelectAllEx writes, without writing it: (key, files) per group, in group order.
+    // `priorities` serves rule 3. Ends early, with what it has, once `stop` says so.
+    using Selections = QList<std::pair<QString, QStringList>>;
+    static Selections selectionsFor(const QList<std::pair<QString, QStringList>>& groups,
+                                    AutoSelectRule rule, const QMap<QString, int>& priorities,
+                                    Nubilo* cloud, bool isCloudScan,
+                                    const std::function<bool()>& stop = {});
+    // Writes selections into TFileData: an empty one removes the group's selection.
+    static void storeSelections(const Selections& selections);
 
     // By the date the window shows: a local file's last change, a cloud file's "createdTime".
     static QStringList selectByDate(const QStringList& files, Nubilo* cloud, bool newest,
