@@ -1,6 +1,7 @@
 #include "AppGlobals.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
+#include "GroupLoader.h"
 #include "ImageCacheManager.h"
 #include "LKPreferences.h"
 #include "Nubilo.h"
@@ -36,6 +37,54 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+// Holds the group loader when it reaches one chunk, until released; every wait is bounded.
+class ChunkGate
+{
+public:
+    explicit ChunkGate(int chunk)
+    {
+        target = chunk;
+        held = false;
+        open = false;
+        GroupLoader::setChunkHook([](int reached) {
+            std::unique_lock lock(mutex);
+            if (reached != target || open)
+                return;
+            held = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(20), [] { return open; });
+        });
+    }
+    ~ChunkGate()
+    {
+        release();
+        GroupLoader::setChunkHook(nullptr);
+    }
+    // The GUI thread's events go on meanwhile: they start the chunks.
+    bool waitHeld()
+    {
+        return QTest::qWaitFor(
+            [] {
+                const std::lock_guard lock(mutex);
+                return held;
+            },
+            10000);
+    }
+    void release()
+    {
+        const std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+private:
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline int target = 0;
+    static inline bool held = false;
+    static inline bool open = false;
+};
 
 // Brings a dead share back if a test is still running after `seconds`: a window that waits
 // for the share then goes on instead of hanging the run, and the test sees that it waited.
@@ -254,6 +303,9 @@ private slots:
         TControlUI::instance()->isCloud = false;
     }
 
+    // The loader is held after its first chunk: the window closes while the second is being
+    // built, which then arrives and is dropped. A window gone before its first chunk arrives
+    // takes none either.
     void closingWhileLoadingAppendsNothingMore()
     {
         TFileData* store = TFileData::instance();
@@ -261,20 +313,27 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             store->addGroup(md5HexUpper(QString::number(i)),
                             {QStringLiteral("/gone/%1.jpg").arg(i), "/gone/x.jpg"});
+        ChunkGate gate(1);
         auto* form = new ResultForm(QString(), 20);
-        QTRY_VERIFY(groups(*form)->rowCount() > 0);
+        QVERIFY(gate.waitHeld());
+        QTRY_COMPARE_WITH_TIMEOUT(groups(*form)->rowCount(), GroupLoader::chunkSize, 10000);
         QSignalSpy closing(form, &ResultForm::updateWindows);
         w<QPushButton>(*form, "btnBack")->click();
         QVERIFY(!closing.isEmpty());
         QCOMPARE(closing.first().at(0).toBool(), false);
-        const int rows = groups(*form)->rowCount();
-        QTest::qWait(100);
-        QCOMPARE(groups(*form)->rowCount(), rows);
-        QVERIFY(rows < 3000);
+        gate.release();
+        QVERIFY(TaskPools::loading()->waitForDone(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(groups(*form)->rowCount(), GroupLoader::chunkSize);
         delete form;
-        auto* second = new ResultForm(QString(), 20);
-        delete second; // a chunk may still be on its way
-        QTest::qWait(100);
+
+        ChunkGate second(0);
+        auto* early = new ResultForm(QString(), 20);
+        QVERIFY(second.waitHeld());
+        delete early;
+        second.release();
+        QVERIFY(TaskPools::loading()->waitForDone(10000));
+        QCoreApplication::processEvents(); // the chunk's answer finds no window
     }
 
     // The share stops answering after the scan. Choosing groups, a rule, the detail view, the
