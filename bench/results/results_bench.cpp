@@ -24,6 +24,7 @@
 //       Draws a small result set of pictures and documents into WORKDIR and shows it for
 //       SECONDS in the group list (MODE 0) or the image pane as cards (1) or details (2), for
 //       looking at under a virtual screen.
+#include "StallProbe.h"
 #include "TFileData.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
@@ -81,41 +82,6 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
-
-// The longest gap between two turns of the event loop, seen by a 5 ms timer.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        timer.setInterval(5);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-    }
-    void start()
-    {
-        longest = 0;
-        clock.start();
-        last = 0;
-        timer.start();
-    }
-    double stop()
-    {
-        timer.stop();
-        longest = std::max(longest, clock.nsecsElapsed() - last);
-        return longest / 1e6;
-    }
-
-private:
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-};
 
 void writeResultSet(const QString& dir)
 {

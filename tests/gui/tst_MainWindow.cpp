@@ -480,7 +480,7 @@ private slots:
         window->on_btnAdd_clicked();
         QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
         window->allThreadComplate();
-        QCOMPARE(w<QLabel>("lab_progress")->text(), QString("37.50%"));
+        QCOMPARE(w<QLabel>("lab_progress")->text(), QString("Stopped at 37.50%"));
         QCOMPARE(w<RoundProgressBar>("progressBar")->value(), 37.5f);
         // The next scan runs to its end again.
         window->setPageState(MainWindow::StateScanning);

@@ -2,6 +2,7 @@
 #include "BusyQtPool.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
+#include "GroupLoader.h"
 #include "ImageCacheManager.h"
 #include "LKPreferences.h"
 #include "Nubilo.h"
@@ -9,12 +10,14 @@
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
 #include "SplitButton.h"
+#include "StallingDisk.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
 #include "TRoundCornerButton.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -31,6 +34,109 @@
 #include <QTableView>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// Holds the group loader when it reaches one chunk, until released; every wait is bounded.
+class ChunkGate
+{
+public:
+    explicit ChunkGate(int chunk)
+    {
+        target = chunk;
+        held = false;
+        open = false;
+        GroupLoader::setChunkHook([](int reached) {
+            std::unique_lock lock(mutex);
+            if (reached != target || open)
+                return;
+            held = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(20), [] { return open; });
+        });
+    }
+    ~ChunkGate()
+    {
+        release();
+        GroupLoader::setChunkHook(nullptr);
+    }
+    // The GUI thread's events go on meanwhile: they start the chunks.
+    bool waitHeld()
+    {
+        return QTest::qWaitFor(
+            [] {
+                const std::lock_guard lock(mutex);
+                return held;
+            },
+            10000);
+    }
+    void release()
+    {
+        const std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+private:
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline int target = 0;
+    static inline bool held = false;
+    static inline bool open = false;
+};
+
+// Brings a dead share back if a test is still running after `seconds`: a window that waits
+// for the share then goes on instead of hanging the run, and the test sees that it waited.
+class ReviveAfter
+{
+public:
+    explicit ReviveAfter(int seconds)
+        : dog([this, seconds] {
+              std::unique_lock lock(mutex);
+              if (!changed.wait_for(lock, std::chrono::seconds(seconds), [this] { return done; })) {
+                  fired = true;
+                  StallingDisk::revive();
+              }
+          })
+    {
+    }
+    ~ReviveAfter()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        changed.notify_all();
+        dog.join();
+    }
+    std::atomic<bool> fired{false};
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    std::thread dog;
+};
+
+// A share that stops answering for the life of the object; then it answers again and what
+// waited on it ends.
+class DeadShare
+{
+public:
+    explicit DeadShare(const QString& folder)
+    {
+        StallingDisk::stall(folder, StallingDisk::Mode::Dead);
+    }
+    ~DeadShare()
+    {
+        StallingDisk::revive();
+        StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        TaskPools::loading()->waitForDone(10000);
+        TaskPools::work()->waitForDone(10000);
+    }
+};
 
 class TestResultForm : public QObject
 {
@@ -198,6 +304,9 @@ private slots:
         TControlUI::instance()->isCloud = false;
     }
 
+    // The loader is held after its first chunk: the window closes while the second is being
+    // built, which then arrives and is dropped. A window gone before its first chunk arrives
+    // takes none either.
     void closingWhileLoadingAppendsNothingMore()
     {
         TFileData* store = TFileData::instance();
@@ -205,20 +314,142 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             store->addGroup(md5HexUpper(QString::number(i)),
                             {QStringLiteral("/gone/%1.jpg").arg(i), "/gone/x.jpg"});
+        ChunkGate gate(1);
         auto* form = new ResultForm(QString(), 20);
-        QTRY_VERIFY(groups(*form)->rowCount() > 0);
+        QVERIFY(gate.waitHeld());
+        QTRY_COMPARE_WITH_TIMEOUT(groups(*form)->rowCount(), GroupLoader::chunkSize, 10000);
         QSignalSpy closing(form, &ResultForm::updateWindows);
         w<QPushButton>(*form, "btnBack")->click();
         QVERIFY(!closing.isEmpty());
         QCOMPARE(closing.first().at(0).toBool(), false);
-        const int rows = groups(*form)->rowCount();
-        QTest::qWait(100);
-        QCOMPARE(groups(*form)->rowCount(), rows);
-        QVERIFY(rows < 3000);
+        gate.release();
+        QVERIFY(TaskPools::loading()->waitForDone(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(groups(*form)->rowCount(), GroupLoader::chunkSize);
         delete form;
-        auto* second = new ResultForm(QString(), 20);
-        delete second; // a chunk may still be on its way
-        QTest::qWait(100);
+
+        ChunkGate second(0);
+        auto* early = new ResultForm(QString(), 20);
+        QVERIFY(second.waitHeld());
+        delete early;
+        second.release();
+        QVERIFY(TaskPools::loading()->waitForDone(10000));
+        QCoreApplication::processEvents(); // the chunk's answer finds no window
+    }
+
+    // The share stops answering after the scan. Choosing groups, a rule, the detail view, the
+    // table, a check and the statistics all run on what the store recorded or on the pools,
+    // and the window closes; the GUI thread never touched the share.
+    void deadShareNeverHoldsTheWindow()
+    {
+        TempTree share;
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString older = share.path("a/photo.png");
+        const QString newer = share.path("b/photo.png");
+        share.folder("a");
+        share.folder("b");
+        QVERIFY(picture.save(older));
+        QVERIFY(QFile::copy(older, newer));
+        share.setModified("a/photo.png", 946684800);
+        share.setModified("b/photo.png", 1262304000);
+        const QString notes = share.fileOfSize("c/notes.txt", 700);
+        const QString notesCopy = share.fileOfSize("d/notes.txt", 700);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addGroup(md5HexUpper(older), {older, newer});
+        store->addGroup(md5HexUpper(notes), {notes, notesCopy});
+        store->setSelected(md5HexUpper(notes), {notesCopy});
+
+        const DeadShare dead(share.root());
+        StallingDisk::clearGuiThreadCalls();
+        ReviveAfter dog(20);
+
+        auto* form = new ResultForm(QString(), 20);
+        form->resize(1000, 700);
+        form->show();
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        TImageModel* list = groups(*form);
+        w<TImageListView>(*form, "listView")
+            ->selectionModel()
+            ->select(QItemSelection(list->index(0, 0), list->index(list->rowCount() - 1, 0)),
+                     QItemSelectionModel::ClearAndSelect);
+        TImageModel* rows = images(*form);
+        QCOMPARE(rows->rowCount(), 4);
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex index = rows->index(row, 0);
+            const FileFacts recorded =
+                store->fileFacts(index.data(TImageModel::PathRole).toString());
+            QCOMPARE(index.data(TImageModel::SizeTextRole).toString(), formatSize(recorded.size));
+            QCOMPARE(index.data(TImageModel::DateRole).toString(),
+                     formatDateTime(recorded.modified));
+        }
+
+        store->setSelected(md5HexUpper(older), {QStringLiteral("mark")});
+        menuEntry(w<QPushButton>(*form, "btnMenu")->menu(), "Select Newest")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isSelected(md5HexUpper(older), "mark"), 10000);
+        QCOMPARE(store->selectedFiles(md5HexUpper(older)), QStringList{newer});
+
+        w<QPushButton>(*form, "btn_right_list")->click();
+        QVERIFY(!form->grab().isNull());
+        w<QPushButton>(*form, "btn_right_flow")->click();
+        QVERIFY(!form->grab().isNull());
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->index(row, 0).data(TImageModel::PathRole).toString() == older)
+                rows->setItemChecked(rows->index(row, 0), Qt::Checked, Qt::CheckStateRole, true);
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "lab_select")->text(), QStringLiteral("3"),
+                                  10000);
+        w<TRoundCornerButton>(*form, "btn_over")->click();
+        QVERIFY(!form->grab().isNull());
+        // This rule reads the pictures: its answer waits for the share, the window does not.
+        menuEntry(w<QPushButton>(*form, "btnMenu")->menu(), "Select high-resolution")->trigger();
+        QVERIFY(!form->grab().isNull());
+        delete form;
+
+        QVERIFY(!dog.fired);
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList());
+    }
+
+    // A count held by a share that stopped answering is left to end on its own: neither a new
+    // check nor closing the window after the statistics waits for it.
+    void noWaitForACountHeldByTheShare()
+    {
+        TempTree share;
+        const QString first = share.path("one");
+        const QString second = share.path("two");
+        share.fileOfSize("one/x.dat", 300);
+        share.fileOfSize("two/x.dat", 300);
+        const QString plain = share.fileOfSize("p/y.dat", 50);
+        const QString plainCopy = share.fileOfSize("q/y.dat", 50);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addDirGroup(md5HexUpper(first), {{first, 1, 300}, {second, 1, 300}});
+        store->setSelected(md5HexUpper(first), {second});
+        store->addGroup(md5HexUpper(plain), {plain, plainCopy});
+
+        const DeadShare dead(share.root());
+        ReviveAfter dog(20);
+
+        auto* form = new ResultForm(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        // The count of the chosen folder waits on the share.
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        TImageModel* list = groups(*form);
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->index(row, 0).data(TImageModel::KeyRole).toString() == md5HexUpper(plain))
+                w<TImageListView>(*form, "listView")
+                    ->selectionModel()
+                    ->setCurrentIndex(list->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(images(*form)->rowCount(), 2);
+        images(*form)->setItemChecked(images(*form)->index(0, 0), Qt::Checked, Qt::CheckStateRole,
+                                      true);
+        QVERIFY2(!dog.fired, "a check waited for the count before it");
+        QCOMPARE(store->selectedCount(md5HexUpper(plain)), 1);
+
+        w<TRoundCornerButton>(*form, "btn_over")->click();
+        delete form;
+        QVERIFY2(!dog.fired, "closing the window waited for the statistics");
+        QVERIFY(StallingDisk::waitingCalls() >= 1);
     }
 
     void selectedCountAndSizeFollowTheChecks()
@@ -480,12 +711,12 @@ private slots:
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         // The photos are shown; the documents keep their selection.
         menuEntry(select, "Deselect")->trigger();
-        QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 0);
+        QTRY_COMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 0);
         QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(docA)), 1);
         QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("1"));
         QCOMPARE(w<QLabel>(form, "label")->text(), QStringLiteral("file selected."));
         menuEntry(select, "Select All")->trigger();
-        QCOMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 3);
+        QTRY_COMPARE(TFileData::instance()->selectedCount(md5HexUpper(photoA)), 3);
         QCOMPARE(images(form)->index(0, 0).data(TImageModel::CheckedRole).toBool(), true);
         QTRY_COMPARE(w<QLabel>(form, "lab_select")->text(), QStringLiteral("4"));
         QCOMPARE(w<QLabel>(form, "label")->text(), QStringLiteral("files selected."));
@@ -514,9 +745,13 @@ private slots:
         tree.setModified("p1/sunset.png", 946684800);
         tree.setModified("p2/sunset.png", 1104537600);
         tree.setModified("p3/sunset.png", 1262304000);
+        fillStore(); // the dates as the scan found them
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
+        // A mark that no rule answers: the answer is in once it is gone.
+        TFileData::instance()->setSelected(md5HexUpper(photoA), {QStringLiteral("mark")});
         menuEntry(w<QPushButton>(form, "btnMenu")->menu(), entry)->trigger();
+        QTRY_VERIFY(!TFileData::instance()->isSelected(md5HexUpper(photoA), "mark"));
         QStringList folders;
         for (const QString& path : TFileData::instance()->selectedFiles(md5HexUpper(photoA)))
             folders << QFileInfo(path).dir().dirName();

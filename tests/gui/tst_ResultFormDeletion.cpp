@@ -225,11 +225,17 @@ private:
         return true;
     }
     // Chooses a rule of the Select menu.
-    static void applyRule(const ResultForm& form, int rule)
+    // Applies a rule of the Select menu to the groups shown, `shown` one of them.
+    static void applyRule(const ResultForm& form, int rule, const QString& shown)
     {
+        // The rule chooses on the work pool: a mark that no rule answers is gone once its
+        // answer is in.
+        TFileData* store = TFileData::instance();
+        store->setSelected(shown, {QStringLiteral("mark")});
         for (QAction* action : w<QPushButton>(form, "btnMenu")->menu()->actions())
             if (!action->isSeparator() && action->data().toInt() == rule)
                 action->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isSelected(shown, QStringLiteral("mark")), 10000);
     }
     // Deletes `chosen` of group `key` by a road: "single" (each file's own button), "group
     // menu", or the Delete button (any other road).
@@ -714,7 +720,7 @@ private slots:
             showOnlyDuplicates(form);
             QCOMPARE(images(form)->rowCount(), 2);
         }
-        applyRule(form, rule);
+        applyRule(form, rule, key);
 
         if (variant == "removed") // after the choice, before the deletion
             QVERIFY(QFile::remove(similar));
@@ -800,7 +806,7 @@ private slots:
         ResultForm form(QString(), 20);
         QVERIFY(showLoaded(form, mine));
         if (road == "select menu")
-            applyRule(form, 0); // Select Newest
+            applyRule(form, 0, key); // Select Newest
         QCOMPARE(checkedShown(form, key), QStringList{mine});
 
         EnterOnRealBoxes boxes;

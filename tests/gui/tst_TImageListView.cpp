@@ -1,3 +1,5 @@
+#include "ImageItemBuilder.h"
+#include "TFileData.h"
 #include "TImageListView.h"
 #include "TImageModel.h"
 #include "TUtils.h"
@@ -8,8 +10,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 
 #include <sys/time.h>
@@ -532,9 +534,10 @@ private slots:
         QCOMPARE(grid.checks(), QString("0000"));
 
         QStringList asked;
-        grid.view.groupRuleSelector = [&](const QStringList& files, int) {
+        grid.view.groupRuleSelector = [&](const QStringList& files, int,
+                                          const TImageListView::RuleAnswer& answer) {
             asked = files;
-            return QStringList{"/p/g0_2.jpg", "/p/g1_0.jpg"};
+            answer({"/p/g0_2.jpg", "/p/g1_0.jpg"});
         };
         grid.view.menuRunner = [](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions())
@@ -593,18 +596,26 @@ private slots:
         };
         QStringList asked;
         int askedRule = -1;
-        grid.view.groupRuleSelector = [&](const QStringList& files, int rule) {
+        // The answer comes later, as from the work pool, once the group has been laid out
+        // again: it still lands on the group's rows.
+        TImageListView::RuleAnswer later;
+        grid.view.groupRuleSelector = [&](const QStringList& files, int rule,
+                                          const TImageListView::RuleAnswer& give) {
             asked = files;
             askedRule = rule;
-            QStringList result;
-            for (const QString& i : answer.split(',', Qt::SkipEmptyParts))
-                if (i != "-")
-                    result << files.at(i.toInt());
-            return result;
+            later = give;
         };
         QSignalSpy deleted(&grid.view, &TImageListView::groupDeleted);
         QSignalSpy ignored(&grid.view, &TImageListView::groupIgnore);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.groupControl(0, true));
+        if (later) {
+            QStringList result;
+            for (const QString& i : answer.split(',', Qt::SkipEmptyParts))
+                if (i != "-")
+                    result << asked.at(i.toInt());
+            grid.view.setGroupLayout(grid.headers);
+            later(result);
+        }
 
         QCOMPARE(offered.contains("Select high-quality"), type == 1);
         QCOMPARE(offered.mid(0, 6),
@@ -701,13 +712,14 @@ private slots:
         QTest::addColumn<int>("cloudType");
         QTest::addColumn<QString>("given"); // the cloud drive's time; none for a local file
         QTest::addColumn<bool>("created");
-        QTest::newRow("local file") << 20 << "" << true;
+        QTest::newRow("local file: changed") << 20 << "" << false;
         QTest::newRow("OneDrive: made") << 1 << "2020-05-01T10:00:00Z" << true;
         QTest::newRow("Dropbox: changed") << 2 << "2020-05-01T10:00:00Z" << false;
     }
 
-    // The detail view names the time it shows: when the file was made where that is known,
-    // otherwise when it was last changed.
+    // The detail view names the time it shows, and for a local file shows the one the rules
+    // weigh: its last change as the scan recorded it, though the file was made much later (a
+    // copy that kept its time), and in the card's tip as well.
     void detailDateSaysWhichTime()
     {
         QFETCH(int, cloudType);
@@ -723,24 +735,16 @@ private slots:
         const timeval past[2] = {{978350400, 0}, {978350400, 0}};
         QVERIFY(utimes(QFile::encodeName(path).constData(), past) == 0);
 
-        QString shown;
-        if (!given.isEmpty()) {
-            shown = formatDateTime(QDateTime::fromString(given, Qt::ISODate));
-        } else {
-            const QFileInfo info(path);
-            created = info.birthTime().isValid();
-            shown = formatDateTime(created ? info.birthTime() : info.lastModified());
-            QVERIFY(shown != formatDateTime(info.lastModified()) || !created);
-        }
+        const QString shown =
+            formatDateTime(given.isEmpty() ? QDateTime::fromSecsSinceEpoch(978350400)
+                                           : QDateTime::fromString(given, Qt::ISODate));
 
+        TFileData::instance()->clear();
+        TFileData::instance()->addGroup("K0", {path, "/elsewhere/made.jpg"});
         TImageModel model{TImageModel::IconView, TImageModel::imageCacheBytes};
         model.cloudType = cloudType;
-        ImageItem item;
-        item.key = "K0";
-        item.path = path;
-        item.name = "made.jpg";
+        ImageItem item = ImageItemBuilder::build("K0", {path}, 0, 1, false, nullptr).first();
         item.date = given;
-        item.type = 1;
         model.setImageItems({item});
         TImageListView view;
         view.setViewMode(TImageListView::DetailView);
@@ -758,6 +762,18 @@ private slots:
         QVERIFY2(!texts.contains(created ? "Date Modified:" : "Date Created:"),
                  qPrintable(texts.join(" | ")));
         QVERIFY2(texts.contains(shown), qPrintable(shown + " in " + texts.join(" | ")));
+
+        if (!given.isEmpty())
+            return;
+        view.setViewMode(TImageListView::IconView);
+        view.setGroupLayout({{"K0", "group", 0, 1}});
+        QCoreApplication::processEvents();
+        const QPoint card = view.visualRect(model.index(0, 0)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, card);
+        QTest::mouseMove(view.viewport(), card + QPoint(1, 1));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(caption + " " + shown), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
     }
 
     void tooltipShowsTheFolderAsText()

@@ -265,6 +265,9 @@ private slots:
         QTest::newRow("none wanted") << 8 << QString() << QStringList{"-"};
         QTest::newRow("by file name") << 2 << QString() << QStringList{"b/photo copy.dat"};
         QTest::newRow("by folder priority") << 3 << "a" << QStringList{"a/photo.dat"};
+        // By the dates the scan saw, which the window shows: the newer copy goes.
+        QTest::newRow("newest") << 0 << QString() << QStringList{"b/photo copy.dat"};
+        QTest::newRow("oldest") << 1 << QString() << QStringList{"a/photo.dat"};
     }
 
     void preSelection()
@@ -276,6 +279,8 @@ private slots:
         TempTree tree;
         const QString first = tree.file("a/photo.dat", "same");
         const QString second = tree.file("b/photo copy.dat", "same");
+        tree.setModified("a/photo.dat", 946684800);
+        tree.setModified("b/photo copy.dat", 1262304000);
         DuplicateFileFinder finder;
         finder.duplicateSelectHint = hint;
         finder.mapPriority.clear();
@@ -285,6 +290,9 @@ private slots:
 
         const QString key = md5HexUpper(first);
         QCOMPARE(store->groupFiles(key), (QStringList{first, second}));
+        // Recorded from the look the match took anyway.
+        QCOMPARE(store->fileFacts(first).modified, QDateTime::fromSecsSinceEpoch(946684800));
+        QCOMPARE(store->fileFacts(second).size, qint64(4));
         if (selected == QStringList{"-"})
             QVERIFY(!store->selected.contains(key));
         else

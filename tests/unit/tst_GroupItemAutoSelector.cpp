@@ -58,6 +58,13 @@ private:
 
     static LKGenernalPreferences* general() { return LKPreferences::instance()->general; }
 
+    // Dates and sizes are weighed as the scan recorded them.
+    void recordFixture()
+    {
+        TFileData::instance()->clear();
+        TFileData::instance()->addGroup("fixture", pathOf.values());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -78,6 +85,7 @@ private slots:
             pathOf.insert(gone, path);
             aliasOf.insert(path, gone);
         }
+        recordFixture();
     }
 
     void localRules_data()
@@ -139,6 +147,48 @@ private slots:
         const QStringList selected =
             GroupItemAutoSelector::autoSelect(paths(files), rule, nullptr, false);
         QTEST(aliases(selected), "selected");
+    }
+
+    // The date and the size a rule weighs are those the scan recorded (what the window shows),
+    // or those the caller found for files the store does not hold yet; never a later look, by
+    // which a copy changed since would be kept or chosen against what the user saw.
+    void recordedDatesAndSizes_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("selected");
+        for (bool given : {false, true}) {
+            const char* source = given ? "found by the caller" : "recorded";
+            QTest::addRow("%s: newest", source) << given << 0 << "y";
+            QTest::addRow("%s: oldest", source) << given << 1 << "x";
+            QTest::addRow("%s: high quality", source) << given << 6 << "y";
+            QTest::addRow("%s: low quality", source) << given << 7 << "x";
+        }
+    }
+    void recordedDatesAndSizes()
+    {
+        QFETCH(bool, given);
+        QFETCH(int, rule);
+        QFETCH(QString, selected);
+        TempTree files;
+        const QString x = files.fileOfSize("x.dat", 100);
+        const QString y = files.fileOfSize("y.dat", 200);
+        files.setModified("x.dat", 946684800);
+        files.setModified("y.dat", 1262304000);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        GroupItemAutoSelector::Facts facts;
+        if (given)
+            facts = TFileData::factsOnDisk({x, y});
+        else
+            store->addGroup("K", {x, y});
+        // Changed after the look: x is now the newest and the largest.
+        files.fileOfSize("x.dat", 300);
+        files.setModified("x.dat", 1577836800);
+        const QStringList chosen = GroupItemAutoSelector::autoSelect({x, y}, rule, nullptr, false,
+                                                                     given ? &facts : nullptr);
+        QCOMPARE(chosen, QStringList{selected == "x" ? x : y});
+        recordFixture();
     }
 
     void fileNameScore_data()
@@ -320,7 +370,7 @@ private slots:
     void selectAllGroups()
     {
         TFileData* store = TFileData::instance();
-        store->clear();
+        recordFixture();
         store->setSelected("K2", {pathOf["a"]});
 
         QList<std::pair<QString, QStringList>> groups{

@@ -40,8 +40,12 @@ private slots:
         const QString named = tree.fileOfSize("c.jpg_simlar_5", 300); // a real file
         TFileData* store = TFileData::instance();
         store->clear();
+        tree.setModified("a.jpg", 946684800);
         store->addGroup("K", {a, b + "_simlar_87", named}, {b + "_simlar_87"});
         store->setSelected("K", {b});
+        // The rows show what the store recorded, not what the files became since.
+        tree.fileOfSize("a.jpg", 5);
+        tree.setModified("a.jpg", 1262304000);
         const QList<ImageItem> rows =
             ImageItemBuilder::build("K", {a, b + "_simlar_87", named}, 4, 1, false, nullptr);
         QCOMPARE(rows.size(), 3);
@@ -53,6 +57,8 @@ private slots:
         QVERIFY(!rows[0].similar);
         QVERIFY(!rows[0].checked);
         QCOMPARE(rows[0].size, 1200);
+        QCOMPARE(rows[0].modified, QDateTime::fromSecsSinceEpoch(946684800));
+        QVERIFY(rows[0].date.isEmpty());
         QCOMPARE(rows[1].path, b);
         QCOMPARE(rows[1].name, QStringLiteral("b.jpg"));
         QCOMPARE(rows[1].similarity, 87);

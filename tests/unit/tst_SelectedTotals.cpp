@@ -1,5 +1,6 @@
 #include "Nubilo.h"
 #include "SelectedTotals.h"
+#include "TFileData.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -23,6 +24,10 @@ private slots:
         tree.fileOfSize("f/.hidden", 500);
         tree.fileOfSize("f/sub/deep.txt", 700);
         Nubilo::instance()->putFileRecord({{"id", "C1"}, {"size", Q_INT64_C(5000000000)}});
+        // Files count what the scan recorded.
+        TFileData::instance()->clear();
+        TFileData::instance()->addGroup("K1", {p("a/one.jpg"), p("b/one.jpg")});
+        tree.fileOfSize("b/one.jpg", 1234);
     }
 
     void entryBytes_data()
@@ -31,6 +36,8 @@ private slots:
         QTest::addColumn<bool>("isCloud");
         QTest::addColumn<qlonglong>("bytes");
         QTest::newRow("file") << p("a/one.jpg") << false << 1000ll;
+        QTest::newRow("file grown since the scan: as recorded")
+            << p("b/one.jpg") << false << 1000ll;
         QTest::newRow("folder: its own plain files only") << p("f") << false << 42ll;
         QTest::newRow("vanished file") << p("gone.jpg") << false << 0ll;
         QTest::newRow("cloud file by its id") << "/dl/C1.jpg" << true << 5000000000ll;

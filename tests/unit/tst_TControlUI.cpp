@@ -658,8 +658,8 @@ private slots:
         QCOMPARE(store->scanFolders(), QStringList{});
     }
 
-    // A project whose files and folders lie on a share that stops answering once the project
-    // was read, while the opening measures them: Stop, or opening another project, returns
+    // A project whose files and folders lie on a share that stops answering while the opening
+    // looks at them: Stop, or opening another project, returns
     // without waiting on the share, and the stuck opening, when the share answers again,
     // changes nothing in the store and reports to nobody.
     void projectOnAShareThatStopsAnswering_data()
@@ -690,11 +690,11 @@ private slots:
                                             "</groups></WexlorTessaro>");
         const QString other = writeProject(tree, "other.tesproj");
         DeadShare share(tree.path("share"));
-        // Dies once the last group was read, before the opening writes into the store.
+        // Dies while the opening looks at the groups' files, before it writes into the store.
         const QMetaObject::Connection killing = connect(
             control->openSaveThread, &TOpenSaveThread::openProjectProcess, control->openSaveThread,
-            [&share](double cur, double total) {
-                if (cur == total - 1)
+            [&share](double cur, double) {
+                if (cur == 1)
                     share.kill();
             },
             Qt::DirectConnection);

@@ -265,9 +265,18 @@ private slots:
         QCOMPARE(store->scannedSize(entry), qint64(-1));
         QCOMPARE(store->scannedSize(folder), qint64(-1));
         QCOMPARE(store->scannedSize(tree.path("missing")), qint64(-1));
+        // The date shown and weighed is the last change the first look saw.
+        tree.setModified("a", 946684800);
+        const FileFacts first = store->fileFacts(a);
+        QCOMPARE(first.kind, FileFacts::Kind::File);
+        QVERIFY(first.modified.isValid());
+        QCOMPARE(store->fileFacts(folder).kind, FileFacts::Kind::Folder);
+        QCOMPARE(store->fileFacts(tree.path("missing")).kind, FileFacts::Kind::Missing);
         tree.fileOfSize("a", 30);
         store->setGroup("L", {a, b});
         QCOMPARE(store->scannedSize(a), qint64(10));
+        QCOMPARE(store->fileFacts(a), first);
+        QCOMPARE(store->factsOf({a, tree.path("never")}).keys(), QList<QString>{a});
         store->clear();
         QCOMPARE(store->scannedSize(a), qint64(-1));
     }

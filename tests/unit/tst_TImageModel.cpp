@@ -355,8 +355,9 @@ private slots:
         cloudRow.date = "2024-01-02T03:04:05Z";
         ImageItem oddDate = image("K", "/dl/id-10.jpg");
         oddDate.date = "gestern";
-        model->setImageItems(
-            {image("K", photo, true, 87, true), image("K", "/gone/x.png"), cloudRow, oddDate});
+        ImageItem photoRow = image("K", photo, true, 87, true);
+        photoRow.modified = QDateTime::fromSecsSinceEpoch(1700000000);
+        model->setImageItems({photoRow, image("K", "/gone/x.png"), cloudRow, oddDate});
         const auto at = [&](int row, int column = 0) { return model->index(row, column); };
 
         QCOMPARE(at(0, 0).data(Qt::DisplayRole).toInt(), 2);
@@ -365,13 +366,20 @@ private slots:
         QCOMPARE(at(0, 1).data().toString(), photo);
         QCOMPARE(at(0, 2).data().toString(), formatSize(0));
         // Dates in the chosen language's form, the cloud's as well; text it does not read stays.
-        // A local file's is when it was made, where the file system keeps that.
-        const QDateTime made = QFileInfo(photo).birthTime();
+        // A local file's is its last change as recorded, which its tip in the table names.
         QCOMPARE(at(0, 3).data().toString(),
-                 formatDateTime(made.isValid() ? made : QDateTime::fromSecsSinceEpoch(1700000000)));
-        QCOMPARE(at(0).data(Role::DateCreatedRole).toBool(), made.isValid());
+                 formatDateTime(QDateTime::fromSecsSinceEpoch(1700000000)));
+        QCOMPARE(at(0).data(Role::DateCreatedRole).toBool(), false);
+        QCOMPARE(at(0, 3).data(Qt::ToolTipRole).toString(),
+                 "Date Modified: " + formatDateTime(QDateTime::fromSecsSinceEpoch(1700000000)));
+        QVERIFY(!at(1, 3).data(Qt::ToolTipRole).isValid());
         QVERIFY(at(0, 4).data(Qt::DecorationRole).canConvert<QIcon>());
         QVERIFY(!at(0, 1).data(Qt::DecorationRole).isValid());
+        // A picture's size comes with its thumbnail, from the loading pool.
+        QCOMPARE(at(0).data(Role::ResolutionRole).toString(), QString("-x-"));
+        QSignalSpy arrived(model.model.get(), &QAbstractItemModel::dataChanged);
+        at(0).data(Role::ThumbnailRole);
+        QTRY_VERIFY_WITH_TIMEOUT(!arrived.isEmpty(), 10000);
         QCOMPARE(at(0).data(Role::ResolutionRole).toString(), QString("4x3"));
         QCOMPARE(at(1).data(Role::ResolutionRole).toString(), QString("-x-"));
         QCOMPARE(at(1).data(Role::DateRole).toString(), QString());
@@ -573,7 +581,10 @@ private slots:
         QCOMPARE(model->runningTaskCount(), 1);
         model->requestThumbnail(0); // still loading
         QTRY_COMPARE(changed.size(), 1);
-        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{Role::ThumbnailRole});
+        // The picture's own size comes with it, not the thumbnail's.
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(),
+                 (QList<int>{Role::ThumbnailRole, Role::ResolutionRole}));
+        QCOMPARE(model->index(0, 0).data(Role::ResolutionRole).toString(), QString("1200x600"));
         QCOMPARE(model->runningTaskCount(), 0);
         const QPixmap thumb = model->index(0, 0).data(Role::ThumbnailRole).value<QPixmap>();
         QVERIFY(!thumb.isNull());

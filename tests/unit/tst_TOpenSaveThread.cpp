@@ -181,6 +181,9 @@ private slots:
         QCOMPARE(contents, (TFileData::FolderContents{{"1.txt", 2}, {"2.txt", 3}}));
         const Tables selected = {{"K1", {b, c}}, {"K2", {y, z}}, {"K3", {d2}}};
         QCOMPARE(store->selected, selected);
+        // What the window shows of each file is what opening found, a similar entry's file too.
+        QCOMPARE(store->fileFacts(z), FileFacts::ofPath(z));
+        QCOMPARE(store->fileFacts(a).size, qint64(4));
         QVERIFY(store->isSimilarEntry("K2", y + "_simlar_87"));
         QCOMPARE(store->entryPath("K2", z + "_simlar_80"), z);
         QCOMPARE(store->similarBasis("K2"), (SimilarBasis{0.8, true}));

@@ -1,6 +1,7 @@
 #include "TOpenSaveThread.h"
 
 #include "AppGlobals.h"
+#include "FileFacts.h"
 #include "FileOps.h"
 #include "LongPath.h"
 #include "RwLocker.h"
@@ -34,8 +35,8 @@ struct TOpenSaveThread::Loaded
         QString key;
         QStringList files;
         QStringList similar;
-        QStringList paths; // the files the members stand for
-        QHash<QString, qint64> sizes;
+        // What the look at each file found, by path: the window shows it as the scan's.
+        QHash<QString, FileFacts> facts;
     };
     struct FolderGroup
     {
@@ -617,16 +618,6 @@ bool TOpenSaveThread::openDocument()
                     .arg(unrecorded)
                     .arg(openPath));
 
-    // What the store records of each opened file is measured here, on this thread and outside
-    // the lock a Stop takes, group by group.
-    for (Loaded::FileGroup& group : loaded.fileGroups) {
-        group.sizes = TFileData::sizesOnDisk(group.paths, &cancelRequested);
-        if (cancelRequested) {
-            failOpen(cancelledLine, QString());
-            return false;
-        }
-    }
-
     {
         // Nothing below looks at a disk: a Stop waits for this block only.
         const QMutexLocker writing(&writeMutex);
@@ -639,7 +630,7 @@ bool TOpenSaveThread::openDocument()
         for (auto it = loaded.bases.cbegin(); it != loaded.bases.cend(); ++it)
             store->setSimilarBasis(it.key(), it.value());
         for (const Loaded::FileGroup& group : std::as_const(loaded.fileGroups))
-            store->addGroup(group.key, group.files, group.similar, group.sizes);
+            store->addGroup(group.key, group.files, group.similar, group.facts);
         for (const Loaded::FolderGroup& group : std::as_const(loaded.folderGroups))
             store->addDirGroup(group.key, group.entries, group.contents);
         for (auto it = loaded.selections.cbegin(); it != loaded.selections.cend(); ++it)
@@ -891,6 +882,7 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         bool folder = false;
         qint64 bytes = 0;
         bool selected = false;
+        FileFacts facts;
     };
     QList<Member> members;
     QSet<QPair<dev_t, ino_t>> seen;
@@ -907,7 +899,7 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
             rejectItem(item.text, QStringLiteral("not an absolute, clean path"));
             continue;
         }
-        Member member{item.text, item.text, false, false, 0, item.selected};
+        Member member{item.text, item.text, false, false, 0, item.selected, {}};
         struct stat st;
         const QString plain = stripSimilarSuffix(item.text);
         const bool entryForm = plain != item.text && isAcceptedPath(plain);
@@ -939,6 +931,8 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         seen.insert({st.st_dev, st.st_ino});
         member.folder = S_ISDIR(st.st_mode);
         member.bytes = member.folder ? QFileInfo(member.path).size() : qint64(st.st_size);
+        // Looked at here, before the store's lock: a link is recorded as the link it is.
+        member.facts = FileFacts::ofPath(member.path);
         members.append(member);
     }
     const bool folderGroup =
@@ -956,12 +950,12 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
 
     QStringList list;
     QStringList similar;
-    QStringList paths;
     QStringList chosen;
+    QHash<QString, FileFacts> facts;
     qlonglong bytes = 0;
     for (const Member& member : std::as_const(members)) {
         list.append(member.text);
-        paths.append(member.path);
+        facts.insert(member.path, member.facts);
         if (member.entry)
             similar.append(member.text);
         if (member.selected)
@@ -980,7 +974,7 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
     }
     loaded.files += int(members.size());
     loaded.size += bytes;
-    loaded.fileGroups.append({group.key, list, similar, paths, {}});
+    loaded.fileGroups.append({group.key, list, similar, facts});
     if (!chosen.isEmpty())
         loaded.selections.insert(group.key, chosen);
     if (!similar.isEmpty())

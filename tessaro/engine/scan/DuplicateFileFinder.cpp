@@ -1,5 +1,6 @@
 #include "DuplicateFileFinder.h"
 
+#include "FileFacts.h"
 #include "FileId.h"
 #include "GroupItemAutoSelector.h"
 #include "LongPath.h"
@@ -76,6 +77,7 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     qint64 size() const { return m_size; }
     FileId id() const { return FileId::of(m_stat); }
+    FileFacts facts() const { return FileFacts::fromStat(m_stat); }
     // Why it is not open: ELOOP when the path is no longer a plain file (a link, a FIFO).
     int error() const { return m_error; }
     void adviseSequential() const { ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
@@ -372,6 +374,8 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
     QList<const FileMeta*> readable;
     QList<QByteArray> keys;
     QHash<QByteArray, int> sharing;
+    // What the look before reading found: the result window shows it, the rules weigh it.
+    QHash<QString, FileFacts> facts;
     for (const FileMeta& file : files) {
         if (stop)
             return;
@@ -389,6 +393,7 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
             if (seen.contains(FileId::of(st)))
                 continue;
             seen.insert(FileId::of(st));
+            facts.insert(file.filePath, FileFacts::fromStat(st));
             key = fileNameKey(file.filePath);
         } else {
             const ReadFile opened(file.filePath);
@@ -399,6 +404,7 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
             if (seen.contains(opened.id()))
                 continue;
             seen.insert(opened.id());
+            facts.insert(file.filePath, opened.facts());
             if (opened.size() == 0)
                 continue; // an empty file has no content to compare
             if (firstBlockFirst)
@@ -478,14 +484,17 @@ void DuplicateFileFinder::processGroup(qint64 size, const QList<FileMeta>& files
                 info.contents.insert(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), size);
             }
         }
-        // The rules may look at the files: chosen before the store is written, so that no
-        // write waits on a disk.
+        // The rules may look at the files (a picture's size): chosen before the store is
+        // written, so that no write waits on a disk.
         const bool select = active.duplicateSelectHint != 8;
         const QStringList chosen =
-            select ? GroupItemAutoSelector::selectByHint(paths, active.duplicateSelectHint,
-                                                         &active.mapPriority, nullptr)
-                   : QStringList();
-        const QHash<QString, qint64> measured = TFileData::sizesOnDisk(paths);
+            select
+                ? GroupItemAutoSelector::selectByHint(paths, active.duplicateSelectHint,
+                                                      &active.mapPriority, nullptr, false, &facts)
+                : QStringList();
+        QHash<QString, FileFacts> measured;
+        for (const QString& path : paths)
+            measured.insert(path, facts.value(path));
         {
             const QMutexLocker writing(&writeMutex);
             if (stop)

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,19 @@ QString cloudId(const QString& path)
     return QFileInfo(path).baseName();
 }
 
+// What the rules weigh of local files: the result store's record, else what the caller found.
+GroupItemAutoSelector::Facts localFacts(const QStringList& files,
+                                        const GroupItemAutoSelector::Facts* given)
+{
+    GroupItemAutoSelector::Facts found = TFileData::instance()->factsOf(files);
+    if (given)
+        for (const QString& file : files)
+            if (!found.contains(file))
+                if (const auto it = given->constFind(file); it != given->cend())
+                    found.insert(file, it.value());
+    return found;
+}
+
 // Every entry except those naming the kept file: a path listed twice is still one file.
 QStringList allBut(const QStringList& files, const QString& kept)
 {
@@ -124,7 +138,7 @@ QStringList keepOneByKey(const QStringList& files, bool largest, KeyOf keyOf)
 } // namespace
 
 QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule, Nubilo* cloud,
-                                              bool isCloudScan)
+                                              bool isCloudScan, const Facts* facts)
 {
     QStringList list = files;
     if (cloud && isCloudScan) {
@@ -142,7 +156,7 @@ QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule
     switch (rule) {
     case SelectNewest:
     case SelectOldest:
-        return selectByDate(list, cloud, rule == SelectOldest);
+        return selectByDate(list, cloud, rule == SelectOldest, facts);
     case SelectByFilename:
         return selectByFilename(list, cloud);
     case SelectHighResolution:
@@ -150,7 +164,7 @@ QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule
         return selectByResolution(list, cloud, rule == SelectLowResolution);
     case SelectHighQuality:
     case SelectLowQuality:
-        return selectBySize(list, cloud, rule == SelectLowQuality);
+        return selectBySize(list, cloud, rule == SelectLowQuality, facts);
     case SelectAll:
         return list;
     default:
@@ -160,13 +174,13 @@ QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule
 
 QStringList GroupItemAutoSelector::selectByHint(const QStringList& files, int hint,
                                                 const QMap<QString, int>* priorityMap,
-                                                Nubilo* cloud, bool isCloudScan)
+                                                Nubilo* cloud, bool isCloudScan, const Facts* facts)
 {
     if (hint == hintNoSelection)
         return {};
     if (hint == SelectByPriority)
         return selectByPriority(files, priorityMap, cloud);
-    return autoSelect(files, hint, cloud, isCloudScan);
+    return autoSelect(files, hint, cloud, isCloudScan, facts);
 }
 
 QStringList GroupItemAutoSelector::selectByPriority(const QStringList& files,
@@ -232,55 +246,80 @@ void GroupItemAutoSelector::autoSelectAllEx(QList<std::pair<QString, QStringList
     if (rule == SelectByPriority)
         if (const LKPreferences* prefs = LKPreferences::instance())
             priorities = prefs->selection->mapPriority;
+    storeSelections(selectionsFor(groups, rule, priorities, cloud, isCloudScan));
+}
 
-    TFileData* store = TFileData::instance();
-    PoolTasks::blockingMap(groups, [&](const std::pair<QString, QStringList>& group) {
+GroupItemAutoSelector::Selections
+GroupItemAutoSelector::selectionsFor(const QList<std::pair<QString, QStringList>>& groups,
+                                     AutoSelectRule rule, const QMap<QString, int>& priorities,
+                                     Nubilo* cloud, bool isCloudScan,
+                                     const std::function<bool()>& stop)
+{
+    Selections chosen(groups.size());
+    std::vector<qsizetype> order(size_t(groups.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    PoolTasks::blockingMap(order, [&](qsizetype i) {
+        const auto& [key, files] = groups.at(i);
+        chosen[i].first = key;
+        if (stop && stop())
+            return;
         try {
-            const QStringList chosen = rule == SelectByPriority
-                                           ? selectByPriority(group.second, &priorities, cloud)
-                                           : autoSelect(group.second, rule, cloud, isCloudScan);
-            if (chosen.isEmpty())
-                store->removeSelection(group.first);
-            else
-                store->setSelected(group.first, chosen);
+            chosen[i].second = rule == SelectByPriority
+                                   ? selectByPriority(files, &priorities, cloud)
+                                   : autoSelect(files, rule, cloud, isCloudScan);
         } catch (const std::exception& e) {
             splog_d(QStringLiteral("[GroupItemAutoSelector]: selection failed for group %1: %2")
-                        .arg(group.first, QString::fromLocal8Bit(e.what())));
+                        .arg(key, QString::fromLocal8Bit(e.what())));
         } catch (...) {
-            splog_d(QStringLiteral("[GroupItemAutoSelector]: selection failed for group %1")
-                        .arg(group.first));
+            splog_d(
+                QStringLiteral("[GroupItemAutoSelector]: selection failed for group %1").arg(key));
         }
     });
+    return chosen;
+}
+
+void GroupItemAutoSelector::storeSelections(const Selections& selections)
+{
+    TFileData* store = TFileData::instance();
+    for (const auto& [key, files] : selections) {
+        if (files.isEmpty())
+            store->removeSelection(key);
+        else
+            store->setSelected(key, files);
+    }
 }
 
 QStringList GroupItemAutoSelector::selectByDate(const QStringList& files, Nubilo* cloud,
-                                                bool newest)
+                                                bool newest, const Facts* facts)
 {
-    return keepOneByKey<QDateTime>(files, newest, [cloud](const QString& file) {
+    const Facts local = cloud ? Facts() : localFacts(files, facts);
+    return keepOneByKey<QDateTime>(files, newest, [cloud, &local](const QString& file) {
         ReadKey<QDateTime> read;
         if (cloud)
             read.key = QDateTime::fromString(
                 cloud->getCFP(cloudId(file), u"createdTime"_qs).toString(), Qt::ISODate);
         else
-            read.key = QFileInfo(file).lastModified();
+            read.key = local.value(file).modified;
         read.valid = read.key.isValid();
         return read;
     });
 }
 
 QStringList GroupItemAutoSelector::selectBySize(const QStringList& files, Nubilo* cloud,
-                                                bool largest)
+                                                bool largest, const Facts* facts)
 {
-    return keepOneByKey<qint64>(files, largest, [cloud](const QString& file) {
+    const Facts local = cloud ? Facts() : localFacts(files, facts);
+    return keepOneByKey<qint64>(files, largest, [cloud, &local](const QString& file) {
         ReadKey<qint64> read;
         if (cloud) {
             const QVariant size = cloud->getCFP(cloudId(file), u"size"_qs);
             read.key = size.toLongLong();
             read.valid = size.isValid();
         } else {
-            const QFileInfo info(file);
-            read.key = info.size();
-            read.valid = info.exists();
+            const FileFacts known = local.value(file);
+            read.key = std::max<qint64>(known.size, 0);
+            read.valid = known.isFile();
         }
         return read;
     });

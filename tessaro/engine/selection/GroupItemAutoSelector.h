@@ -1,9 +1,14 @@
 #pragma once
 
+#include "FileFacts.h"
+
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <utility>
 
 class Nubilo;
@@ -13,10 +18,14 @@ class Nubilo;
 // state between calls and are safe on pool threads.
 //
 // For cloud groups the paths are placeholders whose base name is the cloud file id; their
-// properties are read through Nubilo::getCFP.
+// properties are read through Nubilo::getCFP. A local file's date and size are those the result
+// store recorded (what the result window shows); `facts` stands in for files the store does not
+// hold yet, as when a scan chooses before it writes a group.
 class GroupItemAutoSelector
 {
 public:
+    using Facts = QHash<QString, FileFacts>;
+
     enum AutoSelectRule {
         SelectNewest = 0,         // keeps the earliest date
         SelectOldest = 1,         // keeps the latest date
@@ -32,7 +41,7 @@ public:
 
     // The files to pre-select by `rule`; empty for 3, 9 and unknown rules.
     static QStringList autoSelect(const QStringList& files, int rule, Nubilo* cloud,
-                                  bool isCloudScan);
+                                  bool isCloudScan, const Facts* facts = nullptr);
     // The files to pre-select by folder priority (rule 3).
     static QStringList selectByPriority(const QStringList& files,
                                         const QMap<QString, int>* priorityMap, Nubilo* cloud);
@@ -40,14 +49,26 @@ public:
     // NoSelected (8) pre-selects nothing, 3 goes by `priorityMap`, any other value by autoSelect.
     static QStringList selectByHint(const QStringList& files, int hint,
                                     const QMap<QString, int>* priorityMap, Nubilo* cloud,
-                                    bool isCloudScan = false);
+                                    bool isCloudScan = false, const Facts* facts = nullptr);
     // Selects every group (key, files) on the work pool and writes the result into
     // TFileData; blocks until done. An empty result removes the group's selection.
     static void autoSelectAllEx(QList<std::pair<QString, QStringList>>& groups, AutoSelectRule rule,
                                 Nubilo* cloud, bool isCloudScan = false);
+    // What autoSelectAllEx writes, without writing it: (key, files) per group, in group order.
+    // `priorities` serves rule 3. Ends early, with what it has, once `stop` says so.
+    using Selections = QList<std::pair<QString, QStringList>>;
+    static Selections selectionsFor(const QList<std::pair<QString, QStringList>>& groups,
+                                    AutoSelectRule rule, const QMap<QString, int>& priorities,
+                                    Nubilo* cloud, bool isCloudScan,
+                                    const std::function<bool()>& stop = {});
+    // Writes selections into TFileData: an empty one removes the group's selection.
+    static void storeSelections(const Selections& selections);
 
-    static QStringList selectByDate(const QStringList& files, Nubilo* cloud, bool newest);
-    static QStringList selectBySize(const QStringList& files, Nubilo* cloud, bool largest);
+    // By the date the window shows: a local file's last change, a cloud file's "createdTime".
+    static QStringList selectByDate(const QStringList& files, Nubilo* cloud, bool newest,
+                                    const Facts* facts = nullptr);
+    static QStringList selectBySize(const QStringList& files, Nubilo* cloud, bool largest,
+                                    const Facts* facts = nullptr);
     static QStringList selectByResolution(const QStringList& files, Nubilo* cloud, bool largest);
     static QStringList selectByFilename(const QStringList& files, Nubilo* cloud);
 

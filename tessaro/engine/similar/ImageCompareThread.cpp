@@ -353,18 +353,18 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
                 size += QFileInfo(image.path).size();
             }
         }
-        // Selections name the files themselves, never the entry texts. The rules may look at
-        // the files, so they run outside the store writes, which never wait on a disk.
-        const auto preselect = [&](const QStringList& files) {
-            return GroupItemAutoSelector::selectByHint(files, active.selectionHint,
-                                                       &active.mapPriority, nullptr);
-        };
-
         TFileData* store = TFileData::instance();
         QStringList paths;
         for (const ImageData& image : group)
             paths.append(image.path);
-        const QHash<QString, qint64> measured = TFileData::sizesOnDisk(paths);
+        const QHash<QString, FileFacts> measured = TFileData::factsOnDisk(paths);
+        // Selections name the files themselves, never the entry texts. The rules may look at
+        // the files, so they run outside the store writes, which never wait on a disk; they
+        // weigh the facts the store records, not a later look.
+        const auto preselect = [&](const QStringList& files) {
+            return GroupItemAutoSelector::selectByHint(
+                files, active.selectionHint, &active.mapPriority, nullptr, false, &measured);
+        };
         if (!mergesIntoGroup) {
             QStringList entries;
             for (const ImageData& image : group)

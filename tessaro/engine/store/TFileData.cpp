@@ -27,7 +27,7 @@ void TFileData::clear()
     selected.clear();
     similarEntries.clear();
     similarBases.clear();
-    sizes.clear();
+    facts.clear();
     folderContents.clear();
     folders.clear();
     folderSource = FolderSource::Project;
@@ -35,16 +35,16 @@ void TFileData::clear()
 
 bool TFileData::addGroup(const QString& key, const QStringList& files, const QStringList& similar)
 {
-    return addGroup(key, files, similar, unrecordedSizes(files, similar));
+    return addGroup(key, files, similar, unrecordedFacts(files, similar));
 }
 
 bool TFileData::addGroup(const QString& key, const QStringList& files, const QStringList& similar,
-                         const QHash<QString, qint64>& measured)
+                         const QHash<QString, FileFacts>& measured)
 {
     RwLocker locker(lock, RwLocker::Write);
     groups[key].append(files);
     recordSimilar(key, files, similar);
-    recordSizes(measured);
+    recordFacts(measured);
     return true;
 }
 
@@ -106,30 +106,30 @@ bool TFileData::scannedContents(const QString& folder, FolderContents* contents)
 
 bool TFileData::setGroup(const QString& key, const QStringList& files, const QStringList& similar)
 {
-    return setGroup(key, files, similar, unrecordedSizes(files, similar));
+    return setGroup(key, files, similar, unrecordedFacts(files, similar));
 }
 
 bool TFileData::setGroup(const QString& key, const QStringList& files, const QStringList& similar,
-                         const QHash<QString, qint64>& measured)
+                         const QHash<QString, FileFacts>& measured)
 {
     RwLocker locker(lock, RwLocker::Write);
     groups.insert(key, files);
     recordSimilar(key, files, similar);
-    recordSizes(measured);
+    recordFacts(measured);
     return true;
 }
 
 // The first look stands: a file that comes in again with a later group was found as it was then.
 // Called with the write lock held.
-void TFileData::recordSizes(const QHash<QString, qint64>& found)
+void TFileData::recordFacts(const QHash<QString, FileFacts>& found)
 {
     for (auto it = found.cbegin(); it != found.cend(); ++it)
-        if (!sizes.contains(it.key()))
-            sizes.insert(it.key(), it.value());
+        if (!facts.contains(it.key()))
+            facts.insert(it.key(), it.value());
 }
 
-QHash<QString, qint64> TFileData::unrecordedSizes(const QStringList& files,
-                                                  const QStringList& similar)
+QHash<QString, FileFacts> TFileData::unrecordedFacts(const QStringList& files,
+                                                     const QStringList& similar)
 {
     const QSet<QString> entries(similar.cbegin(), similar.cend());
     QStringList paths;
@@ -137,24 +137,21 @@ QHash<QString, qint64> TFileData::unrecordedSizes(const QStringList& files,
         RwLocker locker(lock, RwLocker::Read);
         for (const QString& member : files) {
             const QString path = entries.contains(member) ? stripSimilarSuffix(member) : member;
-            if (!sizes.contains(path))
+            if (!facts.contains(path))
                 paths << path;
         }
     }
-    return sizesOnDisk(paths);
+    return factsOnDisk(paths);
 }
 
-QHash<QString, qint64> TFileData::sizesOnDisk(const QStringList& paths,
-                                              const std::atomic<bool>* cancelled)
+QHash<QString, FileFacts> TFileData::factsOnDisk(const QStringList& paths,
+                                                 const std::atomic<bool>* cancelled)
 {
-    QHash<QString, qint64> found;
+    QHash<QString, FileFacts> found;
     for (const QString& path : paths) {
         if (cancelled && *cancelled)
             break;
-        struct stat st;
-        found.insert(path, LongPath::lstat(QFile::encodeName(path), &st) == 0 && S_ISREG(st.st_mode)
-                               ? qint64(st.st_size)
-                               : qint64(-1));
+        found.insert(path, FileFacts::ofPath(path));
     }
     return found;
 }
@@ -162,7 +159,24 @@ QHash<QString, qint64> TFileData::sizesOnDisk(const QStringList& paths,
 qint64 TFileData::scannedSize(const QString& path)
 {
     RwLocker locker(lock, RwLocker::Read);
-    return sizes.value(path, -1);
+    return facts.value(path).size;
+}
+
+FileFacts TFileData::fileFacts(const QString& path)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    return facts.value(path);
+}
+
+QHash<QString, FileFacts> TFileData::factsOf(const QStringList& paths)
+{
+    RwLocker locker(lock, RwLocker::Read);
+    QHash<QString, FileFacts> found;
+    found.reserve(paths.size());
+    for (const QString& path : paths)
+        if (const auto it = facts.constFind(path); it != facts.cend())
+            found.insert(path, it.value());
+    return found;
 }
 
 // Only a listed member that has the entry form is recorded. Called with the write lock held.

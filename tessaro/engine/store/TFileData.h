@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileFacts.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -51,20 +53,21 @@ public:
 
     void clear();
     // `similar` names the members of `files` that are similar-image entries; only the store's
-    // record tells an entry from a real file whose name merely looks like one. The size each
-    // member's file has on disk is recorded the first time it comes in.
+    // record tells an entry from a real file whose name merely looks like one. What each
+    // member's file is on disk is recorded the first time it comes in.
     bool addGroup(const QString& key, const QStringList& files, const QStringList& similar = {});
     bool setGroup(const QString& key, const QStringList& files, const QStringList& similar = {});
-    // The same with the sizes measured beforehand (by file path; sizesOnDisk), for a caller that
-    // writes under a lock of its own: a Stop waits on that lock, and so must never wait on a disk.
+    // The same with the facts found beforehand (by file path: the look the caller took anyway,
+    // or factsOnDisk), for a caller that writes under a lock of its own: a Stop waits on that
+    // lock, and so must never wait on a disk.
     bool addGroup(const QString& key, const QStringList& files, const QStringList& similar,
-                  const QHash<QString, qint64>& measured);
+                  const QHash<QString, FileFacts>& measured);
     bool setGroup(const QString& key, const QStringList& files, const QStringList& similar,
-                  const QHash<QString, qint64>& measured);
-    // A file's size as the deletion check compares it: -1 for anything but a regular file. A set
-    // `cancelled` ends the measuring early; the answer then lacks the paths not reached.
-    static QHash<QString, qint64> sizesOnDisk(const QStringList& paths,
-                                              const std::atomic<bool>* cancelled = nullptr);
+                  const QHash<QString, FileFacts>& measured);
+    // What each file is on disk, found without following a link. A set `cancelled` ends the
+    // looking early; the answer then lacks the paths not reached.
+    static QHash<QString, FileFacts> factsOnDisk(const QStringList& paths,
+                                                 const std::atomic<bool>* cancelled = nullptr);
     // What a folder of a folder group held when it was found: path relative to the folder ->
     // size, -1 for a link. A deletion of every folder of a group takes only that.
     using FolderContents = QHash<QString, qint64>;
@@ -112,6 +115,11 @@ public:
     // The size the file had when a group first brought it in: what a deletion holds it to. -1
     // when it was no regular file then, or never came in.
     qint64 scannedSize(const QString& path);
+    // What the file was when a group first brought it in; Missing when it never came in. This,
+    // not the disk, is what the result window shows.
+    FileFacts fileFacts(const QString& path);
+    // The same for many files under one lock; files that never came in are left out.
+    QHash<QString, FileFacts> factsOf(const QStringList& paths);
 
     // How the similar images of a group were found; a group without a record answers the
     // defaults of the preferences.
@@ -141,12 +149,12 @@ private:
     // the groups, which callers replace wholesale, and emptied by clear().
     QHash<QString, QHash<QString, SimilarEntry>> similarEntries;
     QHash<QString, SimilarBasis> similarBases;
-    QHash<QString, qint64> sizes;
+    QHash<QString, FileFacts> facts;
     QHash<QString, FolderContents> folderContents;
     QStringList folders;
     FolderSource folderSource = FolderSource::Project;
-    // Reads the sizes of the members' files not yet recorded; called without the lock.
-    QHash<QString, qint64> unrecordedSizes(const QStringList& files, const QStringList& similar);
-    void recordSizes(const QHash<QString, qint64>& found);
+    // Looks at the members' files not yet recorded; called without the lock.
+    QHash<QString, FileFacts> unrecordedFacts(const QStringList& files, const QStringList& similar);
+    void recordFacts(const QHash<QString, FileFacts>& found);
     void recordSimilar(const QString& key, const QStringList& files, const QStringList& similar);
 };

@@ -1240,10 +1240,6 @@
         <translation>Wird geladen...</translation>
     </message>
     <message>
-        <source>Date Created:</source>
-        <translation>Erstellt am:</translation>
-    </message>
-    <message>
         <source>Size:</source>
         <translation>Größe:</translation>
     </message>
@@ -1310,6 +1306,13 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Im Dateimanager anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>TImageModel</name>
+    <message>
+        <source>Date Created:</source>
+        <translation>Erstellt am:</translation>
     </message>
     <message>
         <source>Date Modified:</source>

@@ -1240,10 +1240,6 @@
         <translation>Cargando...</translation>
     </message>
     <message>
-        <source>Date Created:</source>
-        <translation>Fecha de creación:</translation>
-    </message>
-    <message>
         <source>Size:</source>
         <translation>Tamaño:</translation>
     </message>
@@ -1310,6 +1306,13 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+</context>
+<context>
+    <name>TImageModel</name>
+    <message>
+        <source>Date Created:</source>
+        <translation>Fecha de creación:</translation>
     </message>
     <message>
         <source>Date Modified:</source>

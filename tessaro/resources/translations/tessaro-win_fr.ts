@@ -1240,10 +1240,6 @@
         <translation>Chargement...</translation>
     </message>
     <message>
-        <source>Date Created:</source>
-        <translation>Date de création :</translation>
-    </message>
-    <message>
         <source>Size:</source>
         <translation>Taille :</translation>
     </message>
@@ -1310,6 +1306,13 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+</context>
+<context>
+    <name>TImageModel</name>
+    <message>
+        <source>Date Created:</source>
+        <translation>Date de création :</translation>
     </message>
     <message>
         <source>Date Modified:</source>

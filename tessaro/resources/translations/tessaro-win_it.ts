@@ -1240,10 +1240,6 @@
         <translation>Caricamento...</translation>
     </message>
     <message>
-        <source>Date Created:</source>
-        <translation>Data di creazione:</translation>
-    </message>
-    <message>
         <source>Size:</source>
         <translation>Dimensione:</translation>
     </message>
@@ -1310,6 +1306,13 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostra nel gestore di file</translation>
+    </message>
+</context>
+<context>
+    <name>TImageModel</name>
+    <message>
+        <source>Date Created:</source>
+        <translation>Data di creazione:</translation>
     </message>
     <message>
         <source>Date Modified:</source>

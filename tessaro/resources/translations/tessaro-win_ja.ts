@@ -1232,10 +1232,6 @@
         <translation>読み込み中...</translation>
     </message>
     <message>
-        <source>Date Created:</source>
-        <translation>作成日時:</translation>
-    </message>
-    <message>
         <source>Size:</source>
         <translation>サイズ:</translation>
     </message>
@@ -1302,6 +1298,13 @@
     <message>
         <source>Show in File Manager</source>
         <translation>ファイルマネージャーで表示</translation>
+    </message>
+</context>
+<context>
+    <name>TImageModel</name>
+    <message>
+        <source>Date Created:</source>
+        <translation>作成日時:</translation>
     </message>
     <message>
         <source>Date Modified:</source>

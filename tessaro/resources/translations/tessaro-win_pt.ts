@@ -1240,10 +1240,6 @@
         <translation>A carregar...</translation>
     </message>
     <message>
-        <source>Date Created:</source>
-        <translation>Data de criação:</translation>
-    </message>
-    <message>
         <source>Size:</source>
         <translation>Tamanho:</translation>
     </message>
@@ -1310,6 +1306,13 @@
     <message>
         <source>Show in File Manager</source>
         <translation>Mostrar no gestor de ficheiros</translation>
+    </message>
+</context>
+<context>
+    <name>TImageModel</name>
+    <message>
+        <source>Date Created:</source>
+        <translation>Data de criação:</translation>
     </message>
     <message>
         <source>Date Modified:</source>

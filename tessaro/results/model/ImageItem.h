@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QTypeInfo>
 
@@ -12,8 +13,10 @@ struct ImageItem
     QString path;
     QString name;
     qint64 size = 0;
-    // Cloud files only; a local file's date is read from the file when asked for.
+    // Cloud files only: the provider's date as it gave it.
     QString date;
+    // Local files only: the last change the result store recorded; invalid when unknown.
+    QDateTime modified;
     bool similar = false;
     bool checked = false;
     int type = 0;

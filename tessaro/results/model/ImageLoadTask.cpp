@@ -19,14 +19,15 @@ void ImageLoadTask::run()
 {
     const std::lock_guard lock(handOver);
     if (cancelled->load()) {
-        emit finished(row, true, path, QImage());
+        emit finished(row, true, path, QImage(), QSize());
         return;
     }
-    const QImage image = loadThumbnailAt(path, type, edge, *cancelled);
+    QSize fullSize;
+    const QImage image = loadThumbnailAt(path, type, edge, *cancelled, &fullSize);
     if (cancelled->load())
-        emit finished(row, true, path, QImage());
+        emit finished(row, true, path, QImage(), QSize());
     else
-        emit finished(row, false, path, image);
+        emit finished(row, false, path, image, fullSize);
 }
 
 QImage ImageLoadTask::loadThumbnail(const QString& path, int type, bool small,
@@ -36,17 +37,24 @@ QImage ImageLoadTask::loadThumbnail(const QString& path, int type, bool small,
 }
 
 QImage ImageLoadTask::loadThumbnailAt(const QString& path, int type, int edge,
-                                      const std::atomic_bool& cancelled)
+                                      const std::atomic_bool& cancelled, QSize* fullSize)
 {
+    if (fullSize)
+        *fullSize = QSize();
     edge = std::clamp(edge, 1, largeEdge);
     const QSize target(edge, edge);
     QImage image;
     if (type == 1) {
         // Qt's reader decodes a JPEG reduced, straight at the card's size; the fuller reader
-        // (RAW, HEIF and what Qt cannot read) is the fallback.
-        image = readImageWithin(path, target, nullptr, cancelled);
-        if (image.isNull() && !cancelled.load())
+        // (RAW, HEIF and what Qt cannot read) is the fallback, and decodes the whole picture.
+        QSize own;
+        image = readImageWithin(path, target, &own, cancelled);
+        if (image.isNull() && !cancelled.load()) {
             image = TImageRead::instance()->readQImage(path);
+            own = image.size();
+        }
+        if (fullSize && !image.isNull() && own.width() > 0 && own.height() > 0)
+            *fullSize = own;
     }
     if (cancelled.load())
         return {};

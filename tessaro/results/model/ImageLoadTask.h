@@ -31,10 +31,11 @@ public:
 
     // The thumbnail of a file: decoded for images (category 1), else the file's icon; scaled
     // down to fit the edge. Null when nothing could be had or when cancelled meanwhile.
+    // `fullSize`, when given, receives a picture's own size (upright), else an invalid size.
     static QImage loadThumbnail(const QString& path, int type, bool small,
                                 const std::atomic_bool& cancelled);
     static QImage loadThumbnailAt(const QString& path, int type, int edge,
-                                  const std::atomic_bool& cancelled);
+                                  const std::atomic_bool& cancelled, QSize* fullSize = nullptr);
 
     const int row;
     const int type;
@@ -43,7 +44,8 @@ public:
     const std::shared_ptr<std::atomic_bool> cancelled;
 
 signals:
-    void finished(int row, bool cancel, QString imagefile, QImage image);
+    // `fullSize`: the picture's own size, read with it so that no one reads the file for it.
+    void finished(int row, bool cancel, QString imagefile, QImage image, QSize fullSize);
 
 private:
     // The pool hands the task to its thread through a lock the thread sanitizer cannot see;

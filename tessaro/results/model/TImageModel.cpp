@@ -1,7 +1,6 @@
 #include "TImageModel.h"
 
 #include "FastParallelFilter.h"
-#include "FileTimes.h"
 #include "ImageLoadTask.h"
 #include "Nubilo.h"
 #include "PoolTasks.h"
@@ -12,7 +11,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QSet>
 #include <QThreadPool>
 
@@ -163,27 +161,20 @@ QVariant TImageModel::imageData(const ImageItem& item, int column, int role) con
         return item.name;
     case TypeRole:
         return item.type;
-    case DateRole: {
-        // A cloud drive gives its time as text; a form it does not read is shown as given.
-        if (!item.date.isEmpty()) {
-            const QDateTime given = QDateTime::fromString(item.date, Qt::ISODate);
-            return given.isValid() ? formatDateTime(given) : item.date;
-        }
-        if (const QDateTime made = FileTimes::birthTime(item.path); made.isValid())
-            return formatDateTime(made);
-        const QFileInfo info(item.path);
-        return info.exists() ? formatDateTime(info.lastModified()) : QString();
-    }
+    case DateRole:
+        return dateText(item);
     case DateCreatedRole:
-        // Dropbox keeps no creation time: its date is the one the file was last changed.
-        if (!item.date.isEmpty())
-            return cloudType != dropboxType;
-        return FileTimes::birthTime(item.path).isValid();
+        return isCreationDate(item);
+    case Qt::ToolTipRole:
+        // The table shows the date without a heading: its tip names it.
+        if (column == 3 && !dateText(item).isEmpty())
+            return QStringLiteral("%1 %2").arg(dateCaption(isCreationDate(item)), dateText(item));
+        return {};
     case SizeTextRole:
         return formatSize(item.size);
     case ResolutionRole: {
-        // The header only: no pixels are decoded.
-        const QSize size = QFileInfo::exists(item.path) ? QImageReader(item.path).size() : QSize();
+        // Known once the thumbnail has been read: nothing here goes to the file.
+        const QSize size = resolutions.value(item.path);
         if (size.width() >= 1 && size.height() >= 1)
             return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         return QStringLiteral("%1x%2").arg(QStringLiteral("-"), QStringLiteral("-"));
@@ -201,6 +192,28 @@ QVariant TImageModel::imageData(const ImageItem& item, int column, int role) con
     default:
         return {};
     }
+}
+
+QString TImageModel::dateCaption(bool created)
+{
+    return created ? tr("Date Created:") : tr("Date Modified:");
+}
+
+QString TImageModel::dateText(const ImageItem& item)
+{
+    // A cloud drive gives its time as text; a form it does not read is shown as given.
+    if (!item.date.isEmpty()) {
+        const QDateTime given = QDateTime::fromString(item.date, Qt::ISODate);
+        return given.isValid() ? formatDateTime(given) : item.date;
+    }
+    return item.modified.isValid() ? formatDateTime(item.modified) : QString();
+}
+
+bool TImageModel::isCreationDate(const ImageItem& item) const
+{
+    // A local file shows its last change, as the rules weigh it; so does Dropbox, whose date
+    // is that. OneDrive gives the time the file was made.
+    return !item.date.isEmpty() && cloudType != dropboxType;
 }
 
 QString TImageModel::entryPath(const QString& key, const QString& entry)
@@ -237,19 +250,23 @@ GroupItem TImageModel::buildGroupItem(const QString& key, const QStringList& fil
         item.type = categoryOfSuffix(property("mimeType").toString());
         return item;
     }
-    const QFileInfo info(item.path);
-    item.name = info.fileName();
-    if (item.path.isEmpty() || !info.exists()) {
-        item.type = 7;
-        item.size = 0;
-    } else if (info.isDir()) {
+    // By what the store recorded: the row of a group on a share that stopped answering is
+    // built without waiting for it.
+    const QFileInfo name(item.path);
+    item.name = name.fileName();
+    const FileFacts known =
+        item.path.isEmpty() ? FileFacts() : TFileData::instance()->fileFacts(item.path);
+    if (!folders.isEmpty()) {
         item.type = 6;
         for (const DirGroupEntry& folder : folders)
             if (files.contains(folder.folderPath))
                 item.size += folder.totalSize;
+    } else if (!known.isFile()) {
+        item.type = 7;
+        item.size = 0;
     } else {
-        item.type = categoryOfSuffix(info.suffix());
-        item.size = info.size() * item.count;
+        item.type = categoryOfSuffix(name.suffix());
+        item.size = known.size * item.count;
     }
     return item;
 }
@@ -813,8 +830,11 @@ bool TImageModel::hasCachedPixmap(const QString& path) const
     return pixmapCache.contains(path);
 }
 
-void TImageModel::onImageLoadTaskFinash(int row, bool cancel, QString imagefile, QImage image)
+void TImageModel::onImageLoadTaskFinash(int row, bool cancel, QString imagefile, QImage image,
+                                        QSize fullSize)
 {
+    if (!cancel && fullSize.width() > 0 && fullSize.height() > 0)
+        resolutions.insert(imagefile, fullSize);
     // Only the task that was filed for this row and file is done: after a reset the row may
     // already wait for another file. A cancelled task lost its entry when it was cancelled; the
     // entry under its row now, if any, is a newer task's.
@@ -845,7 +865,7 @@ void TImageModel::cacheThumbnail(int row, const QString& imagefile, const QImage
     if (path != imagefile)
         return;
     const QModelIndex changed = index(row, 0);
-    emit dataChanged(changed, changed, {ThumbnailRole});
+    emit dataChanged(changed, changed, {ThumbnailRole, ResolutionRole});
 }
 
 int TImageModel::fullGroupRow(const QString& key) const

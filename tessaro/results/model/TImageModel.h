@@ -54,7 +54,8 @@ public:
         GroupIndexRole,
         SimilarityRole,
         CloudPathRole,
-        // Whether DateRole is the time the file was made; false when it is its last change.
+        // Whether DateRole is the time the file was made (a OneDrive file); false when it is
+        // its last change.
         DateCreatedRole,
     };
 
@@ -133,8 +134,13 @@ public:
     // 20 for local results, else the cloud type.
     int cloudType = 20;
 
+    // The heading of the date shown: "Date Created:" or "Date Modified:", translated.
+    static QString dateCaption(bool created);
+
 public slots:
-    void onImageLoadTaskFinash(int row, bool cancel, QString imagefile, QImage image);
+    // `fullSize` is the picture's own size when the task could tell it.
+    void onImageLoadTaskFinash(int row, bool cancel, QString imagefile, QImage image,
+                               QSize fullSize = QSize());
 
 signals:
     void onItemSelectedChange(QString key, QString file, bool newValue, int groupIndex,
@@ -162,6 +168,8 @@ private:
     };
 
     QVariant groupData(const GroupItem& item, int role) const;
+    static QString dateText(const ImageItem& item);
+    bool isCreationDate(const ImageItem& item) const;
     QVariant imageData(const ImageItem& item, int column, int role) const;
 
     int fullGroupRow(const QString& key) const;
@@ -193,6 +201,8 @@ private:
     QHash<QString, int> imageRowByPath;
     // Cost of an entry: its bytes.
     mutable QCache<QString, Thumbnail> pixmapCache;
+    // A picture's own size by path, as its thumbnail task read it.
+    QHash<QString, QSize> resolutions;
     qint64 cacheBudget = 0;
     int demandEdge = 0;
     int demandRows = 0;

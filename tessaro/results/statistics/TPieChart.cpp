@@ -12,16 +12,6 @@
 #include <mutex>
 #include <vector>
 
-struct TPieChart::Run
-{
-    std::vector<GroupEntries> groups;
-    const Nubilo* cloud = nullptr;
-    bool isCloud = false;
-    std::atomic<bool> cancelled{false};
-    std::mutex lock;
-    StatResult result;
-};
-
 void StatResult::add(const StatResult& other)
 {
     for (auto it = other.byCategory.cbegin(); it != other.byCategory.cend(); ++it) {
@@ -66,14 +56,6 @@ void addEntry(StatResult& result, const QFileInfo& info, int copies, bool create
 TPieChart::TPieChart(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<FileCategoryStatsMap>("FileCategoryStatsMap");
-}
-
-TPieChart::~TPieChart()
-{
-    if (run)
-        run->cancelled = true;
-    if (worker.joinable())
-        worker.join();
 }
 
 TPieChart::GroupEntries TPieChart::splitGroup(const QString& key, const QStringList& entries)
@@ -139,48 +121,30 @@ QHash<QString, QStringList> TPieChart::statisticsInput()
 
 void TPieChart::start(const QHash<QString, QStringList>& groups, Nubilo* cloud, bool isCloud)
 {
-    if (run) {
-        run->cancelled = true;
-        if (worker.joinable())
-            worker.join();
-    }
     lastResult = {};
-    run = std::make_shared<Run>();
-    run->groups.reserve(groups.size());
+    std::vector<GroupEntries> entries;
+    entries.reserve(groups.size());
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-        run->groups.push_back(isCloud ? GroupEntries{it.value(), {}}
-                                      : splitGroup(it.key(), it.value()));
-    run->cloud = cloud;
-    run->isCloud = isCloud;
-
-    // The destructor joins the worker, so `this` outlives every use of it here.
-    worker = std::thread([this, state = run] {
-        PoolTasks::blockingMap(state->groups, [&state](const GroupEntries& entries) {
-            if (state->cancelled)
-                return;
-            const StatResult partial = groupStats(entries, state->cloud, state->isCloud);
-            std::lock_guard guard(state->lock);
-            state->result.add(partial);
+        entries.push_back(isCloud ? GroupEntries{it.value(), {}}
+                                  : splitGroup(it.key(), it.value()));
+    const Nubilo* facade = cloud;
+    counts.start(
+        this,
+        [entries = std::move(entries), facade, isCloud](const LatestAnswer::Stale& stale) {
+            std::mutex lock;
+            StatResult total;
+            PoolTasks::blockingMap(entries, [&](const GroupEntries& group) {
+                if (stale())
+                    return;
+                const StatResult partial = groupStats(group, facade, isCloud);
+                std::lock_guard guard(lock);
+                total.add(partial);
+            });
+            return total;
+        },
+        [this](const StatResult& result) {
+            lastResult = result;
+            emit statsReady(lastResult.byCategory, lastResult.totalCount, lastResult.totalSize);
+            deleteLater();
         });
-        if (!state->cancelled)
-            QMetaObject::invokeMethod(
-                this,
-                [this, state] {
-                    if (state == run)
-                        deliver();
-                },
-                Qt::QueuedConnection);
-    });
-}
-
-void TPieChart::deliver()
-{
-    if (worker.joinable())
-        worker.join();
-    {
-        std::lock_guard guard(run->lock);
-        lastResult = run->result;
-    }
-    emit statsReady(lastResult.byCategory, lastResult.totalCount, lastResult.totalSize);
-    deleteLater();
 }

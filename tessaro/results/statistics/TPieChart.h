@@ -1,14 +1,12 @@
 #pragma once
 
+#include "LatestAnswer.h"
+
 #include <QHash>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <atomic>
-#include <memory>
-#include <thread>
 
 class Nubilo;
 
@@ -35,13 +33,13 @@ struct StatResult
 
 // Counts the found files and their bytes by category over all result groups, off the GUI
 // thread, and hands the totals back once per start(). It releases itself after delivering them,
-// so callers that recount after every change never pile up old objects.
+// so callers that recount after every change never pile up old objects. Nothing waits for a
+// count: one still running when the object goes (or starts again) ends on its own.
 class TPieChart : public QObject
 {
     Q_OBJECT
 public:
     explicit TPieChart(QObject* parent = nullptr);
-    ~TPieChart() override;
 
     // Works on its own copy of groups, so later changes to the result store do not reach it.
     void start(const QHash<QString, QStringList>& groups, Nubilo* cloud, bool isCloud);
@@ -71,9 +69,5 @@ signals:
     void statsReady(FileCategoryStatsMap result, int count, qlonglong totalSize);
 
 private:
-    void deliver();
-
-    struct Run;
-    std::shared_ptr<Run> run;
-    std::thread worker;
+    LatestAnswer counts;
 };

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextDocument>
@@ -571,8 +572,7 @@ void TImageListView::paintDetailRow(QPainter& painter, const QModelIndex& index,
                              ? index.data(TImageModel::PathRole).toString()
                              : QFileInfo(index.data(TImageModel::CloudPathRole).toString()).path();
     const QList<std::pair<QString, QString>> lines{
-        {index.data(TImageModel::DateCreatedRole).toBool() ? tr("Date Created:")
-                                                           : tr("Date Modified:"),
+        {TImageModel::dateCaption(index.data(TImageModel::DateCreatedRole).toBool()),
          index.data(TImageModel::DateRole).toString()},
         {tr("Size:"), index.data(TImageModel::SizeTextRole).toString()},
         {tr("Resolution:"), index.data(TImageModel::ResolutionRole).toString()},
@@ -874,17 +874,29 @@ void TImageListView::runGroupMenu(const GroupLayout& group, const QRect& button)
         } else if (data == -100) {
             emit groupIgnore(chosenGroup.key, chosenGroup.firstRow, chosenGroup.count);
         } else if (groupRuleSelector) {
-            applyRuleAnswer(chosenGroup, groupRuleSelector(groupFiles(chosenGroup), data));
+            const QPointer<TImageListView> view(this);
+            const QString key = chosenGroup.key;
+            groupRuleSelector(groupFiles(chosenGroup), data, [view, key](const QStringList& files) {
+                if (view)
+                    view->applyRuleAnswer(key, files);
+            });
         }
     }
     viewport()->update();
 }
 
-void TImageListView::applyRuleAnswer(const GroupLayout& group, const QStringList& answer)
+void TImageListView::applyRuleAnswer(const QString& key, const QStringList& answer)
 {
     TImageModel* images = imageModel();
     if (answer.isEmpty() || !images)
         return;
+    ensureLayout();
+    const QList<GroupLayout>& laidOut = layout.groups();
+    const auto found = std::find_if(laidOut.cbegin(), laidOut.cend(),
+                                    [&key](const GroupLayout& group) { return group.key == key; });
+    if (found == laidOut.cend())
+        return;
+    const GroupLayout group = *found;
     // The path role holds plain paths already.
     const QSet<QString> chosen(answer.cbegin(), answer.cend());
     QList<std::pair<int, bool>> states;
@@ -932,6 +944,13 @@ void TImageListView::mouseMoveEvent(QMouseEvent* event)
                     .toString()
                     .isEmpty())
                 text.clear();
+            // A card shows no date of its own: its tip says the one the rules go by.
+            const QString date = index.data(TImageModel::DateRole).toString();
+            if (!text.isEmpty() && !date.isEmpty())
+                text +=
+                    QLatin1Char('\n') +
+                    TImageModel::dateCaption(index.data(TImageModel::DateCreatedRole).toBool()) +
+                    QLatin1Char(' ') + date;
         }
         if (text.isEmpty())
             QToolTip::hideText();

@@ -51,8 +51,11 @@ public:
     // Bytes of thumbnails scaled to their boxes that a view keeps.
     static constexpr qint64 scaledCacheLimit = 64LL << 20;
 
-    // Turns a group's files and a selection rule into the files to check.
-    std::function<QStringList(const QStringList& files, int rule)> groupRuleSelector;
+    // Turns a group's files and a selection rule into the files to check, handed to `answer`
+    // (now or later: a rule may have to read the files, which the GUI thread never does).
+    using RuleAnswer = std::function<void(const QStringList& files)>;
+    std::function<void(const QStringList& files, int rule, const RuleAnswer& answer)>
+        groupRuleSelector;
     // Runs a context or group menu and gives the chosen action; tests replace it.
     std::function<QAction*(QMenu& menu, const QPoint& globalPos)> menuRunner;
 
@@ -114,7 +117,8 @@ private:
     void endBand();
     void toggleGroupChecks(const GroupLayout& group);
     void runGroupMenu(const GroupLayout& group, const QRect& button);
-    void applyRuleAnswer(const GroupLayout& group, const QStringList& answer);
+    // Checks the answer's files among the rows of the group of `key` as laid out now.
+    void applyRuleAnswer(const QString& key, const QStringList& answer);
     QStringList groupFiles(const GroupLayout& group) const;
     // The rows of the record's span that hold its key.
     QList<int> groupRows(const GroupLayout& group) const;

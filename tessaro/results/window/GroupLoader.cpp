@@ -27,6 +27,15 @@ struct GroupLoader::State
     std::atomic<bool> stopped{false};
 };
 
+namespace {
+std::atomic<GroupLoader::ChunkHook> chunkHook{nullptr};
+} // namespace
+
+void GroupLoader::setChunkHook(ChunkHook hook)
+{
+    chunkHook = hook;
+}
+
 int GroupLoader::chunkCount(int groups)
 {
     return groups <= 0 ? 0 : (groups + chunkSize - 1) / chunkSize;
@@ -94,6 +103,8 @@ void GroupLoader::step(const std::shared_ptr<State>& run)
     const int first = run->nextChunk * chunkSize;
     const int last = std::min(first + chunkSize, int(run->keys.size()));
     TaskPools::loading()->start([run, first, last] {
+        if (const ChunkHook hook = chunkHook.load())
+            hook(first / chunkSize);
         QList<GroupItem> items;
         items.reserve(last - first);
         qint64 bytes = 0;

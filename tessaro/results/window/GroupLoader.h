@@ -27,6 +27,11 @@ public:
     explicit GroupLoader(QObject* parent = nullptr);
     ~GroupLoader() override;
 
+    // Called on the loading pool before a chunk is built, with the chunk's number; tests hold
+    // the loader with it. Null removes it.
+    using ChunkHook = void (*)(int chunk);
+    static void setChunkHook(ChunkHook hook);
+
     // Starts over; returns the number of chunks.
     int start(bool isCloud, const Nubilo* cloud);
     // No further chunk starts and one still being built is dropped.

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 int ImageItemBuilder::entrySimilarity(const QString& key, const QString& entry)
 {
     TFileData* store = TFileData::instance();
@@ -17,8 +19,15 @@ QList<ImageItem> ImageItemBuilder::build(const QString& key, const QStringList& 
     TFileData* store = TFileData::instance();
     QList<ImageItem> items;
     items.reserve(files.size());
-    for (const QString& entry : files) {
-        const QString path = store->entryPath(key, entry);
+    // What the scan recorded, never a new look: the share may have stopped answering.
+    QStringList paths;
+    for (const QString& entry : files)
+        paths << store->entryPath(key, entry);
+    const QHash<QString, FileFacts> facts =
+        isCloud ? QHash<QString, FileFacts>() : store->factsOf(paths);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& entry = files.at(i);
+        const QString& path = paths.at(i);
         ImageItem item;
         if (isCloud) {
             const QString id = QFileInfo(path).baseName();
@@ -35,7 +44,9 @@ QList<ImageItem> ImageItemBuilder::build(const QString& key, const QStringList& 
             item.similar = store->isSimilarEntry(key, entry);
             item.similarity = item.similar ? store->entrySimilarity(key, entry) : 100;
             item.name = QFileInfo(path).fileName();
-            item.size = QFileInfo(path).size();
+            const FileFacts known = facts.value(path);
+            item.size = std::max<qint64>(known.size, 0);
+            item.modified = known.modified;
         }
         item.path = path;
         item.checked = store->isSelected(key, path);

@@ -113,8 +113,15 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     imageModel->cloudType = cloudType;
     ui->tableView->setModel(imageModel);
     ui->iconView->setCloudMode(isCloud());
-    ui->iconView->groupRuleSelector = [this](const QStringList& files, int rule) {
-        return groupRuleFiles(files, rule, isCloud() ? cloud : nullptr);
+    // On the work pool: a rule may read the pictures' sizes.
+    ui->iconView->groupRuleSelector = [this](const QStringList& files, int rule,
+                                             const TImageListView::RuleAnswer& answer) {
+        ruleAnswers.start(
+            this,
+            [files, rule, facade = isCloud() ? cloud : nullptr](const LatestAnswer::Stale&) {
+                return groupRuleFiles(files, rule, facade);
+            },
+            answer);
     };
 
     connect(imageModel, &TImageModel::onItemSelectedChange, this, &ResultForm::itemCheckedChanged);
@@ -780,12 +787,25 @@ void ResultForm::onTaskContextMenuEvent()
     log(QStringLiteral("onTaskContextMenuEvent. Role :%1").arg(rule));
     if (warnIfLoading())
         return;
-    QList<std::pair<QString, QStringList>> pairs = imageModel->imageGroupPairs();
-    GroupItemAutoSelector::autoSelectAllEx(pairs, GroupItemAutoSelector::AutoSelectRule(rule),
-                                           isCloud() ? cloud : nullptr);
-    groupModel->refreshSelectedCounts(ui->listView->selectionModel()->selectedIndexes());
-    imageModel->refreshCheckedStates();
-    updateSelectedAndSize();
+    // Chosen on the work pool (a rule may read the pictures' sizes), written here.
+    const QList<std::pair<QString, QStringList>> pairs = imageModel->imageGroupPairs();
+    QMap<QString, int> priorities;
+    if (rule == GroupItemAutoSelector::SelectByPriority)
+        priorities = LKPreferences::instance()->selection->mapPriority;
+    ruleAnswers.start(
+        this,
+        [pairs, rule, priorities,
+         facade = isCloud() ? cloud : nullptr](const LatestAnswer::Stale& stale) {
+            return GroupItemAutoSelector::selectionsFor(pairs,
+                                                        GroupItemAutoSelector::AutoSelectRule(rule),
+                                                        priorities, facade, false, stale);
+        },
+        [this](const GroupItemAutoSelector::Selections& selections) {
+            GroupItemAutoSelector::storeSelections(selections);
+            groupModel->refreshSelectedCounts(ui->listView->selectionModel()->selectedIndexes());
+            imageModel->refreshCheckedStates();
+            updateSelectedAndSize();
+        });
 }
 
 void ResultForm::onTaskFilterMenuEvent()
@@ -1562,13 +1582,12 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
         return;
     }
     log(QStringLiteral("onBtnOpenFinderClick. file:%1").arg(path));
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        log(QStringLiteral("onBtnOpenFinderClick. File does not exist:%1").arg(path));
+    // No look at the file here: its share may have stopped answering. The file manager looks
+    // for itself, in a process of its own.
+    if (path.isEmpty())
         return;
-    }
     // Selected in the file manager, or else its folder opened; the file itself is never opened.
-    DesktopFileManager::showItem(info.absoluteFilePath(), this, [this, path](bool shown) {
+    DesktopFileManager::showItem(path, this, [this, path](bool shown) {
         if (shown)
             return;
         log(QStringLiteral("onBtnOpenFinderClick. Failed to parse path :%1").arg(path));

@@ -3,6 +3,7 @@
 #include "DelParams.h"
 #include "DeleteFailures.h"
 #include "ImageItem.h"
+#include "LatestAnswer.h"
 #include "PreviewPicture.h"
 #include "TImageListView.h"
 #include "TPieChart.h"
@@ -277,4 +278,6 @@ private:
 
     GroupLoader* loader = nullptr;
     SelectedTotals* selectedTotals = nullptr;
+    // The Select menu's and the group menu's rules: a newer choice supersedes an older one.
+    LatestAnswer ruleAnswers;
 };

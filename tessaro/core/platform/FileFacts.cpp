@@ -1,0 +1,29 @@
+#include "FileFacts.h"
+
+#include "LongPath.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+FileFacts FileFacts::fromStat(const struct stat& st)
+{
+    FileFacts facts;
+    if (S_ISREG(st.st_mode)) {
+        facts.kind = Kind::File;
+        facts.size = qint64(st.st_size);
+    } else {
+        facts.kind = S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+    }
+    facts.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                    st.st_mtim.tv_nsec / 1000000);
+    return facts;
+}
+
+FileFacts FileFacts::ofPath(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || LongPath::lstat(QFile::encodeName(path), &st) != 0)
+        return {};
+    return fromStat(st);
+}
