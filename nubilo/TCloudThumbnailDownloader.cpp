@@ -358,24 +358,22 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         return;
     }
     const bool oversized = ReplySizeGuard::exceeded(reply, maxReplyBytes);
-    if (reply->error() != QNetworkReply::NoError || oversized) {
-        task.attempts = oversized ? maxAttempts : task.attempts + 1;
+    const bool failed = reply->error() != QNetworkReply::NoError || oversized;
+    const QByteArray picture = failed ? QByteArray() : reply->readAll();
+    if (failed) {
         // Qt's error text quotes the address, which may be a signed link: the status only.
-        cloudLog(QStringLiteral("Download failed: %1, attempts=%2, status=%3")
-                     .arg(task.info.id)
-                     .arg(task.attempts)
-                     .arg(oversized ? QStringLiteral("reply too large") : statusOf(reply)));
-        emit fileFailed(task.info.thumbnail, task.attempts);
-        if (task.attempts < maxAttempts)
-            retries.append(task);
-        else
-            giveUp(task);
+        attemptFailed(task, oversized ? maxAttempts : task.attempts + 1,
+                      oversized ? QStringLiteral("reply too large") : statusOf(reply));
+    } else if (!ThumbnailPicture::decodes(picture)) {
+        // Kept, it would stand for the file in every later scan.
+        attemptFailed(task, task.attempts + 1,
+                      QStringLiteral("no picture, %1 bytes").arg(picture.size()));
     } else {
         // Written whole or not at all, under the id's own name, so that the picture always
         // maps back to its file; a file of that name is the same picture and is replaced.
         const QString target = targetOf(task);
         QSaveFile file(target);
-        if (file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit()) {
+        if (file.open(QIODevice::WriteOnly) && file.write(picture) >= 0 && file.commit()) {
             ThumbnailCache::remember(target, task.info);
             emit fileDownloaded(target);
             countFinished();
@@ -386,6 +384,20 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         }
     }
     scheduleMore();
+}
+
+void TCloudThumbnailDownloader::attemptFailed(DownloadTask task, int attempts, const QString& why)
+{
+    task.attempts = attempts;
+    cloudLog(QStringLiteral("Download failed: %1, attempts=%2, status=%3")
+                 .arg(task.info.id)
+                 .arg(task.attempts)
+                 .arg(why));
+    emit fileFailed(task.info.thumbnail, task.attempts);
+    if (task.attempts < maxAttempts)
+        retries.append(task);
+    else
+        giveUp(task);
 }
 
 bool TCloudThumbnailDownloader::handleRefusal(QNetworkReply* reply, DownloadTask& task)

@@ -2,6 +2,7 @@
 
 #include "CloudFileInfo.h"
 #include "NubiloExport.h"
+#include "ThumbnailPicture.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -53,7 +54,7 @@ public:
     // The client's connections to one host: requests beyond them wait inside the client.
     static constexpr int connectionsPerHost = 6;
     // A reply larger than this is no thumbnail: it is dropped unread.
-    static constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxReplyBytes = ThumbnailPicture::maxBytes;
 
     explicit TCloudThumbnailDownloader(QObject* parent = nullptr);
 
@@ -94,6 +95,8 @@ private:
     void countFinished();
     // The task's last attempt failed, or it could not be made.
     void giveUp(const DownloadTask& task);
+    // An attempt failed (why: for the log): tried again later, or given up after the last.
+    void attemptFailed(DownloadTask task, int attempts, const QString& why);
     QNetworkReply* send(const QNetworkRequest& request, bool post, const DownloadTask& task,
                         int redirects);
     // Follows a redirect of reply by hand, so the token stays with its origin; false when the

@@ -5,6 +5,7 @@
 #include "OneDriver.h"
 #include "TCloudThumbnailDownloader.h"
 #include "TestEnvironment.h"
+#include "TestImages.h"
 #include "TestMain.h"
 #include "ThumbnailCache.h"
 
@@ -21,7 +22,7 @@ using Groups = QHash<QString, QStringList>;
 
 Response jpegAnswer(int delayMs = 0)
 {
-    return {200, FakeCloudServer::jpeg, {{"Content-Type", "image/jpeg"}}, delayMs};
+    return {200, FakeCloudServer::jpeg(), {{"Content-Type", "image/jpeg"}}, delayMs};
 }
 
 CloudFileInfo picture(const QString& id, const QString& thumbnail)
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(run.downloaded.first().at(0).toString(), target("A"));
         QFile file(target("A"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg());
         // Each file counts once, at its end.
         QCOMPARE(run.values(), QList<double>{100.0});
         const auto requests = server.http().requests();
@@ -298,7 +299,7 @@ private slots:
         QCOMPARE(run.downloaded.size(), 1);
         QFile file(target("R"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg());
         const QList<FakeHttpServer::Request> landed =
             sameOrigin ? server.http().requests().mid(1) : fileHost.requests();
         QCOMPARE(landed.size(), 1);
@@ -348,32 +349,42 @@ private slots:
     }
 
     // A picture fetched earlier in the session is reused only for the content it shows: a file
-    // replaced in the cloud (another hash) is fetched again, and so is one without a hash.
+    // replaced in the cloud (another hash) is fetched again, and so is one without a hash, and
+    // one whose file is no picture (left by an earlier version, or changed since).
     void earlierPictureIsReusedForItsContentOnly_data()
     {
         QTest::addColumn<QString>("earlierHash");
         QTest::addColumn<QString>("listedHash");
+        QTest::addColumn<QByteArray>("earlierBytes");
         QTest::addColumn<bool>("reused");
+        const QByteArray earlier = TestImages::encode(TestImages::photo(16, 16, 3), ".jpg");
         QTest::newRow("same content") << "h1"
-                                      << "h1" << true;
+                                      << "h1" << earlier << true;
         QTest::newRow("content replaced") << "h1"
-                                          << "h2" << false;
+                                          << "h2" << earlier << false;
         QTest::newRow("no hash listed") << ""
-                                        << "" << false;
+                                        << "" << earlier << false;
         QTest::newRow("no record of the earlier content") << "-"
-                                                          << "h1" << false;
+                                                          << "h1" << earlier << false;
+        QTest::newRow("same content, no picture")
+            << "h1"
+            << "h1" << QByteArray("<html><body>Service busy</body></html>") << false;
+        QTest::newRow("same content, picture cut short")
+            << "h1"
+            << "h1" << earlier.left(earlier.size() / 2) << false;
     }
 
     void earlierPictureIsReusedForItsContentOnly()
     {
         QFETCH(QString, earlierHash);
         QFETCH(QString, listedHash);
+        QFETCH(QByteArray, earlierBytes);
         QFETCH(bool, reused);
         CloudFileInfo file = picture("A", server.http().url("/thumbs/A").toString());
         server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
         QFile earlier(target("A"));
         QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
+        earlier.write(earlierBytes);
         earlier.close();
         if (earlierHash != "-") {
             file.md5 = earlierHash;
@@ -386,7 +397,7 @@ private slots:
         QCOMPARE(run.downloaded.size(), 1);
         QCOMPARE(run.downloaded.first().at(0).toString(), target("A"));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
-        QCOMPARE(earlier.readAll(), reused ? QByteArray("earlier") : FakeCloudServer::jpeg);
+        QCOMPARE(earlier.readAll(), reused ? earlierBytes : FakeCloudServer::jpeg());
         QCOMPARE(run.values(), QList<double>{100.0});
         // The next run reuses what this one fetched, when it can be told apart.
         Run again(folder, {file});
@@ -429,7 +440,7 @@ private slots:
         QCOMPARE(run.downloaded.first().at(0).toString(), target("S"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"S.jpg"});
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg());
     }
 
     void oversizedReplyIsDropped()
