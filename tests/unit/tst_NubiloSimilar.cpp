@@ -4,6 +4,7 @@
 #include "LKGenernalPreferences.h"
 #include "Nubilo.h"
 #include "SimilarStageProgress.h"
+#include "TCloudThumbnailDownloader.h"
 #include "TestEnvironment.h"
 #include "TestImages.h"
 #include "TestMain.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <opencv2/imgproc.hpp>
@@ -316,6 +318,87 @@ private slots:
         asked.sort();
         QCOMPARE(asked.size(), 11);
         QCOMPARE(asked.first(), QString("T001"));
+    }
+
+    // A thumbnail that drips gets a bound on its whole time: then it is given up and counted,
+    // and the scan ends with the others compared.
+    void drippingThumbnailIsGivenUp_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("endless");
+        QTest::newRow("OneDrive, a picture one byte at a time") << 7 << false;
+        QTest::newRow("OneDrive, a drip that never ends") << 7 << true;
+        QTest::newRow("Dropbox, a picture one byte at a time") << 2 << false;
+        QTest::newRow("Dropbox, a drip that never ends") << 2 << true;
+    }
+
+    void drippingThumbnailIsGivenUp()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, endless);
+        QList<FakeHttpServer::Response> answers;
+        for (int i = 0; i < 6; ++i)
+            answers << jpegOf(TestImages::photo(32, 32, 60 + i));
+        FakeHttpServer::Response& drip = answers[2];
+        drip.dripMs = 40; // never 5 s without a byte, so it never stalls
+        if (endless)
+            drip.streamedBytes = qint64(1) << 40;
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 3000});
+        QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
+        bool aborted = true;
+        scan(servePictures(type, answers), type, nullptr, &aborted);
+        TCloudThumbnailDownloader::setTimings({});
+        QVERIFY(!aborted);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.at(0).at(0).toInt(), 1);
+        QCOMPARE(thumbnailsAsked().count("T002"), 1); // given up, not asked again
+        // The client hung up on the drip.
+        QVERIFY(QTest::qWaitFor([this] { return server.http().streaming() == 0; }, 5000));
+    }
+
+    // Stalled thumbnails give up only themselves, even when they hold every connection to the
+    // host for several time-outs: a service is silent only when nothing at all has answered
+    // for a longer stretch, and then the pictures still waiting are given up unasked.
+    void stalledThumbnailsGiveUpOnlyThemselves_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("stalled"); // the first ones, by id
+        QTest::addColumn<int>("silentMs");
+        QTest::addColumn<int>("notCompared");
+        QTest::newRow("OneDrive, twenty of 241") << 7 << 20 << 120000 << 20;
+        QTest::newRow("Dropbox, twenty of 241") << 2 << 20 << 120000 << 20;
+        QTest::newRow("OneDrive, a silent service") << 7 << 241 << 3000 << 241;
+        QTest::newRow("Dropbox, a silent service") << 2 << 241 << 3000 << 241;
+    }
+
+    void stalledThumbnailsGiveUpOnlyThemselves()
+    {
+        QFETCH(int, type);
+        QFETCH(int, stalled);
+        QFETCH(int, silentMs);
+        QFETCH(int, notCompared);
+        FakeHttpServer::Response hang;
+        hang.hang = true;
+        const FakeHttpServer::Response picture = jpegOf(TestImages::photo(32, 32, 70));
+        QList<FakeHttpServer::Response> answers;
+        for (int i = 0; i < 241; ++i)
+            answers << (i < stalled ? hang : picture);
+        // A stall is 1.5 s without a byte: long enough that no answer of the fake is taken for
+        // one on a busy machine.
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 1500, 60000, silentMs});
+        QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
+        bool aborted = true;
+        scan(servePictures(type, answers), type, nullptr, &aborted);
+        TCloudThumbnailDownloader::setTimings({});
+        QVERIFY(!aborted);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.at(0).at(0).toInt(), notCompared);
+        const QStringList asked = thumbnailsAsked();
+        QCOMPARE(QSet<QString>(asked.cbegin(), asked.cend()).size(), asked.size()); // once each
+        if (stalled < 241)
+            QCOMPARE(asked.size(), 241);
+        else
+            QVERIFY2(asked.size() < 100, qPrintable(QString::number(asked.size())));
     }
 
     // With the feature-point re-check the worker's progress fills 0-80 and the check 80-100.

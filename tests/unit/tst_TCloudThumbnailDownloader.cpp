@@ -165,21 +165,24 @@ private slots:
     }
 
     // A picture that never answers is given up after one time-out, not tried again. The client
-    // sends at most six requests to one host and keeps the rest queued inside: six stalled
-    // pictures fill every connection, which is no silent service, so only they are given up
-    // and the pictures behind them come. When the service answers nothing for two time-outs
-    // in a row, the pictures still waiting are given up too, unasked.
+    // sends at most six requests to one host and keeps the rest queued inside: stalled
+    // pictures fill every connection for a time-out per six of them, which is no silent
+    // service, so only they are given up and the pictures behind them come. When nothing at
+    // all answers for the silent stretch, the pictures still waiting are given up, unasked.
     void stalledPicturesAreGivenUpAfterOneTimeOut_data()
     {
         QTest::addColumn<int>("answeredBefore");
         QTest::addColumn<int>("stalled");
         QTest::addColumn<int>("answeredAfter");
+        QTest::addColumn<int>("silentMs");
         QTest::addColumn<int>("mostAsked"); // of the stalled
-        QTest::newRow("one") << 1 << 1 << 0 << 1;
-        QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 6;
-        QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 11;
-        // Six at a time: three rounds at the most (the first answer may fall into the first).
-        QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 18;
+        QTest::newRow("one") << 1 << 1 << 0 << 120000 << 1;
+        QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 120000 << 6;
+        QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 120000 << 11;
+        QTest::newRow("twelve ahead of thirty") << 0 << 12 << 30 << 120000 << 12;
+        // Six at a time, 400 ms each: three rounds at the most (the first answer may fall into
+        // the first).
+        QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 800 << 18;
     }
 
     void stalledPicturesAreGivenUpAfterOneTimeOut()
@@ -187,8 +190,9 @@ private slots:
         QFETCH(int, answeredBefore);
         QFETCH(int, stalled);
         QFETCH(int, answeredAfter);
+        QFETCH(int, silentMs);
         QFETCH(int, mostAsked);
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 400});
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 400, 60000, silentMs});
         Response hang;
         hang.hang = true;
         server.http().setResponse("GET", "/thumbs/S*", hang);
