@@ -38,9 +38,17 @@ public:
     // announces or brings more is cut off as it arrives and ends the job with
     // KXErrorCodeTooLarge and no data.
     virtual void SetMaxAnswerBytes(int64_t bytes) = 0;
+    // The most time the whole answer may take from the start, in milliseconds; 0 (the default)
+    // sets no bound. The transfer time-out of Start begins anew with every byte, so an answer
+    // dripped a byte at a time would never end without it. Past it the job ends with
+    // KXErrorCodeTimeout.
+    virtual void SetMaxAnswerMilliseconds(int64_t milliseconds) = 0;
     // The result says only whether the job was handed over; on the application thread the
     // completion may already have run with an error.
     virtual std::shared_ptr<const IKXError> Start(Completion completion, int timeoutSeconds) = 0;
+    // Ends a running request; its completion then comes with KXErrorCodeCancelled. Before the
+    // start and after the end it does nothing.
+    virtual void Cancel() = 0;
 
     static std::shared_ptr<IKXHTTPFetch> MallocHTTPFetch(const std::string& url,
                                                          HTTPFetchMethod method);

@@ -58,13 +58,21 @@ std::string IKXProcessHelper::GetProcessName(unsigned int processId)
 std::shared_ptr<const IKXError> IKXProcessHelper::KillProcess(unsigned int processId,
                                                               bool withChildren)
 {
-    if (withChildren) {
-        auto error = KillProcessChildren(processId);
-        if (error->GetCode() != 0)
-            return error;
-    }
     // Ids that kill() reads as a group or as every process are no process here.
-    if (!KXProcessTable::IsProcessId(processId))
+    const bool valid = KXProcessTable::IsProcessId(processId);
+    if (withChildren) {
+        // Held still while its children go: told of their end, it could start another child
+        // or end on its own before its turn, and be reported as having ended normally.
+        const pid_t pid = static_cast<pid_t>(processId);
+        const bool held = valid && pid != ::getpid() && ::kill(pid, SIGSTOP) == 0;
+        auto error = KillProcessChildren(processId);
+        if (error->GetCode() != 0) {
+            if (held)
+                ::kill(pid, SIGCONT);
+            return error;
+        }
+    }
+    if (!valid)
         return IKXError::MallocWinError(ESRCH, __FILE__, __LINE__, "KillProcess");
     if (::kill(static_cast<pid_t>(processId), SIGKILL) != 0)
         return IKXError::MallocWinError(errno, __FILE__, __LINE__, "KillProcess");

@@ -5,6 +5,7 @@
 #include "KXHttpNetMgr.h"
 
 #include <QNetworkReply>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -34,10 +35,26 @@ std::shared_ptr<const IKXError> KXHTTPFetch::ReadyStart()
 void KXHTTPFetch::SetReply(QNetworkReply* reply)
 {
     m_reply = reply;
+    if (!m_reply)
+        return;
     // Left alone, the network thread reads ahead without end: a bounded answer is read only
     // as fast as it is taken here, so that cutting it off stops the transfer.
-    if (m_reply && m_maxAnswerBytes > 0)
+    if (m_maxAnswerBytes > 0)
         m_reply->setReadBufferSize(std::min<int64_t>(m_maxAnswerBytes, readAheadBytes));
+    // Aborted without a cancel, the reply reports as timed out. The timer goes with the reply.
+    if (m_maxAnswerMilliseconds > 0)
+        QTimer::singleShot(std::chrono::milliseconds(m_maxAnswerMilliseconds), m_reply, [reply] {
+            if (reply->isRunning())
+                reply->abort();
+        });
+}
+
+void KXHTTPFetch::Cancel()
+{
+    if (!m_reply || !m_reply->isRunning())
+        return;
+    m_cancelled = true;
+    m_reply->abort();
 }
 
 void KXHTTPFetch::RefuseIfOver(int64_t bytes)

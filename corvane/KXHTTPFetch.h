@@ -26,13 +26,18 @@ public:
     void SetPostData(std::shared_ptr<const IKXData> data) override { m_postData = data; }
     std::shared_ptr<const IKXData> GetPostData() const override { return m_postData; }
     void SetMaxAnswerBytes(int64_t bytes) override { m_maxAnswerBytes = bytes; }
+    void SetMaxAnswerMilliseconds(int64_t milliseconds) override
+    {
+        m_maxAnswerMilliseconds = milliseconds;
+    }
     std::shared_ptr<const IKXError> Start(Completion completion, int timeoutSeconds) override;
+    void Cancel() override;
 
     bool IsPost() const override { return m_method != HTTPFetchMethodGet; }
     bool IsDownload() const override { return false; }
     QNetworkReply* GetReply() const override { return m_reply; }
     void SetReply(QNetworkReply* reply) override;
-    bool IsCancelled() const override { return false; }
+    bool IsCancelled() const override { return m_cancelled; }
     std::shared_ptr<const IKXError> ReadyStart() override;
     void AppendData(const QByteArray& data) override;
     void UpdateProgress(int64_t, int64_t) override {}
@@ -52,6 +57,8 @@ private:
     Completion m_completion;
     QByteArray m_buffer;
     int64_t m_maxAnswerBytes = 0;
+    int64_t m_maxAnswerMilliseconds = 0;
+    bool m_cancelled = false;
     std::shared_ptr<const IKXError> m_refusal;
 };
 

@@ -114,6 +114,11 @@ void KXHttpNetMgr::SetTableHook(TableHook hook)
     manager->m_tableHook = std::move(hook);
 }
 
+void KXHttpNetMgr::SetReplyHook(ReplyHook hook)
+{
+    SharedNetMgr()->m_replyHook = std::move(hook);
+}
+
 void KXHttpNetMgr::AddJob(std::shared_ptr<IKXHttpJob> job)
 {
     const std::lock_guard<std::mutex> lock(m_jobsLock);
@@ -219,6 +224,8 @@ void KXHttpNetMgr::ExecuteJob(IKXHttpJob* rawJob, int timeoutSeconds)
     connect(reply, &QNetworkReply::readyRead, this, &KXHttpNetMgr::ReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &KXHttpNetMgr::Progress);
     connect(reply, &QNetworkReply::metaDataChanged, this, &KXHttpNetMgr::MetaDataChanged);
+    if (m_replyHook)
+        m_replyHook(reply);
 }
 
 void KXHttpNetMgr::MetaDataChanged()

@@ -44,6 +44,11 @@ public:
     // threads meet there. An empty function removes it.
     using TableHook = std::function<void(const std::function<void()>& add)>;
     CORVANE_EXPORT static void SetTableHook(TableHook hook);
+    // Sees each request's reply once it is set up, before any byte is read; tests check there
+    // what a job asked of the network layer, or change how the reply hands its bytes over.
+    // An empty function removes it.
+    using ReplyHook = std::function<void(QNetworkReply* reply)>;
+    CORVANE_EXPORT static void SetReplyHook(ReplyHook hook);
 
 private slots:
     void Finished(QNetworkReply* reply);
@@ -63,6 +68,7 @@ private:
     mutable std::mutex m_jobsLock;
     std::vector<std::shared_ptr<IKXHttpJob>> m_jobs;
     TableHook m_tableHook;
+    ReplyHook m_replyHook;
     std::atomic<bool> m_needsInitialisation = true;
 };
 

@@ -15,6 +15,8 @@ packages=(
   libxxhash-dev libspdlog-dev libfmt-dev libjsoncpp-dev zlib1g-dev libzip-dev
   # headless GUI runs and screenshots; a private session bus for the desktop-interface tests
   xvfb xauth x11-apps imagemagick xdotool dbus-daemon dbus-session-bus-common
+  # another user's files for the deletion tests when they are not run as root
+  uidmap
   # a Japanese font, so Japanese texts are measured and drawn as users see them
   fonts-ipafont-gothic
   # the faces most desktops resolve Arial and the default font to: the texts must fit in each

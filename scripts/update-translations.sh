@@ -74,6 +74,50 @@ for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}" "$root"/tessaro/resources/transl
     fail=1
   fi
 done
+# A translation that reads exactly as its English source was most likely never made: only the texts
+# listed in same-as-english.txt, for their languages, may.
+for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}" "$root"/tessaro/resources/translations/qt/qt_*.ts; do
+  lang="$(basename "$ts" .ts)"
+  lang="${lang##*_}"
+  english="$(awk -v lang="$lang" -F '\t' '
+    FNR == NR {
+      if ($0 !~ /^#/ && NF == 2) {
+        count = split($1, languages, " ")
+        for (i = 1; i <= count; ++i)
+          if (languages[i] == "*" || languages[i] == lang) allowed[$2] = 1
+      }
+      next
+    }
+    /<message[ >]/ { message = ""; inside = 1 }
+    inside { message = message $0 "\n" }
+    /<\/message>/ {
+      inside = 0
+      source = between(message, "<source>", "</source>")
+      rest = substr(message, index(message, "</source>"))
+      same = 0
+      if (index(rest, "<numerusform>")) {
+        while ((at = index(rest, "<numerusform>")) > 0) {
+          rest = substr(rest, at)
+          if (between(rest, "<numerusform>", "</numerusform>") == source) same = 1
+          rest = substr(rest, index(rest, "</numerusform>"))
+        }
+      } else if ((at = index(rest, "<translation>")) > 0) {
+        same = between(substr(rest, at), "<translation>", "</translation>") == source
+      }
+      if (same && !(source in allowed)) print "  " source
+    }
+    function between(text, opening, closing,   from) {
+      from = index(text, opening)
+      if (!from) return ""
+      text = substr(text, from + length(opening))
+      return substr(text, 1, index(text, closing) - 1)
+    }' "$root/scripts/same-as-english.txt" "$ts")"
+  if [[ -n "$english" ]]; then
+    echo "Left in English in ${ts#"$root"/} (translate it, or list it in scripts/same-as-english.txt):"
+    echo "$english"
+    fail=1
+  fi
+done
 # Portuguese is the European variant: words of the Brazilian one (or of the spelling before the
 # agreement) have their European term instead (guardar, ficheiro, aceder, eliminar, registo,
 # duplicados, utilizador, transferir, atualizar...).

@@ -1,5 +1,6 @@
 #include "KXReleaseNotes.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextBlock>
@@ -69,7 +70,7 @@ void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
     document.clear();
     const QString text =
         notes.size() <= std::size_t(maxRichBytes) ? QString::fromStdString(notes) : QString();
-    if (!text.isEmpty() && Qt::mightBeRichText(text)) {
+    if (IsMarkup(text)) {
         KXReleaseNotes writer(document);
         KXMarkupScanner scanner(text);
         writer.m_cursor.beginEditBlock();
@@ -79,6 +80,19 @@ void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
         document.setPlainText(PlainText(notes));
     }
     document.setUndoRedoEnabled(undo);
+}
+
+bool KXReleaseNotes::IsMarkup(const QString& notes)
+{
+    for (qsizetype line = 0; line < notes.size();) {
+        qsizetype end = notes.indexOf(u'\n', line);
+        if (end < 0)
+            end = notes.size();
+        if (Qt::mightBeRichText(notes.mid(line, end - line)))
+            return true;
+        line = end + 1;
+    }
+    return false;
 }
 
 QString KXReleaseNotes::PlainText(const std::string& notes)
@@ -177,7 +191,8 @@ void KXReleaseNotes::Write(const QString& text)
 {
     // Runs of white space are one space, and none begins a line.
     QString run;
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
         if (KXMarkupScanner::IsSpace(c)) {
             Space();
             continue;
@@ -193,6 +208,9 @@ void KXReleaseNotes::Write(const QString& text)
         m_spacePending = false;
         m_lineEmpty = false;
         run += c;
+        // A character past the first plane is two QChars, never parted by the break.
+        if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            run += text[++at];
         ++m_wordChars;
     }
     if (!run.isEmpty())
@@ -224,6 +242,8 @@ void KXReleaseNotes::StartBlockIfNeeded()
     if (!m_blockPending)
         return;
     const bool item = m_itemPending && !m_lists.isEmpty();
+    const bool numbered = item && m_lists.last().ordered;
+    const int depth = int(m_lists.size());
     QTextBlockFormat block;
     block.setBottomMargin(item ? itemSpacing : blockSpacing);
     if (m_heading) {
@@ -231,7 +251,18 @@ void KXReleaseNotes::StartBlockIfNeeded()
         block.setTopMargin(headingSpacing);
     }
     if (!item && !m_lists.isEmpty())
-        block.setIndent(int(m_lists.size()));
+        block.setIndent(depth);
+    QString number;
+    if (numbered) {
+        // Text lists of this Qt take no start number: each of the lists a long one is split
+        // into would count from 1 again. The number is written here instead, and hangs left
+        // of the item's text where a list draws it.
+        number = QString::number(++m_lists.last().items) + u'.' + u' ';
+        const QTextDocument* document = m_cursor.document();
+        const qreal width = QFontMetricsF(document->defaultFont()).horizontalAdvance(number);
+        block.setIndent(depth);
+        block.setTextIndent(-std::min(width, depth * document->indentWidth()));
+    }
     if (m_firstBlockUsed) {
         m_cursor.insertBlock(block, CharFormat());
     } else {
@@ -239,7 +270,9 @@ void KXReleaseNotes::StartBlockIfNeeded()
         m_cursor.setBlockCharFormat(CharFormat());
         m_firstBlockUsed = true;
     }
-    if (item) {
+    if (numbered) {
+        m_cursor.insertText(number, QTextCharFormat());
+    } else if (item) {
         ListLevel& level = m_lists.last();
         if (level.list && level.list->count() < maxListItems) {
             level.list->add(m_cursor.block());
@@ -247,10 +280,8 @@ void KXReleaseNotes::StartBlockIfNeeded()
             static constexpr QTextListFormat::Style bullets[] = {QTextListFormat::ListDisc,
                                                                  QTextListFormat::ListCircle,
                                                                  QTextListFormat::ListSquare};
-            const int depth = int(m_lists.size());
             QTextListFormat format;
-            format.setStyle(level.ordered ? QTextListFormat::ListDecimal
-                                          : bullets[std::min(depth, 3) - 1]);
+            format.setStyle(bullets[std::min(depth, 3) - 1]);
             format.setIndent(depth);
             level.list = m_cursor.createList(format);
         }

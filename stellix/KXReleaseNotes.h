@@ -26,8 +26,8 @@ public:
     static constexpr qsizetype maxPlainChars = 32 * 1024;
     static constexpr int maxListDepth = 4;
     static constexpr qsizetype maxLinkLength = 2048;
-    // The layout numbers a list's items by searching the list for each: a longer list goes
-    // on as a new one.
+    // Each item added to a text list marks the whole list for layout again: a longer list goes
+    // on as a new one. Numbers are written with the items, so they go on across the lists.
     static constexpr int maxListItems = 100;
     // A line breaks inside a word only after measuring the whole word, for every line: longer
     // words get an invisible break opportunity at this length.
@@ -35,6 +35,9 @@ public:
 
     // Replaces what the document holds with the notes.
     static void Fill(QTextDocument& document, const std::string& notes);
+    // Whether the notes are markup: Qt's own test, which reads only the first line, passes
+    // for some line of them. Notes often open with a plain line above their markup.
+    static bool IsMarkup(const QString& notes);
 
 private:
     explicit KXReleaseNotes(QTextDocument& document);
@@ -53,7 +56,8 @@ private:
     struct ListLevel
     {
         bool ordered = false;
-        QTextList* list = nullptr; // made with its first item
+        QTextList* list = nullptr; // of bullets, made with its first item
+        int items = 0;             // numbered so far
     };
 
     QTextCursor m_cursor;

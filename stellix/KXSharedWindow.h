@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QWidget>
 
 #include <memory>
 
@@ -22,6 +23,9 @@ public:
     {
         if (!m_window) {
             m_window = std::shared_ptr<Window>(new Window(nullptr), &KXSharedWindow::Destroy);
+            // A window of the update flow never keeps the program running once the program's
+            // own windows are closed: the quit then lets it go with everything it waits for.
+            m_window->setAttribute(Qt::WA_QuitOnClose, false);
             WatchQuit();
         }
         return m_window;

@@ -36,6 +36,12 @@ KXUpdatesService::FetchFactory& fetchFactory()
     return factory;
 }
 
+std::chrono::milliseconds& answerTimeLimit()
+{
+    static std::chrono::milliseconds limit = KXUpdatesService::defaultAnswerTimeLimit;
+    return limit;
+}
+
 bool isSha256Hex(const std::string& text)
 {
     if (text.size() != 64)
@@ -102,6 +108,17 @@ std::shared_ptr<KXUpdatesService> KXUpdatesService::SharedService()
 void KXUpdatesService::SetFetchFactory(FetchFactory factory)
 {
     fetchFactory() = std::move(factory);
+}
+
+void KXUpdatesService::SetAnswerTimeLimit(std::chrono::milliseconds limit)
+{
+    answerTimeLimit() = limit.count() > 0 ? limit : defaultAnswerTimeLimit;
+}
+
+void KXUpdatesService::CancelLatestVersion()
+{
+    if (m_fetch)
+        m_fetch->Cancel();
 }
 
 std::string KXUpdatesService::ServiceAddress(const std::string& companyName)
@@ -204,6 +221,7 @@ void KXUpdatesService::MakeUpdateRequest()
     m_fetch =
         factory ? factory(address) : IKXHTTPFetch::MallocHTTPFetch(address, HTTPFetchMethodGet);
     m_fetch->SetMaxAnswerBytes(maxAnswerBytes);
+    m_fetch->SetMaxAnswerMilliseconds(answerTimeLimit().count());
     m_fetch->SetParameter("product_id", m_productMeta->GetUUID());
     m_fetch->SetParameter("version", m_productMeta->GetVersion());
     m_fetch->SetParameter("device_id", KXDeviceIdentity::DeviceId());
@@ -221,6 +239,8 @@ KXUpdatesService::ParseUpdateAnswer(std::shared_ptr<const IKXData> body,
         *refused = true;
         return nullptr;
     }
+    if (error && error->IsTimeout())
+        IKXLogConfig::Printf("KXUpdatesService: the update server did not answer in time");
     if (!error || !error->Succeed() || !body)
         return nullptr;
     const std::string text = body->ToString();

@@ -4,6 +4,7 @@
 #include "IKXUpdatesService.h"
 #include "StellixExport.h"
 
+#include <chrono>
 #include <string>
 
 namespace Kolvex {
@@ -27,6 +28,10 @@ public:
     void BeginUpdatesWnd(std::shared_ptr<const IKXBuildVersion> build) override;
     void SetInstallHook(InstallHook hook) override { m_installHook = std::move(hook); }
 
+    // Ends the request of the latest GetLatestVersion, if it still runs; its callback then
+    // receives nothing.
+    void CancelLatestVersion();
+
     // For the update windows, which run the hook before an installer starts.
     InstallHook GetInstallHook() const { return m_installHook; }
     // Whether the last check that gave no version did get an answer, which was refused as
@@ -41,6 +46,12 @@ public:
     // Where the request jobs come from; an empty factory restores the ordinary jobs. Lets tests
     // stand in for the network layer.
     STELLIX_EXPORT static void SetFetchFactory(FetchFactory factory);
+
+    // The most time a whole answer may take. The transfer time-out begins anew with every byte,
+    // so an answer dripped in would keep a check (and its window) going for days. Tests make it
+    // short; a non-positive limit restores the default.
+    STELLIX_EXPORT static void SetAnswerTimeLimit(std::chrono::milliseconds limit);
+    static constexpr std::chrono::milliseconds defaultAnswerTimeLimit{60000};
 
     // The most an update answer may bring: a small object with release notes within their own
     // bound fits many times over. A longer answer is cut off as it arrives and refused.

@@ -56,6 +56,13 @@ KXUpdatesServiceGUI::KXUpdatesServiceGUI() = default;
 KXUpdatesServiceGUI::~KXUpdatesServiceGUI()
 {
     IKXLocalizationMgr::SharedLocalizationMgr()->RemoveObserver(this);
+    // The program ends during a download: what came of it so far is no installer.
+    if (m_downloadRunning) {
+        if (m_download)
+            m_download->Cancel();
+        if (IKXFileProvider::IsRegularFile(m_installerPath))
+            IKXFileProvider::RemoveFile(m_installerPath);
+    }
 }
 
 std::shared_ptr<KXUpdatesServiceGUI> KXUpdatesServiceGUI::Shared()
@@ -99,18 +106,29 @@ void KXUpdatesServiceGUI::BeginUpdatesWnd(std::shared_ptr<const IKXBuildVersion>
         UpdateForVersion(build);
         return;
     }
-    ShowPhase(false);
-
     std::weak_ptr<KXUpdatesServiceGUI> weak = weak_from_this();
+    const unsigned int check = ++m_check;
+    ShowPhase(false)->SetCancelCallback([weak] {
+        if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
+            self->CancelCheck();
+    });
+
     std::shared_ptr<const IKXError> started = IKXUpdatesService::Shared()->GetLatestVersion(
-        [weak](std::shared_ptr<const IKXBuildVersion> result) {
-            if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
+        [weak, check](std::shared_ptr<const IKXBuildVersion> result) {
+            if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock();
+                self && self->m_check == check)
                 self->CheckUpdateResult(result);
         });
     if (!started || !started->Succeed()) {
         SharedProgressCtr()->Close();
         CheckUpdateNetError();
     }
+}
+
+void KXUpdatesServiceGUI::CancelCheck()
+{
+    ++m_check;
+    KXUpdatesService::SharedService()->CancelLatestVersion();
 }
 
 void KXUpdatesServiceGUI::CheckUpdateResult(std::shared_ptr<const IKXBuildVersion> build)
@@ -185,6 +203,7 @@ void KXUpdatesServiceGUI::DowloadForVersion(std::shared_ptr<const IKXBuildVersio
             window && value >= 0)
             window->SetValue(value);
     });
+    m_downloadRunning = true;
     m_download->Start(
         [weak](std::shared_ptr<const IKXError> error) {
             if (std::shared_ptr<KXUpdatesServiceGUI> self = weak.lock())
@@ -195,6 +214,7 @@ void KXUpdatesServiceGUI::DowloadForVersion(std::shared_ptr<const IKXBuildVersio
 
 void KXUpdatesServiceGUI::DownloadFinished(std::shared_ptr<const IKXError> error)
 {
+    m_downloadRunning = false;
     SharedProgressCtr()->Close();
     if (error && error->Succeed()) {
         // Without a hash from the update service nothing vouches for the file: it is kept
@@ -329,8 +349,7 @@ void KXUpdatesServiceGUI::RetranslateProgress()
     progress->SetTitle(windowTitle());
     if (!progress->IsVisible())
         return;
-    // Only a download offers Cancel.
-    progress->SetText(PhaseText(!progress->IsCancelHidden()));
+    progress->SetText(PhaseText(m_downloading));
 }
 
 std::string KXUpdatesServiceGUI::PhaseText(bool downloading)
@@ -341,9 +360,11 @@ std::string KXUpdatesServiceGUI::PhaseText(bool downloading)
 
 std::shared_ptr<KXProgressCtr> KXUpdatesServiceGUI::ShowPhase(bool downloading)
 {
+    m_downloading = downloading;
     std::shared_ptr<KXProgressCtr> progress = SharedProgressCtr();
     progress->SetDeterminate(downloading);
-    progress->SetCancelHidden(!downloading);
+    // A check can take as long as its answer's time bound: it may be left, like a download.
+    progress->SetCancelHidden(false);
     progress->SetTitle(windowTitle());
     progress->SetText(PhaseText(downloading));
     progress->Show();

@@ -37,9 +37,11 @@ private:
     void DownloadFinished(std::shared_ptr<const IKXError> error);
     std::string InstallerPath();
     void RetranslateProgress();
-    // The shared progress window for a check (busy, no Cancel) or a download (0 to 100, Cancel).
-    static std::shared_ptr<KXProgressCtr> ShowPhase(bool downloading);
+    // The shared progress window for a check (busy) or a download (0 to 100), with Cancel.
+    std::shared_ptr<KXProgressCtr> ShowPhase(bool downloading);
     static std::string PhaseText(bool downloading);
+    // Leaves the running check by hand: its request ends and its result is not shown.
+    void CancelCheck();
     void CheckUpdateNetError();
     // The server answered, but with update information that was refused.
     void CheckUpdateRefused();
@@ -56,6 +58,12 @@ private:
     // (-1 when it gave none) and the update service's SHA-256 (empty: the file is never run).
     int64_t m_expectedSize = -1;
     std::string m_expectedSha256;
+    // What the progress window shows; its texts follow the language.
+    bool m_downloading = false;
+    // An installer download has started and not yet ended.
+    bool m_downloadRunning = false;
+    // Counts the checks by hand: only the latest one, not cancelled, shows its result.
+    unsigned int m_check = 0;
 };
 
 } // namespace Kolvex

@@ -1,23 +1,43 @@
 #include "KXProcessTable.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace Kolvex {
 
 namespace {
 
+// The files of a process that ends while they are read fail with ESRCH, where the stream
+// readers would throw: such a process is as gone as one whose files cannot be opened.
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            text.clear();
+        break;
+    }
+    ::close(fd);
+    return text;
 }
 
 // "pid (name) state ppid ...": the name may itself hold blanks, parentheses and line breaks.

@@ -517,10 +517,12 @@ void MainWindow::onUpdateTimer(const QString& time)
 void MainWindow::showProgress()
 {
     ui->lab_fileNumber->setText(QStringLiteral("%1").arg(m_progress.files));
-    // Stopped while the folders were still walked, the scan has no share done to show.
-    ui->lab_progress->setText(scanStopped && m_progress.percent <= 0.0
-                                  ? tr("Stopped")
-                                  : percentText(m_progress.percent));
+    // A stopped scan says so beside the share it reached; stopped while the folders were still
+    // walked, it has no share to show.
+    const QString percent = percentText(m_progress.percent);
+    ui->lab_progress->setText(!scanStopped                ? percent
+                              : m_progress.percent <= 0.0 ? tr("Stopped")
+                                                          : tr("Stopped at %1").arg(percent));
     ui->progressBar->setValue(float(m_progress.percent));
     ui->lab_findNumber->setText(QStringLiteral("%1").arg(m_progress.found));
     ui->lab_findSize->setText(formatSize(m_progress.foundSize));
@@ -565,6 +567,10 @@ void MainWindow::allThreadComplate()
         }
         if (folderGroups)
             updateStatistics();
+    } else if (scanStopped) {
+        // Nothing was found before the stop: the scan's own page stays, saying it was stopped,
+        // never that there are no duplicates.
+        ui->btn_scan->setEnabled(false);
     } else {
         m_resultsButtonMode = ModeNoResults;
         ui->stackedWidget->setCurrentIndex(2);

@@ -18,6 +18,7 @@
 #include "WindowTexts.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImage>
@@ -201,43 +202,30 @@ private:
         return walk;
     }
 
-    // Words the same in English and in the language, names, accounts and figures, and the texts
-    // that stay English everywhere: language and service names, sample texts and a file name the
-    // program fills in before anyone sees them.
+    // Figures and accounts, and the texts listed as reading the same in English and in the
+    // language (scripts/same-as-english.txt, which the catalogue check reads too).
     static bool keptAsIs(const QString& language, const QString& text)
     {
         static const QRegularExpression figures(QStringLiteral(R"(^[\d\s.,:%<>/()KMGTB-]*$)"));
         if (figures.match(text).hasMatch() || text.contains(QLatin1Char('@')))
             return true;
-        static const QStringList everywhere = {"Tessaro",
-                                               "OK",
-                                               "OneDrive",
-                                               "Dropbox",
-                                               "English",
-                                               "Français",
-                                               "Português",
-                                               "Italiano",
-                                               "Deutsch",
-                                               "Español",
-                                               "日本語",
-                                               "Form",
-                                               "TextLabel",
-                                               "Title",
-                                               "Content",
-                                               "KXMessageBoxWinCtr",
-                                               "KXProgressCtrWin",
-                                               "KXUpdateInfoWndCtrWin",
-                                               "KB",
-                                               "MB"};
-        static const QMap<QString, QStringList> same = {
-            {"de", {"Name", "Video", "Pause"}},
-            {"fr", {"Document", "Image", "Type", "Pause"}},
-            {"it", {"Video", "Account", "No"}},
-            {"es", {"General", "No"}},
-            {"pt", {}},
-            {"ja", {}},
-        };
-        return everywhere.contains(text) || same.value(language).contains(text);
+        static const QMultiHash<QString, QString> same = [] {
+            QMultiHash<QString, QString> languages;
+            QFile file(QFINDTESTDATA("../scripts/same-as-english.txt"));
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                qFatal("The list of texts that read the same as English is missing");
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+                const QStringList fields = line.split(QLatin1Char('\t'));
+                if (line.startsWith(QLatin1Char('#')) || fields.size() != 2)
+                    continue;
+                for (const QString& each : fields[0].split(QLatin1Char(' ')))
+                    languages.insert(fields[1], each);
+            }
+            return languages;
+        }();
+        const QList<QString> where = same.values(text);
+        return where.contains(QStringLiteral("*")) || where.contains(language);
     }
 
 private slots:

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -39,7 +40,7 @@ QString outsideTheSubset(const QTextDocument* document)
         return "a table or frame";
     static const QList<int> blockProperties{
         QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin, QTextFormat::HeadingLevel,
-        QTextFormat::BlockIndent, QTextFormat::ObjectIndex};
+        QTextFormat::BlockIndent,    QTextFormat::ObjectIndex,       QTextFormat::TextIndent};
     static const QList<int> charProperties{
         QTextFormat::FontWeight,        QTextFormat::FontItalic, QTextFormat::FontPointSize,
         QTextFormat::IsAnchor,          QTextFormat::AnchorHref, QTextFormat::ForegroundBrush,
@@ -72,6 +73,23 @@ QTextCharFormat formatOf(const QTextDocument* document, const QString& text)
 {
     const QTextCursor found = document->find(text, 0, QTextDocument::FindWholeWords);
     return found.charFormat();
+}
+
+// The number a reader sees before each item of a numbered list, in document order: what a
+// text list draws, or the number the item's text begins with.
+QStringList shownNumbers(const QTextDocument* document)
+{
+    static const QRegularExpression leading("^(\\d+\\.) ");
+    QStringList numbers;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (QTextList* list = block.textList();
+            list && list->format().style() == QTextListFormat::ListDecimal)
+            numbers << list->itemText(block);
+        else if (const QRegularExpressionMatch match = leading.match(block.text());
+                 match.hasMatch())
+            numbers << match.captured(1);
+    }
+    return numbers;
 }
 } // namespace
 
@@ -303,6 +321,21 @@ private slots:
         const QString word(KXReleaseNotes::maxWordChars, u'a');
         QTest::newRow("a word past the break length")
             << "<p>" + word.repeated(2) + "aa</p>" << word + u'\u200b' + word + u'\u200b' + "aa";
+        // Past the first plane a character is two QChars: the break comes after the whole.
+        QTest::newRow("a pair of QChars at the break length")
+            << "<p>" + QString(KXReleaseNotes::maxWordChars - 1, u'a') + "\U0001F600\U0001F600</p>"
+            << QString(KXReleaseNotes::maxWordChars - 1, u'a') + "\U0001F600\u200b\U0001F600";
+        QTest::newRow("a word of such characters")
+            << "<p>" + QString("\U0001F600").repeated(KXReleaseNotes::maxWordChars + 1) + "</p>"
+            << QString("\U0001F600").repeated(KXReleaseNotes::maxWordChars) + "\u200b\U0001F600";
+        QTest::newRow("markup from the second line on")
+            << "What is new\n<ul><li>faster</li><li>safer</li></ul>"
+            << "What is new\nfaster\nsafer";
+        QTest::newRow("markup after blank lines") << "\n \r\n\t<p>a</p><p>b</p>"
+                                                  << "a\nb";
+        QTest::newRow("plain notes with a bracket on a later line")
+            << "Faster\nFolders with <3 files"
+            << "Faster\nFolders with <3 files";
         const QString large =
             "<p>" + QString("\u00e9").repeated(KXReleaseNotes::maxRichBytes / 2) + "</p>";
         QTest::newRow("markup over the size bound is plain text") << large << large;
@@ -354,11 +387,13 @@ private slots:
         QVERIFY(!formatOf(document, "file").isAnchor());
 
         QTextList* outer = blockOf(document, "one").textList();
-        QTextList* inner = blockOf(document, "two").textList();
-        QVERIFY(outer && inner && outer != inner);
+        QVERIFY(outer);
         QCOMPARE(outer->format().style(), QTextListFormat::ListDisc);
-        QCOMPARE(inner->format().style(), QTextListFormat::ListDecimal);
-        QCOMPARE(inner->format().indent(), 2);
+        const QTextBlock inner = blockOf(document, "two");
+        QCOMPARE(inner.text(), QString("1. two"));
+        QCOMPARE(inner.blockFormat().indent(), 2);
+        // The number hangs left of the item's text, as a list's own would.
+        QVERIFY(inner.blockFormat().textIndent() < 0);
         QCOMPARE(blockOf(document, "three").textList(), outer);
         QCOMPARE(outer->count(), 2);
         QTextList* deep = blockOf(document, "deep").textList();
@@ -366,11 +401,38 @@ private slots:
         QCOMPARE(deep->format().indent(), KXReleaseNotes::maxListDepth);
 
         // A long list goes on in lists of a bounded length.
-        window->Show(build("4.6.0", "<ol>" + QString("<li>i").repeated(250).toStdString()), {});
+        window->Show(build("4.6.0", "<ul>" + QString("<li>i").repeated(250).toStdString()), {});
         QTextList* first = document->begin().textList();
         QVERIFY(first);
         QCOMPARE(first->count(), KXReleaseNotes::maxListItems);
         QCOMPARE(document->lastBlock().textList()->count(), 50);
+    }
+
+    // A long numbered list goes on numbering; nested lists count on their own.
+    void numberedListsGoOnNumbering_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QStringList>("numbers");
+        QStringList upTo150;
+        for (int n = 1; n <= 150; ++n)
+            upTo150 << QString::number(n) + ".";
+        QTest::newRow("past the length of one list")
+            << "<ol>" + QString("<li>i").repeated(150) << upTo150;
+        QTest::newRow("nested") << "<ol><li>a<ol><li>b<li>c</ol><li>d<ul><li>e</ul><li>f</ol>"
+                                << QStringList{"1.", "1.", "2.", "2.", "3."};
+        QTest::newRow("a list after a list")
+            << "<ol><li>a<li>b</ol><p>x</p><ol><li>c</ol>" << QStringList{"1.", "2.", "1."};
+    }
+    void numberedListsGoOnNumbering()
+    {
+        QFETCH(QString, notes);
+        QFETCH(QStringList, numbers);
+        std::shared_ptr<KXUpdateInfoWndCtrWin> window = KXUpdateInfoWndCtrWin::SharedOrMake();
+        window->Show(build("4.6.0", notes.toStdString()), {});
+        const QTextDocument* document =
+            findWidget<QTextEdit>(window.get(), "textEditContent")->document();
+        QCOMPARE(outsideTheSubset(document), QString());
+        QCOMPARE(shownNumbers(document), numbers);
     }
 
     void longPlainNotesAreCut()

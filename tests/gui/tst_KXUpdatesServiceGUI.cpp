@@ -6,10 +6,12 @@
 #include "IKXProductMeta.h"
 #include "IKXUpdatesService.h"
 #include "KXDebugCapture.h"
+#include "KXHttpNetMgr.h"
 #include "KXInstallerLauncher.h"
 #include "KXMessageBoxWinCtr.h"
 #include "KXProgressCtrWin.h"
 #include "KXUpdateInfoWndCtrWin.h"
+#include "KXUpdatesService.h"
 #include "KXUpdatesServiceGUI.h"
 #include "TestMain.h"
 
@@ -22,8 +24,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QThread>
@@ -215,7 +219,7 @@ private slots:
         std::shared_ptr<KXProgressCtrWin> busy = KXProgressCtrWin::Shared();
         QVERIFY(busy && busy->isVisible());
         QCOMPARE(findWidget<QProgressBar>(busy.get(), "progressBar")->maximum(), 0);
-        QVERIFY(busy->IsCancelHidden());
+        QVERIFY(!busy->IsCancelHidden());
         QCOMPARE(busy->windowTitle(), QString("Software Update"));
         busy.reset();
 
@@ -303,8 +307,15 @@ private slots:
         huge.withoutLength = true;
         m_server.setResponse("GET", apiPath, huge);
         const qint64 streamedBefore = m_server.streamedBytes();
+        qint64 readAhead = -1;
+        KXHttpNetMgr::SetReplyHook(
+            [&readAhead](QNetworkReply* reply) { readAhead = reply->readBufferSize(); });
+        const auto unhook = qScopeGuard([] { KXHttpNetMgr::SetReplyHook({}); });
         KXDebugCapture log;
         KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        // The network layer reads ahead of what the check took by a bounded amount only.
+        QVERIFY2(readAhead > 0 && readAhead <= 64 * 1024,
+                 QByteArray::number(readAhead).constData());
         QTRY_VERIFY_WITH_TIMEOUT(SharedMessageBoxWin() && box()->isVisible(), 20000);
         QCOMPARE(labelText(box(), "labelTitle"), QString("Update Refused"));
         QVERIFY(log.contains("KXUpdatesService: the answer is longer than 1048576 bytes"));
@@ -314,6 +325,56 @@ private slots:
         QTRY_COMPARE(m_server.streaming(), 0);
         const qint64 streamed = m_server.streamedBytes() - streamedBefore;
         QVERIFY2(streamed < huge.streamedBytes / 4, QByteArray::number(streamed).constData());
+    }
+
+    // An answer dripped in a byte at a time restarts the transfer time-out with every byte: the
+    // check still ends at its bound, as one that got no answer, and leaves the connection.
+    void drippedAnswerEndsAtTheBound()
+    {
+        FakeHttpServer::Response dripping = reply(200, R"({"code":201})");
+        dripping.streamedBytes = 100000;
+        dripping.dripMs = 20;
+        m_server.setResponse("GET", apiPath, dripping);
+        KXUpdatesService::SetAnswerTimeLimit(std::chrono::milliseconds(300));
+        const auto restore = qScopeGuard([] { KXUpdatesService::SetAnswerTimeLimit({}); });
+        KXDebugCapture log;
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(SharedMessageBoxWin() && box()->isVisible(), 20000);
+        QCOMPARE(labelText(box(), "labelTitle"), QString("No Internet"));
+        QCOMPARE(findWidget<QPushButton>(box(), "btn2")->text(), QString("Retry"));
+        QVERIFY(!KXProgressCtrWin::Shared());
+        QVERIFY(log.contains("KXUpdatesService: the update server did not answer in time"));
+        QTRY_COMPARE(m_server.streaming(), 0);
+    }
+
+    // The busy window offers Cancel: the check ends there, its request with it, and nothing
+    // is said afterwards.
+    void cancelEndsTheCheck()
+    {
+        FakeHttpServer::Response dripping = reply(200, R"({"code":201})");
+        dripping.streamedBytes = 100000;
+        dripping.dripMs = 20;
+        m_server.setResponse("GET", apiPath, dripping);
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        std::shared_ptr<KXProgressCtrWin> busy = KXProgressCtrWin::Shared();
+        QVERIFY(busy && busy->isVisible());
+        QTRY_COMPARE(m_server.streaming(), 1);
+        QPushButton* cancel = findWidget<QPushButton>(busy.get(), "cancelBtn");
+        QVERIFY(cancel->isVisible());
+        QCOMPARE(cancel->text(), QString("Cancel"));
+        cancel->click();
+        QVERIFY(!busy->isVisible());
+        busy.reset();
+        QVERIFY(!KXProgressCtrWin::Shared());
+        QTRY_COMPARE(m_server.streaming(), 0);
+        QVERIFY(!SharedMessageBoxWin());
+        QVERIFY(!KXUpdateInfoWndCtrWin::Shared());
+
+        // The next check by hand runs as ever.
+        m_server.setResponse("GET", apiPath, reply(200, R"({"code":201})"));
+        KXUpdatesServiceGUI::Shared()->BeginUpdatesWnd(nullptr);
+        QTRY_VERIFY(SharedMessageBoxWin() && box()->isVisible());
+        QCOMPARE(labelText(box(), "labelTitle"), QString("You’re up-to-date!"));
     }
 
     // A version the user skipped is still offered when asked by hand; Skip stores it.
@@ -369,6 +430,30 @@ private slots:
         QVERIFY(!QFile::exists(partial));
         QVERIFY(!SharedMessageBoxWin());
         QVERIFY(m_launched.isEmpty());
+    }
+
+    // The program ending during a download (the flow goes with the application) leaves no
+    // part of an installer behind, and no request running.
+    void endDuringADownloadLeavesNoPart()
+    {
+        offer({}, "/slow");
+        FakeHttpServer::Response slow = reply(200, installer);
+        slow.hang = true;
+        slow.partial = true;
+        m_server.setResponse("GET", "/slow", slow);
+        auto flow = std::make_shared<KXUpdatesServiceGUI>();
+        flow->BeginUpdatesWnd(nullptr);
+        QTRY_VERIFY(KXUpdateInfoWndCtrWin::Shared() &&
+                    KXUpdateInfoWndCtrWin::Shared()->isVisible());
+        findWidget<QPushButton>(KXUpdateInfoWndCtrWin::Shared().get(), "pushButtonInstall")
+            ->click();
+        const QString partial = downloadsFolder() + "/" + installerName(); // no hash offered
+        QTRY_COMPARE(m_server.waiting(), 1);
+        QVERIFY(QFile::exists(partial));
+        flow.reset();
+        QVERIFY(!QFile::exists(partial));
+        QTRY_COMPARE(m_server.waiting(), 0);
+        QVERIFY(!SharedMessageBoxWin());
     }
 
     void failedDownloadSaysNoInternet()

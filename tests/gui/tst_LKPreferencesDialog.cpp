@@ -1,16 +1,30 @@
+#include "AppGlobals.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
 #include "LKPreferences.h"
 #include "LKPreferencesDialog.h"
+#include "LanguageTable.h"
 #include "TControlUI.h"
+#include "TUtils.h"
 #include "TestMain.h"
+#include "WindowTexts.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -47,6 +61,9 @@ private slots:
     {
         live = LKPreferences::instance();
         QVERIFY(live);
+        loadTranslations(LanguageTable::english);
+        QApplication::installTranslator(&appTranslator);
+        QApplication::installTranslator(&qtTranslator);
     }
 
     void init()
@@ -75,7 +92,7 @@ private slots:
                                                        {"Similar images", &dialog.generalWidget}};
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(tabs->tabText(i), expected[i].first);
-            QCOMPARE(expected[i].second->parentWidget(), tabs->widget(i));
+            QVERIFY(tabs->widget(i)->isAncestorOf(expected[i].second));
         }
         QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
         // Wide enough for every line of every page in the desktop's font.
@@ -253,27 +270,76 @@ private slots:
         QVERIFY(w<QCheckBox>(dialog.generalWidget, "chkEnableSimilar")->isChecked());
     }
 
-    void smallScreen_data()
+    // On the screen the test runs on (CTest runs it again as on a 1366 x 768 laptop at 125 and
+    // 150 %), in every language: the window fits below its title bar, OK and Cancel are in
+    // sight, and every control of every page can be scrolled to and is shown whole.
+    void fitsTheScreen_data()
     {
-        QTest::addColumn<int>("available");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<QMargins>("margins");
-        QTest::newRow("599 high") << 599 << 589 << QMargins(2, 10, 2, 6);
-        QTest::newRow("600 high") << 600 << 650 << QMargins(14, 10, 14, 6);
+        QTest::addColumn<int>("language");
+        for (int language = 1; LanguageTable::isKnown(language); ++language)
+            QTest::newRow(qPrintable(LanguageTable::forLanguage(language).qtFile)) << language;
     }
 
-    void smallScreen()
+    void fitsTheScreen()
     {
-        QFETCH(int, available);
-        QFETCH(int, height);
-        QFETCH(QMargins, margins);
+        QFETCH(int, language);
+        loadTranslations(language);
+        const auto english = qScopeGuard([] { loadTranslations(LanguageTable::english); });
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
         LKPreferencesDialog dialog;
-        dialog.fitToScreenHeight(available);
+        dialog.retranslate();
         dialog.show();
-        QCOMPARE(dialog.height(), height);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY2(
+            dialog.height() < screen.height(),
+            qPrintable(
+                QString("%1 high on a screen of %2").arg(dialog.height()).arg(screen.height())));
+        for (const char* name : {"btnOK", "btnCancel", "btnDefault"}) {
+            QWidget* button = w<QPushButton>(dialog, name);
+            const QRect shown(button->mapTo(&dialog, QPoint()), button->size());
+            QVERIFY2(dialog.rect().contains(shown), name);
+            QVERIFY2(button->height() >= button->minimumSizeHint().height(), name);
+        }
+
         auto* tabs = w<QTabWidget>(dialog, "tabPreference");
-        for (int i = 0; i < tabs->count(); ++i)
-            QCOMPARE(tabs->widget(i)->layout()->contentsMargins(), margins);
+        QStringList faults;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents(); // the page's first layout
+            auto* area = tabs->widget(i)->findChild<QScrollArea*>();
+            QVERIFY(area);
+            QWidget* page = area->widget();
+            const QList<QWidget*> controls = page->findChildren<QWidget*>();
+            for (QWidget* control : controls) {
+                // Qt's own parts of a control ("qt_spinbox_lineedit") go with it.
+                if (!control->isVisibleTo(page) ||
+                    control->objectName().startsWith(QLatin1String("qt_")) ||
+                    !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control) ||
+                      qobject_cast<QAbstractSpinBox*>(control) ||
+                      qobject_cast<QComboBox*>(control) || qobject_cast<QSlider*>(control) ||
+                      qobject_cast<QLineEdit*>(control) ||
+                      qobject_cast<QAbstractItemView*>(control)))
+                    continue;
+                const QString where = QString("%1 / %2 %3")
+                                          .arg(tabs->tabText(i), control->metaObject()->className(),
+                                               control->objectName());
+                // Lower than a line of its own text, a control is cut.
+                const int needed =
+                    qMin(control->minimumSizeHint().height(), control->fontMetrics().height());
+                if (control->height() < needed)
+                    faults << where +
+                                  QString(": %1 high, needs %2").arg(control->height()).arg(needed);
+                // Inside its page, which the area can scroll through from top to bottom.
+                const QRect onPage(control->mapTo(page, QPoint()), control->size());
+                if (!page->rect().contains(onPage))
+                    faults << where + ": outside its page";
+            }
+            if (area->verticalScrollBar()->maximum() < page->height() - area->viewport()->height())
+                faults << tabs->tabText(i) + ": cannot be scrolled to its end";
+            faults << WindowTexts::cutOff(&dialog);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
 

@@ -208,7 +208,11 @@ private slots:
         QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
         // Figures already on their way when Stop was pressed may still be shown; none is reset.
         QVERIFY(w<QLabel>("lab_fileNumber")->text().toInt() >= filesShown.toInt());
-        // Stopped in the walk, before any share of the scan could be told.
+        // Stopped in the walk, before any share of the scan could be told or anything compared:
+        // the page shown says it was stopped, not that nothing was found.
+        QCOMPARE(w<QStackedWidget>("stackedWidget")->currentWidget()->objectName(),
+                 QString("page_2"));
+        QVERIFY(w<QLabel>("lab_progress")->isVisible());
         QCOMPARE(w<QLabel>("lab_progress")->text(), QString("Stopped"));
 
         // "New Scan" brings the empty list back, and the next scan runs as usual.
@@ -269,8 +273,8 @@ private slots:
         preferences->selection->scanMethod = method;
         QTRY_VERIFY(!controller->tasksRunning());
 
-        QVERIFY(!shownAtStop.isEmpty());
-        QVERIFY2(shownAtStop != "0.00%", qPrintable(shownAtStop));
+        QVERIFY2(shownAtStop.startsWith("Stopped at ") && !shownAtStop.endsWith(" 0.00%"),
+                 qPrintable(shownAtStop));
         QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
         QCOMPARE(w<QLabel>("lab_progress")->text(), shownAtStop);
         QTRY_VERIFY(w<RoundProgressBar>("progressBar")->value() > 0.0f);

@@ -7,6 +7,8 @@
 #include "IKXLocalizationMgr.h"
 #include "IKXProductMeta.h"
 #include "IKXUpdatesService.h"
+#include "KXHttpNetMgr.h"
+#include "KXProgressCtrWin.h"
 #include "LanguageTable.h"
 #include "MainWindow.h"
 #include "QAbout.h"
@@ -17,6 +19,7 @@
 #include "TLogger.h"
 #include "TUtils.h"
 #include "TempTree.h"
+#include "TestEnvironment.h"
 #include "TestMain.h"
 
 #include <QDate>
@@ -27,10 +30,50 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QNetworkReply>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrlQuery>
+
+namespace {
+const char childVariable[] = "TST_MENU_UPDATE_ADDRESS";
+const QString updatePath = QStringLiteral("/API/update_information/");
+
+// The program with a check by hand running, its answer dripping in from the address in
+// TST_MENU_UPDATE_ADDRESS: its window is closed once the first byte came. Ends as the program
+// does, with 0 once its event loop ended; 4 when the loop was still running long after.
+int runChild(int argc, char** argv)
+{
+    const QByteArray address = qgetenv(childVariable);
+    if (address.isEmpty())
+        return -1;
+    TestEnvironment::keepServicesLocal();
+    QApplication app(argc, argv);
+    auto settings = Kolvex::IKXAppSettings::Shared();
+    settings->SetValueString(address.toStdString(), "KXUpdateServiceURLKey");
+    settings->SetValueBool(false, "KXAutoUpdateEnableKey");
+    int code = 0;
+    {
+        MainWindow window({QStringLiteral("tessaro")});
+        window.show();
+        Kolvex::KXHttpNetMgr::SetReplyHook([&window](QNetworkReply* reply) {
+            if (reply->url().path() == updatePath)
+                QObject::connect(reply, &QNetworkReply::readyRead, &window, &QWidget::close,
+                                 Qt::QueuedConnection);
+        });
+        for (QAction* action : window.findChild<QMenu*>("sysMenu")->actions())
+            if (action->data().toInt() == SystemMenu::CheckForUpdates)
+                action->trigger();
+        if (!KXProgressCtrWin::Shared() || !KXProgressCtrWin::Shared()->isVisible())
+            return 2;
+        QTimer::singleShot(15000, &app, [] { QCoreApplication::exit(4); });
+        code = QApplication::exec();
+    }
+    return code;
+}
+} // namespace
 
 class TestMainWindowSystemMenu : public QObject
 {
@@ -431,6 +474,36 @@ private slots:
         offered->close();
     }
 
+    // Closing the window while a check by hand waits for an answer that drips in ends the
+    // program: the update windows keep it running no longer than the window does.
+    void programEndsWithItsWindowDuringAnUpdateCheck()
+    {
+        FakeHttpServer server;
+        FakeHttpServer::Response dripping;
+        dripping.body = R"({"code":201})";
+        dripping.streamedBytes = 100000;
+        dripping.dripMs = 20;
+        server.setResponse("GET", updatePath, dripping);
+        TempTree home;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, server.url(updatePath).toString());
+        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            environment.insert(folder, home.path(folder));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        const bool ended = child.waitForFinished(30000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(ended, "the program went on after its window closed");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(server.requestCount(), 1);
+        QTRY_COMPARE(server.streaming(), 0);
+    }
+
     // A stored value outside the table: nothing is checked and the manager gets English.
     void unknownStoredLanguage()
     {
@@ -451,5 +524,5 @@ private slots:
     void cleanupTestCase() { delete window; }
 };
 
-TESSARO_TEST_MAIN(TestMainWindowSystemMenu)
+TESSARO_TEST_MAIN_WITH_CHILD(TestMainWindowSystemMenu, runChild)
 #include "tst_MainWindowSystemMenu.moc"

@@ -6,9 +6,11 @@
 #include "EnterOnRealBoxes.h"
 #include "FindWidget.h"
 #include "FolderPair.h"
+#include "KeeperPlaces.h"
 #include "LKPreferences.h"
 #include "LanguageTable.h"
 #include "LogCapture.h"
+#include "OtherUser.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
 #include "RwLocker.h"
@@ -697,15 +699,17 @@ private slots:
                 QVERIFY2(QFile::exists(path) != chosen.contains(path), qPrintable(path));
     }
 
-    // A copy in the Trash, which may be emptied, or another user's, who may remove it, is no
-    // copy that stays: a document whose only other copy is such a one goes only after the user
-    // answered Yes to losing every copy, on every road, asked on the real box.
+    // A copy in the Trash, which may be emptied, another user's, who may remove it, or the
+    // user's own in a folder another user may write, is no copy that stays: a document whose
+    // only other copy is such a one goes only after the user answered Yes to losing every copy,
+    // on every road, asked on the real box.
     void copyThatCannotStayIsNoKeeper_data()
     {
         QTest::addColumn<QString>("keeper");
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("yes");
-        for (const char* keeper : {"in the Trash", "another user's"})
+        for (const char* keeper : {"in the Trash", "another user's", "in another user's folder",
+                                   "in a folder anyone may write"})
             for (const char* road : {"single", "group menu", "select menu", "bulk"})
                 for (const bool yes : {false, true})
                     QTest::addRow("%s, %s, %s", keeper, road, yes ? "yes" : "no")
@@ -716,24 +720,13 @@ private slots:
         QFETCH(QString, keeper);
         QFETCH(QString, road);
         QFETCH(bool, yes);
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
-        qputenv("XDG_DATA_HOME", QFile::encodeName(tree->path("home/.local/share")));
-        const bool trashed = keeper == "in the Trash";
-        const QString other =
-            trashed ? tree->file("home/.local/share/Trash/files/budget.ods", "the year's figures")
-                    : tree->file("shared/budget.ods", "the year's figures");
-        // Tests run as root in CI, where every fixture is the test's own: another user's copy is
-        // made by handing it over.
-        if (!trashed && ::chown(QFile::encodeName(other).constData(), 4242, 4242) != 0)
-            QSKIP("Making another user's file needs root.");
+        KeeperPlaces places(*tree);
+        const QString other = places.file(keeper, "budget.ods", "the year's figures");
+        if (other.isEmpty())
+            QSKIP(qPrintable(places.skip()));
         const QString mine = tree->file("home/Documents/budget.ods", "the year's figures");
-        tree->setModified("home/Documents/budget.ods", QDateTime::currentSecsSinceEpoch());
-        QFile older(other);
-        QVERIFY(older.open(QIODevice::ReadWrite));
-        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addDays(-30),
-                                  QFileDevice::FileModificationTime));
-        older.close();
+        // The newest, for Select Newest.
+        tree->setModified("home/Documents/budget.ods", QDateTime::currentSecsSinceEpoch() + 86400);
         const QString key = md5HexUpper(mine);
         TFileData* store = TFileData::instance();
         store->clear();
@@ -743,8 +736,9 @@ private slots:
             store->setSelected(key, {mine});
         if (road == "bulk") // a second group with a choice makes the Delete button's bulk road
             store->setSelected(md5HexUpper(b1), {b2});
-        prefs->RemovealMethod = trashed ? LKIgnoreListPreferences::removePermanently
-                                        : LKIgnoreListPreferences::moveToTrash;
+        prefs->RemovealMethod = keeper == "in the Trash"
+                                    ? LKIgnoreListPreferences::removePermanently
+                                    : LKIgnoreListPreferences::moveToTrash;
 
         ResultForm form(QString(), 20);
         QVERIFY(showLoaded(form, mine));
@@ -766,6 +760,68 @@ private slots:
         QCOMPARE(boxes.defaults.at(asked), QString("&No"));
         QVERIFY(QFile::exists(other));
         QCOMPARE(QFile::exists(mine), !yes);
+        QVERIFY(QFile::exists(b1));
+    }
+
+    // Folder group {usbcopy, another folder}, usbcopy chosen, by its row, the group menu and the
+    // Delete button. When the other folder cannot stay (in the Trash, or a link of the user's to
+    // another user's folder) the user is asked on the real box, whose default is No, and only
+    // Yes lets usbcopy go. When it can stay but holds the file only in a copy that cannot (in
+    // its own Trash, another user's file in the user's own shared folder), usbcopy stays
+    // whatever the user answers.
+    void folderThatCannotStayIsNoKeeper_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("yes");
+        for (const char* road : {"row", "group menu", "bulk"}) {
+            for (const char* place : {"in the Trash", "a link to another user's folder"})
+                for (const bool yes : {false, true})
+                    QTest::addRow("%s, %s, %s", place, road, yes ? "yes" : "no")
+                        << place << road << yes;
+            for (const char* place : {"its Trash holds the file",
+                                      "another user's file in the user's own shared folder"})
+                QTest::addRow("%s, %s, yes to all", place, road) << place << road << true;
+        }
+    }
+    void folderThatCannotStayIsNoKeeper()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, road);
+        QFETCH(bool, yes);
+        KeeperPlaces places(*tree);
+        const QString mine =
+            QFileInfo(tree->file("usbcopy/budget.ods", "the year's figures")).path();
+        const QString other = places.folder(place, "budget.ods", "the year's figures");
+        if (other.isEmpty())
+            QSKIP(qPrintable(places.skip()));
+        const QString key = md5HexUpper(mine);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        store->addDirGroup(key, {{mine, 1, 18}, {other, 1, 18}});
+        store->setSelected(key, {mine});
+        store->addGroup(md5HexUpper(b1), {b1, b2});
+        if (road == "bulk") // a second group with a choice makes the Delete button's bulk road
+            store->setSelected(md5HexUpper(b1), {b2});
+
+        ResultForm form(QString(), 20);
+        QVERIFY(showLoaded(form, mine));
+        EnterOnRealBoxes boxes;
+        if (yes)
+            boxes.yesTo << "every copy";
+        deleteBy(form, key, road == "row" ? "single" : road, {mine});
+        // Each road shows a box, the question or why usbcopy stays, unless usbcopy went.
+        QTRY_VERIFY(!boxes.texts.isEmpty() || !QFileInfo::exists(mine));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        QTRY_COMPARE(prefs->deleteException, 0);
+
+        const bool question = place == "in the Trash" || place.startsWith("a link");
+        const QStringList asked = boxes.texts.filter("every copy");
+        QCOMPARE(asked.size(), question ? 1 : 0);
+        if (question)
+            QCOMPARE(boxes.defaults.at(boxes.texts.indexOf(asked.first())), QString("&No"));
+        QCOMPARE(QFile::exists(mine + "/budget.ods"), !(question && yes));
         QVERIFY(QFile::exists(b1));
     }
 
@@ -1325,7 +1381,8 @@ private slots:
         tree->file("scan/planted-later.txt", "later");
         const QString theirs = tree->file("scan/theirs.txt", "theirs");
         tree->file("scan/planted-theirs.txt", "theirs");
-        const bool foreign = ::chown(QFile::encodeName(theirs).constData(), 4242, 4242) == 0;
+        OtherUser others;
+        const bool foreign = others.give({theirs});
         QVERIFY(openProject(
             project("<folders><Folder>%T/scan</Folder></folders><groups>"
                     "<GroupItem key=\"T\"><Item similar=\"0\">%T/scan/planted.docx</Item>"
@@ -1354,7 +1411,7 @@ private slots:
         for (const QString& kept : {thesis, photo, system, c1, mine, later, theirs})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
         if (!foreign)
-            QSKIP("Another user's file needs root to make; the rest held.");
+            QSKIP(qPrintable(others.error() + " The rest held."));
     }
 
     // Folder group {X, Y} deleted from a folder's row or the group menu: X (or both) chosen, a

@@ -191,10 +191,6 @@ void FakeHttpServer::accept()
                                                socket->abort();
                                                return;
                                            }
-                                           if (response.dripMs > 0) {
-                                               drip(socket, response, withBody);
-                                               return;
-                                           }
                                            if (response.streamedBytes > 0) {
                                                stream(socket, response, withBody);
                                                return;
@@ -257,6 +253,22 @@ void FakeHttpServer::stream(QTcpSocket* socket, const Response& response, bool w
             --m_streaming;
         }
     };
+    if (response.dripMs > 0) {
+        auto* drip = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(drip, &QTimer::timeout, socket, [this, socket, left, sent, pattern, end] {
+            socket->write(pattern.mid((*sent)++ % pattern.size(), 1));
+            --*left;
+            ++m_streamed;
+            if (*left <= 0) {
+                socket->disconnectFromHost();
+                end();
+            }
+        });
+        QObject::connect(socket, &QObject::destroyed, m_context, end);
+        drip->start(response.dripMs);
+        return;
+    }
     // A piece more only once the last has gone to the connection.
     auto pump = [this, socket, left, piece, end] {
         if (*left <= 0 || socket->bytesToWrite() > 0)
@@ -273,32 +285,6 @@ void FakeHttpServer::stream(QTcpSocket* socket, const Response& response, bool w
     QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
     QObject::connect(socket, &QObject::destroyed, m_context, end);
     pump();
-}
-
-// Runs in the server thread.
-void FakeHttpServer::drip(QTcpSocket* socket, const Response& response, bool withBody)
-{
-    socket->write(serialise(response, false, false));
-    const QByteArray pattern = response.body.isEmpty() ? QByteArray("x") : response.body;
-    const qint64 length =
-        response.streamedBytes > 0 ? response.streamedBytes : response.body.size();
-    if (!withBody || length == 0) {
-        socket->disconnectFromHost();
-        return;
-    }
-    ++m_streaming;
-    auto* timer = new QTimer(socket);
-    auto sent = std::make_shared<qint64>(0);
-    QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, pattern, length, sent] {
-        socket->write(pattern.mid(*sent % pattern.size(), 1));
-        ++m_streamed;
-        if (++*sent < length)
-            return;
-        timer->stop();
-        socket->disconnectFromHost();
-    });
-    QObject::connect(socket, &QObject::destroyed, m_context, [this] { --m_streaming; });
-    timer->start(response.dripMs);
 }
 
 // The exact path, then the registered prefixes it begins, longest first. Caller holds m_mutex.

@@ -46,8 +46,7 @@ public:
         // time as the client takes them (a client that stops reading holds the rest back);
         // the connection then closes.
         qint64 streamedBytes = 0;
-        // When set, the body (or the streamed bytes) goes one byte at a time, this many ms
-        // apart, after the head; the connection then closes.
+        // With streamedBytes: the body goes out one byte every dripMs milliseconds instead.
         int dripMs = 0;
     };
 
@@ -106,7 +105,6 @@ private:
     QStringList routeKeys(const QByteArray& method, const QString& path) const;
     void answered();
     void stream(QTcpSocket* socket, const Response& response, bool withBody);
-    void drip(QTcpSocket* socket, const Response& response, bool withBody);
 
     mutable QMutex m_mutex;
     QHash<Route, Response> m_standing;

@@ -39,6 +39,11 @@ void TestEnvironment::prepare()
     }
     QFile::setPermissions(QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    keepServicesLocal();
+}
+
+void TestEnvironment::keepServicesLocal()
+{
     // No test reaches the internet: every service points at a closed port of this computer.
     ServiceSettings services = ServiceSettings::defaults();
     services.webHost = QUrl(QStringLiteral("http://127.0.0.1:9"));

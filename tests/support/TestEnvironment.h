@@ -10,6 +10,10 @@ public:
     // lie under the test's own root, so a test started by hand never wipes a real home.
     static void prepare();
 
+    // Points every outside service at a closed port of this computer. `prepare` does it; a
+    // test's own child process, which keeps its parent's folders, calls it itself.
+    static void keepServicesLocal();
+
     // The test's root folder ("" when not run under CTest).
     static QString root();
 

@@ -27,6 +27,10 @@ using namespace Kolvex;
 
 namespace {
 
+// How long a test waits for a child that should end: one that does not fails the test rather
+// than holding it.
+constexpr unsigned int waitBound = 30000;
+
 // Collects what a task's handler receives, from the task's own thread.
 struct Sink
 {
@@ -149,7 +153,7 @@ private slots:
         task->SetWorkingDirectory(tree.root().toStdString());
         // printf, not a shell: the "$(...)" and ";" arrive as plain text.
         QCOMPARE(task->Start("printf", {"[%s]", "$(touch x)", "a;b", "c d"}, true)->GetCode(), 0);
-        QCOMPARE(task->Wait(KXInfiniteTimeOut), KXErrSuccess);
+        QCOMPARE(task->Wait(waitBound), KXErrSuccess);
         QCOMPARE(out.get(), std::string("[$(touch x)][a;b][c d]"));
         QVERIFY(!QFile::exists(tree.path("x")));
         QVERIFY(!task->IsRunning());
@@ -162,7 +166,7 @@ private slots:
         task->SetEnvironment({{"B", "2"}, {"A", "1"}});
         task->SetStandardOutputHandler(out.handler());
         QCOMPARE(task->Start("/usr/bin/env", {}, true)->GetCode(), 0);
-        QCOMPARE(task->Wait(KXInfiniteTimeOut), KXErrSuccess);
+        QCOMPARE(task->Wait(waitBound), KXErrSuccess);
         QCOMPARE(out.get(), std::string("A=1\nB=2\n"));
 
         qputenv("TASK_INHERITED", "yes");
@@ -170,7 +174,7 @@ private slots:
         auto second = IKXTask::MallocTask();
         second->SetStandardOutputHandler(inherited.handler());
         QCOMPARE(second->Start("/usr/bin/env", {}, true)->GetCode(), 0);
-        QCOMPARE(second->Wait(KXInfiniteTimeOut), KXErrSuccess);
+        QCOMPARE(second->Wait(waitBound), KXErrSuccess);
         QVERIFY(inherited.get().find("TASK_INHERITED=yes\n") != std::string::npos);
 
         auto bad = IKXTask::MallocTask();
@@ -193,7 +197,7 @@ private slots:
         task->SetStandardOutputHandler(out.handler());
         task->SetStandardErrorHandler(err.handler());
         QCOMPARE(task->Start("cat", {file.toStdString()}, true)->GetCode(), 0);
-        QCOMPARE(task->Wait(KXInfiniteTimeOut), KXErrSuccess);
+        QCOMPARE(task->Wait(waitBound), KXErrSuccess);
         QCOMPARE(out.get().size(), size_t(1 << 20));
         QVERIFY(out.get() == content.toStdString());
         QVERIFY(out.largestChunk <= 4096);
@@ -213,7 +217,7 @@ private slots:
             return IKXData::MallocDataFromUTF8String(pieces[next++]);
         });
         QCOMPARE(task->Start("cat", {}, true)->GetCode(), 0);
-        QCOMPARE(task->Wait(KXInfiniteTimeOut), KXErrSuccess);
+        QCOMPARE(task->Wait(waitBound), KXErrSuccess);
         QCOMPARE(out.get(), std::string("hello world"));
     }
 
@@ -228,7 +232,7 @@ private slots:
             return IKXData::MallocData(65536);
         });
         QCOMPARE(task->Start("true", {}, true)->GetCode(), 0);
-        QCOMPARE(task->Wait(KXInfiniteTimeOut), KXErrSuccess);
+        QCOMPARE(task->Wait(waitBound), KXErrSuccess);
         task.reset();
         QVERIFY(given <= 65);
     }
@@ -254,7 +258,7 @@ private slots:
 
         auto aborting = IKXTask::MallocTask();
         QCOMPARE(aborting->Start("sh", {"-c", "kill -ABRT $$"}, true)->GetCode(), 0);
-        QCOMPARE(aborting->Wait(KXInfiniteTimeOut), KXErrFailure);
+        QCOMPARE(aborting->Wait(waitBound), KXErrFailure);
         QVERIFY(noChildLeft());
     }
 
@@ -375,7 +379,7 @@ private slots:
         auto again = task->Start("sleep", {"30"}, true);
         QCOMPARE(again->GetCode(), -1);
         QCOMPARE(again->GetTitle(), std::string("The task was allready started."));
-        QCOMPARE(task->Wait(KXInfiniteTimeOut), KXErrSuccess);
+        QCOMPARE(task->Wait(waitBound), KXErrSuccess);
         QVERIFY(noChildLeft());
     }
 
@@ -386,7 +390,7 @@ private slots:
         const std::string globalBefore = std::locale().name();
         auto task = IKXTask::LaunchTask("true", {});
         QVERIFY(task);
-        QCOMPARE(task->Wait(KXInfiniteTimeOut), KXErrSuccess);
+        QCOMPARE(task->Wait(waitBound), KXErrSuccess);
         QCOMPARE(std::string(std::setlocale(LC_ALL, nullptr)), before);
         QCOMPARE(std::locale().name(), globalBefore);
     }
@@ -416,6 +420,45 @@ private slots:
                  std::string());
         QVERIFY(capture.contains("GetProcessPathFileName"));
         task->Terminate();
+    }
+
+    // A process that ends while the table reads its files: the reads fail (with ESRCH; a folder
+    // in a file's place fails them too) and the table goes on, without the process where its
+    // state or name is lost.
+    void processWhoseFilesFailIsLeftOut_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("stat") << "stat" << false;
+        QTest::newRow("status") << "status" << true;
+        QTest::newRow("cmdline") << "cmdline" << false;
+    }
+    void processWhoseFilesFailIsLeftOut()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, listed);
+        TempTree tree;
+        for (const int pid : {8, 9}) {
+            const QString folder = QStringLiteral("proc/%1/").arg(pid);
+            tree.file(folder + "stat", QStringLiteral("%1 (name) S 1 1 1").arg(pid).toUtf8());
+            tree.file(folder + "status", QStringLiteral("Uid:\t%1\n").arg(::getuid()).toUtf8());
+            tree.file(folder + "cmdline", QByteArray("name\0", 5));
+        }
+        QVERIFY(QFile::remove(tree.path("proc/8/" + failing)));
+        QVERIFY(QDir().mkpath(tree.path("proc/8/" + failing)));
+        const std::string root = tree.path("proc").toStdString();
+        std::vector<KXProcessTable::Entry> entries;
+        try {
+            entries = KXProcessTable::Snapshot(root);
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+        QCOMPARE(entries.size(), listed ? std::size_t(2) : std::size_t(1));
+        QCOMPARE(entries.back().pid, 9u);
+        QCOMPARE(entries.back().uid, unsigned(::getuid()));
+        if (listed)
+            QCOMPARE(entries.front().uid, KXProcessTable::NoUser);
+        QCOMPARE(KXProcessTable::IsRunning(8, root), failing != "stat");
     }
 
     void killWithChildrenLeavesGrandchildren()
@@ -449,7 +492,7 @@ private slots:
         QCOMPARE(children.size(), size_t(2));
         QVERIFY(grandchild != 0);
         QCOMPARE(IKXProcessHelper::KillProcess(parent, true)->GetCode(), 0);
-        QCOMPARE(task->Wait(KXInfiniteTimeOut), KXErrFailure);
+        QCOMPARE(task->Wait(waitBound), KXErrFailure);
         for (unsigned int child : children) {
             for (int i = 0; i < 100 && alive(child); ++i)
                 QThread::msleep(10);

@@ -76,6 +76,8 @@ public:
     void SetPostData(std::shared_ptr<const IKXData>) override {}
     std::shared_ptr<const IKXData> GetPostData() const override { return nullptr; }
     void SetMaxAnswerBytes(int64_t) override {}
+    void SetMaxAnswerMilliseconds(int64_t) override {}
+    void Cancel() override {}
     std::shared_ptr<const IKXError> Start(Completion completion, int) override
     {
         auto error = KX_ERROR(-1001, "waring", "KXHTTPFetchWin has run");
@@ -107,6 +109,11 @@ public:
     void SetPostData(std::shared_ptr<const IKXData> d) override { m_fetch->SetPostData(d); }
     std::shared_ptr<const IKXData> GetPostData() const override { return m_fetch->GetPostData(); }
     void SetMaxAnswerBytes(int64_t bytes) override { m_fetch->SetMaxAnswerBytes(bytes); }
+    void SetMaxAnswerMilliseconds(int64_t milliseconds) override
+    {
+        m_fetch->SetMaxAnswerMilliseconds(milliseconds);
+    }
+    void Cancel() override { m_fetch->Cancel(); }
     std::shared_ptr<const IKXError> Start(Completion completion, int) override
     {
         return m_fetch->Start(std::move(completion), 1);

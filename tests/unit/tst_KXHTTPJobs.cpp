@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
@@ -300,36 +301,62 @@ private slots:
     {
         QTest::addColumn<FakeHttpServer::Response>("response");
         QTest::addColumn<qint64>("bound");
-        QTest::addColumn<qint64>("whole"); // bytes handed on, or -1 for a cut-off answer
+        QTest::addColumn<bool>("atTheEnd"); // the reply hands its body over only as it ends
+        QTest::addColumn<qint64>("whole");  // bytes handed on, or -1 for a cut-off answer
         constexpr qint64 mib = 1 << 20;
         FakeHttpServer::Response big{200, "[0,", {}, 0};
         big.streamedBytes = 64 * mib;
-        QTest::newRow("length announced") << big << mib << qint64(-1);
+        QTest::newRow("length announced") << big << mib << false << qint64(-1);
         // The body would wait for ever: only the head can tell.
         FakeHttpServer::Response headOnly{200, "", {{"Content-Length", "67108864"}}, 0};
         headOnly.withoutLength = headOnly.hang = headOnly.partial = true;
-        QTest::newRow("length announced, no body") << headOnly << mib << qint64(-1);
+        QTest::newRow("length announced, no body") << headOnly << mib << false << qint64(-1);
         FakeHttpServer::Response unannounced = big;
         unannounced.withoutLength = true;
-        QTest::newRow("no length") << unannounced << mib << qint64(-1);
+        QTest::newRow("no length") << unannounced << mib << false << qint64(-1);
         FakeHttpServer::Response atTheBound = unannounced;
         atTheBound.streamedBytes = mib;
-        QTest::newRow("exactly the bound") << atTheBound << mib << mib;
+        QTest::newRow("exactly the bound") << atTheBound << mib << false << mib;
+        FakeHttpServer::Response justPast = unannounced;
+        justPast.streamedBytes = mib + 1;
+        QTest::newRow("one byte past") << justPast << mib << false << qint64(-1);
+        // The excess comes with the end of the reply, which no longer runs to be cut off.
+        QTest::newRow("one byte past, in the last read") << justPast << mib << true << qint64(-1);
+        QTest::newRow("exactly the bound, in the last read") << atTheBound << mib << true << mib;
         FakeHttpServer::Response longer = unannounced;
         longer.streamedBytes = 3 * mib;
-        QTest::newRow("no bound") << longer << qint64(0) << 3 * mib;
+        QTest::newRow("no bound") << longer << qint64(0) << false << 3 * mib;
     }
     void answerPastTheBoundIsCutOff()
     {
         QFETCH(FakeHttpServer::Response, response);
         QFETCH(qint64, bound);
+        QFETCH(bool, atTheEnd);
         QFETCH(qint64, whole);
         FakeHttpServer server;
         server.setResponse("GET", "/answer", response);
+        qint64 readAhead = -1;
+        KXHttpNetMgr::SetReplyHook([&readAhead, atTheEnd](QNetworkReply* reply) {
+            readAhead = reply->readBufferSize();
+            if (atTheEnd) {
+                QObject::disconnect(reply, &QNetworkReply::readyRead, nullptr, nullptr);
+                reply->setReadBufferSize(0);
+            }
+        });
+        const auto unhook = qScopeGuard([] { KXHttpNetMgr::SetReplyHook({}); });
         FetchResult result;
         auto fetch = IKXHTTPFetch::MallocHTTPFetch(u(server, "/answer"), HTTPFetchMethodGet);
         fetch->SetMaxAnswerBytes(bound);
         fetch->Start(into(result), 60);
+        // A row that fails leaves no job to report into the next one.
+        const auto stop = qScopeGuard([&fetch] { fetch->Cancel(); });
+        // A bounded answer is read ahead of what the job took by a bounded amount only, so
+        // that cutting it off stops the transfer; other fetches are left as they were.
+        if (bound > 0)
+            QVERIFY2(readAhead > 0 && readAhead <= 64 * 1024,
+                     QByteArray::number(readAhead).constData());
+        else
+            QCOMPARE(readAhead, qint64(0));
         QTRY_VERIFY_WITH_TIMEOUT(result.called, 20000);
         if (whole >= 0) {
             QVERIFY(result.error->Succeed());
@@ -338,13 +365,77 @@ private slots:
         }
         QCOMPARE(result.error->GetCode(), KXErrorCodeTooLarge);
         QVERIFY(!result.hasData);
-        if (response.streamedBytes == 0)
+        if (response.streamedBytes < 16 * bound || atTheEnd)
             return;
-        // The client stopped reading there: the server could hand out little more than what
-        // the connection's buffers hold.
+        // The client stopped reading there: of a long answer the server could hand out little
+        // more than what the connection's buffers hold.
         QTRY_COMPARE(server.streaming(), 0);
         QVERIFY2(server.streamedBytes() < response.streamedBytes / 4,
                  QByteArray::number(server.streamedBytes()).constData());
+    }
+
+    // The transfer time-out begins anew with every byte: a bound on the whole answer ends one
+    // that drips in, and leaves a prompt one alone.
+    void answerPastItsTimeIsCutOff_data()
+    {
+        QTest::addColumn<FakeHttpServer::Response>("response");
+        QTest::addColumn<int>("boundMs");
+        QTest::addColumn<bool>("cutOff");
+        FakeHttpServer::Response dripping{200, "{\"code\":201}", {}, 0};
+        dripping.streamedBytes = 100000;
+        dripping.dripMs = 20;
+        QTest::newRow("a byte every 20 ms") << dripping << 300 << true;
+        QTest::newRow("prompt") << FakeHttpServer::Response{200, "{\"code\":201}", {}, 0} << 60000
+                                << false;
+    }
+    void answerPastItsTimeIsCutOff()
+    {
+        QFETCH(FakeHttpServer::Response, response);
+        QFETCH(int, boundMs);
+        QFETCH(bool, cutOff);
+        FakeHttpServer server;
+        server.setResponse("GET", "/answer", response);
+        FetchResult result;
+        auto fetch = IKXHTTPFetch::MallocHTTPFetch(u(server, "/answer"), HTTPFetchMethodGet);
+        fetch->SetMaxAnswerMilliseconds(boundMs);
+        fetch->Start(into(result), 60);
+        const auto stop = qScopeGuard([&fetch] { fetch->Cancel(); });
+        QTRY_VERIFY_WITH_TIMEOUT(result.called, 20000);
+        if (!cutOff) {
+            QVERIFY(result.error->Succeed());
+            QCOMPARE(result.data, QByteArray("{\"code\":201}"));
+            return;
+        }
+        QVERIFY(result.error->IsTimeout());
+        QVERIFY(!result.hasData);
+        // The connection is closed: nothing goes on dripping.
+        QTRY_COMPARE(server.streaming(), 0);
+        QVERIFY(server.streamedBytes() < response.streamedBytes);
+    }
+
+    // A cancelled fetch ends with a cancel and closes its connection; a cancel before the
+    // start or after the end does nothing.
+    void cancelEndsAFetch()
+    {
+        FakeHttpServer server;
+        FakeHttpServer::Response never;
+        never.hang = true;
+        server.setResponse("GET", "/never", never);
+        FetchResult result;
+        auto fetch = IKXHTTPFetch::MallocHTTPFetch(u(server, "/never"), HTTPFetchMethodGet);
+        fetch->Cancel();
+        QVERIFY(!result.called);
+        fetch->Start(into(result), 60);
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(server.waiting(), 1);
+        fetch->Cancel();
+        QVERIFY(result.called);
+        QVERIFY(result.error->UserCancel());
+        QVERIFY(!result.hasData);
+        QTRY_COMPARE(server.waiting(), 0);
+        result = {};
+        fetch->Cancel();
+        QVERIFY(!result.called);
     }
 
     void cancelKeepsThePartialFile()

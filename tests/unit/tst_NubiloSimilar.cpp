@@ -341,8 +341,7 @@ private slots:
             answers << jpegOf(TestImages::photo(32, 32, 60 + i));
         FakeHttpServer::Response& drip = answers[2];
         drip.dripMs = 40; // never 5 s without a byte, so it never stalls
-        if (endless)
-            drip.streamedBytes = qint64(1) << 40;
+        drip.streamedBytes = endless ? qint64(1) << 40 : drip.body.size();
         TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 3000});
         QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
         bool aborted = true;

@@ -1,7 +1,10 @@
 #include "DeletionCheck.h"
 #include "DeletionRun.h"
 #include "FolderPair.h"
+#include "KeeperPlaces.h"
 #include "LongPath.h"
+#include "OtherUser.h"
+#include "RemovalRights.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
@@ -390,6 +393,32 @@ private slots:
         QCOMPARE(out.selected.value("D"), QStringList{pair.x});
     }
 
+    // Another user's file in a chosen folder never goes to this user's Trash, where its owner
+    // could not reach it: it stays, with the folder; the user's own files of it go.
+    void anotherUsersFileOfAChosenFolderStaysOutOfTheTrash()
+    {
+        TempTree tree;
+        TrashContents::empty();
+        const FolderPair pair(tree);
+        OtherUser others;
+        if (!others.give({tree.path("X/a.txt")}))
+            QSKIP(qPrintable(others.error()));
+        TFileData::instance()->addDirGroup("D", {{pair.x, 2, 14}, {pair.y, 2, 14}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::RecycleBin;
+        worker.dirs = {{"D", {pair.x, pair.y}}};
+        worker.selected = {{"D", {pair.x}}};
+        QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
+        const Outcome out = runInThread(&worker);
+        QVERIFY(out.done);
+        const QString fault =
+            pair.faultOnDisk({"X/sub/c.txt"}, TFileDeleter::RecycleBin, QString());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(1).toInt(), int(TFileDeleter::NotOwned));
+        QCOMPARE(out.selected.value("D"), QStringList{pair.x});
+    }
+
     // Paths longer than the kernel takes in one call are checked and removed relative to their
     // folder, by every method; only the chosen copy goes.
     void longPaths_data()
@@ -476,10 +505,9 @@ private slots:
             tree.file(throughLink ? "home/mine.txt" : "scan/mine.txt", "years of work");
         tree.symlink("scan/docs", tree.path("home"));
         const QString member = throughLink ? tree.path("scan/docs/mine.txt") : real;
-        // Tests run as root in CI, where every fixture is the test's own: another user's
-        // file is made by handing it over.
-        if (foreign && ::chown(QFile::encodeName(real).constData(), 4242, 4242) != 0)
-            QSKIP("Making another user's file needs root.");
+        OtherUser others;
+        if (foreign && !others.give({real}))
+            QSKIP(qPrintable(others.error()));
         TFileData* store = TFileData::instance();
         store->setScanFolders({tree.path("scan")}, ownScan ? TFileData::FolderSource::OwnScan
                                                            : TFileData::FolderSource::Project);
@@ -523,11 +551,13 @@ private slots:
         QTest::addColumn<QString>("mountTop");
         QTest::addColumn<uint>("owner");
         QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("onlyUser");
         QTest::addColumn<bool>("stays");
         const auto row = [](const char* name, const char* path, const char* top, uint owner = 1000,
-                            uint user = 1000) {
+                            uint user = 1000, bool onlyUser = true) {
             const bool stays = QByteArray(name).startsWith("stays");
-            QTest::newRow(name) << QString(path) << QString(top) << owner << user << stays;
+            QTest::newRow(name) << QString(path) << QString(top) << owner << user << onlyUser
+                                << stays;
         };
         row("stays: own document", "/home/u/Documents/budget.ods", "/");
         row("home trash", "/home/u/.local/share/Trash/files/budget.ods", "/");
@@ -547,6 +577,8 @@ private slots:
         row("root's, for a user", "/srv/shared/minutes.txt", "/", 0, 1000);
         row("a user's, for root", "/srv/shared/minutes.txt", "/", 1000, 0);
         row("stays: root's own", "/srv/shared/minutes.txt", "/", 0, 0);
+        row("own, where another user may remove it", "/srv/inbox/minutes.txt", "/", 1000, 1000,
+            false);
     }
 
     void copyCanStay()
@@ -555,47 +587,102 @@ private slots:
         QFETCH(QString, mountTop);
         QFETCH(uint, owner);
         QFETCH(uint, user);
+        QFETCH(bool, onlyUser);
         QFETCH(bool, stays);
         const Trash::Place place{path, "/home/u/.local/share/Trash", mountTop};
-        QCOMPARE(DeletionCheck::canStay(place, owner, user), stays);
+        QCOMPARE(DeletionCheck::canStay(place, owner, onlyUser, user), stays);
     }
 
-    // A copy in the Trash or another user's keeps nothing: here the own copy that stays was
-    // edited since the scan, so only that other copy still holds the chosen one's bytes. Every
-    // own copy chosen is what the user was asked about losing.
+    // Whether anyone but the user (or root) may take an entry away, from the folders above it,
+    // innermost first: "owner:group:mode", "+acl" when an access list names others. The user is
+    // 1000, whose own group is 1000 unless said.
+    void onlyTheUserRemoves_data()
+    {
+        QTest::addColumn<QString>("folders");
+        QTest::addColumn<bool>("ownGroup");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("only");
+        const auto row = [](const char* name, const char* folders, bool only, bool ownGroup = true,
+                            uint user = 1000) {
+            QTest::newRow(name) << QString(folders) << ownGroup << user << only;
+        };
+        row("own folders under root's", "1000:1000:755 0:0:755 0:0:755", true);
+        row("own private folder", "1000:1000:700 0:0:755", true);
+        row("own group may write", "1000:1000:775 0:0:755", true);
+        row("own group, with an access list", "1000:1000:775+acl 0:0:755", false);
+        row("own group, without a group of the user's own", "1000:1000:775 0:0:755", false, false);
+        row("another group may write", "1000:100:775 0:0:755", false);
+        row("anyone may write", "1000:1000:777 0:0:755", false);
+        row("anyone may write, sticky", "1000:1000:1777 0:0:755", true);
+        row("own folder in root's sticky folder", "1000:1000:700 0:0:1777 0:0:755", true);
+        row("another user's folder", "1001:1001:755 0:0:755", false);
+        row("another user's sticky folder", "1001:1001:1777 0:0:755", false);
+        row("own folder in another user's", "1000:1000:755 1001:1001:755 0:0:755", false);
+        row("own folder in one anyone may write", "1000:1000:755 0:0:777 0:0:755", false);
+        row("root's folder", "0:0:755 0:0:755", true);
+        row("root's folder its group may write", "0:50:775 0:0:755", false);
+        row("no folder", "", false);
+        row("root, in another user's folder", "1000:1000:755 0:0:755", false, true, 0);
+    }
+
+    void onlyTheUserRemoves()
+    {
+        QFETCH(QString, folders);
+        QFETCH(bool, ownGroup);
+        QFETCH(uint, user);
+        QFETCH(bool, only);
+        QList<RemovalRights::Folder> chain;
+        for (const QString& folder : folders.split(' ', Qt::SkipEmptyParts)) {
+            const QStringList parts = QString(folder).remove("+acl").split(':');
+            chain << RemovalRights::Folder{uid_t(parts.at(0).toUInt()), gid_t(parts.at(1).toUInt()),
+                                           mode_t(parts.at(2).toUInt(nullptr, 8)),
+                                           folder.endsWith("+acl")};
+        }
+        const RemovalRights::User who{uid_t(user), ownGroup, gid_t(user)};
+        QCOMPARE(RemovalRights::onlyUser(chain, who), only);
+    }
+
+    // A copy that cannot stay keeps nothing: in the Trash (also reached through a link, or with
+    // the data folder reached through one), another user's, or the user's own where another user
+    // may take it away. Here the own copy that stays was edited since the scan, so only that
+    // other copy still holds the chosen one's bytes. Every own copy chosen is what the user was
+    // asked about losing.
     void copyThatCannotStayKeepsNothing_data()
     {
-        QTest::addColumn<bool>("trashed"); // else another user's
+        QTest::addColumn<QString>("place");
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QStringList>("gone");
-        for (const bool trashed : {true, false}) {
-            const char* where = trashed ? "in the Trash" : "another user's";
-            QTest::addRow("%s, the own copy edited", where)
-                << trashed << QStringList{"mine"} << QStringList{};
-            QTest::addRow("%s, every own copy chosen", where)
-                << trashed << QStringList{"mine", "edited"} << QStringList{"mine", "edited"};
+        for (const char* place : {"in the Trash", "another user's"}) {
+            QTest::addRow("%s, the own copy edited", place)
+                << place << QStringList{"mine"} << QStringList{};
+            QTest::addRow("%s, every own copy chosen", place)
+                << place << QStringList{"mine", "edited"} << QStringList{"mine", "edited"};
         }
         QTest::newRow("the one in the Trash chosen, the own copy stays")
-            << true << QStringList{"other"} << QStringList{"other"};
+            << "in the Trash" << QStringList{"other"} << QStringList{"other"};
+        for (const char* place :
+             {"in the Trash, reached through a link",
+              "in the Trash, the data folder reached through a link", "in another user's folder",
+              "below another user's folder", "in a folder anyone may write"})
+            QTest::addRow("%s, the own copy edited", place)
+                << place << QStringList{"mine"} << QStringList{};
+        QTest::newRow("in the user's own shared folder, it stays")
+            << "in the user's own shared folder" << QStringList{"mine"} << QStringList{"mine"};
     }
 
     void copyThatCannotStayKeepsNothing()
     {
-        QFETCH(bool, trashed);
+        QFETCH(QString, place);
         QFETCH(QStringList, chosen);
         QFETCH(QStringList, gone);
         TempTree tree;
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
-        qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path("home/.local/share")));
+        KeeperPlaces places(tree);
         QHash<QString, QString> paths{
             {"mine", tree.file("home/Documents/budget.ods", "the year's figures")},
             {"edited", tree.file("home/old/budget.ods", "the year's figurez")},
-            {"other",
-             trashed ? tree.file("home/.local/share/Trash/files/budget.ods", "the year's figures")
-                     : tree.file("shared/budget.ods", "the year's figures")}};
-        if (!trashed && ::chown(QFile::encodeName(paths["other"]).constData(), 4242, 4242) != 0)
-            QSKIP("Making another user's file needs root.");
+            {"other", places.file(place, "budget.ods", "the year's figures")}};
+        if (paths["other"].isEmpty())
+            QSKIP(qPrintable(places.skip()));
         const QStringList group{paths["mine"], paths["edited"], paths["other"]};
         QStringList selected;
         for (const QString& name : std::as_const(chosen))
@@ -613,36 +700,37 @@ private slots:
         QCOMPARE(removed, gone);
     }
 
-    // The same for folders: a folder in the Trash or another user's holds nothing for the one
-    // chosen, whose own twin was changed since the scan.
+    // The same for folders: a folder that cannot stay holds nothing for the one chosen, whose
+    // own twin was changed since the scan; nor does a folder that can stay through a file of it
+    // that cannot (in its Trash, another user's).
     void folderThatCannotStayKeepsNothing_data()
     {
-        QTest::addColumn<bool>("trashed"); // else another user's
-        QTest::newRow("in the Trash") << true;
-        QTest::newRow("another user's") << false;
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("gone");
+        for (const char* place :
+             {"in the Trash", "another user's", "a link to another user's folder",
+              "its Trash holds the file",
+              "its Trash holds the file, the data folder reached through a link",
+              "the Trash of its mount holds the file",
+              "another user's file in the user's own shared folder"})
+            QTest::newRow(place) << place << false;
+        QTest::newRow("the user's own shared folder, the chosen one goes")
+            << "the user's own shared folder" << true;
     }
 
     void folderThatCannotStayKeepsNothing()
     {
-        QFETCH(bool, trashed);
+        QFETCH(QString, place);
+        QFETCH(bool, gone);
         TempTree tree;
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        const auto restore = qScopeGuard([&dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
-        qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path("home/.local/share")));
-        const QString mine = tree.path("home/Documents/accounts");
-        const QString edited = tree.path("home/old/accounts");
-        const QString other =
-            tree.path(trashed ? "home/.local/share/Trash/files/accounts" : "shared/accounts");
-        tree.file("home/Documents/accounts/budget.ods", "the year's figures");
-        tree.file("home/old/accounts/budget.ods", "the year's figurez");
-        const QString held = tree.file(trashed ? "home/.local/share/Trash/files/accounts/budget.ods"
-                                               : "shared/accounts/budget.ods",
-                                       "the year's figures");
-        if (!trashed) {
-            if (::chown(QFile::encodeName(held).constData(), 4242, 4242) != 0 ||
-                ::chown(QFile::encodeName(other).constData(), 4242, 4242) != 0)
-                QSKIP("Making another user's folder needs root.");
-        }
+        KeeperPlaces places(tree);
+        const QString mine = tree.path("usbcopy");
+        const QString edited = tree.path("old/accounts");
+        tree.file("usbcopy/budget.ods", "the year's figures");
+        tree.file("old/accounts/budget.ods", "the year's figurez");
+        const QString other = places.folder(place, "budget.ods", "the year's figures");
+        if (other.isEmpty())
+            QSKIP(qPrintable(places.skip()));
         TFileData::instance()->addDirGroup("D", {{mine, 1, 18}, {edited, 1, 18}, {other, 1, 18}});
         TImageDeleteWorker worker;
         worker.deleteMode = TFileDeleter::Permanent;
@@ -650,8 +738,8 @@ private slots:
         worker.selected = {{"D", {mine}}};
         QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
         QVERIFY(runInThread(&worker).done);
-        QVERIFY(QFileInfo::exists(mine + "/budget.ods"));
-        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(!QFileInfo::exists(mine + "/budget.ods"), gone);
+        QCOMPARE(skipped.size(), gone ? 0 : 1);
     }
 
     // A similar picture goes only while one that stays is a picture of its own: not a link to

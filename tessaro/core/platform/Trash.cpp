@@ -232,13 +232,14 @@ bool allDigits(const QString& text)
 
 } // namespace
 
-Trash::Place Trash::placeOf(const QString& path)
+Trash::Place Trash::placeOf(const QString& path, bool followLink)
 {
     Place place;
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    place.realPath = resolvedFolder(absolute);
+    if (followLink)
+        place.realPath = resolvedFolder(absolute);
     if (place.realPath.isEmpty()) {
-        // A dangling link or an entry gone: where its name is.
+        // A link not followed, a dangling one or an entry gone: where its name is.
         const QString parent = resolvedFolder(QFileInfo(absolute).path());
         if (!parent.isEmpty())
             place.realPath =

@@ -25,7 +25,9 @@ public:
         QString homeTrash;
         QString mountTop;
     };
-    static Place placeOf(const QString& path);
+    // A link at the end of `path` is followed unless `followLink` is false: then the place is
+    // the link's own.
+    static Place placeOf(const QString& path, bool followLink = true);
 
     // True when the entry is a trash folder or lies in one: the home trash, or a trash at the
     // top of its mount (".Trash-<uid>", ".Trash/<uid>"), whoever's it is. Whatever is there may

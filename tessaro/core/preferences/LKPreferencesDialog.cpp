@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 LKPreferencesDialog::LKPreferencesDialog(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::Perferences>())
@@ -25,8 +27,20 @@ LKPreferencesDialog::LKPreferencesDialog(QWidget* parent)
     for (const auto& [tab, page] : tabs) {
         auto* layout = new QHBoxLayout(tab);
         layout->setContentsMargins(14, 10, 14, 6);
-        layout->addWidget(page);
+        // On a screen lower than the pages need (a laptop at 125 or 150 %) a page scrolls, and
+        // OK and Cancel stay in sight.
+        auto* area = new QScrollArea(tab);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->viewport()->setAutoFillBackground(false);
+        page->setAutoFillBackground(false);
+        // The form caps a page's height; texts in a larger font need more.
+        page->setMaximumHeight(QWIDGETSIZE_MAX);
+        area->setWidget(page);
+        layout->addWidget(area);
         tabLayouts << layout;
+        pageAreas << area;
     }
 
     connect(this, &LKPreferencesDialog::retranslateSignal, &generalWidget,
@@ -37,21 +51,37 @@ LKPreferencesDialog::LKPreferencesDialog(QWidget* parent)
             &LKSelectionWidget::retranslate);
     setWindowModality(Qt::ApplicationModal);
 
-    fitWidthToTexts();
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        fitToScreenHeight(screen->availableGeometry().height());
+    fitToTexts();
 }
 
 LKPreferencesDialog::~LKPreferencesDialog() = default;
 
 void LKPreferencesDialog::fitToScreenHeight(int availableHeight)
 {
-    if (availableHeight >= 600)
-        return;
+    // The height the form was drawn with, or what the pages need in the language and fonts now
+    // used when that is more; never more than the screen leaves below the title bar.
+    constexpr int drawnHeight = 650;
+    constexpr int titleBar = 40;
+    const int room = availableHeight - titleBar;
+    const bool low = room < drawnHeight;
     for (QHBoxLayout* layout : tabLayouts)
-        layout->setContentsMargins(2, 10, 2, 6);
-    setFixedHeight(availableHeight - 10);
+        layout->setContentsMargins(low ? 2 : 14, 10, low ? 2 : 14, 6);
+    // A page is never squeezed below what its texts need: it scrolls instead.
+    int pages = 0;
+    for (const QScrollArea* area : std::as_const(pageAreas)) {
+        QWidget* page = area->widget();
+        page->setMinimumHeight(0);
+        page->setMinimumHeight(page->sizeHint().height());
+        pages = qMax(pages, page->minimumHeight());
+    }
+    // Laid out with every page whole, the window's own layout says what that takes.
+    for (QScrollArea* area : std::as_const(pageAreas))
+        area->setMinimumHeight(pages);
+    forgetCachedSizes();
+    const int needed = layout()->minimumSize().height();
+    for (QScrollArea* area : std::as_const(pageAreas))
+        area->setMinimumHeight(0);
+    setFixedHeight(qMax(0, qMin(qMax(drawnHeight, needed), room)));
 }
 
 bool LKPreferencesDialog::refuseWhileScanning()
@@ -118,15 +148,28 @@ void LKPreferencesDialog::on_btnDefault_clicked()
 
 void LKPreferencesDialog::fitWidthToTexts()
 {
-    // The form is laid out for narrow texts in a narrow font. A page's layout learns of texts
-    // changed while it was hidden only when asked afresh, so every cached size goes first.
+    // The form is laid out for narrow texts in a narrow font.
+    forgetCachedSizes();
+    // A page scrolls up and down only: its area is as wide as the page needs.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (QScrollArea* area : std::as_const(pageAreas)) {
+        const QWidget* page = area->widget();
+        area->setMinimumWidth(qMax(page->sizeHint().width(), page->minimumSize().width()) +
+                              scrollBar);
+    }
+    forgetCachedSizes();
+    const int needed = layout()->minimumSize().width();
+    if (needed > width())
+        resize(qMin(needed, maximumWidth()), height());
+}
+
+void LKPreferencesDialog::forgetCachedSizes()
+{
+    // A hidden window's layouts learn of changed texts and sizes only when asked afresh.
     for (QWidget* child : findChildren<QWidget*>())
         child->updateGeometry();
     for (QLayout* each : findChildren<QLayout*>())
         each->invalidate();
-    const int needed = layout()->minimumSize().width();
-    if (needed > width())
-        resize(qMin(needed, maximumWidth()), height());
 }
 
 void LKPreferencesDialog::setTitles()
@@ -143,5 +186,12 @@ void LKPreferencesDialog::retranslate()
     // The form's own title and tab names are not the ones the window shows.
     setTitles();
     emit retranslateSignal();
+    fitToTexts();
+}
+
+void LKPreferencesDialog::fitToTexts()
+{
     fitWidthToTexts();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        fitToScreenHeight(screen->availableGeometry().height());
 }

@@ -12,6 +12,7 @@ class Perferences;
 }
 
 class QHBoxLayout;
+class QScrollArea;
 
 // The settings window: the "General", "Duplicate files" and "Similar images" pages and the
 // Default, Cancel and OK buttons. The pages edit copies; only OK and Default hand them to the
@@ -23,7 +24,8 @@ public:
     explicit LKPreferencesDialog(QWidget* parent = nullptr);
     ~LKPreferencesDialog() override;
 
-    // On a screen less than 600 pixels high the window shrinks to fit it.
+    // As high as its pages need, within a screen of `availableHeight`; on a lower one the pages
+    // scroll.
     void fitToScreenHeight(int availableHeight);
 
     // Each page sits in its tab through a layout and leaves it when destroyed.
@@ -47,9 +49,13 @@ private:
     void setTitles();
     // Widens the window when a text in the language now shown needs more room; never narrows it.
     void fitWidthToTexts();
+    // Both, the height for the primary screen.
+    void fitToTexts();
+    void forgetCachedSizes();
     // Hands the three page copies to the live preferences and saves them.
     void applyToPreferences();
 
     QList<QHBoxLayout*> tabLayouts;
+    QList<QScrollArea*> pageAreas;
     std::unique_ptr<Ui::Perferences> ui;
 };

@@ -4,6 +4,7 @@
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
 #include "LongPath.h"
+#include "RemovalRights.h"
 #include "TFileData.h"
 #include "TImageRead.h"
 #include "TUtils.h"
@@ -62,7 +63,7 @@ struct DeletionCheck::Tree
 {
     QHash<qint64, QStringList> filesBySize;
     QList<QPair<QString, qint64>> files;
-    QSet<QByteArray> linkTargets;
+    QHash<QByteArray, QStringList> linksByTarget;
     QStringList links;
     QList<CheckedFolder::Entry> entries; // files and links
     QStringList subfolders;
@@ -92,7 +93,7 @@ Tree listTree(const QString& folder)
             tree.entries.append(CheckedFolder::Entry::of(path, st));
         } else if (S_ISLNK(st.st_mode)) {
             tree.links.append(path);
-            tree.linkTargets.insert(linkText(path));
+            tree.linksByTarget[linkText(path)].append(path);
             tree.entries.append(CheckedFolder::Entry::of(path, st));
         } else if (S_ISDIR(st.st_mode)) {
             tree.subfolders.append(path);
@@ -209,17 +210,23 @@ bool DeletionCheck::losesEveryCopy(const QStringList& copies, const QSet<QString
                        [&](const QString& copy) { return isChosen(copy) || !canStay(copy); });
 }
 
-bool DeletionCheck::canStay(const Trash::Place& place, uid_t owner, uid_t user)
+bool DeletionCheck::canStay(const Trash::Place& place, uid_t owner, bool onlyUser, uid_t user)
 {
-    return owner == user && !Trash::holds(place);
+    return owner == user && onlyUser && !Trash::holds(place);
 }
 
-bool DeletionCheck::canStay(const QString& path)
+bool DeletionCheck::canStay(const QString& path, bool followLink)
 {
+    // Decided where it really is: a link along the way may lead into a trash or another
+    // user's folder.
+    const Trash::Place place = Trash::placeOf(path, followLink);
     struct stat st;
-    if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+    if (place.realPath.isEmpty() || LongPath::lstat(QFile::encodeName(place.realPath), &st) != 0)
         return true;
-    return canStay(Trash::placeOf(path), st.st_uid, ::geteuid());
+    const uid_t user = ::geteuid();
+    const bool onlyUser =
+        st.st_uid == user && RemovalRights::onlyUser(QFileInfo(place.realPath).path());
+    return canStay(place, st.st_uid, onlyUser, user);
 }
 
 QStringList DeletionCheck::copiesOf(const QString& key, const QStringList& members)
@@ -361,21 +368,48 @@ QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const
         return QCoreApplication::translate("DeletionCheck", "one folder lies in the other");
 
     const Tree kept = listTree(keeper);
+    // Only a copy that can stay holds anything, as for single files: not one in the Trash of
+    // the folder that stays, nor another user's, nor one another user may take away. Each is
+    // itself, a link as a link.
+    QHash<QString, bool> stays;
+    const auto staying = [&stays](const QString& entry) {
+        auto known = stays.constFind(entry);
+        if (known == stays.cend())
+            known = stays.insert(entry, canStay(entry, false));
+        return known.value();
+    };
+    const auto mayGo = [](const QString& path) {
+        return QCoreApplication::translate("DeletionCheck",
+                                           "its only copy of %1 may go at any time: it is in the "
+                                           "Trash, another user's, or where another user may "
+                                           "remove it")
+            .arg(path);
+    };
     for (const QString& link : removed.links) {
-        if (!kept.linkTargets.contains(linkText(link)))
+        const QStringList alike = kept.linksByTarget.value(linkText(link));
+        if (alike.isEmpty())
             return QCoreApplication::translate("DeletionCheck", "no link like %1").arg(link);
+        if (std::none_of(alike.cbegin(), alike.cend(), staying))
+            return mayGo(link);
     }
     for (const auto& [file, size] : removed.files) {
         if (cancelled && *cancelled)
             return QCoreApplication::translate("DeletionCheck", "cancelled");
         const QStringList candidates = kept.filesBySize.value(size);
-        const bool held =
-            std::any_of(candidates.cbegin(), candidates.cend(), [&](const QString& candidate) {
-                QString why;
-                return FileOps::sameContents(file, candidate, cancelled, &why);
-            });
-        if (!held)
-            return QCoreApplication::translate("DeletionCheck", "no file like %1").arg(file);
+        const auto same = [&](const QString& candidate) {
+            QString why;
+            return FileOps::sameContents(file, candidate, cancelled, &why);
+        };
+        if (std::any_of(candidates.cbegin(), candidates.cend(), [&](const QString& candidate) {
+                return staying(candidate) && same(candidate);
+            }))
+            continue;
+        // Said apart for the user: a copy is there, but it may go.
+        if (std::any_of(candidates.cbegin(), candidates.cend(), [&](const QString& candidate) {
+                return !staying(candidate) && same(candidate);
+            }))
+            return mayGo(file);
+        return QCoreApplication::translate("DeletionCheck", "no file like %1").arg(file);
     }
     return {};
 }

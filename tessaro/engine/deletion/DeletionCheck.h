@@ -31,8 +31,10 @@ public:
     //   Only regular files are compared, never a link or a second name of the file itself, and
     //   never a cut-off picture. When every other member is chosen here, the user chose to lose
     //   the whole group.
-    // - Only a copy that can stay (canStay) keeps it, never one in a trash or another user's.
-    // - It is a folder of a folder group, and no folder that stays holds every file of it.
+    // - Only a copy that can stay (canStay) keeps it, never one in a trash, another user's or
+    //   where another user may take it away.
+    // - It is a folder of a folder group, and no folder that stays holds every file of it, each
+    //   in a copy that can stay.
     static QString reasonToKeep(const QString& key, const QString& path, const QStringList& members,
                                 const QSet<QString>& chosenAnywhere,
                                 const QSet<QString>& chosenHere,
@@ -44,16 +46,18 @@ public:
     static QStringList copiesOf(const QString& key, const QStringList& members);
 
     // True when removing `chosen` would leave none of `copies` that can stay: the user must be
-    // asked first. A copy in a trash or another user's is no copy that stays.
+    // asked first. Only a copy that canStay is one that stays.
     static bool losesEveryCopy(const QStringList& copies, const QSet<QString>& chosen);
 
     // Whether a copy at `place`, owned by `owner`, can be relied on to stay when `user` removes
-    // the others: not in a trash, which may be emptied, and the user's own, which no one else
-    // may remove at any time.
-    static bool canStay(const Trash::Place& place, uid_t owner, uid_t user);
-    // The same for the copy at `path` as it is now. One that cannot be looked at is left to the
-    // comparison of bytes, which finds it gone.
-    static bool canStay(const QString& path);
+    // the others: not in a trash, which may be emptied; the user's own; and where only the user
+    // may take it away (`onlyUser`, RemovalRights of the folders that hold it). Anything else
+    // may go at any time.
+    static bool canStay(const Trash::Place& place, uid_t owner, bool onlyUser, uid_t user);
+    // The same for the copy at `path` as it is now, where it really is: a link at its end is
+    // followed unless `followLink` is false (a link that holds as a link). One that cannot be
+    // looked at is left to the comparison of bytes, which finds it gone.
+    static bool canStay(const QString& path, bool followLink = true);
 
     // The same for `path`, a folder of a folder group of `folders`: it may go when a folder
     // that stays holds every file and link of it, or, when every other folder is chosen too,
@@ -67,7 +71,7 @@ public:
 
     // Why removing `folder` would lose something that `keeper` does not hold; empty when every
     // file below it has a file of the same bytes below `keeper` and every link one to the same
-    // target. Nothing else (pipes, devices) is ever held.
+    // target, each of them one that can stay. Nothing else (pipes, devices) is ever held.
     static QString folderNotHeld(const QString& folder, const QString& keeper,
                                  const std::atomic<bool>* cancelled = nullptr);
 

@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>sie lässt sich nicht als Bild lesen und daher mit keinem Bild vergleichen, das bleibt</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>seine einzige Kopie von %1 kann jederzeit verschwinden: Sie liegt im Papierkorb, gehört einem anderen Benutzer oder liegt dort, wo ein anderer Benutzer sie entfernen kann</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -621,6 +625,10 @@
         <source>Stopped</source>
         <translation>Angehalten</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>Angehalten bei %1</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -882,13 +890,6 @@
         <source>An unknown error occurred while deleting the file.</source>
         <translation>Beim Löschen der Datei ist ein unbekannter Fehler aufgetreten.</translation>
     </message>
-    <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
-        <translation>
-            <numerusform>In %n Gruppe ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb oder eines anderen Benutzers, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
-            <numerusform>In %n Gruppen ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb oder eines anderen Benutzers, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Remove permanently</source>
         <translation>Endgültig löschen</translation>
@@ -979,6 +980,13 @@
     <message>
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Der Bildvergleich konnte wegen zu wenig Arbeitsspeicher bzw. Speicherplatz nicht abgeschlossen werden.&lt;/p&gt;&lt;p&gt;Bitte löschen Sie die bisher gefundenen Duplikate oder wählen Sie weniger Ordner aus, und scannen Sie erneut.&lt;/p&gt;&lt;p&gt;Stellen Sie sicher, dass mindestens 1 GB Arbeitsspeicher und 1 GB freier Speicherplatz verfügbar sind.&lt;/p&gt;&lt;p&gt;Brauchen Sie Hilfe? Schreiben Sie uns an &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>In %n Gruppe ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb, eines anderen Benutzers oder dort, wo ein anderer Benutzer sie entfernen kann, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
+            <numerusform>In %n Gruppen ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb, eines anderen Benutzers oder dort, wo ein anderer Benutzer sie entfernen kann, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

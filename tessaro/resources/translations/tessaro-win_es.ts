@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>no se puede leer como imagen, así que no se puede comparar con una imagen que se conserva</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>su única copia de %1 puede desaparecer en cualquier momento: está en la Papelera, es de otro usuario o está donde otro usuario puede eliminarla</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -621,6 +625,10 @@
         <source>Stopped</source>
         <translation>Detenido</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>Detenido en %1</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -882,13 +890,6 @@
         <source>An unknown error occurred while deleting the file.</source>
         <translation>Se produjo un error desconocido al eliminar el archivo.</translation>
     </message>
-    <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
-        <translation>
-            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera o de otro usuario, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
-            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera o de otro usuario, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Remove permanently</source>
         <translation>Eliminar permanentemente</translation>
@@ -979,6 +980,13 @@
     <message>
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;El escaneo no pudo completar la comparación de imágenes por falta de memoria y de espacio en disco.&lt;/p&gt;&lt;p&gt;Elimine los archivos duplicados encontrados hasta ahora o seleccione menos carpetas, y vuelva a escanear.&lt;/p&gt;&lt;p&gt;Asegúrese de disponer de al menos 1 GB de memoria y 1 GB de espacio libre en disco.&lt;/p&gt;&lt;p&gt;¿Necesita ayuda? Escríbanos a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
+            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>il ne peut pas être lu comme une image, il ne peut donc pas être comparé à une image qui reste</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>sa seule copie de %1 peut disparaître à tout moment : elle est dans la Corbeille, appartient à un autre utilisateur ou se trouve là où un autre utilisateur peut la supprimer</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -621,6 +625,10 @@
         <source>Stopped</source>
         <translation>Arrêté</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>Arrêté à %1</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -882,13 +890,6 @@
         <source>An unknown error occurred while deleting the file.</source>
         <translation>Une erreur inconnue s&apos;est produite lors de la suppression du fichier.</translation>
     </message>
-    <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
-        <translation>
-            <numerusform>Dans %n groupe, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille ou d&apos;un autre utilisateur, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
-            <numerusform>Dans %n groupes, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille ou d&apos;un autre utilisateur, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Remove permanently</source>
         <translation>Supprimer définitivement</translation>
@@ -979,6 +980,13 @@
     <message>
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images faute de mémoire et d&apos;espace disque.&lt;/p&gt;&lt;p&gt;Veuillez supprimer les doublons trouvés jusqu&apos;ici ou sélectionner moins de dossiers, puis relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Assurez-vous de disposer d&apos;au moins 1 Go de mémoire et de 1 Go d&apos;espace disque libre.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide&#xa0;? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>Dans %n groupe, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille, d&apos;un autre utilisateur ou là où un autre utilisateur peut les supprimer, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
+            <numerusform>Dans %n groupes, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille, d&apos;un autre utilisateur ou là où un autre utilisateur peut les supprimer, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>non può essere letto come immagine, quindi non può essere confrontato con un&apos;immagine che resta</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>la sua unica copia di %1 può sparire in qualsiasi momento: è nel Cestino, appartiene a un altro utente o si trova dove un altro utente può eliminarla</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -621,6 +625,10 @@
         <source>Stopped</source>
         <translation>Interrotto</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>Interrotto al %1</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -882,13 +890,6 @@
         <source>An unknown error occurred while deleting the file.</source>
         <translation>Si è verificato un errore sconosciuto durante l&apos;eliminazione del file.</translation>
     </message>
-    <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
-        <translation>
-            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino o di un altro utente, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
-            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino o di un altro utente, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Remove permanently</source>
         <translation>Elimina definitivamente</translation>
@@ -979,6 +980,13 @@
     <message>
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;La scansione non ha potuto completare il confronto delle immagini per limiti di memoria e di spazio su disco.&lt;/p&gt;&lt;p&gt;Elimina i duplicati trovati finora oppure seleziona meno cartelle, quindi ripeti la scansione.&lt;/p&gt;&lt;p&gt;Assicurati che siano disponibili almeno 1 GB di memoria e 1 GB di spazio libero su disco.&lt;/p&gt;&lt;p&gt;Serve aiuto? Scrivici a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
+            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

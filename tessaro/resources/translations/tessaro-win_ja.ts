@@ -125,6 +125,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>画像として読み込めないため、残る画像と比較できません</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>%1 のコピーはそこに一つしかなく、いつでも消える可能性があります: ゴミ箱内にあるか、他のユーザーのものか、他のユーザーが削除できる場所にあります</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -617,6 +621,10 @@
         <source>Stopped</source>
         <translation>停止しました</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>%1 で停止しました</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -878,12 +886,6 @@
         <source>An unknown error occurred while deleting the file.</source>
         <translation>ファイルの削除中に不明なエラーが発生しました。</translation>
     </message>
-    <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
-        <translation>
-            <numerusform>%n 個のグループで、残せるコピーがすべて選択されています。コピーは残らないか、残るのはゴミ箱内のものや他のユーザーのものだけで、いつでも消える可能性があります。削除してもよろしいですか？</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Remove permanently</source>
         <translation>完全に削除</translation>
@@ -973,6 +975,12 @@
     <message>
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;メモリとディスク容量の制限により、画像の照合を完了できませんでした。&lt;/p&gt;&lt;p&gt;これまでに見つかった重複ファイルを削除するか、フォルダーの数を減らしてから、もう一度スキャンしてください。&lt;/p&gt;&lt;p&gt;1 GB 以上のメモリと 1 GB 以上のディスクの空き容量があることを確認してください。&lt;/p&gt;&lt;p&gt;お困りの場合は &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; までお問い合わせください。&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>%n 個のグループで、残せるコピーがすべて選択されています。コピーは残らないか、残るのはゴミ箱内のもの、他のユーザーのもの、または他のユーザーが削除できる場所にあるものだけで、いつでも消える可能性があります。削除してもよろしいですか？</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>it cannot be read as a picture, so it cannot be compared with one that stays</source>
         <translation>não pode ser lido como imagem, por isso não pode ser comparado com uma imagem que fica</translation>
     </message>
+    <message>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
+        <translation>a sua única cópia de %1 pode desaparecer a qualquer momento: está no Lixo, é de outro utilizador ou está onde outro utilizador a pode eliminar</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -621,6 +625,10 @@
         <source>Stopped</source>
         <translation>Interrompido</translation>
     </message>
+    <message>
+        <source>Stopped at %1</source>
+        <translation>Interrompido em %1</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -882,13 +890,6 @@
         <source>An unknown error occurred while deleting the file.</source>
         <translation>Ocorreu um erro desconhecido ao eliminar o ficheiro.</translation>
     </message>
-    <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash or another user&apos;s, which may go at any time. Are you sure you want to delete them?</source>
-        <translation>
-            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo ou de outro utilizador, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
-            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo ou de outro utilizador, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Remove permanently</source>
         <translation>Eliminar permanentemente</translation>
@@ -979,6 +980,13 @@
     <message>
         <source>&lt;p&gt;The scan could not complete the image matching because of memory and disk space limits.&lt;/p&gt;&lt;p&gt;Please delete the duplicate files found so far, or select fewer folders, and scan again.&lt;/p&gt;&lt;p&gt;Make sure at least 1 GB of memory and 1 GB of free disk space are available.&lt;/p&gt;&lt;p&gt;Need help? Contact us at &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;A análise não conseguiu concluir a comparação de imagens devido aos limites de memória e de espaço em disco.&lt;/p&gt;&lt;p&gt;Elimine os ficheiros duplicados encontrados até agora ou selecione menos pastas e volte a analisar.&lt;/p&gt;&lt;p&gt;Certifique-se de que estão disponíveis pelo menos 1 GB de memória e 1 GB de espaço livre em disco.&lt;/p&gt;&lt;p&gt;Precisa de ajuda? Contacte-nos em &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <translation>
+            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
+            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

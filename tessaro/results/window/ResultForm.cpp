@@ -917,7 +917,7 @@ bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
                                   const QStringList& keys)
 {
     // A group's copies (or folders), never its similar pictures: a picture that stays keeps no
-    // copy. Nor does one in a trash or another user's.
+    // copy. Nor does one that cannot stay (DeletionCheck::canStay).
     QHash<QString, QStringList> copies;
     TFileData* store = TFileData::instance();
     for (const QString& key : keys)
@@ -928,8 +928,8 @@ bool ResultForm::confirmEveryCopy(const QHash<QString, QStringList>& selected,
     return TDialogs::question(
                this, productName,
                tr("In %n group(s) every copy that can stay is selected: none is left, or only "
-                  "copies in the Trash or another user's, which may go at any time. Are you sure "
-                  "you want to delete them?",
+                  "copies in the Trash, another user's or where another user may remove them, "
+                  "which may go at any time. Are you sure you want to delete them?",
                   nullptr, lost),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

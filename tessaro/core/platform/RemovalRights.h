@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <sys/types.h>
+
+// Who besides the user may take an entry away from where it lies. Whoever may write the folder
+// that holds an entry may remove or rename it; whoever may write a folder further up may move
+// the whole branch out of the user's reach or put another in its place, so every folder up to
+// the root counts. The sticky bit leaves an entry to its owner and the folder's owner. Root may
+// do anything anyway and is no one else here.
+class RemovalRights
+{
+public:
+    // A folder as lstat gives it.
+    struct Folder
+    {
+        uid_t owner = 0;
+        gid_t group = 0;
+        mode_t mode = 0;
+        // With an access list the group bits bound what named users and groups may do.
+        bool extendedAcl = false;
+    };
+
+    // The user who asks and, when there is one, the group of the user alone (a private group:
+    // named after the user, the user's primary group, no other member).
+    struct User
+    {
+        uid_t uid = 0;
+        bool hasOwnGroup = false;
+        gid_t ownGroup = 0;
+
+        // The effective user of this process, looked up once.
+        static const User& current();
+    };
+
+    // True when no one but `user` may take away an entry of the user's held by folders[0]
+    // (folders[1] holds folders[0], and so on up to the root): each folder is the user's or
+    // root's, and no one else may write it unless it has the sticky bit. No folder, no answer:
+    // false.
+    static bool onlyUser(const QList<Folder>& folders, const User& user);
+
+    // The same for `realFolder`, an absolute path with no link in it, each folder up to the root
+    // looked at. A folder that cannot be looked at is not the user's alone.
+    static bool onlyUser(const QString& realFolder, const User& user = User::current());
+};

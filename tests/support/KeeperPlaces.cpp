@@ -1,0 +1,131 @@
+#include "KeeperPlaces.h"
+
+#include "TempTree.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString trashFiles = QStringLiteral("home/.local/share/Trash/files/");
+
+bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+} // namespace
+
+KeeperPlaces::KeeperPlaces(TempTree& tree) : tree(tree), savedDataHome(qgetenv("XDG_DATA_HOME"))
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tree.path(QStringLiteral("home/.local/share"))));
+}
+
+KeeperPlaces::~KeeperPlaces()
+{
+    qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
+void KeeperPlaces::dataFolderThroughALink()
+{
+    tree.folder(QStringLiteral("home"));
+    tree.symlink(QStringLiteral("home-link"), tree.path(QStringLiteral("home")));
+    qputenv("XDG_DATA_HOME",
+            QFile::encodeName(tree.path(QStringLiteral("home-link/.local/share"))));
+}
+
+bool KeeperPlaces::give(const QStringList& paths)
+{
+    if (others.give(paths))
+        return true;
+    m_skip = others.error();
+    return false;
+}
+
+QString KeeperPlaces::file(const QString& kind, const QString& name, const QByteArray& bytes)
+{
+    m_skip.clear();
+    if (kind.startsWith(QLatin1String("in the Trash"))) {
+        const QString real = tree.file(trashFiles + name, bytes);
+        if (kind.endsWith(QLatin1String("the data folder reached through a link")))
+            dataFolderThroughALink();
+        if (kind == QLatin1String("in the Trash, reached through a link"))
+            return tree.symlink(QStringLiteral("to-trash"), QFileInfo(real).path()) +
+                   QLatin1Char('/') + name;
+        return real;
+    }
+    if (kind == QLatin1String("another user's")) {
+        const QString path = tree.file(QStringLiteral("shared/") + name, bytes);
+        return give({path}) ? path : QString();
+    }
+    if (kind == QLatin1String("in another user's folder")) {
+        const QString path = tree.file(QStringLiteral("inbox/") + name, bytes);
+        return give({QFileInfo(path).path()}) ? path : QString();
+    }
+    if (kind == QLatin1String("below another user's folder")) {
+        const QString path = tree.file(QStringLiteral("theirs/mine/") + name, bytes);
+        return give({tree.path(QStringLiteral("theirs"))}) ? path : QString();
+    }
+    if (kind == QLatin1String("in a folder anyone may write") ||
+        kind == QLatin1String("in the user's own shared folder")) {
+        const QString path = tree.file(QStringLiteral("common/") + name, bytes);
+        const mode_t mode = kind.startsWith(QLatin1String("in a folder")) ? 0777 : 01777;
+        if (!setMode(QFileInfo(path).path(), mode))
+            m_skip = QStringLiteral("cannot set the folder's mode");
+        return m_skip.isEmpty() ? path : QString();
+    }
+    m_skip = QStringLiteral("no such kind: ") + kind;
+    return {};
+}
+
+QString KeeperPlaces::folder(const QString& kind, const QString& name, const QByteArray& bytes)
+{
+    m_skip.clear();
+    const QString file = QStringLiteral("accounts/") + name;
+    if (kind == QLatin1String("in the Trash"))
+        return QFileInfo(tree.file(trashFiles + file, bytes)).path();
+    if (kind == QLatin1String("another user's")) {
+        const QString path = tree.file(QStringLiteral("shared/") + file, bytes);
+        const QString folder = QFileInfo(path).path();
+        return give({path, folder}) ? folder : QString();
+    }
+    if (kind == QLatin1String("a link to another user's folder")) {
+        const QString path = tree.file(QStringLiteral("theirs/") + file, bytes);
+        if (!give({path, QFileInfo(path).path()}))
+            return {};
+        return tree.symlink(QStringLiteral("team"), QFileInfo(path).path());
+    }
+    if (kind.startsWith(QLatin1String("its Trash holds the file"))) {
+        tree.file(trashFiles + name, bytes);
+        if (kind.endsWith(QLatin1String("the data folder reached through a link")))
+            dataFolderThroughALink();
+        return tree.path(QStringLiteral("home"));
+    }
+    if (kind == QLatin1String("the Trash of its mount holds the file")) {
+        const QString top = tree.folder(QStringLiteral("stick"));
+        mount = std::make_unique<MountGuard>(MountGuard::tmpfs(top));
+        if (!mount->isMounted()) {
+            m_skip = mount->error();
+            return {};
+        }
+        tree.file(QStringLiteral("stick/.Trash-%1/files/").arg(::geteuid()) + name, bytes);
+        return top;
+    }
+    if (kind == QLatin1String("another user's file in the user's own shared folder") ||
+        kind == QLatin1String("the user's own shared folder")) {
+        const QString path = tree.file(QStringLiteral("common/") + name, bytes);
+        const QString folder = QFileInfo(path).path();
+        if (!setMode(folder, 01777)) {
+            m_skip = QStringLiteral("cannot set the folder's mode");
+            return {};
+        }
+        if (kind.startsWith(QLatin1String("another")) && !give({path}))
+            return {};
+        return folder;
+    }
+    m_skip = QStringLiteral("no such kind: ") + kind;
+    return {};
+}

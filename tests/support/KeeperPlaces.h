@@ -1,0 +1,54 @@
+#pragma once
+
+#include "MountGuard.h"
+#include "OtherUser.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class TempTree;
+
+// Where a test puts the copy, or the folder, meant to keep a chosen one: places from which it
+// may go at any time, by kind, and one from which it may not. The tree's data folder
+// ($XDG_DATA_HOME) is "home/.local/share" while the object lives (a kind may point it there
+// through a link); it is restored, what another user was given taken back and a mount undone
+// when the object goes, so make it after the tree.
+class KeeperPlaces
+{
+public:
+    explicit KeeperPlaces(TempTree& tree);
+    ~KeeperPlaces();
+    KeeperPlaces(const KeeperPlaces&) = delete;
+    KeeperPlaces& operator=(const KeeperPlaces&) = delete;
+
+    // A file `name` holding `bytes`, at a place of `kind`:
+    //   "in the Trash", "in the Trash, reached through a link", "in the Trash, the data folder
+    //   reached through a link", "another user's", "in another user's folder", "below another
+    //   user's folder", "in a folder anyone may write", and "in the user's own shared folder"
+    //   (sticky, so it stays).
+    // Returns the path a group would list it by; "" when this machine cannot make it (skip()).
+    QString file(const QString& kind, const QString& name, const QByteArray& bytes);
+
+    // A folder that holds a file `name` with `bytes`, of `kind`:
+    //   "in the Trash", "another user's", "a link to another user's folder", "its Trash holds
+    //   the file" (the data folder's home), the same with "the data folder reached through a
+    //   link", "the Trash of its mount holds the file" (a mount of its own), "another user's
+    //   file in the user's own shared folder", and "the user's own shared folder" (it stays).
+    // Returns the folder as a group would list it; "" when this machine cannot make it.
+    QString folder(const QString& kind, const QString& name, const QByteArray& bytes);
+
+    // Why the last one could not be made.
+    QString skip() const { return m_skip; }
+
+private:
+    void dataFolderThroughALink();
+    bool give(const QStringList& paths);
+
+    TempTree& tree;
+    OtherUser others;
+    std::unique_ptr<MountGuard> mount;
+    QByteArray savedDataHome;
+    QString m_skip;
+};
