@@ -49,6 +49,20 @@ QString statusOf(const QNetworkReply* reply)
                           : QStringLiteral("network error %1").arg(int(reply->error()));
 }
 
+// A clock of the reply's own that, run out, marks the reply with why and ends it.
+QTimer* abortClock(QNetworkReply* reply, const char* name, const char* why, int ms)
+{
+    auto* timer = new QTimer(reply);
+    timer->setObjectName(QLatin1String(name));
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, why] {
+        reply->setProperty(why, true);
+        reply->abort();
+    });
+    timer->start(ms);
+    return timer;
+}
+
 } // namespace
 
 void TCloudThumbnailDownloader::setTimings(const Timings& timings)
@@ -280,29 +294,15 @@ void TCloudThumbnailDownloader::startClock(QNetworkReply* reply)
     if (onWireTotal++ == 0)
         heardFrom();
     ++onWire[reply->property(hostProperty).toString()];
-    auto* timer = new QTimer(reply);
-    timer->setObjectName(QLatin1String(clockName));
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [reply] {
-        reply->setProperty(timedOutProperty, true);
-        reply->abort();
-    });
+    QTimer* stall = abortClock(reply, clockName, timedOutProperty, m_timings.timeoutMs);
     // Moving data keeps a picture from stalling and the service from counting as silent...
-    connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
+    connect(reply, &QNetworkReply::downloadProgress, stall, qOverload<>(&QTimer::start));
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received) {
         if (received > 0)
             heardFrom();
     });
-    timer->start(m_timings.timeoutMs);
     // ...but a picture that drips gets no longer than its whole bound.
-    auto* bound = new QTimer(reply);
-    bound->setObjectName(QLatin1String(boundName));
-    bound->setSingleShot(true);
-    connect(bound, &QTimer::timeout, reply, [reply] {
-        reply->setProperty(overdueProperty, true);
-        reply->abort();
-    });
-    bound->start(m_timings.totalMs);
+    abortClock(reply, boundName, overdueProperty, m_timings.totalMs);
 }
 
 void TCloudThumbnailDownloader::leaveWire(QNetworkReply* reply)
