@@ -345,6 +345,15 @@ bool BaseCloud::readListingPage(const QByteArray& reply, QLatin1String itemsKey,
     return true;
 }
 
+bool BaseCloud::isEntry(const QJsonValue& item)
+{
+    const QJsonObject entry = item.toObject();
+    const QJsonValue id = entry.value(QLatin1String("id"));
+    const QJsonValue name = entry.value(QLatin1String("name"));
+    return item.isObject() && id.isString() && !id.toString().isEmpty() && name.isString() &&
+           !name.toString().isEmpty();
+}
+
 QDateTime BaseCloud::now() const
 {
     return m_clock ? m_clock() : QDateTime::currentDateTime();

@@ -43,12 +43,15 @@ public:
     virtual QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) = 0;
     // A page's items and the cursor of the next page (empty after the last). False, with
     // nothing taken and the cursor empty, for a page that cannot be read: no JSON object with
-    // the items (a portal's HTML page, JSON cut short).
+    // the items (a portal's HTML page, JSON cut short), or one that says more follows without
+    // a usable way on. leftOut counts the items that are no well-formed entry: they are not
+    // taken, and the folder's listing is then incomplete.
     virtual bool parseFilesPage(const QByteArray& reply, QString& cursor,
-                                QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders) = 0;
+                                QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders,
+                                int& leftOut) = 0;
     virtual QUrl foldersListUrl(const QString& folderId, const QString& nextLink) = 0;
     virtual bool parseFoldersPage(const QByteArray& reply, QString& cursor,
-                                  QList<CloudFileInfo>& folders) = 0;
+                                  QList<CloudFileInfo>& folders, int& leftOut) = 0;
     virtual QUrl itemUrl(const QString& id) = 0;
     virtual void setPort(int port);
     virtual void setActionCode(int actionCode);
@@ -92,6 +95,9 @@ public:
     static QUrlQuery formOf(const QList<QPair<QString, QString>>& items);
     static QString buildAuthState(const QString& productId, int cloudType, int port,
                                   const QString& account, int actionCode);
+    // An item of a listing that names an entry: an object with a non-empty text "id" and
+    // "name". A phantom record made of anything else would stand for a file that is not there.
+    static bool isEntry(const QJsonValue& item);
 
     // Test seams: the time, and how the sign-in page is opened (the browser by default).
     void setClock(Clock clock) { m_clock = std::move(clock); }

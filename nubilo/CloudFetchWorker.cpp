@@ -80,6 +80,9 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
             const QString id = queue.takeFirst();
             guard.startPaging();
             QString cursor;
+            bool unreadable = false;
+            bool failed = false; // said by syncError
+            int leftOut = 0;
             do {
                 if (aborted())
                     break;
@@ -88,12 +91,22 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                 m_pageSize = qMin(m_pageSize * 2, largestPageSize);
                 QList<CloudFileInfo> pageFiles;
                 QList<CloudFileInfo> pageFolders;
+                int pageLeftOut = 0;
                 const auto readPage = [&](const QByteArray& page) {
                     return mode == Files
-                               ? cloud->parseFilesPage(page, cursor, pageFiles, pageFolders)
-                               : cloud->parseFoldersPage(page, cursor, pageFolders);
+                               ? cloud->parseFilesPage(page, cursor, pageFiles, pageFolders,
+                                                       pageLeftOut)
+                               : cloud->parseFoldersPage(page, cursor, pageFolders, pageLeftOut);
                 };
-                if (!request.url().isValid() || !send(manager, cloud, request, body, readPage)) {
+                const Answer answer = request.url().isValid()
+                                          ? send(manager, cloud, request, body, readPage)
+                                          : Answer::Failed;
+                if (answer == Answer::Unreadable && !cloud->gate()->refused()) {
+                    unreadable = true;
+                    break;
+                }
+                if (answer != Answer::Read) {
+                    failed = true;
                     // A refused sign-in ends the scan's run, and the facade says why; the folder
                     // picker learns it as a failure.
                     if (!cloud->gate()->refused())
@@ -102,6 +115,7 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                         emit syncError(QStringLiteral("Sign-in needed"), id);
                     break;
                 }
+                leftOut += pageLeftOut;
                 if (mode == Files) {
                     m_files += pageFiles;
                     if (!dropbox) {
@@ -123,9 +137,16 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                     // The service leads back to a page it gave: the rest cannot be reached.
                     cloudLog(QStringLiteral("CloudFetchWorker: paging went round in a circle"));
                     emit syncError(QStringLiteral("Paging went round in a circle."), id);
+                    failed = true;
                     break;
                 }
             } while (!cursor.isEmpty());
+            if (leftOut > 0)
+                cloudLog(QStringLiteral("CloudFetchWorker: %1 items that are no entry were left "
+                                        "out")
+                             .arg(leftOut));
+            if (!failed && (unreadable || leftOut > 0))
+                emit folderIncomplete(id);
         }
     }
     // A worker stopped before it ran still ends its run, so the scan always ends.
@@ -167,19 +188,21 @@ QNetworkRequest CloudFetchWorker::pageRequest(BaseCloud* cloud, const QString& f
     return request;
 }
 
-bool CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud,
-                            QNetworkRequest request, const QByteArray& body,
-                            const std::function<bool(const QByteArray&)>& readPage)
+CloudFetchWorker::Answer
+CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud, QNetworkRequest request,
+                       const QByteArray& body,
+                       const std::function<bool(const QByteArray&)>& readPage)
 {
     if (!CloudEndpoints::isTransportAllowed(request.url())) {
         cloudLog(QStringLiteral("CloudFetchWorker: refused insecure address"));
-        return false;
+        return Answer::Failed;
     }
     CloudServiceGate* gate = cloud->gate();
     int failures = 0;
     int throttled = 0;
     bool renewed = false;
     while (!aborted() && !gate->refused()) {
+        bool unreadable = false;
         // The service may have asked every request to wait.
         if (const int wait = gate->waitMs(); wait > 0) {
             pause(wait);
@@ -203,14 +226,16 @@ bool CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud,
             answer->abort();
             qDebug() << "Network request timeout after" << m_timings.timeoutMs / 1000 << "seconds";
         } else if (ReplySizeGuard::exceeded(answer, maxPageBytes)) {
+            unreadable = true;
             cloudLog(QStringLiteral("CloudFetchWorker: a page larger than %1 bytes was dropped")
                          .arg(maxPageBytes));
         } else if (answer->error() == QNetworkReply::NoError) {
             const QByteArray page = answer->readAll();
             if (readPage(page)) {
                 answer->deleteLater();
-                return true;
+                return Answer::Read;
             }
+            unreadable = true;
             // A proxy's or portal's page, or one cut short: taken for the last page, it would
             // end the folder's listing as if complete.
             cloudLog(QStringLiteral("CloudFetchWorker: a page that is no listing was dropped "
@@ -226,16 +251,16 @@ bool CloudFetchWorker::send(QNetworkAccessManager& manager, BaseCloud* cloud,
             // Once per request: a second 401 after a refresh is an ordinary failure.
             renewed = true;
             if (!renew(cloud, token))
-                return false;
+                return Answer::Failed;
             continue;
         }
         if (gate->throttle(status, retryAfter, throttled))
             continue;
         if (++failures >= m_timings.attempts)
-            return false;
+            return unreadable ? Answer::Unreadable : Answer::Failed;
         pause(m_timings.pauseMs);
     }
-    return false;
+    return Answer::Failed;
 }
 
 bool CloudFetchWorker::renew(BaseCloud* cloud, const QString& staleToken)

@@ -20,8 +20,9 @@ class QNetworkRequest;
 // Lists cloud folders page by page in a thread of its own: every file below the chosen
 // folders (files mode, breadth-first), or the sub-folders of one folder (folders mode).
 // Requests are blocking with a time-out and retries; a page that cannot be read counts as a
-// failed request. A 401 waits for the provider's one refresh, a throttled answer holds every
-// request to the provider, and a refresh that fails ends the run.
+// failed request, and when it stays unreadable, or entries of a page could not be read, the
+// folder's listing is incomplete. A 401 waits for the provider's one refresh, a throttled answer
+// holds every request to the provider, and a refresh that fails ends the run.
 class NUBILO_EXPORT CloudFetchWorker : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,9 @@ signals:
     void syncFolderFinished(QList<CloudFileInfo> files, bool isAbort);
     void syncFilesFinished(QList<CloudFileInfo> files, bool isAbort);
     void syncError(QString error, QString folderId);
+    // The service answered for the folder, but not every page or entry could be read: what
+    // could was reported, the rest is missing. Comes once per folder, never with syncError.
+    void folderIncomplete(QString folderId);
     void finished();
 
 private:
@@ -67,9 +71,11 @@ private:
     void run(BaseCloud* cloud, const QStringList& folderIds, int mode);
     QNetworkRequest pageRequest(BaseCloud* cloud, const QString& folderId, const QString& cursor,
                                 int mode, QByteArray& body);
-    // Sends until an answer is read by readPage (true), or the attempts run out.
-    bool send(QNetworkAccessManager& manager, BaseCloud* cloud, QNetworkRequest request,
-              const QByteArray& body, const std::function<bool(const QByteArray&)>& readPage);
+    enum class Answer { Read, Failed, Unreadable };
+    // Sends until an answer is read by readPage, or the attempts run out: Unreadable when the
+    // last attempt was answered with a page that could not be read.
+    Answer send(QNetworkAccessManager& manager, BaseCloud* cloud, QNetworkRequest request,
+                const QByteArray& body, const std::function<bool(const QByteArray&)>& readPage);
     // Waits for the provider's refresh after a 401; true when a new token is there.
     bool renew(BaseCloud* cloud, const QString& staleToken);
     void pause(int ms) const;

@@ -1,6 +1,7 @@
 #include "DropboxCloud.h"
 
 #include "CloudEndpoints.h"
+#include "CloudLog.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -10,16 +11,38 @@
 
 namespace {
 
-QString nextCursor(const QJsonObject& page)
+// The cursor of the next page: none when the page says no more follows. False when it says
+// more follows without a cursor to go on with (or says it in no way the service does): taken
+// for the last page, it would end the listing as if complete.
+bool readCursor(const QJsonObject& page, QString& cursor)
 {
-    if (page.value(QLatin1String("has_more")).toBool())
-        return page.value(QLatin1String("cursor")).toString();
-    return {};
+    cursor.clear();
+    const QJsonValue more = page.value(QLatin1String("has_more"));
+    const QJsonValue next = page.value(QLatin1String("cursor"));
+    if (more.isUndefined() || (more.isBool() && !more.toBool()))
+        return true;
+    if (!more.isBool() || !next.isString() || next.toString().isEmpty()) {
+        cloudLog(QStringLiteral("Dropbox: a page that says more follows without a cursor"));
+        return false;
+    }
+    cursor = next.toString();
+    return true;
 }
 
-bool isFolder(const QJsonObject& entry)
+enum class Entry { File, Folder, Deleted, Unreadable };
+
+// A deleted entry names no file to list; anything that is no file or folder with an id and a
+// name is left out and counted.
+Entry kindOf(const QJsonValue& value)
 {
-    return entry.value(QLatin1String(".tag")).toString() == QLatin1String("folder");
+    const QString tag = value.toObject().value(QLatin1String(".tag")).toString();
+    if (tag == QLatin1String("deleted"))
+        return Entry::Deleted;
+    if (!BaseCloud::isEntry(value))
+        return Entry::Unreadable;
+    if (tag == QLatin1String("file"))
+        return Entry::File;
+    return tag == QLatin1String("folder") ? Entry::Folder : Entry::Unreadable;
 }
 
 } // namespace
@@ -94,15 +117,23 @@ QUrl DropboxCloud::itemUrl(const QString&)
 }
 
 bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
-                                  QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders)
+                                  QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders,
+                                  int& leftOut)
 {
     files.clear();
     folders.clear();
+    leftOut = 0;
     QJsonObject page;
     QJsonArray entries;
-    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor))
+    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor) ||
+        !readCursor(page, cursor))
         return false;
     for (const QJsonValue& value : entries) {
+        const Entry kind = kindOf(value);
+        if (kind == Entry::Unreadable)
+            ++leftOut;
+        if (kind != Entry::File && kind != Entry::Folder)
+            continue;
         const QJsonObject entry = value.toObject();
         CloudFileInfo info;
         info.rawId = entry.value(QLatin1String("id")).toString();
@@ -111,7 +142,7 @@ bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
         info.size = entry.value(QLatin1String("size")).toInteger(0);
         info.md5 = entry.value(QLatin1String("content_hash")).toString();
         info.createdTime = entry.value(QLatin1String("client_modified")).toString();
-        if (!isFolder(entry)) {
+        if (kind == Entry::File) {
             info.mimeType = CloudFileInfo::suffixOf(info.name);
             info.thumbnail = entry.value(QLatin1String("path_display")).toString();
             info.cloudPath = info.thumbnail;
@@ -120,22 +151,26 @@ bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
             folders.append(info);
         }
     }
-    cursor = nextCursor(page);
     return true;
 }
 
 bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
-                                    QList<CloudFileInfo>& folders)
+                                    QList<CloudFileInfo>& folders, int& leftOut)
 {
     folders.clear();
+    leftOut = 0;
     QJsonObject page;
     QJsonArray entries;
-    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor))
+    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor) ||
+        !readCursor(page, cursor))
         return false;
     for (const QJsonValue& value : entries) {
-        const QJsonObject entry = value.toObject();
-        if (!isFolder(entry))
+        const Entry kind = kindOf(value);
+        if (kind == Entry::Unreadable)
+            ++leftOut;
+        if (kind != Entry::Folder)
             continue;
+        const QJsonObject entry = value.toObject();
         CloudFileInfo info;
         // The raw id: the listing request sends it back as the path.
         info.id = entry.value(QLatin1String("id")).toString();
@@ -143,6 +178,5 @@ bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
         info.name = entry.value(QLatin1String("name")).toString();
         folders.append(info);
     }
-    cursor = nextCursor(page);
     return true;
 }

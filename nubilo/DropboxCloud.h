@@ -17,10 +17,10 @@ public:
     void openAuthorizationPage() override;
     QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) override;
     bool parseFilesPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& files,
-                        QList<CloudFileInfo>& folders) override;
+                        QList<CloudFileInfo>& folders, int& leftOut) override;
     QUrl foldersListUrl(const QString& folderId, const QString& nextLink) override;
-    bool parseFoldersPage(const QByteArray& reply, QString& cursor,
-                          QList<CloudFileInfo>& folders) override;
+    bool parseFoldersPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& folders,
+                          int& leftOut) override;
     QUrl itemUrl(const QString& id) override;
 
     QUrl authorizationUrl() const;

@@ -402,6 +402,13 @@ void Nubilo::start_traversal_files(const QStringList& folders, int cloud_type)
                 ++failedFolders;
                 fetch_error(error, folderId);
             });
+    connect(worker, &CloudFetchWorker::folderIncomplete, this, [this, run](const QString& folder) {
+        if (run != fetchRun)
+            return;
+        ++failedFolders;
+        cloudLog(QStringLiteral("Listing of folder %1 incomplete: answers that could not be read")
+                     .arg(folder));
+    });
     connect(worker, &CloudFetchWorker::finished, thread, [thread] {
         cloudLog(QStringLiteral("CloudFetchWorker Thread finished."));
         thread->quit();
@@ -602,6 +609,7 @@ void Nubilo::init_traversal_folder()
     connect(worker, &CloudFetchWorker::folderBatchReady, this, &Nubilo::add_batch_folder);
     connect(worker, &CloudFetchWorker::syncFolderFinished, this, &Nubilo::fetch_folder_complated);
     connect(worker, &CloudFetchWorker::syncError, this, &Nubilo::fetch_error);
+    connect(worker, &CloudFetchWorker::folderIncomplete, this, &Nubilo::folderListingIncomplete);
     folderThread = thread;
     folderAbort = worker->abortFlag();
     thread->start(QThread::InheritPriority);

@@ -125,6 +125,9 @@ signals:
     void onUpdateTimer(QString time);
     // Some folders could not be listed: the groups are built from what was.
     void listingIncomplete(int failedFolders);
+    // Folder browsing: the service answered for the folder, but not every page or entry could
+    // be read; the folders found came with onFindedFolders, others may be missing.
+    void folderListingIncomplete(QString folderId);
     // The account's token was refused and could not be renewed: the scan stopped, and the
     // account must be signed in again. Comes before the scan's end.
     void signInNeeded(QString account, int cloudType);

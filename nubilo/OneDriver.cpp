@@ -9,7 +9,35 @@
 #include <QJsonDocument>
 #include <QUrlQuery>
 
+namespace {
+
+// The page's link to the next one: none on the last page. False when the page says more
+// follows but gives no link that may be followed: taken for the last page, it would end the
+// folder's listing as if complete.
+bool readNextLink(const QJsonObject& page, QString& cursor)
+{
+    cursor.clear();
+    const QJsonValue link = page.value(QLatin1String("@odata.nextLink"));
+    if (link.isUndefined())
+        return true;
+    if (!link.isString() || !OneDriver::isPagingLink(link.toString())) {
+        cloudLog(QStringLiteral("OneDrive: a page whose paging link cannot be followed"));
+        return false;
+    }
+    cursor = link.toString();
+    return true;
+}
+
+} // namespace
+
 OneDriver::OneDriver(QObject* parent) : BaseCloud(parent) {}
+
+bool OneDriver::isPagingLink(const QString& link)
+{
+    const QUrl next(link, QUrl::StrictMode);
+    return !link.isEmpty() && next.isValid() && !next.isRelative() &&
+           CloudEndpoints::sameOrigin(next, CloudEndpoints::current().graph);
+}
 
 QString OneDriver::encodedId(const QString& id)
 {
@@ -59,10 +87,8 @@ QUrl OneDriver::filesListUrl(const QString& folderId, const QString& nextLink, i
     if (!nextLink.isEmpty()) {
         // The bearer token goes with the request: follow links to Graph only. A link that is
         // no full address is refused too: read as the first page, it would never end.
-        const QUrl next(nextLink, QUrl::StrictMode);
-        if (next.isValid() && !next.isRelative() &&
-            CloudEndpoints::sameOrigin(next, endpoints.graph))
-            return next;
+        if (isPagingLink(nextLink))
+            return QUrl(nextLink, QUrl::StrictMode);
         cloudLog(QStringLiteral("OneDrive: paging link refused: another host, or no full address"));
         return {};
     }
@@ -89,17 +115,23 @@ QUrl OneDriver::itemUrl(const QString& id)
 }
 
 bool OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
-                               QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders)
+                               QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders,
+                               int& leftOut)
 {
     files.clear();
     folders.clear();
+    leftOut = 0;
     QJsonObject page;
     QJsonArray items;
-    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor))
+    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor) ||
+        !readNextLink(page, cursor))
         return false;
-    cursor = page.value(QLatin1String("@odata.nextLink")).toString();
     const CloudScanSettings& settings = CloudScanSettings::instance();
     for (const QJsonValue& value : items) {
+        if (!isEntry(value)) {
+            ++leftOut;
+            continue;
+        }
         const QJsonObject item = value.toObject();
         CloudFileInfo info;
         info.rawId = item.value(QLatin1String("id")).toString();
@@ -158,15 +190,20 @@ bool OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
 }
 
 bool OneDriver::parseFoldersPage(const QByteArray& reply, QString& cursor,
-                                 QList<CloudFileInfo>& folders)
+                                 QList<CloudFileInfo>& folders, int& leftOut)
 {
     folders.clear();
+    leftOut = 0;
     QJsonObject page;
     QJsonArray items;
-    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor))
+    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor) ||
+        !readNextLink(page, cursor))
         return false;
-    cursor = page.value(QLatin1String("@odata.nextLink")).toString();
     for (const QJsonValue& value : items) {
+        if (!isEntry(value)) {
+            ++leftOut;
+            continue;
+        }
         const QJsonObject item = value.toObject();
         if (!item.contains(QLatin1String("folder")))
             continue;

@@ -18,16 +18,19 @@ public:
     void openAuthorizationPage() override;
     QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) override;
     bool parseFilesPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& files,
-                        QList<CloudFileInfo>& folders) override;
+                        QList<CloudFileInfo>& folders, int& leftOut) override;
     QUrl foldersListUrl(const QString& folderId, const QString& nextLink) override;
-    bool parseFoldersPage(const QByteArray& reply, QString& cursor,
-                          QList<CloudFileInfo>& folders) override;
+    bool parseFoldersPage(const QByteArray& reply, QString& cursor, QList<CloudFileInfo>& folders,
+                          int& leftOut) override;
     QUrl itemUrl(const QString& id) override;
 
     // The sign-in page's address, as openAuthorizationPage opens it.
     QUrl authorizationUrl() const;
     // An item id as one path segment; "root" stays as it is.
     static QString encodedId(const QString& id);
+    // A paging link that may be followed: a full address at Graph's own origin, which the
+    // bearer token may go to.
+    static bool isPagingLink(const QString& link);
 
 protected:
     bool exchangeRefresh(const QString& refreshToken, bool announce, int& status) override;

@@ -27,10 +27,11 @@ TCloudThumbnailDownloader::Timings sharedTimings;
 const char* const taskProperty = "fileInfo";
 const char* const redirectsProperty = "redirects";
 const char* const tokenProperty = "token";
-const char* const sentProperty = "sentAt";         // when its clock started
-const char* const timedOutProperty = "timedOutAt"; // when its clock ran out
+const char* const timedOutProperty = "timedOut"; // moved no data for the time-out
+const char* const overdueProperty = "overdue";   // took longer than its whole bound
 const char* const hostProperty = "host";
 const char* const clockName = "timeOutClock";
+const char* const boundName = "totalClock";
 
 // The client keeps its connections by scheme, host and port.
 QString hostOf(const QUrl& url)
@@ -46,6 +47,20 @@ QString statusOf(const QNetworkReply* reply)
     const QVariant http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return http.isValid() ? QStringLiteral("HTTP %1").arg(http.toInt())
                           : QStringLiteral("network error %1").arg(int(reply->error()));
+}
+
+// A clock of the reply's own that, run out, marks the reply with why and ends it.
+QTimer* abortClock(QNetworkReply* reply, const char* name, const char* why, int ms)
+{
+    auto* timer = new QTimer(reply);
+    timer->setObjectName(QLatin1String(name));
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, why] {
+        reply->setProperty(why, true);
+        reply->abort();
+    });
+    timer->start(ms);
+    return timer;
 }
 
 } // namespace
@@ -103,8 +118,7 @@ void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& t
     retries.clear();
     awaitingRenewal.clear();
     clock.start();
-    lastAnswerMs = 0;
-    stallMs = -1;
+    quietSinceMs = 0;
     for (const CloudFileInfo& file : files) {
         if (file.thumbnail.isEmpty()) {
             ++finished; // no picture will come for it
@@ -276,18 +290,19 @@ QNetworkReply* TCloudThumbnailDownloader::send(const QNetworkRequest& request, b
 
 void TCloudThumbnailDownloader::startClock(QNetworkReply* reply)
 {
+    // Silence is counted only while something is asked.
+    if (onWireTotal++ == 0)
+        heardFrom();
     ++onWire[reply->property(hostProperty).toString()];
-    reply->setProperty(sentProperty, clock.elapsed());
-    auto* timer = new QTimer(reply);
-    timer->setObjectName(QLatin1String(clockName));
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, reply] {
-        reply->setProperty(timedOutProperty, clock.elapsed());
-        reply->abort();
+    QTimer* stall = abortClock(reply, clockName, timedOutProperty, m_timings.timeoutMs);
+    // Moving data keeps a picture from stalling and the service from counting as silent...
+    connect(reply, &QNetworkReply::downloadProgress, stall, qOverload<>(&QTimer::start));
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received) {
+        if (received > 0)
+            heardFrom();
     });
-    // Given up when it moves no data for the time-out, not when it takes longer in all.
-    connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
-    timer->start(m_timings.timeoutMs);
+    // ...but a picture that drips gets no longer than its whole bound.
+    abortClock(reply, boundName, overdueProperty, m_timings.totalMs);
 }
 
 void TCloudThumbnailDownloader::leaveWire(QNetworkReply* reply)
@@ -299,7 +314,10 @@ void TCloudThumbnailDownloader::leaveWire(QNetworkReply* reply)
         return;
     }
     timer->stop();
+    if (auto* bound = reply->findChild<QTimer*>(QLatin1String(boundName)))
+        bound->stop();
     --onWire[host];
+    --onWireTotal;
     if (!waitingForWire.value(host).isEmpty())
         startClock(waitingForWire[host].takeFirst());
 }
@@ -358,24 +376,22 @@ void TCloudThumbnailDownloader::onDownloadFinished()
         return;
     }
     const bool oversized = ReplySizeGuard::exceeded(reply, maxReplyBytes);
-    if (reply->error() != QNetworkReply::NoError || oversized) {
-        task.attempts = oversized ? maxAttempts : task.attempts + 1;
+    const bool failed = reply->error() != QNetworkReply::NoError || oversized;
+    const QByteArray picture = failed ? QByteArray() : reply->readAll();
+    if (failed) {
         // Qt's error text quotes the address, which may be a signed link: the status only.
-        cloudLog(QStringLiteral("Download failed: %1, attempts=%2, status=%3")
-                     .arg(task.info.id)
-                     .arg(task.attempts)
-                     .arg(oversized ? QStringLiteral("reply too large") : statusOf(reply)));
-        emit fileFailed(task.info.thumbnail, task.attempts);
-        if (task.attempts < maxAttempts)
-            retries.append(task);
-        else
-            giveUp(task);
+        attemptFailed(task, oversized ? maxAttempts : task.attempts + 1,
+                      oversized ? QStringLiteral("reply too large") : statusOf(reply));
+    } else if (!ThumbnailPicture::decodes(picture)) {
+        // Kept, it would stand for the file in every later scan.
+        attemptFailed(task, task.attempts + 1,
+                      QStringLiteral("no picture, %1 bytes").arg(picture.size()));
     } else {
         // Written whole or not at all, under the id's own name, so that the picture always
         // maps back to its file; a file of that name is the same picture and is replaced.
         const QString target = targetOf(task);
         QSaveFile file(target);
-        if (file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit()) {
+        if (file.open(QIODevice::WriteOnly) && file.write(picture) >= 0 && file.commit()) {
             ThumbnailCache::remember(target, task.info);
             emit fileDownloaded(target);
             countFinished();
@@ -388,29 +404,40 @@ void TCloudThumbnailDownloader::onDownloadFinished()
     scheduleMore();
 }
 
+void TCloudThumbnailDownloader::attemptFailed(DownloadTask task, int attempts, const QString& why)
+{
+    task.attempts = attempts;
+    cloudLog(QStringLiteral("Download failed: %1, attempts=%2, status=%3")
+                 .arg(task.info.id)
+                 .arg(task.attempts)
+                 .arg(why));
+    emit fileFailed(task.info.thumbnail, task.attempts);
+    if (task.attempts < maxAttempts)
+        retries.append(task);
+    else
+        giveUp(task);
+}
+
 bool TCloudThumbnailDownloader::handleRefusal(QNetworkReply* reply, DownloadTask& task)
 {
     if (ReplySizeGuard::exceeded(reply, maxReplyBytes))
         return false;
-    if (const QVariant timedOut = reply->property(timedOutProperty); timedOut.isValid()) {
-        // A stalled picture had its time: it is not tried again.
-        cloudLog(QStringLiteral("Download timed out: %1").arg(task.info.id));
+    // A stalled picture had its time, and one that drips would hold the scan for as long as
+    // it drips: neither is tried again.
+    const bool overdue = reply->property(overdueProperty).isValid();
+    if (overdue || reply->property(timedOutProperty).isValid()) {
+        cloudLog((overdue ? QStringLiteral("Download took too long: %1")
+                          : QStringLiteral("Download timed out: %1"))
+                     .arg(task.info.id));
         emit fileFailed(task.info.thumbnail, maxAttempts);
         giveUp(task);
-        // Six stalled pictures fill every connection to the host, so no other answer could
-        // come meanwhile: silence is only proven when a request sent after a stall, with
-        // nothing answered since, stalls too.
-        const qint64 sent = reply->property(sentProperty).toLongLong();
-        if (lastAnswerMs <= sent) {
-            if (stallMs >= 0 && sent >= stallMs)
-                giveUpOutstanding();
-            else if (stallMs < 0)
-                stallMs = timedOut.toLongLong();
-        }
+        // Only the service's silence gives up the others: stalled pictures may hold every
+        // connection to the host for a while, with the pictures behind them still to come.
+        if (!overdue && clock.elapsed() - quietSinceMs >= m_timings.silentMs)
+            giveUpOutstanding();
         return true;
     }
-    lastAnswerMs = clock.elapsed();
-    stallMs = -1;
+    heardFrom();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 401 && !task.renewed) {
         task.renewed = true;
@@ -452,8 +479,8 @@ void TCloudThumbnailDownloader::giveUpOutstanding()
     const QList<QNetworkReply*> replies = std::exchange(active, {});
     const QList<DownloadTask> waiting = std::exchange(pending, {}) + std::exchange(retries, {});
     onWire.clear();
+    onWireTotal = 0;
     waitingForWire.clear();
-    stallMs = -1;
     ++round;
     cloudLog(QStringLiteral("Thumbnail service silent: %1 pictures given up")
                  .arg(replies.size() + waiting.size()));
@@ -482,6 +509,7 @@ void TCloudThumbnailDownloader::cancel()
     pending.clear();
     retries.clear();
     onWire.clear();
+    onWireTotal = 0;
     waitingForWire.clear();
     if (!canceledSent) {
         canceledSent = true;

@@ -2,6 +2,7 @@
 
 #include "CloudFileInfo.h"
 #include "NubiloExport.h"
+#include "ThumbnailPicture.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -29,10 +30,11 @@ Q_DECLARE_METATYPE(DownloadTask)
 
 // Downloads a small picture of each cloud image into the downloads folder, named by the cloud
 // id with ".jpg", a bounded number of requests at a time, in the thread it was moved to.
-// Failed requests are tried again, with a growing pause, once the queue has drained; a 401 waits
-// for the provider's one refresh, a throttled answer holds every request. A picture that stalls
-// for the time-out is given up; when the service stays silent for two time-outs in a row, so is
-// every picture still waiting.
+// Failed requests, and answers that are no picture, are tried again, with a growing pause, once
+// the queue has drained; a 401 waits for the provider's one refresh, a throttled answer holds
+// every request. A picture that stalls for the time-out, or takes longer than its whole bound,
+// is given up; when nothing at all has answered for a longer stretch, the service is silent and
+// every picture still waiting is given up too.
 class NUBILO_EXPORT TCloudThumbnailDownloader : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,11 @@ public:
         int retryBaseMs = 500; // shifted left by the failed attempts
         int retryCapMs = 5000;
         int timeoutMs = 30000; // a request that moves no data for this long is given up
+        int totalMs = 60000;   // and one that is not done this long after it went out
+        // Nothing answered for this long while requests wait: the service is silent. Stalled
+        // pictures can hold every connection to the host for a time-out per six of them, so it
+        // lets several such rounds pass.
+        int silentMs = 120000;
     };
     // For downloaders made afterwards; tests shorten them.
     static void setTimings(const Timings& timings);
@@ -53,7 +60,7 @@ public:
     // The client's connections to one host: requests beyond them wait inside the client.
     static constexpr int connectionsPerHost = 6;
     // A reply larger than this is no thumbnail: it is dropped unread.
-    static constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxReplyBytes = ThumbnailPicture::maxBytes;
 
     explicit TCloudThumbnailDownloader(QObject* parent = nullptr);
 
@@ -94,6 +101,8 @@ private:
     void countFinished();
     // The task's last attempt failed, or it could not be made.
     void giveUp(const DownloadTask& task);
+    // An attempt failed (why: for the log): tried again later, or given up after the last.
+    void attemptFailed(DownloadTask task, int attempts, const QString& why);
     QNetworkReply* send(const QNetworkRequest& request, bool post, const DownloadTask& task,
                         int redirects);
     // Follows a redirect of reply by hand, so the token stays with its origin; false when the
@@ -104,10 +113,12 @@ private:
     // A 401, a throttled answer or a time-out was handled: true when the task is dealt with.
     bool handleRefusal(QNetworkReply* reply, DownloadTask& task);
     void onRenewalFinished(bool renewed);
-    // Nothing has answered for two time-outs in a row: every picture still waiting is given up.
+    // Nothing has answered for the silent stretch: every picture still waiting is given up.
     void giveUpOutstanding();
-    // The time-out clock of a reply: see send().
+    // The time-out clocks of a reply: see send().
     void startClock(QNetworkReply* reply);
+    // Something came from a service: it is not silent.
+    void heardFrom() { quietSinceMs = clock.elapsed(); }
     // The reply ended: the next one waiting for its host's connection goes on the wire.
     void leaveWire(QNetworkReply* reply);
 
@@ -122,9 +133,10 @@ private:
     CloudServiceGate* sharedGate = nullptr;
     bool holdScheduled = false;
     QElapsedTimer clock;
-    qint64 lastAnswerMs = 0; // on clock
-    qint64 stallMs = -1;     // the first time-out since the last answer; -1: none
+    // On clock: since when requests have been on the wire with nothing answered.
+    qint64 quietSinceMs = 0;
     QHash<QString, int> onWire; // by host: replies whose clock runs
+    int onWireTotal = 0;
     QHash<QString, QList<QNetworkReply*>> waitingForWire; // by host, oldest first
     QString folder;
     int limit = 3;

@@ -1,5 +1,7 @@
 #include "ThumbnailCache.h"
 
+#include "ThumbnailPicture.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -34,9 +36,12 @@ bool ThumbnailCache::holds(const QString& target, const CloudFileInfo& file)
     if (key.isEmpty() || !QFileInfo(target).isFile())
         return false;
     QFile record(recordPath(target));
-    if (!record.open(QIODevice::ReadOnly))
+    if (!record.open(QIODevice::ReadOnly) || record.read(maxRecordBytes) != key)
         return false;
-    return record.read(maxRecordBytes) == key;
+    // A file an earlier version kept, or one changed since, may be no picture.
+    QFile picture(target);
+    return picture.open(QIODevice::ReadOnly) && picture.size() <= ThumbnailPicture::maxBytes &&
+           ThumbnailPicture::decodes(picture.read(ThumbnailPicture::maxBytes));
 }
 
 void ThumbnailCache::remember(const QString& target, const CloudFileInfo& file)

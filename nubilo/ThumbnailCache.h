@@ -11,7 +11,7 @@
 class NUBILO_EXPORT ThumbnailCache
 {
 public:
-    // The picture at target shows the file as it is listed now.
+    // The picture at target shows the file as it is listed now, and is a picture.
     static bool holds(const QString& target, const CloudFileInfo& file);
     // Records the picture just written at target as showing the file as listed.
     static void remember(const QString& target, const CloudFileInfo& file);

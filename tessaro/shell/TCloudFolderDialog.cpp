@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,11 @@ TCloudFolderDialog::TCloudFolderDialog(const QString& account, int cloudType, Nu
     treeWidget->setObjectName(QStringLiteral("treeWidget"));
     treeWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     verticalLayout->addWidget(treeWidget);
+    noteLabel = new QLabel(this);
+    noteLabel->setObjectName(QStringLiteral("incompleteNote"));
+    noteLabel->setWordWrap(true);
+    noteLabel->hide();
+    verticalLayout->addWidget(noteLabel);
     auto* horizontalLayout = new QHBoxLayout;
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     waitSpinner = new WaitingSpinnerWidget(this);
@@ -57,6 +64,8 @@ TCloudFolderDialog::TCloudFolderDialog(const QString& account, int cloudType, Nu
     if (cloud) {
         connect(cloud, &Nubilo::onFindedFolders, this, &TCloudFolderDialog::onFoldersFetched);
         connect(cloud, &Nubilo::onAuthorizedFailed, this, [this] { onFetchFailed(); });
+        connect(cloud, &Nubilo::folderListingIncomplete, this,
+                &TCloudFolderDialog::onListingIncomplete);
     }
     connect(treeWidget, &QTreeWidget::itemExpanded, this, &TCloudFolderDialog::onItemExpanded);
     connect(treeWidget, &QTreeWidget::itemChanged, this, &TCloudFolderDialog::onItemChanged);
@@ -197,4 +206,25 @@ void TCloudFolderDialog::onFetchFailed()
         QCoreApplication::translate(
             "TCloudFolderDialog",
             "The network request failed. Please log in again to re-authorize your account."));
+}
+
+void TCloudFolderDialog::onListingIncomplete(const QString& folderId)
+{
+    waitSpinner->stop();
+    QTreeWidgetItem* item = itemsById.value(folderId);
+    if (!item)
+        item = pendingItem ? pendingItem : rootItem;
+    // A folder that showed nothing yet may be opened again to ask once more.
+    if (item == pendingItem && !item->data(0, LoadedRole).toBool())
+        pendingItem = nullptr;
+    const QString name = QLocale().quoteString(item->text(0));
+    if (!incompleteFolders.contains(name))
+        incompleteFolders.append(name);
+    noteLabel->setText(
+        QCoreApplication::translate("TCloudFolderDialog",
+                                    "Not every folder in %1 could be listed: the cloud service "
+                                    "sent an answer that could not be read. Folders may be "
+                                    "missing here.")
+            .arg(QLocale().createSeparatedList(incompleteFolders)));
+    noteLabel->show();
 }

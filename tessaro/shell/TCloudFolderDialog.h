@@ -9,6 +9,7 @@
 
 class Nubilo;
 class QDialogButtonBox;
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class WaitingSpinnerWidget;
@@ -32,6 +33,8 @@ public:
 
     QTreeWidget* tree() const { return treeWidget; }
     WaitingSpinnerWidget* spinner() const { return waitSpinner; }
+    // Says which folders' listings the service left incomplete; hidden while none.
+    QLabel* incompleteNote() const { return noteLabel; }
     QTreeWidgetItem* root() const { return rootItem; }
 
 private slots:
@@ -46,10 +49,13 @@ private:
     void fillChildren(QTreeWidgetItem* item, const QList<CloudFolderInfo>& folders);
     void collect(QTreeWidgetItem* item);
     void onFetchFailed();
+    void onListingIncomplete(const QString& folderId);
 
     QTreeWidget* treeWidget = nullptr;
     WaitingSpinnerWidget* waitSpinner = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
+    QLabel* noteLabel = nullptr;
+    QStringList incompleteFolders; // names, as the note gives them
     QTreeWidgetItem* rootItem = nullptr;
     Nubilo* cloud = nullptr;
     QTreeWidgetItem* pendingItem = nullptr;

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <memory>
@@ -101,9 +103,11 @@ private slots:
         server.install();
         CloudFetchWorker::setTimings({3000, 10, 2});
         FakeCloudServer::writeToken(dataDir + "account", account, 7);
+        FakeCloudServer::writeToken(dataDir + "account", account, 2);
         QSignalSpy success(cloud, &Nubilo::onAuthorizedSuccess);
         QVERIFY(cloud->start_authorization(account, 7, 1));
-        QCOMPARE(success.size(), 1);
+        QVERIFY(cloud->start_authorization(account, 2, 1));
+        QCOMPARE(success.size(), 2);
 
         server.setOneDriveFolder("root", folders({"A", "B", "C", "D", "E"}), 2);
         server.setOneDriveFolder("A", folders({"A1", "A2"}));
@@ -258,6 +262,98 @@ private slots:
         QCOMPARE(item(*dialog, "D")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         QVERIFY(item(*dialog, "D")->isExpanded());
         QVERIFY(item(*dialog, "D1"));
+    }
+
+    // A listing page that says more follows with no usable way on is tried again; when it
+    // stays so, the picker shows what it got and says the folder's listing is incomplete,
+    // instead of showing the page as the folder's last. So it does when a page held items that
+    // name no folder.
+    void listingWithoutAWayOnIsSaidIncomplete_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("firstPath");
+        QTest::addColumn<QString>("nextPath");
+        QTest::addColumn<QJsonObject>("first");
+        QTest::addColumn<QJsonObject>("next");
+        QTest::addColumn<int>("asked"); // for the later page
+        QTest::addColumn<bool>("laterShown");
+        const QString children = "/v1.0/me/drive/items/root/children";
+        const QJsonObject oneDriveFirst{
+            {"value", QJsonArray{FakeCloudServer::oneDriveFolder("P1", "P1")}},
+            {"@odata.nextLink", server.http().url(children + "?$skiptoken=1").toString()}};
+        const QJsonArray oneDriveLater{FakeCloudServer::oneDriveFolder("P2", "P2")};
+        QTest::newRow("OneDrive, link a number")
+            << 7 << QByteArray("GET") << children << children << oneDriveFirst
+            << QJsonObject{{"value", oneDriveLater}, {"@odata.nextLink", 2}} << 2 << false;
+        QTest::newRow("OneDrive, link an object")
+            << 7 << QByteArray("GET") << children << children << oneDriveFirst
+            << QJsonObject{{"value", oneDriveLater}, {"@odata.nextLink", QJsonObject{}}} << 2
+            << false;
+        QTest::newRow("OneDrive, items that are no entry")
+            << 7 << QByteArray("GET") << children << children << oneDriveFirst
+            << QJsonObject{{"value",
+                            QJsonArray{QJsonValue::Null, "x", QJsonObject{}, oneDriveLater.at(0)}}}
+            << 1 << true;
+        const QJsonObject dropboxFirst{
+            {"entries", QJsonArray{FakeCloudServer::dropboxFolder("id:p1", "P1", "/P1")}},
+            {"cursor", "C1"},
+            {"has_more", true}};
+        const QJsonArray dropboxLater{FakeCloudServer::dropboxFolder("id:p2", "P2", "/P2")};
+        QTest::newRow("Dropbox, more without a cursor")
+            << 2 << QByteArray("POST") << "/2/files/list_folder"
+            << "/2/files/list_folder/continue" << dropboxFirst
+            << QJsonObject{{"entries", dropboxLater}, {"has_more", true}} << 2 << false;
+        QTest::newRow("Dropbox, cursor empty")
+            << 2 << QByteArray("POST") << "/2/files/list_folder"
+            << "/2/files/list_folder/continue" << dropboxFirst
+            << QJsonObject{{"entries", dropboxLater}, {"cursor", ""}, {"has_more", true}} << 2
+            << false;
+        QTest::newRow("Dropbox, entries that are no entry")
+            << 2 << QByteArray("POST") << "/2/files/list_folder"
+            << "/2/files/list_folder/continue" << dropboxFirst
+            << QJsonObject{{"entries", QJsonArray{1, QJsonArray{}, QJsonObject{{".tag", "folder"}},
+                                                  dropboxLater.at(0)}},
+                           {"has_more", false}}
+            << 1 << true;
+    }
+
+    void listingWithoutAWayOnIsSaidIncomplete()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, firstPath);
+        QFETCH(QString, nextPath);
+        QFETCH(QJsonObject, first);
+        QFETCH(QJsonObject, next);
+        QFETCH(int, asked);
+        QFETCH(bool, laterShown);
+        DialogScript script;
+        server.http().clearRequests();
+        server.http().enqueueResponse(method, firstPath, FakeCloudServer::json(200, first));
+        // As often as the picker's worker should ask.
+        for (int i = 0; i < asked; ++i)
+            server.http().enqueueResponse(method, nextPath, FakeCloudServer::json(200, next));
+        TCloudFolderDialog dialog(account, type, cloud, {});
+        dialog.show();
+        QVERIFY(QTest::qWaitFor([&] { return dialog.incompleteNote()->isVisible(); }, 5000));
+        QCOMPARE(dialog.incompleteNote()->text(),
+                 "Not every folder in " + QLocale().quoteString(account) +
+                     " could be listed: the cloud service sent an answer that could not be "
+                     "read. Folders may be missing here.");
+        QVERIFY(!dialog.spinner()->isSpinning());
+        QVERIFY(item(dialog, type == 7 ? "P1" : "id:p1"));
+        // Nothing of an unreadable page, the well-formed entries of a readable one.
+        QCOMPARE(item(dialog, type == 7 ? "P2" : "id:p2") != nullptr, laterShown);
+        QVERIFY(script.boxes().isEmpty());
+        QVERIFY(dialog.isVisible());
+        int laterAsked = 0;
+        for (const auto& request : server.http().requests())
+            laterAsked +=
+                request.path == nextPath && (type == 2 || request.query.contains("skiptoken"));
+        QCOMPARE(laterAsked, asked); // an unreadable page is tried again
+        item(dialog, type == 7 ? "P1" : "id:p1")->setCheckState(0, Qt::Checked);
+        QCOMPARE(accepted(dialog), Folders({{type == 7 ? "P1" : "id:p1", "P1"}}));
     }
 
     void failedListingClosesWithAWarning()

@@ -1,5 +1,7 @@
 #include "FakeCloudServer.h"
 
+#include "TestImages.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,11 @@
 #include <QTest>
 #include <QUrlQuery>
 
-const QByteArray FakeCloudServer::jpeg = QByteArray::fromHex("ffd8ffe000104a464946000101");
+const QByteArray& FakeCloudServer::jpeg()
+{
+    static const QByteArray picture = TestImages::encode(TestImages::photo(24, 16, 11), ".jpg");
+    return picture;
+}
 
 namespace {
 
@@ -29,7 +35,7 @@ FakeCloudServer::FakeCloudServer()
         if (const auto refused = refusal(r))
             return *refused;
         if (r.path.endsWith(QLatin1String("/thumbnails/0/large/content")))
-            return Response{200, jpeg, {{"Content-Type", "image/jpeg"}}, 0};
+            return Response{200, jpeg(), {{"Content-Type", "image/jpeg"}}, 0};
         return oneDrivePage(r);
     });
     m_http.setResponse("DELETE", oneDriveItems + QLatin1Char('*'), {204, {}, {}, 0});
@@ -52,7 +58,7 @@ FakeCloudServer::FakeCloudServer()
     m_http.setHandler("POST", QStringLiteral("/2/files/get_thumbnail_v2"), [this](const auto& r) {
         if (const auto refused = refusal(r))
             return *refused;
-        return Response{200, jpeg, {{"Content-Type", "application/octet-stream"}}, 0};
+        return Response{200, jpeg(), {{"Content-Type", "application/octet-stream"}}, 0};
     });
 }
 

@@ -39,7 +39,8 @@ public:
     static constexpr const char* clientSecret = "test-client-secret";
     static constexpr const char* appKey = "testappkey";
     static constexpr const char* appSecret = "testappsecret";
-    static const QByteArray jpeg; // a few bytes that start like a JPEG file
+    // A small JPEG picture: what the thumbnail routes answer.
+    static const QByteArray& jpeg();
 
     FakeCloudServer();
 

@@ -26,6 +26,7 @@ signals:
     void syncFolderFinished(QList<CloudFileInfo> files, bool isAbort);
     void syncFilesFinished(QList<CloudFileInfo> files, bool isAbort);
     void syncError(QString error, QString folderId);
+    void folderIncomplete(QString folderId);
     void finished();
 };
 
@@ -40,6 +41,7 @@ struct Running
     QSignalSpy filesDone{&relay, &Relay::syncFilesFinished};
     QSignalSpy foldersDone{&relay, &Relay::syncFolderFinished};
     QSignalSpy errors{&relay, &Relay::syncError};
+    QSignalSpy incomplete{&relay, &Relay::folderIncomplete};
     QSignalSpy finished{&relay, &Relay::finished};
 
     Running()
@@ -52,6 +54,8 @@ struct Running
         QObject::connect(worker, &CloudFetchWorker::syncFolderFinished, &relay,
                          &Relay::syncFolderFinished);
         QObject::connect(worker, &CloudFetchWorker::syncError, &relay, &Relay::syncError);
+        QObject::connect(worker, &CloudFetchWorker::folderIncomplete, &relay,
+                         &Relay::folderIncomplete);
         QObject::connect(worker, &CloudFetchWorker::finished, &relay, &Relay::finished);
         worker->moveToThread(&thread);
         QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
@@ -369,9 +373,9 @@ private slots:
         const auto thumbnail = [this](const QString& id) {
             CloudFileInfo file;
             file.id = file.rawId = id;
-            file.thumbnail =
-                server.http().url("/v1.0/me/drive/items/" + id + "/thumbnails/0/large/content")
-                    .toString();
+            file.thumbnail = server.http()
+                                 .url("/v1.0/me/drive/items/" + id + "/thumbnails/0/large/content")
+                                 .toString();
             return file;
         };
         // The second thumbnail is told to wait a second, and so is everything the service
@@ -424,25 +428,40 @@ private slots:
         QTEST(CloudServiceGate::throttleMs(status, retryAfter, now), "ms");
     }
 
-    void foreignPagingLinkFails()
+    // A page whose paging link may not be followed (the token goes with it) is a page that
+    // cannot be read: tried again, then the folder is said incomplete, and the next one is
+    // listed. Nothing goes to the link.
+    void pagingLinkThatCannotBeFollowedMakesTheFolderIncomplete_data()
     {
-        server.http().setResponse(
-            "GET", "/v1.0/me/drive/items/X/children",
-            FakeCloudServer::json(200, {{"value", oneDriveFiles("x", 1)},
-                                        {"@odata.nextLink", "https://elsewhere.example/next"}}));
-        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
-        Running r;
-        r.run(cloud.get(), {"X"}, CloudFetchWorker::Files);
-        QVERIFY(r.waitEnd());
-        QCOMPARE(server.http().requestCount(), 1);
-        QCOMPARE(r.errors.size(), 1);
-        QCOMPARE(r.files().size(), 1);
+        QTest::addColumn<QString>("link");
+        QTest::newRow("another host") << "http://localhost:PORT/elsewhere";
+        QTest::newRow("no host") << "/elsewhere/v1.0/me/drive/items/X/children?$skiptoken=1";
     }
 
-    // A service that leads back to a page it gave, or to the first page through a link without
-    // its host, would be listed for ever: that folder fails after one round and the next one
-    // is listed. The loop folder's answers run out after a test-side cap, so the listing ends
-    // even where nothing stops it.
+    void pagingLinkThatCannotBeFollowedMakesTheFolderIncomplete()
+    {
+        QFETCH(QString, link);
+        link.replace("PORT", QString::number(server.http().port()));
+        server.http().setResponse("GET", "/v1.0/me/drive/items/X/children",
+                                  FakeCloudServer::json(200, {{"value", oneDriveFiles("x", 1)},
+                                                              {"@odata.nextLink", link}}));
+        server.setOneDriveFolder("Y", oneDriveFiles("y", 1));
+        std::unique_ptr<OneDriver> cloud(signedIn<OneDriver>());
+        Running r;
+        r.run(cloud.get(), {"X", "Y"}, CloudFetchWorker::Files);
+        QVERIFY(r.waitEnd());
+        QCOMPARE(countTo("/items/X/"), 3);
+        QCOMPARE(countTo("/elsewhere"), 0);
+        QVERIFY(r.errors.isEmpty());
+        QCOMPARE(r.incomplete.size(), 1);
+        QCOMPARE(r.incomplete.at(0).at(0).toString(), QString("X"));
+        QCOMPARE(r.files().size(), 1);
+        QCOMPARE(r.files().at(0).name, QString("y0.txt"));
+    }
+
+    // A service that leads back to a page it gave would be listed for ever: that folder fails
+    // after one round and the next one is listed. The loop folder's answers run out after a
+    // test-side cap, so the listing ends even where nothing stops it.
     void pagingThatGoesRoundEnds_data()
     {
         QTest::addColumn<int>("type");
@@ -455,22 +474,16 @@ private slots:
         const QJsonArray one{FakeCloudServer::oneDriveFile("l1", "l1.txt", 1, "h1"),
                              FakeCloudServer::oneDriveFolder("LF", "Sub")};
         const QJsonArray two{FakeCloudServer::oneDriveFile("l2", "l2.txt", 1, "h2")};
-        const QString relative = "/v1.0/me/drive/items/L/children?$skiptoken=1";
-        const QString again = "http://127.0.0.1:PORT" + relative;
+        const QString again = "http://127.0.0.1:PORT/v1.0/me/drive/items/L/children?$skiptoken=1";
         for (const int mode : {int(CloudFetchWorker::Files), int(CloudFetchWorker::Folders)}) {
             const bool files = mode == CloudFetchWorker::Files;
             const QString where = files ? "" : ", folder picker";
             const QStringList both =
                 files ? QStringList{"l1.txt", "l2.txt", "n.txt"} : QStringList{"Sub", "Sub"};
-            const QStringList firstOnly = files ? QStringList{"l1.txt", "n.txt"} : both;
             QTest::addRow("OneDrive link given again%s", qPrintable(where))
                 << int(OneDriver::type) << mode
                 << QJsonObject{{"value", one}, {"@odata.nextLink", again}}
                 << QJsonObject{{"value", two}, {"@odata.nextLink", again}} << 2 << both;
-            QTest::addRow("OneDrive link without host%s", qPrintable(where))
-                << int(OneDriver::type) << mode
-                << QJsonObject{{"value", one}, {"@odata.nextLink", relative}}
-                << QJsonObject{{"value", two}, {"@odata.nextLink", relative}} << 1 << firstOnly;
             const QJsonObject firstEntries{
                 {"entries",
                  QJsonArray{FakeCloudServer::dropboxFile("id:l1", "l1.txt", 1, "h1", "/L/l1.txt"),

@@ -69,8 +69,9 @@ private slots:
             {"has_more", true}};
         DropboxCloud cloud;
         QString cursor;
+        int leftOut = 0;
         QList<CloudFileInfo> files, folders;
-        cloud.parseFilesPage(QJsonDocument(reply).toJson(), cursor, files, folders);
+        cloud.parseFilesPage(QJsonDocument(reply).toJson(), cursor, files, folders, leftOut);
         QCOMPARE(cursor, QString("C1"));
         QCOMPARE(files.size(), 2);
         QCOMPARE(folders.size(), 1);
@@ -91,7 +92,8 @@ private slots:
         QVERIFY(folders.at(0).cloudPath.isEmpty());
 
         QList<CloudFileInfo> onlyFolders;
-        QVERIFY(cloud.parseFoldersPage(QJsonDocument(reply).toJson(), cursor, onlyFolders));
+        QVERIFY(
+            cloud.parseFoldersPage(QJsonDocument(reply).toJson(), cursor, onlyFolders, leftOut));
         QCOMPARE(onlyFolders.size(), 1);
         QCOMPARE(onlyFolders.at(0).id, QString("id:d1")); // sent back as the listing path
     }
@@ -103,18 +105,29 @@ private slots:
         QTest::addColumn<bool>("readable");
         QTest::newRow("no more") << QByteArray(R"({"entries":[],"cursor":"C","has_more":false})")
                                  << "" << true;
+        QTest::newRow("more") << QByteArray(R"({"entries":[],"cursor":"C","has_more":true})") << "C"
+                              << true;
+        // Pages that cannot be read: taken for the last page, they would end the listing. So
+        // is one that says more follows with no cursor to go on with.
         QTest::newRow("more, no cursor")
-            << QByteArray(R"({"entries":[],"has_more":true})") << "" << true;
-        QTest::newRow("more") << QByteArray(R"({"entries":[],"cursor":"C","has_more":true})")
-                              << "C" << true;
-        // Pages that cannot be read: taken for the last page, they would end the listing.
+            << QByteArray(R"({"entries":[],"has_more":true})") << "" << false;
+        QTest::newRow("more, cursor null")
+            << QByteArray(R"({"entries":[],"cursor":null,"has_more":true})") << "" << false;
+        QTest::newRow("more, cursor empty")
+            << QByteArray(R"({"entries":[],"cursor":"","has_more":true})") << "" << false;
+        QTest::newRow("more, cursor an object")
+            << QByteArray(R"({"entries":[],"cursor":{"c":"C"},"has_more":true})") << "" << false;
+        QTest::newRow("more, cursor a number")
+            << QByteArray(R"({"entries":[],"cursor":7,"has_more":true})") << "" << false;
+        QTest::newRow("more as text")
+            << QByteArray(R"({"entries":[],"cursor":"C","has_more":"true"})") << "" << false;
         QTest::newRow("HTML") << QByteArray("<html><body>Sign in to the network</body></html>")
                               << "" << false;
         QTest::newRow("JSON cut short")
             << QByteArray("{\"entries\":[{\".tag\":\"file\",\"id\":\"id:a\"},{\".tag\":\"fi") << ""
             << false;
-        QTest::newRow("no entries") << QByteArray(R"({"cursor":"C","has_more":true})") << ""
-                                    << false;
+        QTest::newRow("no entries")
+            << QByteArray(R"({"cursor":"C","has_more":true})") << "" << false;
     }
 
     void cursors()
@@ -123,12 +136,56 @@ private slots:
         QFETCH(bool, readable);
         DropboxCloud cloud;
         QString cursor = "old";
+        int leftOut = 0;
         QList<CloudFileInfo> files, folders;
-        QCOMPARE(cloud.parseFilesPage(reply, cursor, files, folders), readable);
+        QCOMPARE(cloud.parseFilesPage(reply, cursor, files, folders, leftOut), readable);
         QTEST(cursor, "cursor");
         cursor = "old";
-        QCOMPARE(cloud.parseFoldersPage(reply, cursor, folders), readable);
+        QCOMPARE(cloud.parseFoldersPage(reply, cursor, folders, leftOut), readable);
         QTEST(cursor, "cursor");
+    }
+
+    // An entry that is no file or folder with an id and a name is left out and counted, so
+    // that the listing says it is incomplete; it never becomes a record of a file that is not
+    // there. Deleted entries name no file and are no loss.
+    void entriesThatCannotBeReadAreLeftOut_data()
+    {
+        QTest::addColumn<QJsonArray>("entries");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("leftOut");
+        const QJsonObject file = FakeCloudServer::dropboxFile("id:f", "a.txt", 1, "H", "/a.txt");
+        const QJsonObject folder = FakeCloudServer::dropboxFolder("id:d", "Sub", "/Sub");
+        QTest::newRow("no objects")
+            << QJsonArray{QJsonValue::Null, 1, "x", QJsonArray{}, true, file, folder} << 2 << 5;
+        QTest::newRow("empty object") << QJsonArray{QJsonObject{}, file} << 1 << 1;
+        QTest::newRow("file without id")
+            << QJsonArray{QJsonObject{{".tag", "file"}, {"name", "b.txt"}}} << 0 << 1;
+        QTest::newRow("unknown kind")
+            << QJsonArray{QJsonObject{{".tag", "shortcut"}, {"id", "id:s"}, {"name", "s"}}} << 0
+            << 1;
+        QTest::newRow("deleted") << QJsonArray{QJsonObject{{".tag", "deleted"}, {"name", "gone"}},
+                                               file}
+                                 << 1 << 0;
+    }
+
+    void entriesThatCannotBeReadAreLeftOut()
+    {
+        QFETCH(QJsonArray, entries);
+        QFETCH(int, taken);
+        DropboxCloud cloud;
+        QString cursor;
+        int leftOut = -1;
+        QList<CloudFileInfo> files, folders;
+        const QByteArray reply =
+            QJsonDocument(QJsonObject{{"entries", entries}, {"has_more", false}}).toJson();
+        QVERIFY(cloud.parseFilesPage(reply, cursor, files, folders, leftOut));
+        QCOMPARE(files.size() + folders.size(), taken);
+        QTEST(leftOut, "leftOut");
+        for (const CloudFileInfo& entry : files + folders)
+            QVERIFY(!entry.rawId.isEmpty());
+        leftOut = -1;
+        QVERIFY(cloud.parseFoldersPage(reply, cursor, folders, leftOut));
+        QTEST(leftOut, "leftOut");
     }
 
     void addresses()
@@ -151,6 +208,7 @@ private slots:
         server.setDropboxFolder("/A", entries, 10);
         DropboxCloud cloud;
         QString cursor;
+        int leftOut = 0;
         QList<CloudFileInfo> all;
         int pages = 0;
         do {
@@ -164,7 +222,7 @@ private slots:
                                        QJsonDocument(body).toJson(QJsonDocument::Compact));
             QCOMPARE(status, 200);
             QList<CloudFileInfo> files, folders;
-            cloud.parseFilesPage(reply, cursor, files, folders);
+            cloud.parseFilesPage(reply, cursor, files, folders, leftOut);
             all += files;
         } while (!cursor.isEmpty() && ++pages < 10);
         QCOMPARE(all.size(), 25);

@@ -81,8 +81,8 @@ class TestNubiloScan : public QObject
 
     // 600 files in 300 pairs, listed in pages of 100: OneDrive's in folder BIG, or with
     // nested the second half in its sub-folder SUB (listed after BIG); Dropbox's below
-    // "id:big", all in one listing.
-    void serveSixHundred(int type, bool nested = false)
+    // "id:big", all in one listing. Items given as junk are listed too, after the 150th file.
+    void serveSixHundred(int type, bool nested = false, const QJsonArray& junk = {})
     {
         QJsonArray files;
         QJsonArray sub;
@@ -90,11 +90,13 @@ class TestNubiloScan : public QObject
             const QString name = QString("f%1.txt").arg(i);
             const QString hash = QString("h%1").arg(i % 300);
             QJsonArray& into = type == 7 && nested && i >= 300 ? sub : files;
-            into.append(type == 7 ? FakeCloudServer::oneDriveFile(QString("F%1").arg(i), name, 1,
-                                                                  hash)
-                                  : FakeCloudServer::dropboxFile(QString("id:f%1").arg(i), name, 1,
-                                                                 hash, "/Big/" + name));
+            into.append(type == 7
+                            ? FakeCloudServer::oneDriveFile(QString("F%1").arg(i), name, 1, hash)
+                            : FakeCloudServer::dropboxFile(QString("id:f%1").arg(i), name, 1, hash,
+                                                           "/Big/" + name));
         }
+        for (qsizetype i = 0; i < junk.size(); ++i)
+            files.insert(150 + i, junk.at(i));
         if (type != 7) {
             server.setDropboxFolder("id:big", files, 100);
             return;
@@ -443,8 +445,10 @@ private slots:
     }
 
     // A listing page answered 200 that is no listing (a proxy's or portal's page, JSON cut
-    // short) is a failed request: tried again, the folder is listed whole; when the bad page
-    // persists, the scan says its listing is incomplete, with the files listed before it.
+    // short), or one that says more follows with no usable way on, is a failed request: tried
+    // again, the folder is listed whole; when the bad page persists, the scan says its listing
+    // is incomplete, with the files listed before it. A paging link to another host is not
+    // followed.
     void unreadablePageIsTriedAgain_data()
     {
         QTest::addColumn<int>("type");
@@ -454,13 +458,43 @@ private slots:
         const QByteArray html = "<html><body><h1>Sign in to the network</h1></body></html>";
         const QByteArray cutOneDrive = "{\"value\":[{\"id\":\"F300\",\"name\":\"f300.txt\",\"si";
         const QByteArray cutDropbox = "{\"entries\":[{\".tag\":\"file\",\"id\":\"id:f100\",\"na";
+        const QJsonArray oneFile{FakeCloudServer::oneDriveFile("F300", "f300.txt", 1, "h0")};
+        const auto linked = [&](const QJsonValue& link) {
+            return QJsonDocument(QJsonObject{{"value", oneFile}, {"@odata.nextLink", link}})
+                .toJson();
+        };
+        const QJsonArray oneEntry{
+            FakeCloudServer::dropboxFile("id:f100", "f100.txt", 1, "h100", "/Big/f100.txt")};
+        const auto more = [&](const QJsonObject& paging) {
+            QJsonObject page = paging;
+            page.insert("entries", oneEntry);
+            return QJsonDocument(page).toJson();
+        };
+        const QString elsewhere =
+            "http://localhost:" + QString::number(server.http().port()) + "/elsewhere";
         // Tried twice: the scan's workers make two attempts.
         QTest::newRow("OneDrive, HTML page once") << 7 << html << 1 << 600;
         QTest::newRow("OneDrive, JSON cut short once") << 7 << cutOneDrive << 1 << 600;
         QTest::newRow("OneDrive, HTML page persists") << 7 << html << 2 << 300;
+        QTest::newRow("OneDrive, paging link a number once") << 7 << linked(300) << 1 << 600;
+        QTest::newRow("OneDrive, paging link an object persists")
+            << 7 << linked(QJsonObject{{"href", "x"}}) << 2 << 300;
+        QTest::newRow("OneDrive, paging link true persists") << 7 << linked(true) << 2 << 300;
+        QTest::newRow("OneDrive, paging link to another host persists")
+            << 7 << linked(elsewhere) << 2 << 300;
         QTest::newRow("Dropbox, HTML page once") << 2 << html << 1 << 600;
         QTest::newRow("Dropbox, JSON cut short once") << 2 << cutDropbox << 1 << 600;
         QTest::newRow("Dropbox, JSON cut short persists") << 2 << cutDropbox << 2 << 100;
+        QTest::newRow("Dropbox, more without a cursor once")
+            << 2 << more({{"has_more", true}}) << 1 << 600;
+        QTest::newRow("Dropbox, more without a cursor persists")
+            << 2 << more({{"has_more", true}}) << 2 << 100;
+        QTest::newRow("Dropbox, cursor null persists")
+            << 2 << more({{"has_more", true}, {"cursor", QJsonValue::Null}}) << 2 << 100;
+        QTest::newRow("Dropbox, cursor a number persists")
+            << 2 << more({{"has_more", true}, {"cursor", 2}}) << 2 << 100;
+        QTest::newRow("Dropbox, more as text persists")
+            << 2 << more({{"has_more", "true"}, {"cursor", "Big|2"}}) << 2 << 100;
     }
 
     void unreadablePageIsTriedAgain()
@@ -471,8 +505,8 @@ private slots:
         QFETCH(int, listed);
         serveSixHundred(type, true);
         // OneDrive's sub-folder or Dropbox's second page, both past the first 100 files.
-        const QString path = type == 7 ? "/v1.0/me/drive/items/SUB/children"
-                                       : "/2/files/list_folder/continue";
+        const QString path =
+            type == 7 ? "/v1.0/me/drive/items/SUB/children" : "/2/files/list_folder/continue";
         for (int i = 0; i < times; ++i)
             server.http().enqueueResponse(type == 7 ? "GET" : "POST", path,
                                           {200, page, {{"Content-Type", "text/html"}}, 0});
@@ -491,9 +525,41 @@ private slots:
             QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
         }
         int asked = 0;
-        for (const auto& request : server.http().requests())
+        for (const auto& request : server.http().requests()) {
             asked += request.path == path;
+            QVERIFY(!request.path.startsWith("/elsewhere"));
+        }
         QVERIFY(asked >= 2); // the bad page was asked for again
+    }
+
+    // Items of a page that name no entry are left out, counted, and make the listing
+    // incomplete; they never become a record of their own, and the real files are all there.
+    void itemsThatAreNoEntryMakeTheListingIncomplete_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QJsonArray>("junk");
+        const QJsonArray noObjects{QJsonValue::Null, 1, "x", QJsonArray{}, true};
+        QTest::newRow("OneDrive, no objects") << 7 << noObjects;
+        QTest::newRow("OneDrive, an empty object") << 7 << QJsonArray{QJsonObject{}};
+        QTest::newRow("Dropbox, no objects") << 2 << noObjects;
+        QTest::newRow("Dropbox, an empty object") << 2 << QJsonArray{QJsonObject{}};
+    }
+
+    void itemsThatAreNoEntryMakeTheListingIncomplete()
+    {
+        QFETCH(int, type);
+        QFETCH(QJsonArray, junk);
+        serveSixHundred(type, false, junk);
+        QSignalSpy count(cloud, &Nubilo::onFilesFetchCount);
+        QSignalSpy incomplete(cloud, &Nubilo::listingIncomplete);
+        bool aborted = true;
+        const Groups groups = scan({type == 7 ? "BIG" : "id:big"}, type, &aborted);
+        QVERIFY(!aborted);
+        QVERIFY(!count.isEmpty());
+        QCOMPARE(count.last().at(0).toInt(), 600); // no record beside the real files
+        QCOMPARE(groups.size(), 300);
+        QCOMPARE(incomplete.size(), 1);
+        QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
     }
 
     // A refresh token the service revoked: the scan stops, says the account must sign in

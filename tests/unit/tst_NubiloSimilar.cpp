@@ -4,13 +4,18 @@
 #include "LKGenernalPreferences.h"
 #include "Nubilo.h"
 #include "SimilarStageProgress.h"
+#include "TCloudThumbnailDownloader.h"
 #include "TestEnvironment.h"
 #include "TestImages.h"
 #include "TestMain.h"
+#include "ThumbnailCache.h"
+#include "ThumbnailPicture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <opencv2/imgproc.hpp>
@@ -31,6 +36,12 @@ cv::Mat resized(const cv::Mat& image, double factor)
     cv::Mat out;
     cv::resize(image, out, cv::Size(), factor, factor, cv::INTER_AREA);
     return out;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 FakeHttpServer::Response jpegOf(const cv::Mat& image, int delayMs = 0)
@@ -71,6 +82,59 @@ class TestNubiloSimilar : public QObject
             server.http().setResponse(
                 "GET", "/v1.0/me/drive/items/" + pictures[i].first + "/thumbnails/0/large/content",
                 jpegOf(pictures[i].second, allDelayed ? delayMs : i * delayMs));
+    }
+
+    // Lists `count` pictures, each of its own content: OneDrive's T000... in folder "T",
+    // Dropbox's below "id:t". The thumbnail of the i-th is answered with answers[i].
+    QString servePictures(int type, const QList<FakeHttpServer::Response>& answers)
+    {
+        QJsonArray items;
+        QHash<QString, FakeHttpServer::Response> byPath;
+        for (int i = 0; i < answers.size(); ++i) {
+            const QString id = QString("T%1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString name = id.toLower() + ".jpg";
+            if (type == 7) {
+                QJsonObject item = FakeCloudServer::oneDriveFile(id, name, 10, "h" + id);
+                item.insert("image", QJsonObject{{"width", 32}, {"height", 32}});
+                items.append(item);
+                server.http().setResponse(
+                    "GET", "/v1.0/me/drive/items/" + id + "/thumbnails/0/large/content",
+                    answers.at(i));
+            } else {
+                items.append(
+                    FakeCloudServer::dropboxFile("id:" + id, name, 10, "h" + id, "/T/" + name));
+                byPath.insert("/T/" + name, answers.at(i));
+            }
+        }
+        if (type == 7) {
+            server.setOneDriveFolder("T", items);
+            return "T";
+        }
+        server.setDropboxFolder("id:t", items);
+        server.http().setHandler("POST", "/2/files/get_thumbnail_v2",
+                                 [byPath](const FakeHttpServer::Request& request) {
+                                     return byPath.value(thumbnailOf(request));
+                                 });
+        return "id:t";
+    }
+
+    // The picture each thumbnail request that reached the server was for, in order: "T007".
+    QStringList thumbnailsAsked()
+    {
+        QStringList asked;
+        for (const auto& request : server.http().requests()) {
+            if (request.path.endsWith("/large/content"))
+                asked << request.path.section('/', 5, 5);
+            else if (request.path == "/2/files/get_thumbnail_v2")
+                asked << QFileInfo(thumbnailOf(request)).completeBaseName().toUpper();
+        }
+        return asked;
+    }
+
+    static QString thumbnailOf(const FakeHttpServer::Request& request)
+    {
+        const QJsonObject arg = QJsonDocument::fromJson(request.header("Dropbox-API-Arg")).object();
+        return arg.value("resource").toObject().value("path").toString();
     }
 
     // Runs one scan to its end: the groups, the progress shown, whether it was stopped.
@@ -167,9 +231,14 @@ private slots:
             << 2;
         QTest::newRow("answered with no picture")
             << QStringList{"C", "A2"}
-            << QList<FakeHttpServer::Response>{
-                   {200, "<html><body>Sign in</body></html>", {{"Content-Type", "text/html"}}, 0},
-                   {200, FakeCloudServer::jpeg, {{"Content-Type", "image/jpeg"}}, 0}}
+            << QList<FakeHttpServer::Response>{{200,
+                                                "<html><body>Sign in</body></html>",
+                                                {{"Content-Type", "text/html"}},
+                                                0},
+                                               {200,
+                                                FakeCloudServer::jpeg().left(13),
+                                                {{"Content-Type", "image/jpeg"}},
+                                                0}}
             << 2;
     }
 
@@ -191,6 +260,144 @@ private slots:
         if (notCompared > 0)
             QCOMPARE(left.at(0).at(0).toInt(), notCompared);
         QVERIFY(groups.value("h1").contains(dl("B"))); // the others were compared
+    }
+
+    // A thumbnail answered with no picture is not kept: the next scan, in the same session or
+    // after a restart (a file left from before that is no picture), asks for it again and
+    // compares what the service now sends.
+    void answerThatWasNoPictureIsAskedForAgain_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("leftFromBefore");
+        QTest::newRow("OneDrive, same session") << 7 << false;
+        QTest::newRow("OneDrive, left from before") << 7 << true;
+        QTest::newRow("Dropbox, same session") << 2 << false;
+        QTest::newRow("Dropbox, left from before") << 2 << true;
+    }
+
+    void answerThatWasNoPictureIsAskedForAgain()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, leftFromBefore);
+        QList<FakeHttpServer::Response> pictures;
+        for (int i = 0; i < 12; ++i)
+            pictures << jpegOf(TestImages::photo(32, 32, 40 + i));
+        QList<FakeHttpServer::Response> answers{pictures.first()};
+        for (int i = 1; i < 12; ++i)
+            answers << FakeHttpServer::Response{
+                200, "<html><body>Service busy</body></html>", {{"Content-Type", "text/html"}}, 0};
+        const QString folder = servePictures(type, answers);
+        QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
+        scan(folder, type);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.at(0).at(0).toInt(), 11);
+        for (const QString& file : QDir(cloud->get_download_dir()).entryList(QDir::Files))
+            QVERIFY2(ThumbnailPicture::decodes(bytesOf(cloud->get_download_dir() + "/" + file)),
+                     qPrintable(file));
+        if (leftFromBefore) {
+            // What an earlier version kept, with its record, for every picture.
+            for (int i = 1; i < 12; ++i) {
+                const QString id = QString("T%1").arg(i, 3, 10, QLatin1Char('0'));
+                const CloudFileInfo file =
+                    cloud->fileRecord(type == 7 ? id : DropboxCloud::recordId("id:" + id));
+                QVERIFY(!file.id.isEmpty());
+                const QString target = dl(file.id);
+                QFile kept(target);
+                QVERIFY(kept.open(QIODevice::WriteOnly));
+                kept.write("<html><body>Service busy</body></html>");
+                kept.close();
+                ThumbnailCache::remember(target, file);
+            }
+        }
+        servePictures(type, pictures);
+        server.http().clearRequests();
+        left.clear();
+        scan(folder, type);
+        QVERIFY(left.isEmpty()); // every picture was compared
+        QStringList asked = thumbnailsAsked();
+        asked.sort();
+        QCOMPARE(asked.size(), 11);
+        QCOMPARE(asked.first(), QString("T001"));
+    }
+
+    // A thumbnail that drips gets a bound on its whole time: then it is given up and counted,
+    // and the scan ends with the others compared.
+    void drippingThumbnailIsGivenUp_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("endless");
+        QTest::newRow("OneDrive, a picture one byte at a time") << 7 << false;
+        QTest::newRow("OneDrive, a drip that never ends") << 7 << true;
+        QTest::newRow("Dropbox, a picture one byte at a time") << 2 << false;
+        QTest::newRow("Dropbox, a drip that never ends") << 2 << true;
+    }
+
+    void drippingThumbnailIsGivenUp()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, endless);
+        QList<FakeHttpServer::Response> answers;
+        for (int i = 0; i < 6; ++i)
+            answers << jpegOf(TestImages::photo(32, 32, 60 + i));
+        FakeHttpServer::Response& drip = answers[2];
+        drip.dripMs = 40; // never 5 s without a byte, so it never stalls
+        drip.streamedBytes = endless ? qint64(1) << 40 : drip.body.size();
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 3000});
+        QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
+        bool aborted = true;
+        scan(servePictures(type, answers), type, nullptr, &aborted);
+        TCloudThumbnailDownloader::setTimings({});
+        QVERIFY(!aborted);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.at(0).at(0).toInt(), 1);
+        QCOMPARE(thumbnailsAsked().count("T002"), 1); // given up, not asked again
+        // The client hung up on the drip.
+        QVERIFY(QTest::qWaitFor([this] { return server.http().streaming() == 0; }, 5000));
+    }
+
+    // Stalled thumbnails give up only themselves, even when they hold every connection to the
+    // host for several time-outs: a service is silent only when nothing at all has answered
+    // for a longer stretch, and then the pictures still waiting are given up unasked.
+    void stalledThumbnailsGiveUpOnlyThemselves_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("stalled"); // the first ones, by id
+        QTest::addColumn<int>("silentMs");
+        QTest::addColumn<int>("notCompared");
+        QTest::newRow("OneDrive, twenty of 241") << 7 << 20 << 120000 << 20;
+        QTest::newRow("Dropbox, twenty of 241") << 2 << 20 << 120000 << 20;
+        QTest::newRow("OneDrive, a silent service") << 7 << 241 << 3000 << 241;
+        QTest::newRow("Dropbox, a silent service") << 2 << 241 << 3000 << 241;
+    }
+
+    void stalledThumbnailsGiveUpOnlyThemselves()
+    {
+        QFETCH(int, type);
+        QFETCH(int, stalled);
+        QFETCH(int, silentMs);
+        QFETCH(int, notCompared);
+        FakeHttpServer::Response hang;
+        hang.hang = true;
+        const FakeHttpServer::Response picture = jpegOf(TestImages::photo(32, 32, 70));
+        QList<FakeHttpServer::Response> answers;
+        for (int i = 0; i < 241; ++i)
+            answers << (i < stalled ? hang : picture);
+        // A stall is 1.5 s without a byte: long enough that no answer of the fake is taken for
+        // one on a busy machine.
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 1500, 60000, silentMs});
+        QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
+        bool aborted = true;
+        scan(servePictures(type, answers), type, nullptr, &aborted);
+        TCloudThumbnailDownloader::setTimings({});
+        QVERIFY(!aborted);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.at(0).at(0).toInt(), notCompared);
+        const QStringList asked = thumbnailsAsked();
+        QCOMPARE(QSet<QString>(asked.cbegin(), asked.cend()).size(), asked.size()); // once each
+        if (stalled < 241)
+            QCOMPARE(asked.size(), 241);
+        else
+            QVERIFY2(asked.size() < 100, qPrintable(QString::number(asked.size())));
     }
 
     // With the feature-point re-check the worker's progress fills 0-80 and the check 80-100.

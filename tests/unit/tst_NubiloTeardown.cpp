@@ -65,7 +65,7 @@ int closeDuringThumbnails()
     Nubilo* cloud = startFacade(server);
     cloud->set_similar_config({{"hasSimilar", true}, {"SimilarityValue", 40}});
     server.setOneDriveFolder("P", {picture("A", "h1"), picture("A2", "h1"), picture("B", "h2")});
-    const FakeHttpServer::Response late{200, FakeCloudServer::jpeg, {}, 300};
+    const FakeHttpServer::Response late{200, FakeCloudServer::jpeg(), {}, 300};
     for (const char* id : {"A", "A2", "B"})
         server.http().setResponse(
             "GET", QString("/v1.0/me/drive/items/%1/thumbnails/0/large/content").arg(id), late);

@@ -168,10 +168,15 @@ private slots:
             {{"IgnorePathFile", QJsonArray{"acc:IGN:/p"}}});
         OneDriver cloud;
         QString cursor = "old";
+        int leftOut = 0;
         QList<CloudFileInfo> files{CloudFileInfo()};
         QList<CloudFileInfo> folders;
-        cloud.parseFilesPage(QJsonDocument(page({item}, "NEXT")).toJson(), cursor, files, folders);
-        QCOMPARE(cursor, QString("NEXT"));
+        const QString next =
+            server.http().url("/v1.0/me/drive/root/children?$skiptoken=2").toString();
+        QVERIFY(cloud.parseFilesPage(QJsonDocument(page({item}, next)).toJson(), cursor, files,
+                                     folders, leftOut));
+        QCOMPARE(cursor, next);
+        QCOMPARE(leftOut, 0);
         if (!value.isValid()) {
             QVERIFY(files.isEmpty() && folders.isEmpty());
             return;
@@ -195,18 +200,32 @@ private slots:
         QCOMPARE(actual, value.toString());
     }
 
-    // Pages that cannot be read: taken for the last page, they would end the listing.
+    // Pages that cannot be read: taken for the last page, they would end the listing. So is a
+    // page that says more follows with a link that cannot be followed (the token goes with it:
+    // never to another host).
     void parserRejectsUnreadablePages_data()
     {
         QTest::addColumn<QByteArray>("reply");
-        const QByteArray whole = QJsonDocument(page({FakeCloudServer::oneDriveFile(
-                                                         "F1", "a.txt", 1, "h")},
-                                                     "https://graph.example/next"))
-                                     .toJson();
+        const QJsonArray items{FakeCloudServer::oneDriveFile("F1", "a.txt", 1, "h")};
+        const QByteArray whole =
+            QJsonDocument(page(items, server.http().url("/v1.0/next").toString())).toJson();
+        const auto linked = [&items](const QJsonValue& link) {
+            QJsonObject body = page(items);
+            body.insert("@odata.nextLink", link);
+            return QJsonDocument(body).toJson();
+        };
         QTest::newRow("array") << QByteArray("[1,2]");
         QTest::newRow("HTML") << QByteArray("<html><body>Sign in to the network</body></html>");
         QTest::newRow("JSON cut short") << whole.left(whole.size() / 2);
         QTest::newRow("no value") << QByteArray(R"({"@odata.count":3})");
+        QTest::newRow("link a number") << linked(2);
+        QTest::newRow("link an object") << linked(QJsonObject{{"href", "x"}});
+        QTest::newRow("link true") << linked(true);
+        QTest::newRow("link null") << linked(QJsonValue::Null);
+        QTest::newRow("link empty") << linked("");
+        QTest::newRow("link no full address") << linked("/v1.0/me/drive/root/children?$skip=2");
+        QTest::newRow("link to another host")
+            << linked("https://elsewhere.example/v1.0/me/drive/root/children?$skip=2");
     }
 
     void parserRejectsUnreadablePages()
@@ -214,22 +233,63 @@ private slots:
         QFETCH(QByteArray, reply);
         OneDriver cloud;
         QString cursor = "old";
+        int leftOut = 0;
         QList<CloudFileInfo> files, folders;
-        QVERIFY(!cloud.parseFilesPage(reply, cursor, files, folders));
+        QVERIFY(!cloud.parseFilesPage(reply, cursor, files, folders, leftOut));
         QVERIFY(cursor.isEmpty() && files.isEmpty() && folders.isEmpty());
         cursor = "old";
-        QVERIFY(!cloud.parseFoldersPage(reply, cursor, folders));
+        QVERIFY(!cloud.parseFoldersPage(reply, cursor, folders, leftOut));
         QVERIFY(cursor.isEmpty() && folders.isEmpty());
+    }
+
+    // An item that names no entry is left out and counted, so that the listing says it is
+    // incomplete; it never becomes a record of a file that is not there.
+    void itemsThatAreNoEntryAreLeftOut_data()
+    {
+        QTest::addColumn<QJsonArray>("items");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("leftOut");
+        const QJsonObject file = FakeCloudServer::oneDriveFile("F1", "a.txt", 1, "h");
+        const QJsonObject folder = FakeCloudServer::oneDriveFolder("D1", "Docs");
+        QTest::newRow("no objects")
+            << QJsonArray{QJsonValue::Null, 1, "x", QJsonArray{}, true, file, folder} << 2 << 5;
+        QTest::newRow("empty object") << QJsonArray{QJsonObject{}, folder} << 1 << 1;
+        QTest::newRow("no name") << QJsonArray{QJsonObject{{"id", "F2"}, {"folder", QJsonObject{}}}}
+                                 << 0 << 1;
+        QTest::newRow("id a number")
+            << QJsonArray{QJsonObject{{"id", 7}, {"name", "a.txt"}, {"file", QJsonObject{}}}} << 0
+            << 1;
+        QTest::newRow("all well-formed") << QJsonArray{file, folder} << 2 << 0;
+    }
+
+    void itemsThatAreNoEntryAreLeftOut()
+    {
+        QFETCH(QJsonArray, items);
+        QFETCH(int, taken);
+        OneDriver cloud;
+        QString cursor;
+        int leftOut = -1;
+        QList<CloudFileInfo> files, folders;
+        const QByteArray reply = QJsonDocument(page(items)).toJson();
+        QVERIFY(cloud.parseFilesPage(reply, cursor, files, folders, leftOut));
+        QCOMPARE(files.size() + folders.size(), taken);
+        QTEST(leftOut, "leftOut");
+        for (const CloudFileInfo& entry : files + folders)
+            QVERIFY(!entry.id.isEmpty());
+        leftOut = -1;
+        QVERIFY(cloud.parseFoldersPage(reply, cursor, folders, leftOut));
+        QTEST(leftOut, "leftOut");
     }
 
     void foldersPageHoldsOnlyFolders()
     {
         OneDriver cloud;
         QString cursor;
+        int leftOut = 0;
         QList<CloudFileInfo> only;
         const QJsonArray mixed{FakeCloudServer::oneDriveFolder("D1", "Docs"),
                                FakeCloudServer::oneDriveFile("F1", "a.txt", 1, "h")};
-        QVERIFY(cloud.parseFoldersPage(QJsonDocument(page(mixed)).toJson(), cursor, only));
+        QVERIFY(cloud.parseFoldersPage(QJsonDocument(page(mixed)).toJson(), cursor, only, leftOut));
         QCOMPARE(only.size(), 1);
         QCOMPARE(only.at(0).name, QString("Docs"));
     }
@@ -244,6 +304,7 @@ private slots:
         server.setOneDriveFolder("A", items);
         OneDriver cloud;
         QString cursor;
+        int leftOut = 0;
         QList<CloudFileInfo> all;
         int pages = 0;
         do {
@@ -253,7 +314,7 @@ private slots:
             const QByteArray body = FakeCloudServer::fetch("GET", url, &status);
             QCOMPARE(status, 200);
             QList<CloudFileInfo> files, folders;
-            cloud.parseFilesPage(body, cursor, files, folders);
+            cloud.parseFilesPage(body, cursor, files, folders, leftOut);
             all += files;
         } while (!cursor.isEmpty() && ++pages < 10);
         QCOMPARE(all.size(), 120);

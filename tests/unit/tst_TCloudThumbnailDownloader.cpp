@@ -5,6 +5,7 @@
 #include "OneDriver.h"
 #include "TCloudThumbnailDownloader.h"
 #include "TestEnvironment.h"
+#include "TestImages.h"
 #include "TestMain.h"
 #include "ThumbnailCache.h"
 
@@ -21,7 +22,7 @@ using Groups = QHash<QString, QStringList>;
 
 Response jpegAnswer(int delayMs = 0)
 {
-    return {200, FakeCloudServer::jpeg, {{"Content-Type", "image/jpeg"}}, delayMs};
+    return {200, FakeCloudServer::jpeg(), {{"Content-Type", "image/jpeg"}}, delayMs};
 }
 
 CloudFileInfo picture(const QString& id, const QString& thumbnail)
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(run.downloaded.first().at(0).toString(), target("A"));
         QFile file(target("A"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg());
         // Each file counts once, at its end.
         QCOMPARE(run.values(), QList<double>{100.0});
         const auto requests = server.http().requests();
@@ -164,21 +165,24 @@ private slots:
     }
 
     // A picture that never answers is given up after one time-out, not tried again. The client
-    // sends at most six requests to one host and keeps the rest queued inside: six stalled
-    // pictures fill every connection, which is no silent service, so only they are given up
-    // and the pictures behind them come. When the service answers nothing for two time-outs
-    // in a row, the pictures still waiting are given up too, unasked.
+    // sends at most six requests to one host and keeps the rest queued inside: stalled
+    // pictures fill every connection for a time-out per six of them, which is no silent
+    // service, so only they are given up and the pictures behind them come. When nothing at
+    // all answers for the silent stretch, the pictures still waiting are given up, unasked.
     void stalledPicturesAreGivenUpAfterOneTimeOut_data()
     {
         QTest::addColumn<int>("answeredBefore");
         QTest::addColumn<int>("stalled");
         QTest::addColumn<int>("answeredAfter");
+        QTest::addColumn<int>("silentMs");
         QTest::addColumn<int>("mostAsked"); // of the stalled
-        QTest::newRow("one") << 1 << 1 << 0 << 1;
-        QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 6;
-        QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 11;
-        // Six at a time: three rounds at the most (the first answer may fall into the first).
-        QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 18;
+        QTest::newRow("one") << 1 << 1 << 0 << 120000 << 1;
+        QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 120000 << 6;
+        QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 120000 << 11;
+        QTest::newRow("twelve ahead of thirty") << 0 << 12 << 30 << 120000 << 12;
+        // Six at a time, 400 ms each: three rounds at the most (the first answer may fall into
+        // the first).
+        QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 800 << 18;
     }
 
     void stalledPicturesAreGivenUpAfterOneTimeOut()
@@ -186,8 +190,9 @@ private slots:
         QFETCH(int, answeredBefore);
         QFETCH(int, stalled);
         QFETCH(int, answeredAfter);
+        QFETCH(int, silentMs);
         QFETCH(int, mostAsked);
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 400});
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 400, 60000, silentMs});
         Response hang;
         hang.hang = true;
         server.http().setResponse("GET", "/thumbs/S*", hang);
@@ -298,7 +303,7 @@ private slots:
         QCOMPARE(run.downloaded.size(), 1);
         QFile file(target("R"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg());
         const QList<FakeHttpServer::Request> landed =
             sameOrigin ? server.http().requests().mid(1) : fileHost.requests();
         QCOMPARE(landed.size(), 1);
@@ -348,32 +353,42 @@ private slots:
     }
 
     // A picture fetched earlier in the session is reused only for the content it shows: a file
-    // replaced in the cloud (another hash) is fetched again, and so is one without a hash.
+    // replaced in the cloud (another hash) is fetched again, and so is one without a hash, and
+    // one whose file is no picture (left by an earlier version, or changed since).
     void earlierPictureIsReusedForItsContentOnly_data()
     {
         QTest::addColumn<QString>("earlierHash");
         QTest::addColumn<QString>("listedHash");
+        QTest::addColumn<QByteArray>("earlierBytes");
         QTest::addColumn<bool>("reused");
+        const QByteArray earlier = TestImages::encode(TestImages::photo(16, 16, 3), ".jpg");
         QTest::newRow("same content") << "h1"
-                                      << "h1" << true;
+                                      << "h1" << earlier << true;
         QTest::newRow("content replaced") << "h1"
-                                          << "h2" << false;
+                                          << "h2" << earlier << false;
         QTest::newRow("no hash listed") << ""
-                                        << "" << false;
+                                        << "" << earlier << false;
         QTest::newRow("no record of the earlier content") << "-"
-                                                          << "h1" << false;
+                                                          << "h1" << earlier << false;
+        QTest::newRow("same content, no picture")
+            << "h1"
+            << "h1" << QByteArray("<html><body>Service busy</body></html>") << false;
+        QTest::newRow("same content, picture cut short")
+            << "h1"
+            << "h1" << earlier.left(earlier.size() / 2) << false;
     }
 
     void earlierPictureIsReusedForItsContentOnly()
     {
         QFETCH(QString, earlierHash);
         QFETCH(QString, listedHash);
+        QFETCH(QByteArray, earlierBytes);
         QFETCH(bool, reused);
         CloudFileInfo file = picture("A", server.http().url("/thumbs/A").toString());
         server.http().setResponse("GET", "/thumbs/A", jpegAnswer());
         QFile earlier(target("A"));
         QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
+        earlier.write(earlierBytes);
         earlier.close();
         if (earlierHash != "-") {
             file.md5 = earlierHash;
@@ -386,7 +401,7 @@ private slots:
         QCOMPARE(run.downloaded.size(), 1);
         QCOMPARE(run.downloaded.first().at(0).toString(), target("A"));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
-        QCOMPARE(earlier.readAll(), reused ? QByteArray("earlier") : FakeCloudServer::jpeg);
+        QCOMPARE(earlier.readAll(), reused ? earlierBytes : FakeCloudServer::jpeg());
         QCOMPARE(run.values(), QList<double>{100.0});
         // The next run reuses what this one fetched, when it can be told apart.
         Run again(folder, {file});
@@ -429,7 +444,7 @@ private slots:
         QCOMPARE(run.downloaded.first().at(0).toString(), target("S"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"S.jpg"});
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), FakeCloudServer::jpeg);
+        QCOMPARE(file.readAll(), FakeCloudServer::jpeg());
     }
 
     void oversizedReplyIsDropped()

@@ -1208,6 +1208,10 @@
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>Die Netzwerkanfrage ist fehlgeschlagen. Bitte melden Sie sich erneut an, um Ihr Konto neu zu autorisieren.</translation>
     </message>
+    <message>
+        <source>Not every folder in %1 could be listed: the cloud service sent an answer that could not be read. Folders may be missing here.</source>
+        <translation>Nicht alle Ordner in %1 konnten aufgelistet werden: Der Cloud-Dienst hat eine Antwort gesendet, die nicht gelesen werden konnte. Hier können Ordner fehlen.</translation>
+    </message>
 </context>
 <context>
     <name>TFileDeleter</name>

@@ -1208,6 +1208,10 @@
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>La solicitud de red ha fallado. Vuelva a iniciar sesión para autorizar de nuevo su cuenta.</translation>
     </message>
+    <message>
+        <source>Not every folder in %1 could be listed: the cloud service sent an answer that could not be read. Folders may be missing here.</source>
+        <translation>No se han podido listar todas las carpetas de %1: el servicio en la nube envió una respuesta que no se pudo leer. Puede que falten carpetas aquí.</translation>
+    </message>
 </context>
 <context>
     <name>TFileDeleter</name>

@@ -1208,6 +1208,10 @@
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>La requête réseau a échoué. Veuillez vous reconnecter pour autoriser de nouveau votre compte.</translation>
     </message>
+    <message>
+        <source>Not every folder in %1 could be listed: the cloud service sent an answer that could not be read. Folders may be missing here.</source>
+        <translation>Les dossiers de %1 n&apos;ont pas tous pu être listés : le service en ligne a envoyé une réponse illisible. Des dossiers peuvent manquer ici.</translation>
+    </message>
 </context>
 <context>
     <name>TFileDeleter</name>

@@ -1208,6 +1208,10 @@
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>La richiesta di rete non è riuscita. Accedi di nuovo per autorizzare nuovamente il tuo account.</translation>
     </message>
+    <message>
+        <source>Not every folder in %1 could be listed: the cloud service sent an answer that could not be read. Folders may be missing here.</source>
+        <translation>Non è stato possibile elencare tutte le cartelle in %1: il servizio cloud ha inviato una risposta illeggibile. Qui potrebbero mancare delle cartelle.</translation>
+    </message>
 </context>
 <context>
     <name>TFileDeleter</name>

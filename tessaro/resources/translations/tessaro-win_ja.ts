@@ -1200,6 +1200,10 @@
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>ネットワーク要求に失敗しました。もう一度ログインして、アカウントを再認証してください。</translation>
     </message>
+    <message>
+        <source>Not every folder in %1 could be listed: the cloud service sent an answer that could not be read. Folders may be missing here.</source>
+        <translation>%1 のフォルダーをすべて一覧表示することはできませんでした。クラウドサービスから読み取れない応答が返されました。ここに表示されていないフォルダーがある可能性があります。</translation>
+    </message>
 </context>
 <context>
     <name>TFileDeleter</name>

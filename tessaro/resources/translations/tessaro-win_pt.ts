@@ -1208,6 +1208,10 @@
         <source>The network request failed. Please log in again to re-authorize your account.</source>
         <translation>O pedido de rede falhou. Inicie sessão novamente para voltar a autorizar a sua conta.</translation>
     </message>
+    <message>
+        <source>Not every folder in %1 could be listed: the cloud service sent an answer that could not be read. Folders may be missing here.</source>
+        <translation>Não foi possível listar todas as pastas em %1: o serviço na nuvem enviou uma resposta que não pôde ser lida. Podem faltar pastas aqui.</translation>
+    </message>
 </context>
 <context>
     <name>TFileDeleter</name>
