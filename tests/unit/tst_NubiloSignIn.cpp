@@ -107,8 +107,10 @@ private slots:
         QCOMPARE(opened.size(), 1);
         const QString state = QUrlQuery(opened.at(0)).queryItemValue("state", QUrl::FullyDecoded);
         port = state.section('-', 3, 3).toInt();
+        // Past the two taken ones; the next may be held by another program (or test) as well.
         if (taken[0].isListening() && taken[1].isListening())
-            QCOMPARE(port, WebSocketServer::firstPort + 2);
+            QVERIFY2(port >= WebSocketServer::firstPort + 2 && port <= WebSocketServer::lastPort,
+                     qPrintable(QString::number(port)));
         QCOMPARE(state, QString("72-7--%1-1").arg(port));
         QVERIFY(cloud->start_authorization("", 7, 1));
         QCOMPARE(QUrlQuery(opened.at(1)).queryItemValue("state", QUrl::FullyDecoded), state);
