@@ -305,7 +305,8 @@ private slots:
         QTest::addColumn<qint64>("whole");  // bytes handed on, or -1 for a cut-off answer
         constexpr qint64 mib = 1 << 20;
         FakeHttpServer::Response big{200, "[0,", {}, 0};
-        big.streamedBytes = 64 * mib;
+        // Far more than the connection's buffers and a late cut-off on a busy machine let through.
+        big.streamedBytes = 1024 * mib;
         QTest::newRow("length announced") << big << mib << false << qint64(-1);
         // The body would wait for ever: only the head can tell.
         FakeHttpServer::Response headOnly{200, "", {{"Content-Length", "67108864"}}, 0};
