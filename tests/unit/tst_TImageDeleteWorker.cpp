@@ -607,11 +607,14 @@ private slots:
         store->addDirGroup("D", {{pair.x, 2, 14}, {pair.y, 2, 14}});
         const QString project = tree.path("p.tesproj");
         {
+            // Received here, queued: a spy would be filled from the thread while this reads it.
             TOpenSaveThread thread;
-            QSignalSpy saved(&thread, &TOpenSaveThread::saveComplated);
+            QList<int> saved;
+            connect(&thread, &TOpenSaveThread::saveComplated, this,
+                    [&saved](int flag) { saved << flag; });
             QVERIFY(thread.saveProject(project, 2, QStringLiteral("00:00:01")));
-            QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
-            QCOMPARE(saved.first().first().toInt(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+            QCOMPARE(saved.first(), 1);
             thread.wait();
         }
         if (!recorded) {
@@ -627,10 +630,12 @@ private slots:
         tree.file(written, "new work");
         {
             TOpenSaveThread thread;
-            QSignalSpy opened(&thread, &TOpenSaveThread::openProjectComplated);
+            QList<int> opened;
+            connect(&thread, &TOpenSaveThread::openProjectComplated, this,
+                    [&opened](int flag) { opened << flag; });
             QVERIFY(thread.openProject(project));
-            QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
-            QCOMPARE(opened.first().first().toInt(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
+            QCOMPARE(opened.first(), 1);
             thread.wait();
         }
         QCOMPARE(store->groupFiles("D"), (QStringList{pair.x, pair.y}));
