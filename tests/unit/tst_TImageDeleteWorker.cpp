@@ -521,7 +521,8 @@ private slots:
         worker.deleteMode = TFileDeleter::Permanent;
         worker.dirs = {{"D", {x, y}}};
         worker.selected = {{"D", {x}}};
-        // The window sets the flag itself; here the tenth file's removal presses Cancel.
+        // The window sets the flag itself; here Cancel is pressed as the tenth file's removal
+        // begins, and that file stays too.
         std::atomic<int> entries{0};
         TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
             if (path.startsWith(x + "/") && ++entries == 10)
@@ -530,7 +531,7 @@ private slots:
         const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
         const Outcome out = runInThread(&worker);
         QVERIFY(out.done);
-        QCOMPARE(QDir(x).entryList(QDir::Files).size(), count - 10);
+        QCOMPARE(QDir(x).entryList(QDir::Files).size(), count - 9);
         QCOMPARE(QDir(y).entryList(QDir::Files).size(), count);
         QCOMPARE(out.selected.value("D"), QStringList{x});
         QCOMPARE(out.dirs.value("D"), (QStringList{x, y}));

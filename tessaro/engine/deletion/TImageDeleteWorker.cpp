@@ -219,7 +219,9 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
                                         TFileDeleter::Expect::RegularFile, &cancelled, &before)
             : TFileDeleter::deleteCheckedFolder(checked, deleteMode, targetFolder, &cancelled);
     if (!result.ok) {
-        if (result.code == TFileDeleter::KeptInPart) {
+        if (result.code == TFileDeleter::Cancelled) {
+            log(QStringLiteral("Kept %1: the deletion was cancelled").arg(path));
+        } else if (result.code == TFileDeleter::KeptInPart) {
             log(QStringLiteral("Kept in part %1: %2").arg(path, result.message));
             emit keptInPart(path, result.message);
         } else if (result.code == TFileDeleter::Changed) {
