@@ -2,9 +2,11 @@
 #include "FileOps.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
+#include "StallingDisk.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
 #include "TestMain.h"
+#include "TrashContents.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -576,6 +579,63 @@ private slots:
         QCOMPARE(describe(tree.path(QStringLiteral("target"))), method == TFileDeleter::MoveToFolder
                                                                     ? QStringLiteral("folder {}")
                                                                     : QStringLiteral("missing"));
+    }
+
+    // Cancel is pressed while the deletion waits on a share that stopped answering: the file's
+    // folder, or a folder below a checked folder, is looked at or opened. Once the share answers
+    // again nothing goes, by any method: the deletion was left to end on its own, and the user
+    // may by now count on what it was removing.
+    void cancelHeardWhileWaitingRemovesNothing_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("folder");
+        const char* names[] = {"Trash", "permanent", "move"};
+        for (int method : {0, 1, 2})
+            for (bool folder : {false, true})
+                QTest::addRow("%s, %s", names[method], folder ? "checked folder" : "file")
+                    << method << folder;
+    }
+    void cancelHeardWhileWaitingRemovesNothing()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, folder);
+        TempTree tree;
+        TrashContents::empty();
+        const QString target = tree.folder(QStringLiteral("bin"));
+        const QString file = tree.file(
+            folder ? QStringLiteral("f/share/a.txt") : QStringLiteral("share/a.txt"), "only copy");
+        tree.file(QStringLiteral("f/b.txt"), "not compared");
+        const QString share = QFileInfo(file).path();
+        const QString top = tree.path(QStringLiteral("f"));
+        const QString before = describe(tree.root());
+        CheckedFolder checked{top, TFileDeleter::lookAt(top), {}, {}};
+        checked.entries = {{file, TFileDeleter::lookAt(file)}};
+        checked.subfolders = {{share, TFileDeleter::lookAt(share)}};
+        const EntryState fileState = TFileDeleter::lookAt(file);
+
+        std::atomic<bool> cancelled{false};
+        StallingDisk::stall(share, StallingDisk::Mode::Dead);
+        const auto answer = qScopeGuard([] {
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        });
+        DeleteResult result;
+        std::thread deleting([&] {
+            result = folder ? TFileDeleter::deleteCheckedFolder(checked, method, target, &cancelled)
+                            : TFileDeleter::deleteEntry(file, method, target,
+                                                        TFileDeleter::Expect::RegularFile,
+                                                        &cancelled, &fileState);
+        });
+        const bool held = StallingDisk::waitForWaitingCalls(1, 10000);
+        cancelled = true;
+        StallingDisk::revive();
+        deleting.join();
+        QVERIFY(held);
+
+        QCOMPARE(describe(tree.root()), before);
+        QCOMPARE(TrashContents::originals(), QStringList());
+        QCOMPARE(result.ok, false);
+        QCOMPARE(result.code, int(TFileDeleter::Cancelled));
     }
 
     // Removing a folder for good never reaches through a link into the folder it names.

@@ -269,6 +269,11 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
         ok = ::fchmod(out, mode) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
         error = errno;
     }
+    // The flush may have waited long: a cancel heard meanwhile keeps the source where it is.
+    if (ok && cancelled && *cancelled) {
+        ok = false;
+        stopped = true;
+    }
     if (ok) {
         // Never over an entry that appeared meanwhile; renamed while still locked.
         ok =
@@ -482,6 +487,12 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
     const int toFd = LongPath::openParent(d, &toName);
     if (toFd < 0) {
         failMoveErrno(failure, errno);
+        return MoveResult::Failed;
+    }
+    // Opening the destination's folder may have waited on a disk.
+    if (cancelled && *cancelled) {
+        ::close(toFd);
+        failMove(failure, QStringLiteral("Cancelled"));
         return MoveResult::Failed;
     }
     MoveResult result = MoveResult::Failed;

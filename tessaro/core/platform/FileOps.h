@@ -32,8 +32,8 @@ struct Failure
 // compared before it moves, and a rename that took another in the meantime is undone. With
 // allowCopy, a file or link on another file system is copied (contents, mode, times) and the
 // source removed only after the copy is complete and while it is still what was copied; folders
-// never cross file systems. A set `cancelled` stops a copy between blocks: the part written is
-// removed and the source stays.
+// never cross file systems. A set `cancelled` stops a copy between blocks and before it takes
+// the real name, and a move before its rename: the part written is removed and the source stays.
 MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
                      bool allowCopy, const EntryState* expected, Failure* failure,
                      const std::atomic<bool>* cancelled = nullptr);

@@ -221,6 +221,12 @@ Outcome moveInto(const TrashFolder& trash, const Source& source, const QString& 
             failErrno(error, code != 0 ? code : EIO);
             return Outcome::Failed;
         }
+        // Writing may have waited on the disk: a cancel heard meanwhile still keeps the entry.
+        if (cancelled && *cancelled) {
+            ::unlink(infoPath.constData());
+            fail(error, QStringLiteral("Cancelled"));
+            return Outcome::Failed;
+        }
         const QString target = trash.folder + QStringLiteral("/files/") + chosen;
         const QByteArray destination = QFile::encodeName(target);
         // From the entry's own folder: a folder along its path swapped for a link since it was

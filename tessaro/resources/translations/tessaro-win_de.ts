@@ -149,6 +149,10 @@
         <source>the folder is gone</source>
         <translation>der Ordner ist nicht mehr vorhanden</translation>
     </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>ein früherer, abgebrochener Löschvorgang ist noch nicht beendet und könnte %1 noch entfernen</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1037,6 +1041,10 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Der Ordner konnte nicht gelöscht werden: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Ein früherer, abgebrochener Löschvorgang ist noch nicht beendet und könnte %1 noch entfernen. Seine Gruppe kann erst gelöscht werden, wenn er beendet ist; versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>

@@ -149,6 +149,10 @@
         <source>the folder is gone</source>
         <translation>la carpeta ya no existe</translation>
     </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>una eliminación anterior que se canceló aún no ha terminado y todavía podría quitar %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1037,6 +1041,10 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>No se pudo eliminar la carpeta: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Una eliminación anterior que se canceló aún no ha terminado y todavía podría quitar %1. Su grupo no se puede eliminar hasta que termine; inténtelo de nuevo más tarde.</translation>
     </message>
 </context>
 <context>

@@ -149,6 +149,10 @@
         <source>the folder is gone</source>
         <translation>le dossier n&apos;existe plus</translation>
     </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>une suppression antérieure qui a été arrêtée n&apos;est pas encore terminée et pourrait encore supprimer %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1037,6 +1041,10 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Impossible de supprimer le dossier : %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Une suppression antérieure qui a été arrêtée n&apos;est pas encore terminée et pourrait encore supprimer %1. Son groupe ne peut pas être supprimé avant qu&apos;elle soit terminée ; réessayez plus tard.</translation>
     </message>
 </context>
 <context>

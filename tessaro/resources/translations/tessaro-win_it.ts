@@ -149,6 +149,10 @@
         <source>the folder is gone</source>
         <translation>la cartella non esiste più</translation>
     </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>un&apos;eliminazione precedente che è stata interrotta non è ancora terminata e potrebbe ancora rimuovere %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1037,6 +1041,10 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Impossibile eliminare la cartella: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Un&apos;eliminazione precedente che è stata interrotta non è ancora terminata e potrebbe ancora rimuovere %1. Il suo gruppo non può essere eliminato finché non è terminata; riprova più tardi.</translation>
     </message>
 </context>
 <context>

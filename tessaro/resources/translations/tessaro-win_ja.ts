@@ -145,6 +145,10 @@
         <source>the folder is gone</source>
         <translation>フォルダーは既に存在しません</translation>
     </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>中止された以前の削除がまだ終わっておらず、%1 を削除する可能性があります</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1029,6 +1033,10 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>フォルダーを削除できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>中止された以前の削除がまだ終わっておらず、%1 を削除する可能性があります。終わるまでそのグループは削除できません。しばらくしてからもう一度お試しください。</translation>
     </message>
 </context>
 <context>

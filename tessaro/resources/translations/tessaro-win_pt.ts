@@ -149,6 +149,10 @@
         <source>the folder is gone</source>
         <translation>a pasta já não existe</translation>
     </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>uma eliminação anterior que foi interrompida ainda não terminou e ainda pode remover %1</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1037,6 +1041,10 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Não foi possível eliminar a pasta: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Uma eliminação anterior que foi interrompida ainda não terminou e ainda pode remover %1. O seu grupo não pode ser eliminado até que termine; tente novamente mais tarde.</translation>
     </message>
 </context>
 <context>
