@@ -84,15 +84,8 @@ void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
 
 bool KXReleaseNotes::IsMarkup(const QString& notes)
 {
-    for (qsizetype line = 0; line < notes.size();) {
-        qsizetype end = notes.indexOf(u'\n', line);
-        if (end < 0)
-            end = notes.size();
-        if (Qt::mightBeRichText(notes.mid(line, end - line)))
-            return true;
-        line = end + 1;
-    }
-    return false;
+    // Plain notes may name a tag or an entity on any later line: that is text they are about.
+    return Qt::mightBeRichText(notes);
 }
 
 QString KXReleaseNotes::PlainText(const std::string& notes)

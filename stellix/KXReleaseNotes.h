@@ -35,8 +35,7 @@ public:
 
     // Replaces what the document holds with the notes.
     static void Fill(QTextDocument& document, const std::string& notes);
-    // Whether the notes are markup: Qt's own test, which reads only the first line, passes
-    // for some line of them. Notes often open with a plain line above their markup.
+    // Whether the notes are markup: Qt's own test, which reads their start only.
     static bool IsMarkup(const QString& notes);
 
 private:

@@ -328,11 +328,15 @@ private slots:
         QTest::newRow("a word of such characters")
             << "<p>" + QString("\U0001F600").repeated(KXReleaseNotes::maxWordChars + 1) + "</p>"
             << QString("\U0001F600").repeated(KXReleaseNotes::maxWordChars) + "\u200b\U0001F600";
-        QTest::newRow("markup from the second line on")
-            << "What is new\n<ul><li>faster</li><li>safer</li></ul>"
-            << "What is new\nfaster\nsafer";
+        // Whether notes are markup is read from their start only: plain notes may well name a
+        // tag or an entity further down.
         QTest::newRow("markup after blank lines") << "\n \r\n\t<p>a</p><p>b</p>"
                                                   << "a\nb";
+        for (const char* named : {"<S>", "<b>", "<p>", "&lt;", "<ul><li>faster</li></ul>"}) {
+            const QString plainNotes = "What is new\nThe " + QString(named) + " key\nworks again";
+            QTest::newRow(qPrintable("plain notes naming " + QString(named) + " on a later line"))
+                << plainNotes << plainNotes;
+        }
         QTest::newRow("plain notes with a bracket on a later line")
             << "Faster\nFolders with <3 files"
             << "Faster\nFolders with <3 files";
