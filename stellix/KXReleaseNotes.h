@@ -30,7 +30,7 @@ public:
     // on as a new one. Numbers are written with the items, so they go on across the lists.
     static constexpr int maxListItems = 100;
     // A line breaks inside a word only after measuring the whole word, for every line: longer
-    // words get an invisible break opportunity at this length.
+    // words get an invisible break opportunity at this length, in characters as seen.
     static constexpr int maxWordChars = 80;
 
     // Replaces what the document holds with the notes.
