@@ -1,8 +1,10 @@
 #include "AppGlobals.h"
 #include "CloudSources.h"
 #include "DeletionCheck.h"
+#include "ResultForm.h"
 #include "SystemErrorText.h"
 #include "TFileData.h"
+#include "TFileDeleter.h"
 #include "TUtils.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -37,6 +39,10 @@ private slots:
             << notes.value(1).text
             << "Einige Cloud-Ordner konnten nicht gelesen werden (2). Die Ergebnisse umfassen "
                "nur die übrigen Ordner.";
+        QTest::newRow("kept: no trash on the drive")
+            << ResultForm::deleteErrorText(TFileDeleter::NoTrash, EACCES)
+            << "Das Laufwerk, auf dem es liegt, hat keinen Papierkorb, den dieses Programm "
+               "verwenden darf.";
         QTest::newRow("refusal")
             << CloudSources::refusal({"/home/a"}, false, {}, "me", "me")
             << "Nach dem Hinzufügen lokaler Ordner können keine Cloud-Konten mehr hinzugefügt "

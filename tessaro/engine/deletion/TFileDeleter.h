@@ -39,6 +39,7 @@ enum Code {
     Changed = 12,    // no longer what was checked: it stays, and the message says so
     HoldsMount = 13, // a folder with another file system mounted on it or below it
     Protected = 14,  // a file-system root, the home or data folder, or a folder holding one
+    NoTrash = 15,    // its drive has no trash this user may use; it stays where it is
 };
 
 // What a caller takes path to be: a member of a file group is removed only while it is a file.

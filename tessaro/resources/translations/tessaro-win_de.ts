@@ -1038,6 +1038,10 @@
         <source>Failed to delete the folder: %1</source>
         <translation>Der Ordner konnte nicht gelöscht werden: %1</translation>
     </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>Das Laufwerk, auf dem es liegt, hat keinen Papierkorb, den dieses Programm verwenden darf.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

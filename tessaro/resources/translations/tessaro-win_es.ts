@@ -1038,6 +1038,10 @@
         <source>Failed to delete the folder: %1</source>
         <translation>No se pudo eliminar la carpeta: %1</translation>
     </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>La unidad en la que se encuentra no tiene una Papelera que este programa pueda usar.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

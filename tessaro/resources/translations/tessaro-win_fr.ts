@@ -1038,6 +1038,10 @@
         <source>Failed to delete the folder: %1</source>
         <translation>Impossible de supprimer le dossier : %1</translation>
     </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>Le lecteur sur lequel il se trouve n&apos;a pas de Corbeille que ce programme puisse utiliser.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1038,6 +1038,10 @@
         <source>Failed to delete the folder: %1</source>
         <translation>Impossibile eliminare la cartella: %1</translation>
     </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>L&apos;unità su cui si trova non ha un Cestino che questo programma possa usare.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

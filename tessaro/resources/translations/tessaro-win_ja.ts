@@ -1030,6 +1030,10 @@
         <source>Failed to delete the folder: %1</source>
         <translation>フォルダーを削除できませんでした: %1</translation>
     </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>この項目があるドライブには、このプログラムが使えるゴミ箱がありません。</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1038,6 +1038,10 @@
         <source>Failed to delete the folder: %1</source>
         <translation>Não foi possível eliminar a pasta: %1</translation>
     </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>A unidade em que se encontra não tem um Lixo que este programa possa usar.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
