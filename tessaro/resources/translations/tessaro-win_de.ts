@@ -82,10 +82,6 @@
         <translation>kein Ordner, der in der Gruppe bleibt</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 enthält nicht alles, was er enthält (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>der Ordner, der bleibt, ist nicht mehr vorhanden</translation>
     </message>
@@ -148,6 +144,10 @@
     <message>
         <source>the folder is gone</source>
         <translation>der Ordner ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 enthält nicht alles, was dieser Ordner enthält (%2)</translation>
     </message>
 </context>
 <context>

@@ -82,10 +82,6 @@
         <translation>ninguna carpeta permanece en el grupo</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 no contiene todo lo que contiene esta (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>la carpeta que permanece ya no existe</translation>
     </message>
@@ -148,6 +144,10 @@
     <message>
         <source>the folder is gone</source>
         <translation>la carpeta ya no existe</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 no contiene todo lo que contiene esta carpeta (%2)</translation>
     </message>
 </context>
 <context>

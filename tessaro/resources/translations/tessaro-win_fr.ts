@@ -82,10 +82,6 @@
         <translation>aucun dossier ne reste dans le groupe</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 ne contient pas tout ce qu&apos;il contient (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>le dossier qui reste n&apos;existe plus</translation>
     </message>
@@ -148,6 +144,10 @@
     <message>
         <source>the folder is gone</source>
         <translation>le dossier n&apos;existe plus</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 ne contient pas tout ce que contient ce dossier (%2)</translation>
     </message>
 </context>
 <context>

@@ -82,10 +82,6 @@
         <translation>nessuna cartella resta nel gruppo</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 non contiene tutto ciò che contiene questa (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>la cartella che resta non esiste più</translation>
     </message>
@@ -148,6 +144,10 @@
     <message>
         <source>the folder is gone</source>
         <translation>la cartella non esiste più</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 non contiene tutto ciò che contiene questa cartella (%2)</translation>
     </message>
 </context>
 <context>

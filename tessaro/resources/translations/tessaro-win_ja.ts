@@ -78,10 +78,6 @@
         <translation>グループに残るフォルダーがありません</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 にはこのフォルダーの内容がすべて含まれていません (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>残るフォルダーが見つかりません</translation>
     </message>
@@ -144,6 +140,10 @@
     <message>
         <source>the folder is gone</source>
         <translation>フォルダーは既に存在しません</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 にはこのフォルダーの内容がすべては含まれていません (%2)</translation>
     </message>
 </context>
 <context>

@@ -82,10 +82,6 @@
         <translation>nenhuma pasta fica no grupo</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 não contém tudo o que esta contém (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>a pasta que fica já não existe</translation>
     </message>
@@ -148,6 +144,10 @@
     <message>
         <source>the folder is gone</source>
         <translation>a pasta já não existe</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 não contém tudo o que esta pasta contém (%2)</translation>
     </message>
 </context>
 <context>
