@@ -655,6 +655,10 @@
         <source>Stopped at %1</source>
         <translation>Angehalten bei %1</translation>
     </message>
+    <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>Einige Cloud-Ordner wurden nur teilweise gelesen (%1): Der Cloud-Dienst hat Seiten oder Einträge gesendet, die sich nicht lesen ließen. Die Ergebnisse umfassen die gelesenen Dateien.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -655,6 +655,10 @@
         <source>Stopped at %1</source>
         <translation>Interrotto al %1</translation>
     </message>
+    <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>Alcune cartelle cloud sono state elencate solo in parte (%1): il servizio cloud ha inviato pagine o voci illeggibili. I risultati riguardano i file elencati.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

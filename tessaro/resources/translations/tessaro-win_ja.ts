@@ -649,6 +649,10 @@
         <source>Stopped at %1</source>
         <translation>%1 で停止しました</translation>
     </message>
+    <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>いくつかのクラウドフォルダーは部分的にしか一覧表示できませんでした (%1)。クラウドサービスから読み取れないページまたは項目が返されました。結果には一覧表示できたファイルが含まれます。</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -655,6 +655,10 @@
         <source>Stopped at %1</source>
         <translation>Interrompido em %1</translation>
     </message>
+    <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>Algumas pastas na nuvem só foram listadas em parte (%1): o serviço na nuvem enviou páginas ou entradas que não puderam ser lidas. Os resultados abrangem os ficheiros listados.</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
