@@ -1014,8 +1014,8 @@
     <message numerus="yes">
         <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
-            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
+            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlas?</numerusform>
+            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlas?</numerusform>
         </translation>
     </message>
     <message>

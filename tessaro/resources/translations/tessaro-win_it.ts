@@ -1014,8 +1014,8 @@
     <message numerus="yes">
         <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
-            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
+            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarle?</numerusform>
+            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarle?</numerusform>
         </translation>
     </message>
     <message>

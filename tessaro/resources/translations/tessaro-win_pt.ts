@@ -1014,8 +1014,8 @@
     <message numerus="yes">
         <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
-            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
+            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-las?</numerusform>
+            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-las?</numerusform>
         </translation>
     </message>
     <message>
