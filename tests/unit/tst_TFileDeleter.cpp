@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -247,6 +248,7 @@ private slots:
         QTest::newRow("a link to a folder of this user") << "link";
         QTest::newRow("another user's folder") << "other";
         QTest::newRow("nothing: the top refuses this user one") << "refused";
+        QTest::newRow("a folder of another file system") << "mounted";
     }
 
     void driveWithoutAUsableTrash()
@@ -269,6 +271,12 @@ private slots:
             tree.folder(name);
             if (!other.give({trash}))
                 QSKIP(qPrintable(other.error()));
+        }
+        std::optional<MountGuard> inside;
+        if (inTheWay == QLatin1String("mounted")) {
+            inside.emplace(MountGuard::tmpfs(tree.folder(name)));
+            if (!inside->isMounted())
+                QSKIP(qPrintable(inside->error()));
         }
         const QString file = tree.file(QStringLiteral("drive/photos/a.jpg"), "pixels");
         const QString trashBefore = describe(trash);
@@ -302,7 +310,13 @@ private slots:
         }
         QCOMPARE(code, int(TFileDeleter::NoTrash));
         QCOMPARE(describe(file), QStringLiteral("file 644 [pixels]"));
-        QCOMPARE(describe(trash), trashBefore);
+        if (inTheWay == QLatin1String("mounted")) {
+            // Readied as a trash folder before the move found it on another file system.
+            for (const char* part : {"/files", "/info"})
+                QCOMPARE(describe(trash + part), QStringLiteral("folder {}"));
+        } else {
+            QCOMPARE(describe(trash), trashBefore);
+        }
         QCOMPARE(describe(elsewhere), QStringLiteral("folder {}"));
     }
 
