@@ -2,6 +2,7 @@
 #include "FileOps.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
+#include "OtherUser.h"
 #include "StallingDisk.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
@@ -16,9 +17,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <linux/capability.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -236,6 +240,87 @@ private slots:
         QCOMPARE(result.code, int(TFileDeleter::TrashFailed));
         QCOMPARE(describe(victim), before);
         QCOMPARE(QFileInfo::exists(strayFiles), strayBefore);
+    }
+
+    // A drive whose top holds no trash folder this user may use: the entry stays, nothing is
+    // made there, and the failure names the missing trash, not the entry's rights.
+    void driveWithoutAUsableTrash_data()
+    {
+        QTest::addColumn<QString>("inTheWay"); // what takes the trash folder's name at the top
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a folder of this user") << "link";
+        QTest::newRow("another user's folder") << "other";
+        QTest::newRow("nothing: the top refuses this user one") << "refused";
+        QTest::newRow("a folder of another file system") << "mounted";
+    }
+
+    void driveWithoutAUsableTrash()
+    {
+        QFETCH(QString, inTheWay);
+        TempTree tree;
+        const QString elsewhere = tree.folder(QStringLiteral("elsewhere"));
+        const QString top = tree.folder(QStringLiteral("drive"));
+        const MountGuard mounted = MountGuard::tmpfs(top);
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(mounted.error()));
+        const QString name = QStringLiteral("drive/.Trash-%1").arg(::getuid());
+        const QString trash = tree.path(name);
+        OtherUser other;
+        if (inTheWay == QLatin1String("file")) {
+            tree.file(name, "not a folder");
+        } else if (inTheWay == QLatin1String("link")) {
+            tree.symlink(name, elsewhere);
+        } else if (inTheWay == QLatin1String("other")) {
+            tree.folder(name);
+            if (!other.give({trash}))
+                QSKIP(qPrintable(other.error()));
+        }
+        std::optional<MountGuard> inside;
+        if (inTheWay == QLatin1String("mounted")) {
+            inside.emplace(MountGuard::tmpfs(tree.folder(name)));
+            if (!inside->isMounted())
+                QSKIP(qPrintable(inside->error()));
+        }
+        const QString file = tree.file(QStringLiteral("drive/photos/a.jpg"), "pixels");
+        const QString trashBefore = describe(trash);
+
+        int code = 0;
+        if (inTheWay == QLatin1String("refused")) {
+            // The top is not writable, and the deletion runs without root's right to write
+            // anyway: the system refuses the trash folder, while the file is the user's own.
+            QVERIFY(::chmod(QFile::encodeName(top).constData(), 0555) == 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+                __user_cap_data_struct caps[2] = {};
+                if (::syscall(SYS_capget, &header, caps) != 0)
+                    ::_exit(100);
+                caps[0].effective = caps[1].effective = 0;
+                if (::syscall(SYS_capset, &header, caps) != 0)
+                    ::_exit(101);
+                ::_exit(TFileDeleter::deleteEntry(file, TFileDeleter::RecycleBin, {}).code);
+            }
+            QVERIFY(child > 0);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            code = WEXITSTATUS(status);
+        } else {
+            const DeleteResult result =
+                TFileDeleter::deleteEntry(file, TFileDeleter::RecycleBin, {});
+            QVERIFY(!result.ok);
+            code = result.code;
+        }
+        QCOMPARE(code, int(TFileDeleter::NoTrash));
+        QCOMPARE(describe(file), QStringLiteral("file 644 [pixels]"));
+        if (inTheWay == QLatin1String("mounted")) {
+            // Readied as a trash folder before the move found it on another file system.
+            for (const char* part : {"/files", "/info"})
+                QCOMPARE(describe(trash + part), QStringLiteral("folder {}"));
+        } else {
+            QCOMPARE(describe(trash), trashBefore);
+        }
+        QCOMPARE(describe(elsewhere), QStringLiteral("folder {}"));
     }
 
     // A move keeps everything the target folder already holds and takes the next free name.

@@ -24,6 +24,9 @@ struct Failure
 {
     int error = 0;
     QString reason;
+    // A move to the trash failed before the entry moved: its drive has no trash folder this
+    // user may use (none may be made at its top, or the one there is not this user's).
+    bool noTrash = false;
 };
 
 // Moves the entry `name` of the folder open as `folderFd` to destination without ever replacing

@@ -370,9 +370,9 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
                 reason.clear();
                 break;
             }
-            reason =
-                QCoreApplication::translate("DeletionCheck", "%1 does not hold all it holds (%2)")
-                    .arg(keeper, why);
+            reason = QCoreApplication::translate(
+                         "DeletionCheck", "%1 does not hold everything this folder holds (%2)")
+                         .arg(keeper, why);
         }
     }
     if (reason.isEmpty() && checked)

@@ -142,7 +142,7 @@ Step fromMove(FileOps::MoveResult result, const FileOps::Failure& failure, const
         return {Step::Changed, Done, 0};
     default:
         logFailure(what, failure.reason, at.path);
-        return Step::failed(code, failure.error);
+        return Step::failed(failure.noTrash ? NoTrash : code, failure.error);
     }
 }
 

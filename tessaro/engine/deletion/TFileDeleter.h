@@ -40,6 +40,7 @@ enum Code {
     HoldsMount = 13, // a folder with another file system mounted on it or below it
     Protected = 14,  // a file-system root, the home or data folder, or a folder holding one
     Cancelled = 15,  // stopped by `cancelled` before anything more was removed
+    NoTrash = 16,    // its drive has no trash this user may use; it stays where it is
 };
 
 // What a caller takes path to be: a member of a file group is removed only while it is a file.

@@ -857,6 +857,10 @@ QString plain(const QString& text)
 
 QString ResultForm::deleteErrorText(int code, int error)
 {
+    // The system's refusal there concerns the drive's top, on which the user may have no right
+    // at all, not the file.
+    if (code == TFileDeleter::NoTrash)
+        return tr("The drive it is on has no Trash that this program may use.");
     // The system's own cause, in the user's words, where the system gave one.
     if (error != 0) {
         const QString reason = SystemErrorText::reason(error);
