@@ -655,6 +655,10 @@
         <source>Stopped at %1</source>
         <translation>Angehalten bei %1</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Projekt wird geöffnet...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

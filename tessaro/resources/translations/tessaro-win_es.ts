@@ -655,6 +655,10 @@
         <source>Stopped at %1</source>
         <translation>Detenido en %1</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Abriendo el proyecto...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

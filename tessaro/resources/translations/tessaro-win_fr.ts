@@ -655,6 +655,10 @@
         <source>Stopped at %1</source>
         <translation>Arrêté à %1</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Ouverture du projet...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

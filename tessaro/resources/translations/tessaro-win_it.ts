@@ -655,6 +655,10 @@
         <source>Stopped at %1</source>
         <translation>Interrotto al %1</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Apertura del progetto...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -649,6 +649,10 @@
         <source>Stopped at %1</source>
         <translation>%1 で停止しました</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>プロジェクトを開いています...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -655,6 +655,10 @@
         <source>Stopped at %1</source>
         <translation>Interrompido em %1</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>A abrir o projeto...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
