@@ -117,6 +117,11 @@ bool openableImage(const ImageFile& file, const QString& path, const QString& ta
     return file.isOpen();
 }
 
+bool isCancelled(const std::atomic_bool* cancelled)
+{
+    return cancelled && cancelled->load();
+}
+
 bool heifHandleTooLarge(const heif_image_handle* handle)
 {
     const qint64 w = heif_image_handle_get_width(handle);
@@ -154,22 +159,26 @@ QImage TImageRead::readQImage(const QString& path)
     return readQImage(path, width, height);
 }
 
-QImage TImageRead::readQImage(const QString& path, int& width, int& height)
+QImage TImageRead::readQImage(const QString& path, int& width, int& height,
+                              const std::atomic_bool* cancelled)
 {
-    return mat2QImage(readMat(path, width, height));
+    return mat2QImage(readMat(path, width, height, cancelled));
 }
 
-cv::Mat TImageRead::readMat(const QString& path, int& width, int& height)
+cv::Mat TImageRead::readMat(const QString& path, int& width, int& height,
+                            const std::atomic_bool* cancelled)
 {
-    return read(path, width, height, false);
+    return read(path, width, height, false, cancelled);
 }
 
-cv::Mat TImageRead::readComparable(const QString& path, int& width, int& height)
+cv::Mat TImageRead::readComparable(const QString& path, int& width, int& height,
+                                   const std::atomic_bool* cancelled)
 {
-    return read(path, width, height, true);
+    return read(path, width, height, true, cancelled);
 }
 
-cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool wholeOnly)
+cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool wholeOnly,
+                         const std::atomic_bool* cancelled)
 {
     try {
         const QString suffix = QFileInfo(path).suffix().toLower();
@@ -180,11 +189,13 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
             return thumb;
         }
         bool cutOff = false;
-        cv::Mat decoded = decodeFromFile(path, width, height, &cutOff);
+        cv::Mat decoded = decodeFromFile(path, width, height, &cutOff, cancelled);
         if (cutOff && wholeOnly)
             return {};
-        if (decoded.empty())
-            decoded = readWithFallbacks(path, width, height);
+        if (decoded.empty() && !isCancelled(cancelled))
+            decoded = readWithFallbacks(path, width, height, cancelled);
+        if (isCancelled(cancelled))
+            return {};
         return decoded;
     } catch (...) {
         imagingLog(QStringLiteral("[TImageRead]: Unknown exception occurred: %1").arg(path));
@@ -201,7 +212,8 @@ bool TImageRead::tooManyPixels(const QString& path, const QSize& size, const QSt
     return true;
 }
 
-cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height, bool* cutOff)
+cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height, bool* cutOff,
+                                   const std::atomic_bool* cancelled)
 {
     try {
         ImageFile file(path);
@@ -223,9 +235,10 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
             return {};
         ::posix_fadvise(file.device().handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-        const QByteArray bytes = file.readAll(maxFileBytes);
-        if (bytes.isEmpty()) {
-            imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
+        const QByteArray bytes = file.readAll(maxFileBytes, cancelled);
+        if (bytes.isEmpty() || isCancelled(cancelled)) {
+            if (!isCancelled(cancelled))
+                imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
             return {};
         }
         file.device().close();
@@ -265,31 +278,38 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
     return {};
 }
 
-cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& height)
+cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& height,
+                                      const std::atomic_bool* cancelled)
 {
     width = 0;
     height = 0;
     const QString tag = QStringLiteral("[TReadImage]: ");
     ImageHeader header;
+    // OpenCV reads only what its header sized; other formats are left to Qt's reader.
+    int scale = 0;
+    QByteArray bytes;
     {
         ImageFile file(path);
         if (!openableImage(file, path, tag))
             return {};
         header = ImageHeader::read(file.device());
+        if (header.isSized()) {
+            scale = plannedScale(path, header, tag);
+            if (scale == 0)
+                return {};
+            bytes = file.readAll(maxFileBytes, cancelled);
+            if (bytes.isEmpty() || isCancelled(cancelled)) {
+                if (!isCancelled(cancelled))
+                    imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
+                return {};
+            }
+        }
     }
-
-    // OpenCV reads only what its header sized; other formats are left to Qt's reader.
+    const cv::Mat encoded(1, int(bytes.size()), CV_8U, bytes.data());
     cv::Mat image;
-    int scale = 0;
-    if (header.isSized()) {
-        scale = plannedScale(path, header, tag);
-        if (scale == 0)
-            return {};
-    }
-    const std::string localPath = path.toUtf8().toStdString();
     if (scale > 0) {
         try {
-            image = ImageCodecs::read(localPath, reducedReadFlag(scale));
+            image = ImageCodecs::decode(encoded, reducedReadFlag(scale));
             if (!image.empty()) {
                 width = image.cols;
                 height = image.rows;
@@ -302,13 +322,14 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
             }
         } catch (const cv::Exception& e) {
             image.release();
-            imagingLog(
-                QStringLiteral("[TReadImage]: cv::imread Exception full read. File: %1, Error: %2")
-                    .arg(path, QString::fromLocal8Bit(e.what())));
+            imagingLog(QStringLiteral(
+                           "[TReadImage]: cv::imdecode Exception full read. File: %1, Error: %2")
+                           .arg(path, QString::fromLocal8Bit(e.what())));
         } catch (const std::bad_alloc&) {
             image.release();
-            imagingLog(QStringLiteral("[TReadImage]: cv::imread Out of memory full read. File: %1")
-                           .arg(path));
+            imagingLog(
+                QStringLiteral("[TReadImage]: cv::imdecode Out of memory full read. File: %1")
+                    .arg(path));
         } catch (...) {
             image.release();
             imagingLog(
@@ -316,9 +337,9 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         }
     }
 
-    if (image.empty() && scale > 0 && scale < 8) {
+    if (image.empty() && scale > 0 && scale < 8 && !isCancelled(cancelled)) {
         try {
-            image = ImageCodecs::read(localPath, cv::IMREAD_REDUCED_COLOR_8);
+            image = ImageCodecs::decode(encoded, cv::IMREAD_REDUCED_COLOR_8);
             if (!image.empty()) {
                 width = 8 * image.cols;
                 height = 8 * image.rows;
@@ -335,8 +356,11 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
                     .arg(path));
         }
     }
+    bytes = QByteArray();
     if (!image.empty())
         return limitSize(image);
+    if (isCancelled(cancelled))
+        return {};
 
     try {
         // Qt's reader gets the file's bytes from memory, never the file (see ImageFile).
@@ -352,9 +376,10 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
                        .arg(path, sizeText(reported)));
         if (tooManyPixels(path, reported, tag))
             return {};
-        QImageReader* reader = source.load(ImageFile::qtDecodeBytes);
+        QImageReader* reader = source.load(ImageFile::qtDecodeBytes, cancelled);
         if (!reader) {
-            imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
+            if (!isCancelled(cancelled))
+                imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
             return {};
         }
         bool refuse = false;
