@@ -432,6 +432,7 @@ private slots:
         QTest::newRow("decoded from memory") << "photo.jpg" << false;
         QTest::newRow("the fuller road, OpenCV") << "photo.jpg" << true;
         QTest::newRow("the fuller road, Qt's reader") << "red.gif" << true;
+        QTest::newRow("HEIF") << "photo.heic" << false;
     }
 
     // A read held by a share that stopped answering, cancelled meanwhile: once the share
@@ -441,12 +442,18 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, fallbacksOnly);
         const QString folder = tree.folder("held");
-        const QString path = tree.file(
-            "held/" + name, name.endsWith(".gif")
-                                ? TestImages::redGif()
-                                : TestImages::encode(TestImages::photo(64, 48, 5), ".jpg"));
-        QFile file(path);
-        QVERIFY(file.resize(6 * ImageFile::readPieceBytes));
+        const QString path = tree.path("held/" + name);
+        if (name.endsWith(".heic")) {
+            if (!writeHeif(path, TestImages::photo(640, 480, 5), {}))
+                QSKIP("No HEVC encoder on this machine");
+        } else {
+            tree.file("held/" + name,
+                      name.endsWith(".gif")
+                          ? TestImages::redGif()
+                          : TestImages::encode(TestImages::photo(64, 48, 5), ".jpg"));
+            QFile file(path);
+            QVERIFY(file.resize(6 * ImageFile::readPieceBytes));
+        }
         std::atomic_bool cancelled{false};
         StallingDisk::stall(folder, StallingDisk::Mode::ReadsDead);
         const auto revive = qScopeGuard([] { StallingDisk::revive(); });
@@ -716,7 +723,7 @@ private slots:
         int h = -1;
         QVERIFY(reader->readMat(raw, w, h).empty());
         QCOMPARE(QSize(w, h), QSize(0, 0));
-        QVERIFY(log.contains("LibRaw open_file failed"));
+        QVERIFY(log.contains("LibRaw open_buffer failed"));
         log.reset();
         QVERIFY(reader->readMat(heic, w, h).empty());
         QVERIFY(log.messages().isEmpty());

@@ -122,6 +122,19 @@ bool isCancelled(const std::atomic_bool* cancelled)
     return cancelled && cancelled->load();
 }
 
+// The whole file, read as every road reads it; null when it cannot be (logged) or the read was
+// cancelled.
+QByteArray wholeFile(ImageFile& file, const QString& path, const QString& tag,
+                     const std::atomic_bool* cancelled)
+{
+    QByteArray bytes = file.readAll(TImageRead::maxFileBytes, cancelled);
+    if (isCancelled(cancelled))
+        return {};
+    if (bytes.isEmpty())
+        imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
+    return bytes;
+}
+
 bool heifHandleTooLarge(const heif_image_handle* handle)
 {
     const qint64 w = heif_image_handle_get_width(handle);
@@ -183,7 +196,9 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
     try {
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (rawSuffixes().contains(suffix) || heifSuffixes().contains(suffix)) {
-            cv::Mat thumb = getFileThumbnailToMat(path);
+            cv::Mat thumb = getFileThumbnailToMat(path, cancelled);
+            if (isCancelled(cancelled))
+                return {};
             width = thumb.cols;
             height = thumb.rows;
             return thumb;
@@ -472,14 +487,22 @@ bool TImageRead::bitmapThumbnailFits(qint64 width, qint64 height, qint64 length)
     return statedSizeUsable(width, height) && length >= 3 * width * height;
 }
 
-QImage TImageRead::readRawThumbnail(const QString& path)
+QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool* cancelled)
 {
-    if (!openableImage(ImageFile(path), path, QStringLiteral("[TReadImage]: ")))
-        return {};
+    const QString tag = QStringLiteral("[TReadImage]: ");
+    QByteArray bytes;
+    {
+        ImageFile file(path);
+        if (!openableImage(file, path, tag))
+            return {};
+        bytes = wholeFile(file, path, tag, cancelled);
+        if (bytes.isEmpty())
+            return {};
+    }
     auto raw = std::make_unique<LibRaw>(0);
-    const int opened = raw->open_file(QFile::encodeName(path).constData());
+    const int opened = raw->open_buffer(bytes.data(), size_t(bytes.size()));
     if (opened != LIBRAW_SUCCESS) {
-        imagingLog(QStringLiteral("[TReadImage]: LibRaw open_file failed,error code %1. fies:%2")
+        imagingLog(QStringLiteral("[TReadImage]: LibRaw open_buffer failed,error code %1. fies:%2")
                        .arg(opened)
                        .arg(path));
         return {};
@@ -526,8 +549,10 @@ QImage TImageRead::readRawThumbnail(const QString& path)
     return image;
 }
 
-QImage TImageRead::readHeif(const QString& path)
+QImage TImageRead::readHeif(const QString& path, const std::atomic_bool* cancelled)
 {
+    // Outlives the context, which reads from it.
+    QByteArray bytes;
     {
         ImageFile file(path);
         if (file.notRegular())
@@ -538,12 +563,15 @@ QImage TImageRead::readHeif(const QString& path)
         const QByteArray head = file.device().read(12);
         if (head.size() < 12 || head.mid(4, 4) != "ftyp")
             return {};
+        bytes = wholeFile(file, path, QStringLiteral("[TReadImage]: "), cancelled);
+        if (bytes.isEmpty())
+            return {};
     }
     HeifRead heif;
     if (!heif.context)
         return {};
-    heif_error err =
-        heif_context_read_from_file(heif.context, QFile::encodeName(path).constData(), nullptr);
+    heif_error err = heif_context_read_from_memory_without_copy(heif.context, bytes.constData(),
+                                                                size_t(bytes.size()), nullptr);
     if (err.code != heif_error_Ok) {
         imagingLog(QStringLiteral("[TReadImage]: Failed to read HEIF. message=%1. fies:%2")
                        .arg(QString::fromUtf8(err.message), path));
@@ -618,15 +646,15 @@ QImage TImageRead::limitImageSize(const QImage& img)
     return img.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-cv::Mat getFileThumbnailToMat(const QString& path)
+cv::Mat getFileThumbnailToMat(const QString& path, const std::atomic_bool* cancelled)
 {
     try {
         TImageRead* reader = TImageRead::instance();
         switch (reader->fileKind(path)) {
         case TImageRead::KindRaw:
-            return qimage2Mat(reader->readRawThumbnail(path));
+            return qimage2Mat(reader->readRawThumbnail(path, cancelled));
         case TImageRead::KindHeif:
-            return qimage2Mat(reader->readHeif(path));
+            return qimage2Mat(reader->readHeif(path, cancelled));
         default:
             return {};
         }

@@ -29,8 +29,8 @@ public:
     static const QSet<QString>& rawSuffixes();
     static const QSet<QString>& heifSuffixes();
 
-    // Every road but the RAW and HEIF libraries' (which take only the embedded thumbnail) reads
-    // the file's bytes itself (ImageFile, at most maxFileBytes) and decodes them from memory.
+    // Every road, RAW and HEIF files included, reads the file's bytes itself (ImageFile, at most
+    // maxFileBytes) and decodes them from memory.
     // `width` and `height` receive the picture's own size, upright where the decoder turns it.
     // Once `cancelled` is set, no more of the file is read and nothing more is decoded: the
     // result is empty.
@@ -50,8 +50,8 @@ public:
                               const std::atomic_bool* cancelled = nullptr);
     cv::Mat limitSize(const cv::Mat& m);
     int fileKind(const QString& path);
-    QImage readRawThumbnail(const QString& path);
-    QImage readHeif(const QString& path);
+    QImage readRawThumbnail(const QString& path, const std::atomic_bool* cancelled = nullptr);
+    QImage readHeif(const QString& path, const std::atomic_bool* cancelled = nullptr);
     QImage limitImageSize(const QImage& img);
 
     // The size Qt's reader is asked to scale to: invalid when no scaling is needed. Sets
@@ -71,6 +71,6 @@ private:
     bool tooManyPixels(const QString& path, const QSize& size, const QString& tag);
 };
 
-cv::Mat getFileThumbnailToMat(const QString& path);
+cv::Mat getFileThumbnailToMat(const QString& path, const std::atomic_bool* cancelled = nullptr);
 cv::Mat qimage2Mat(const QImage& img);
 QImage mat2QImage(const cv::Mat& m);
