@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QModelIndexList>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -18,6 +19,7 @@ class MainWindow;
 class CListViewDelegate;
 class CloudSources;
 class QMenu;
+class QProgressDialog;
 class QScreen;
 class QStandardItem;
 class QStandardItemModel;
@@ -132,6 +134,10 @@ private:
     void setCurrentRow(int row);
     void beginOpening(const QString& path);
     void projectOpenFailed();
+    // The user gave up the opening: nothing of it stays, and the window is free again at once,
+    // also while the opening waits on a disk.
+    void cancelOpening();
+    void endOpeningProgress();
     void clearForNewScan();
     // The progress figures of no scan: zero, and no time yet.
     void clearFigures();
@@ -169,6 +175,7 @@ private:
     ScanProgress m_progress;
     QStringList unreachableFolders; // of the running or last local scan
     QTimer progressTimer;
+    QPointer<QProgressDialog> openingProgress; // while a project opens
     CloudSources* cloudSources = nullptr;
     // Held while a scan runs.
     std::unique_ptr<SleepInhibitor> sleepInhibitor;

@@ -181,6 +181,16 @@ bool opensBelow(int dirfd, const char* path)
     return below(where, s.folder);
 }
 
+// A share, like most FUSE and network file systems, makes no unnamed file (O_TMPFILE): a
+// program falls back to a named temporary file there.
+bool refusesUnnamed(int dirfd, const char* path, int flags)
+{
+    if ((flags & O_TMPFILE) != O_TMPFILE || !opensBelow(dirfd, path))
+        return false;
+    errno = EOPNOTSUPP;
+    return true;
+}
+
 int openMode(int flags, va_list args)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, int) : 0;
@@ -253,6 +263,8 @@ int __openat64_2(int dirfd, const char* path, int flags);
 #define OPEN_AT(name, dirfd, path, flags, ...)                                                     \
     do {                                                                                           \
         if (!pass(#name, dirfd, path))                                                             \
+            return -1;                                                                             \
+        if (refusesUnnamed(dirfd, path, flags))                                                    \
             return -1;                                                                             \
         const bool track = opensBelow(dirfd, path);                                                \
         const int fd = real_##name(__VA_ARGS__);                                                   \

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "SaveLeftovers.h"
 #include "TFileData.h"
 #include "TOpenSaveThread.h"
 #include "TUtils.h"
@@ -672,6 +673,48 @@ private slots:
         QCOMPARE(open(thread, recorder, path).value(1).toInt(), 600);
         QCOMPARE(store->groupFiles("K"), many);
         QCOMPARE(store->selectedFiles("K"), many.mid(1));
+    }
+
+    void onlyOurLeftoversGoWithTheNextSave_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("our file, cut off") << "ours" << true;
+        QTest::newRow("our file, nothing written yet") << "empty" << true;
+        QTest::newRow("a file of the user's under that name") << "user" << false;
+        QTest::newRow("a link under that name") << "link" << false;
+        QTest::newRow("a folder under that name") << "folder" << false;
+    }
+
+    // What the list of unfinished saves names in the target's folder goes with the next save
+    // there only while it is still a temporary file of ours; either way the list forgets it.
+    void onlyOurLeftoversGoWithTheNextSave()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        TempTree tree;
+        const QByteArray start = SaveLeftovers::projectStart() + " fileCount=\"2\"";
+        const QString target = tree.file("elsewhere/ours.bin", start);
+        const QString name = "share/p.tesproj.Ab3dE9";
+        const QString leftover = kind == "ours"    ? tree.file(name, start)
+                                 : kind == "empty" ? tree.file(name)
+                                 : kind == "user"  ? tree.file(name, "the user's notes")
+                                 : kind == "link"  ? tree.symlink(name, target)
+                                                   : tree.folder(name);
+        QDir().mkpath(QFileInfo(SaveLeftovers::listPath()).absolutePath());
+        QFile list(SaveLeftovers::listPath());
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("not/a/path\n" + QFile::encodeName(leftover) + "\n");
+        list.close();
+
+        store->addGroup("K", {tree.file("a/x", "1"), tree.file("b/x", "1")});
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        QCOMPARE(save(thread, recorder, tree.path("share/next.tesproj")), 1);
+        QCOMPARE(QFileInfo(leftover).exists() || QFileInfo(leftover).isSymLink(), !removed);
+        QVERIFY(QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(SaveLeftovers::listPath()) || !list.open(QIODevice::ReadOnly) ||
+                !list.readAll().contains(QFile::encodeName(leftover)));
     }
 
     void cancelledOpenAddsNothing()

@@ -5,6 +5,7 @@
 #include "FileOps.h"
 #include "LongPath.h"
 #include "RwLocker.h"
+#include "SaveLeftovers.h"
 #include "SystemFolders.h"
 #include "TConstants.h"
 #include "TFileData.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -57,6 +59,7 @@ struct TOpenSaveThread::Loaded
 namespace {
 
 std::atomic<TOpenSaveThread::ReadHook> readHook{nullptr};
+std::atomic<TOpenSaveThread::ReadHook> writeHook{nullptr};
 
 enum class Failure { None, Unparsable, Foreign, Cancelled };
 
@@ -232,6 +235,11 @@ void TOpenSaveThread::setReadHook(ReadHook hook)
     readHook = hook;
 }
 
+void TOpenSaveThread::setWriteHook(ReadHook hook)
+{
+    writeHook = hook;
+}
+
 bool TOpenSaveThread::cancelOpen()
 {
     cancelRequested = true;
@@ -354,6 +362,13 @@ bool TOpenSaveThread::saveDocument()
             return false;
         }
     }
+    SaveLeftovers::sweep(QFileInfo(savePath).absolutePath());
+    // Settled once the file below is gone, renamed over the target or removed.
+    QString temporary;
+    const auto settle = qScopeGuard([&temporary] {
+        if (!temporary.isEmpty())
+            SaveLeftovers::settle(temporary);
+    });
     // Written beside the target and renamed over it only when complete, so a failed or
     // cancelled save leaves the previous project as it was.
     QSaveFile file(savePath);
@@ -371,6 +386,11 @@ bool TOpenSaveThread::saveDocument()
         emit saveComplated(0);
         return false;
     }
+    temporary = SaveLeftovers::pathOf(file.handle());
+    if (!temporary.isEmpty())
+        SaveLeftovers::add(temporary);
+    if (const ReadHook hook = writeHook.load())
+        hook(temporary);
     if (cancelled())
         return false;
     QXmlStreamWriter xml(&file);

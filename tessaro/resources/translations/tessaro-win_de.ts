@@ -663,6 +663,10 @@
         <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
         <translation>Einige Cloud-Ordner wurden nur teilweise gelesen (%1): Der Cloud-Dienst hat Seiten oder Einträge gesendet, die sich nicht lesen ließen. Die Ergebnisse umfassen die gelesenen Dateien.</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Projekt wird geöffnet...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

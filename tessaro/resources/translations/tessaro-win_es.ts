@@ -663,6 +663,10 @@
         <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
         <translation>Algunas carpetas en la nube solo se pudieron listar en parte (%1): el servicio en la nube envió páginas o entradas que no se pudieron leer. Los resultados abarcan los archivos que sí se listaron.</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Abriendo el proyecto...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

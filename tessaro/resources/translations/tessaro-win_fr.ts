@@ -663,6 +663,10 @@
         <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
         <translation>Certains dossiers en ligne n&apos;ont pu être listés qu&apos;en partie (%1) : le service en ligne a envoyé des pages ou des entrées illisibles. Les résultats portent sur les fichiers listés.</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Ouverture du projet...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

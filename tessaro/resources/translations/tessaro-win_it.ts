@@ -663,6 +663,10 @@
         <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
         <translation>Alcune cartelle cloud sono state elencate solo in parte (%1): il servizio cloud ha inviato pagine o voci illeggibili. I risultati riguardano i file elencati.</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Apertura del progetto...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -657,6 +657,10 @@
         <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
         <translation>いくつかのクラウドフォルダーは部分的にしか一覧表示できませんでした (%1)。クラウドサービスから読み取れないページまたは項目が返されました。結果には一覧表示できたファイルが含まれます。</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>プロジェクトを開いています...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

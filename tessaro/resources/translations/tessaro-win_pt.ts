@@ -663,6 +663,10 @@
         <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
         <translation>Algumas pastas na nuvem só foram listadas em parte (%1): o serviço na nuvem enviou páginas ou entradas que não puderam ser lidas. Os resultados abrangem os ficheiros listados.</translation>
     </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>A abrir o projeto...</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>

@@ -172,6 +172,8 @@ ResultForm::~ResultForm()
     log(QStringLiteral("~ResultForm()"));
     stopLoading = true;
     loader->stop();
+    if (previewCancelled)
+        *previewCancelled = true;
     const QList<QAction*> actions = selectMenu->actions();
     for (auto it = actions.crbegin(); it != actions.crend(); ++it)
         delete *it;
@@ -582,9 +584,13 @@ void ResultForm::refreshPreview(bool decodeNow)
     // not wait for a decode it no longer needs.
     previewPendingPath = path;
     previewPendingBox = box;
+    if (previewCancelled)
+        *previewCancelled = true;
+    previewCancelled = std::make_shared<std::atomic_bool>(false);
     previewWatcher->setFuture(
-        QtConcurrent::run(TaskPools::loading(), [decoder = previewDecoder, path, type, box] {
-            return decoder(path, type, box);
+        QtConcurrent::run(TaskPools::loading(), [decoder = previewDecoder, path, type, box,
+                                                 cancelled = previewCancelled] {
+            return decoder(path, type, box, *cancelled);
         }));
 }
 
@@ -666,6 +672,8 @@ void ResultForm::on_btnBack_clicked()
     log(QStringLiteral("on_btnBack_clicked"));
     stopLoading = true;
     loader->stop();
+    if (previewCancelled)
+        *previewCancelled = true;
     disconnect(ui->btnBack, nullptr, this, nullptr);
     emit updateWindows(resultsChanged);
     close();

@@ -68,7 +68,10 @@ public:
     static int filterThreshold(int sliderValue, int sliderMinimum);
 
     // Decodes the preview's picture (on the pool); tests replace it to watch the decodes.
-    std::function<PreviewPicture::Decoded(const QString& path, int type, const QSize& box)>
+    // A decode whose picture is no longer wanted (another file, the window closed) is told by
+    // its flag to stop reading.
+    std::function<PreviewPicture::Decoded(const QString& path, int type, const QSize& box,
+                                          const std::atomic_bool& cancelled)>
         previewDecoder = &PreviewPicture::decode;
 
     // The user's words for a deletion's error code, with the system's cause when it gave one
@@ -258,6 +261,7 @@ private:
     // The decode running, and the box it was asked for.
     QString previewPendingPath;
     QSize previewPendingBox;
+    std::shared_ptr<std::atomic_bool> previewCancelled;
     QTimer* previewTimer = nullptr;
     Nubilo* cloud = nullptr;
     int cloudType = 20;
