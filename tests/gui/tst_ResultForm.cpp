@@ -384,7 +384,7 @@ private slots:
                 store->fileFacts(index.data(TImageModel::PathRole).toString());
             QCOMPARE(index.data(TImageModel::SizeTextRole).toString(), formatSize(recorded.size));
             QCOMPARE(index.data(TImageModel::DateRole).toString(),
-                     formatDateTime(recorded.modified));
+                     formatDateTime(QDateTime::fromMSecsSinceEpoch(recorded.modifiedMs, Qt::UTC)));
         }
 
         store->setSelected(md5HexUpper(older), {QStringLiteral("mark")});

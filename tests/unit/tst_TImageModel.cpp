@@ -359,7 +359,7 @@ private slots:
         ImageItem oddDate = image("K", "/dl/id-10.jpg");
         oddDate.date = "gestern";
         ImageItem photoRow = image("K", photo, true, 87, true);
-        photoRow.modified = QDateTime::fromSecsSinceEpoch(1700000000);
+        photoRow.modifiedMs = 1700000000000;
         model->setImageItems({photoRow, image("K", "/gone/x.png"), cloudRow, oddDate});
         const auto at = [&](int row, int column = 0) { return model->index(row, column); };
 

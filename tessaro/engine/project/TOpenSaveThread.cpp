@@ -70,10 +70,17 @@ bool isAcceptedPath(const QString& path)
     return QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path;
 }
 
-// Follows a link as the scan's own lookup does; paths of any length.
-bool statPath(const QString& path, struct stat& st)
+// Follows a link as the scan's own lookup does, in `st`; paths of any length. `facts` say what
+// the entry itself is (a link as the link it is): one look at anything but a link.
+bool lookAt(const QString& path, struct stat& st, FileFacts& facts)
 {
-    return LongPath::stat(QFile::encodeName(path), &st) == 0;
+    const QByteArray name = QFile::encodeName(path);
+    if (LongPath::lstat(name, &st) != 0) {
+        facts = {};
+        return false;
+    }
+    facts = FileFacts::fromStat(st);
+    return !S_ISLNK(st.st_mode) || LongPath::stat(name, &st) == 0;
 }
 
 // What the XML reader is fed. A tag is bounded, since the reader compares every attribute with
@@ -924,17 +931,23 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         const QString plain = stripSimilarSuffix(item.text);
         const bool entryForm = plain != item.text && isAcceptedPath(plain);
         bool asEntry = item.similar == Marked::Entry;
-        if (item.similar == Marked::Unknown && !statPath(item.text, st))
-            asEntry = entryForm && isComparedImage(plain);
+        // Each path is looked at once; what it is stays in the member's facts, which the store
+        // records as the scan's look.
+        bool looked = false;
+        if (item.similar == Marked::Unknown) {
+            looked = lookAt(item.text, st, member.facts);
+            if (!looked)
+                asEntry = entryForm && isComparedImage(plain);
+        }
         if (asEntry) {
-            if (!entryForm || !isComparedImage(plain) || !statPath(plain, st) ||
+            if (!entryForm || !isComparedImage(plain) || !lookAt(plain, st, member.facts) ||
                 !S_ISREG(st.st_mode)) {
                 rejectItem(item.text, QStringLiteral("no picture there"));
                 continue;
             }
             member.path = plain;
             member.entry = true;
-        } else if (!statPath(item.text, st)) {
+        } else if (!looked && !lookAt(item.text, st, member.facts)) {
             rejectItem(item.text, QStringLiteral("no file or folder there"));
             continue;
         }
@@ -951,8 +964,6 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         seen.insert({st.st_dev, st.st_ino});
         member.folder = S_ISDIR(st.st_mode);
         member.bytes = member.folder ? QFileInfo(member.path).size() : qint64(st.st_size);
-        // Looked at here, before the store's lock: a link is recorded as the link it is.
-        member.facts = FileFacts::ofPath(member.path);
         members.append(member);
     }
     const bool folderGroup =
