@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -153,6 +154,57 @@ bool isComparedImage(const QString& path)
 {
     return isImageFile(path) &&
            !compareExcludedSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+// A name XML cannot carry as text (a control character, as in "Icon\r" from another system, or
+// a noncharacter) is written as the percent-encoded bytes of its UTF-8, marked so, and read
+// back exactly. Other names stay plain, as older readers expect them.
+const QString encodedAttribute = QStringLiteral("encoded");
+const QString percentForm = QStringLiteral("percent");
+
+bool carriedAsText(const QString& name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            return false;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+// A name of a folder record; size only for a file.
+void writeName(QXmlStreamWriter& xml, const QString& element, const QString& name, qint64 size = -1)
+{
+    xml.writeStartElement(element);
+    if (size >= 0)
+        xml.writeAttribute(QStringLiteral("size"), QString::number(size));
+    if (carriedAsText(name)) {
+        xml.writeCharacters(name);
+    } else {
+        xml.writeAttribute(encodedAttribute, percentForm);
+        xml.writeCharacters(QString::fromLatin1(name.toUtf8().toPercentEncoding("/")));
+    }
+    xml.writeEndElement();
+}
+
+// The name a percent-encoded text stands for; false when it stands for none.
+bool decodeName(QString* text)
+{
+    const bool ascii = std::all_of(text->cbegin(), text->cend(), [](QChar c) {
+        return c.unicode() > 0x20 && c.unicode() < 0x7F;
+    });
+    if (!ascii)
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString name = decoder(QByteArray::fromPercentEncoding(text->toLatin1()));
+    if (decoder.hasError())
+        return false;
+    *text = name;
+    return true;
 }
 
 } // namespace
@@ -472,19 +524,15 @@ void TOpenSaveThread::writeRecords(QXmlStreamWriter& xml, const QList<GroupRecor
                 xml.writeStartElement(QStringLiteral("scanContents"));
             written.insert(folder);
             xml.writeStartElement(QStringLiteral("FolderContents"));
-            xml.writeTextElement(QStringLiteral("Path"), folder);
+            writeName(xml, QStringLiteral("Path"), folder);
             QStringList names = contents.keys();
             names.sort();
             for (const QString& name : std::as_const(names)) {
                 const qint64 bytes = contents.value(name);
-                if (bytes < 0) {
-                    xml.writeTextElement(QStringLiteral("Link"), name);
-                    continue;
-                }
-                xml.writeStartElement(QStringLiteral("File"));
-                xml.writeAttribute(QStringLiteral("size"), QString::number(bytes));
-                xml.writeCharacters(name);
-                xml.writeEndElement();
+                if (bytes < 0)
+                    writeName(xml, QStringLiteral("Link"), name);
+                else
+                    writeName(xml, QStringLiteral("File"), name, bytes);
             }
             xml.writeEndElement();
         }
@@ -671,6 +719,7 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
     int fieldDepth = 0;
     enum class Field { Path, File, Link } field = Field::Path;
     qint64 fieldBytes = -1;
+    enum class Form { Plain, Percent, Unknown } fieldForm = Form::Plain;
     QString fieldText;
     struct
     {
@@ -772,6 +821,10 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                                                 : Field::Link;
                 fieldText.clear();
                 fieldBytes = -1;
+                const QStringView form = attributes.value(encodedAttribute);
+                fieldForm = form.isNull()         ? Form::Plain
+                            : form == percentForm ? Form::Percent
+                                                  : Form::Unknown;
                 if (field == Field::File) {
                     bool ok = false;
                     fieldBytes = attributes.value(QStringLiteral("size")).toLongLong(&ok);
@@ -816,6 +869,9 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                            !filter.startOf(fieldText).isEmpty()) {
                     record.problem =
                         QStringLiteral("an entry longer than %1 bytes").arg(maxItemBytes);
+                } else if (fieldForm == Form::Unknown ||
+                           (fieldForm == Form::Percent && !decodeName(&fieldText))) {
+                    record.problem = QStringLiteral("an encoded name that stands for none");
                 } else if (field == Field::Path) {
                     if (record.path.isEmpty())
                         record.path = fieldText;
