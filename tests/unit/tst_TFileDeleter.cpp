@@ -2,6 +2,7 @@
 #include "FileOps.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
+#include "QuirkyDisk.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -81,6 +82,27 @@ QString findInTrash(const QString& original)
         }
     }
     return {};
+}
+
+// A path as the kernel names it, which is how the quirks of a file system are set.
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// The deepest folder holding both.
+QString commonFolder(const QString& a, const QString& b)
+{
+    QString common = a;
+    while (!(b == common || b.startsWith(common + QLatin1Char('/'))))
+        common = QFileInfo(common).path();
+    return common;
+}
+
+QStringList trashedFiles()
+{
+    return QDir(trashFolder() + QStringLiteral("/files"))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -432,6 +454,61 @@ private slots:
         QCOMPARE(describe(source), before);
         QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
         QCOMPARE(partFiles(other.path()), QStringList());
+    }
+
+    // A FUSE file system that numbers names, not files, gives an entry another inode number
+    // under its new name: it is known there by its device, size, times and first block. Trash
+    // and Move go through; a file of the same size and times put in its place while it moves
+    // is told apart by its contents and comes back.
+    void namesNumberedByTheFileSystem_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("trash") << int(TFileDeleter::RecycleBin) << false;
+        QTest::newRow("move") << int(TFileDeleter::MoveToFolder) << false;
+        QTest::newRow("trash, replaced meanwhile") << int(TFileDeleter::RecycleBin) << true;
+        QTest::newRow("move, replaced meanwhile") << int(TFileDeleter::MoveToFolder) << true;
+    }
+    void namesNumberedByTheFileSystem()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, replaced);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        // The tree and the Trash both lie on the one FUSE file system.
+        QuirkyDisk::actAs(commonFolder(root, canonical(qEnvironmentVariable("XDG_DATA_HOME"))),
+                          QuirkyDisk::Kind::NamesNumbered);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        tree.file(QStringLiteral("a.jpg"), "photo");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString target = root + QStringLiteral("/target");
+        tree.folder(QStringLiteral("target"));
+        const QString original = describe(path);
+        const QStringList trashedBefore = trashedFiles();
+        const EntryState before = TFileDeleter::lookAt(path);
+        QString impostor;
+        if (replaced)
+            QuirkyDisk::whileHeld(path, [path, &impostor] {
+                TempTree::replaceSameSize(path);
+                impostor = describe(path);
+            });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(
+            path, method, target, TFileDeleter::Expect::RegularFile, nullptr, &before);
+        const QString arrived = method == TFileDeleter::RecycleBin
+                                    ? findInTrash(path)
+                                    : target + QStringLiteral("/a.jpg");
+        if (replaced) {
+            QCOMPARE(result.code, int(TFileDeleter::Changed));
+            QVERIFY(impostor.startsWith(QStringLiteral("file 644 [ZZZZZ")));
+            QCOMPARE(describe(path), impostor);
+            QCOMPARE(describe(target), QStringLiteral("folder {}"));
+            QCOMPARE(trashedFiles(), trashedBefore);
+        } else {
+            QVERIFY2(result.ok, qPrintable(result.message));
+            QCOMPARE(describe(arrived), original);
+            QCOMPARE(describe(path), QStringLiteral("missing"));
+        }
     }
 
     void refusals_data()

@@ -211,7 +211,7 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
         ::close(in);
         return MoveResult::Failed;
     }
-    if (expected && !expected->unchanged(st)) {
+    if (expected && !(expected->unchanged(st) && expected->sameHead(in))) {
         failMove(failure, QStringLiteral("it is not the file that was checked"));
         ::close(in);
         return MoveResult::Changed;
@@ -349,7 +349,7 @@ MoveResult checkArrived(const Source& s, int toFd, const QByteArray& toName,
 {
     struct stat st;
     if (!expected || (::fstatat(toFd, toName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      expected->sameAfterMove(st)))
+                      expected->sameAfterMove(st) && expected->sameHead(toFd, toName.constData())))
         return MoveResult::Moved;
     if (::renameat2(toFd, toName.constData(), s.folderFd, s.name.constData(), RENAME_NOREPLACE) ==
         0)
@@ -472,7 +472,7 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
             failMoveErrno(failure, errno);
             return MoveResult::Failed;
         }
-        if (!expected->unchanged(st)) {
+        if (!expected->unchanged(st) || !expected->sameHead(folderFd, name.constData())) {
             failMove(failure, QStringLiteral("it is not the entry that was checked"));
             return MoveResult::Changed;
         }

@@ -386,7 +386,7 @@ Step removeChecked(const At& at, const EntryState& state, int method, const QStr
             return {}; // gone already: nothing of it is lost
         return failedErrno(QStringLiteral("Delete"), Failed, at);
     }
-    if (!state.unchanged(st))
+    if (!state.unchanged(st) || !state.sameHead(at.folderFd, at.name.constData()))
         return {Step::Changed, Done, 0};
     switch (method) {
     case Permanent:
@@ -471,10 +471,13 @@ void setBeforeDeleteHook(BeforeDeleteHook hook)
 
 EntryState lookAt(const QString& path)
 {
-    struct stat st;
-    if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+    QByteArray name;
+    const int folderFd = LongPath::openParent(QFile::encodeName(path), &name);
+    if (folderFd < 0)
         return {};
-    return EntryState::of(st);
+    const EntryState state = EntryState::at(folderFd, name.constData());
+    ::close(folderFd);
+    return state;
 }
 
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
@@ -505,7 +508,7 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
         return errno == ENOENT
                    ? done
                    : fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, at), folder);
-    if (checked ? !checked->unchanged(st)
+    if (checked ? !checked->unchanged(st) || !checked->sameHead(at.folderFd, at.name.constData())
                 : (kind == Kind::File) != S_ISREG(st.st_mode) ||
                       (kind == Kind::Folder) != S_ISDIR(st.st_mode)) {
         splog_d(
