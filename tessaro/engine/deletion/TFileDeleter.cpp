@@ -473,8 +473,13 @@ EntryState lookAt(const QString& path)
 {
     QByteArray name;
     const int folderFd = LongPath::openParent(QFile::encodeName(path), &name);
-    if (folderFd < 0)
-        return {};
+    if (folderFd < 0) {
+        // A folder that may be passed through but not read.
+        struct stat st;
+        if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+            return {};
+        return EntryState::of(st);
+    }
     const EntryState state = EntryState::at(folderFd, name.constData());
     ::close(folderFd);
     return state;
