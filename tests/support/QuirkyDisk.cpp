@@ -95,6 +95,11 @@ bool QuirkyDisk::refuses(const char* call, const char* from, const char* to, uns
         errno = EPERM;
         return true;
     }
+    // The mount decides the modes there; a change to another is refused.
+    if (std::strcmp(call, "fchmod") == 0) {
+        errno = EPERM;
+        return true;
+    }
     if (std::strcmp(call, "renameat2") == 0 && flags != 0) {
         errno = EINVAL;
         return true;

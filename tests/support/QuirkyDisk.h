@@ -12,8 +12,8 @@ class QuirkyDisk
 {
 public:
     enum class Kind {
-        // FAT and exFAT sticks: within the folder, link() is refused with EPERM, and rename with
-        // a flag (RENAME_NOREPLACE) with EINVAL.
+        // FAT and exFAT sticks: within the folder, link() and fchmod() are refused with EPERM,
+        // and rename with a flag (RENAME_NOREPLACE) with EINVAL.
         Fat,
         // A FUSE file system that numbers names, not files: each path is given an inode number
         // of its own (a rename gives the entry a new one), and the file system says it is FUSE.

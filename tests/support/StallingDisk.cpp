@@ -483,6 +483,17 @@ int renameat2(int d, const char* a, int e, const char* b, unsigned f)
     return real_renameat2(d, a, e, b, f);
 }
 
+int fchmod(int fd, mode_t mode)
+{
+    REAL(fchmod);
+    if (QuirkyDisk::armed()) {
+        const std::string path = fdPath(fd);
+        if (QuirkyDisk::refuses("fchmod", path.c_str(), path.c_str()))
+            return -1;
+    }
+    return real_fchmod(fd, mode);
+}
+
 int link(const char* a, const char* b)
 {
     REAL(link);
