@@ -99,6 +99,19 @@ QString commonFolder(const QString& a, const QString& b)
     return common;
 }
 
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 QStringList trashedFiles()
 {
     return QDir(trashFolder() + QStringLiteral("/files"))
@@ -412,20 +425,33 @@ private slots:
     }
 
     // Cancel reaches into a copy to another file system, before its first block or between
-    // two: the part written is removed and the source stays whole.
+    // two: the part written is removed and the source stays whole. On a FAT stick, where the
+    // copy is written under its real name, that copy goes.
     void cancelledCopyKeepsTheSource_data()
     {
         QTest::addColumn<bool>("midway");
-        QTest::newRow("before the first block") << false;
-        QTest::newRow("between blocks") << true;
+        QTest::addColumn<bool>("stick");
+        QTest::newRow("before the first block") << false << false;
+        QTest::newRow("between blocks") << true << false;
+        QTest::newRow("between blocks, onto a FAT stick") << true << true;
     }
     void cancelledCopyKeepsTheSource()
     {
         QFETCH(bool, midway);
+        QFETCH(bool, stick);
         TempTree tree;
         QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
         if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
             QSKIP("no second file system to move onto");
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        bool underRealName = false;
+        if (stick) {
+            QuirkyDisk::actAs(canonical(other.path()), QuirkyDisk::Kind::Fat);
+            // The first copy there finds out what the stick refuses.
+            QVERIFY(TFileDeleter::deleteEntry(tree.file(QStringLiteral("first.jpg"), "first"), 2,
+                                              other.path())
+                        .ok);
+        }
         const qint64 size = 3 << 20;
         const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), size, 'v');
         const QString before = describe(source);
@@ -437,6 +463,7 @@ private slots:
                 if (cancelled || written >= size)
                     return;
                 partsWhenCancelled = partFiles(other.path());
+                underRealName = QFileInfo::exists(other.filePath(QStringLiteral("video.mp4")));
                 cancelled = true;
             });
         } else {
@@ -450,10 +477,97 @@ private slots:
         const DeleteResult result = TFileDeleter::deleteEntry(
             source, 2, other.path(), TFileDeleter::Expect::AnyKind, &cancelled);
         QVERIFY(!result.ok);
-        QCOMPARE(partsWhenCancelled.size(), midway ? 1 : 0);
+        QCOMPARE(partsWhenCancelled.size(), midway && !stick ? 1 : 0);
+        QCOMPARE(underRealName, stick);
         QCOMPARE(describe(source), before);
         QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
         QCOMPARE(partFiles(other.path()), QStringList());
+    }
+
+    // A stick formatted FAT or exFAT knows neither RENAME_NOREPLACE nor hard links: a move onto
+    // it still arrives whole, with its time, beside what the stick holds, and leaves no part
+    // file. The second file goes where the first found both refused.
+    void moveOntoAFatStick_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("free name") << false;
+        QTest::newRow("name taken on the stick") << true;
+    }
+    void moveOntoAFatStick()
+    {
+        QFETCH(bool, taken);
+        TempTree tree;
+        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-stick-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+            QSKIP("no second file system to move onto");
+        const QString stick = canonical(other.path());
+        QuirkyDisk::actAs(stick, QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        if (taken)
+            writeFile(stick + QStringLiteral("/photo.jpg"), "theirs");
+        const QString photo = tree.fileOfSize(QStringLiteral("photo.jpg"), (1 << 20) + 17, 'p');
+        tree.setModified(QStringLiteral("photo.jpg"), 1500000000);
+        const QString notes = tree.file(QStringLiteral("notes.txt"), "notes");
+        const QByteArray photoBytes = contentsOf(photo);
+
+        const DeleteResult first = TFileDeleter::deleteEntry(photo, 2, stick);
+        QVERIFY2(first.ok, qPrintable(first.message));
+        QVERIFY(TFileDeleter::deleteEntry(notes, 2, stick).ok);
+        const QString arrived =
+            stick + (taken ? QStringLiteral("/photo (1).jpg") : QStringLiteral("/photo.jpg"));
+        // The stick gives the copies a mode of its own.
+        QCOMPARE(contentsOf(arrived), photoBytes);
+        QCOMPARE(QFileInfo(arrived).lastModified().toSecsSinceEpoch(), 1500000000);
+        QCOMPARE(contentsOf(stick + QStringLiteral("/notes.txt")), QByteArray("notes"));
+        if (taken)
+            QCOMPARE(describe(stick + QStringLiteral("/photo.jpg")),
+                     QStringLiteral("file 644 [theirs]"));
+        QCOMPARE(describe(photo), QStringLiteral("missing"));
+        QCOMPARE(describe(notes), QStringLiteral("missing"));
+        QCOMPARE(partFiles(stick), QStringList());
+    }
+
+    // There, an entry another program puts at the destination while the move is under way
+    // stays as it is: the moved one takes the next free name.
+    void moveOnAFatStickNeverReplaces_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void moveOnAFatStickNeverReplaces()
+    {
+        QFETCH(bool, folder);
+        TempTree tree;
+        const QString stick = canonical(tree.root());
+        QuirkyDisk::actAs(stick, QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        const QString name = folder ? QStringLiteral("album") : QStringLiteral("a.jpg");
+        const QString source = stick + QStringLiteral("/src/") + name;
+        if (folder)
+            tree.file(QStringLiteral("src/album/inside.jpg"), "ours");
+        else
+            tree.file(QStringLiteral("src/a.jpg"), "ours");
+        const QString target = stick + QStringLiteral("/moved");
+        tree.folder(QStringLiteral("moved"));
+        const QString theirs = target + QLatin1Char('/') + name;
+        QuirkyDisk::whileHeld(theirs, [theirs, folder] {
+            if (folder) {
+                QVERIFY(QDir().mkdir(theirs));
+                writeFile(theirs + QStringLiteral("/x"), "theirs");
+            } else {
+                writeFile(theirs, "theirs");
+            }
+        });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(source, 2, target);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(describe(theirs), folder ? QStringLiteral("folder {x=file 644 [theirs]}")
+                                          : QStringLiteral("file 644 [theirs]"));
+        QCOMPARE(contentsOf(target + (folder ? QStringLiteral("/album (1)/inside.jpg")
+                                             : QStringLiteral("/a (1).jpg"))),
+                 QByteArray("ours"));
+        QCOMPARE(describe(source), QStringLiteral("missing"));
     }
 
     // A FUSE file system that numbers names, not files, gives an entry another inode number
