@@ -570,6 +570,41 @@ private slots:
         QCOMPARE(describe(source), QStringLiteral("missing"));
     }
 
+    // An entry put in the place of the one checked while it moves arrives instead of it: it is
+    // seen there and moved back, and nothing of it stays in the Trash or the target.
+    void anEntryThatTookThePlaceGoesBack_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("trash") << int(TFileDeleter::RecycleBin);
+        QTest::newRow("move") << int(TFileDeleter::MoveToFolder);
+    }
+    void anEntryThatTookThePlaceGoesBack()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString target = tree.folder(QStringLiteral("target"));
+        const QStringList trashedBefore = trashedFiles();
+        const EntryState before = TFileDeleter::lookAt(path);
+        QuirkyDisk::whileHeld(path, [path] {
+            writeFile(path + QStringLiteral(".new"), "another");
+            QCOMPARE(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                              QFile::encodeName(path).constData()),
+                     0);
+        });
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(
+            path, method, target, TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QCOMPARE(result.code, int(TFileDeleter::Changed));
+        QCOMPARE(describe(path), QStringLiteral("file 644 [another]"));
+        QCOMPARE(describe(target), QStringLiteral("folder {}"));
+        QCOMPARE(trashedFiles(), trashedBefore);
+        QCOMPARE(findInTrash(path), QString());
+    }
+
     // A FUSE file system that numbers names, not files, gives an entry another inode number
     // under its new name: it is known there by its device, size, times and first block. Trash
     // and Move go through; a file of the same size and times put in its place while it moves
