@@ -608,20 +608,29 @@ private slots:
     // A FUSE file system that numbers names, not files, gives an entry another inode number
     // under its new name: it is known there by its device, size, times and first block. Trash
     // and Move go through; a file of the same size and times put in its place while it moves
-    // is told apart by its contents and comes back.
+    // is told apart by its contents and comes back. So it is with an entry recorded as any
+    // stat shows it (as a folder's listing records its files).
     void namesNumberedByTheFileSystem_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("trash") << int(TFileDeleter::RecycleBin) << false;
-        QTest::newRow("move") << int(TFileDeleter::MoveToFolder) << false;
-        QTest::newRow("trash, replaced meanwhile") << int(TFileDeleter::RecycleBin) << true;
-        QTest::newRow("move, replaced meanwhile") << int(TFileDeleter::MoveToFolder) << true;
+        QTest::addColumn<bool>("listed");
+        const int trash = TFileDeleter::RecycleBin;
+        const int move = TFileDeleter::MoveToFolder;
+        QTest::newRow("trash") << trash << false << false;
+        QTest::newRow("move") << move << false << false;
+        QTest::newRow("trash, replaced meanwhile") << trash << true << false;
+        QTest::newRow("move, replaced meanwhile") << move << true << false;
+        QTest::newRow("trash, listed") << trash << false << true;
+        QTest::newRow("move, listed") << move << false << true;
+        QTest::newRow("trash, listed, replaced meanwhile") << trash << true << true;
+        QTest::newRow("move, listed, replaced meanwhile") << move << true << true;
     }
     void namesNumberedByTheFileSystem()
     {
         QFETCH(int, method);
         QFETCH(bool, replaced);
+        QFETCH(bool, listed);
         TempTree tree;
         const QString root = canonical(tree.root());
         // The tree and the Trash both lie on the one FUSE file system.
@@ -634,7 +643,9 @@ private slots:
         tree.folder(QStringLiteral("target"));
         const QString original = describe(path);
         const QStringList trashedBefore = trashedFiles();
-        const EntryState before = TFileDeleter::lookAt(path);
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        const EntryState before = listed ? EntryState::of(st) : TFileDeleter::lookAt(path);
         QString impostor;
         if (replaced)
             QuirkyDisk::whileHeld(path, [path, &impostor] {

@@ -57,6 +57,14 @@ EntryState EntryState::at(int dirFd, const char* name)
     return state;
 }
 
+EntryState EntryState::heldAt(int dirFd, const char* name) const
+{
+    if (byName || !numbersNames(dirFd))
+        return *this;
+    const EntryState now = at(dirFd, name);
+    return now.type != 0 ? now : *this;
+}
+
 bool EntryState::numbersNames(int fd)
 {
     struct statfs fs;

@@ -42,6 +42,10 @@ struct EntryState
         return type != 0 && mode_t(st.st_mode & S_IFMT) == type &&
                (byName ? st.st_dev == id.device : FileId::of(st) == id);
     }
+    // This state, or where it was recorded without regard to a file system that numbers names,
+    // the entry at name as it is now, with what is relied on there. For an entry just seen
+    // unchanged, before a step whose outcome is judged by it.
+    EntryState heldAt(int dirFd, const char* name) const;
     // Where byName, a file's first block still is the one recorded; true elsewhere.
     bool sameHead(int dirFd, const char* name) const;
     bool sameHead(int fd) const;

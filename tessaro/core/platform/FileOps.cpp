@@ -615,6 +615,7 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
                      const std::atomic<bool>* cancelled)
 {
     const Source s{folderFd, name};
+    EntryState held;
     if (expected) {
         struct stat st;
         if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -625,6 +626,8 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
             failMove(failure, QStringLiteral("it is not the entry that was checked"));
             return MoveResult::Changed;
         }
+        held = expected->heldAt(folderFd, name.constData());
+        expected = &held;
     }
     const QByteArray d = QFile::encodeName(destination);
     QByteArray toName;

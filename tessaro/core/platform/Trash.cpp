@@ -328,6 +328,9 @@ FileOps::MoveResult Trash::moveToTrashAt(int folderFd, const QByteArray& name, c
         fail(error, QStringLiteral("it is not the entry that was checked"));
         return MoveResult::Changed;
     }
+    const EntryState held = expected ? expected->heldAt(folderFd, name.constData()) : EntryState();
+    if (expected)
+        expected = &held;
     // The entry keeps its own name; only the folder it lies in is resolved.
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString parent = resolvedFolder(QFileInfo(absolute).path());
