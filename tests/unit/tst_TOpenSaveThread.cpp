@@ -121,7 +121,7 @@ private slots:
     {
         TempTree tree;
         const QString a = tree.file("a.txt", "aaaa"), b = tree.file("b.txt", "aaaa");
-        const QString c = tree.file("c.txt", "aaaa");
+        const QString c = tree.file("c\x01\r.txt", "aaaa");
         const QString x = tree.file("x.jpg", "xx"), y = tree.file("y.jpg", "yyy");
         const QString z = tree.file("z.jpg", "zzzzz");
         tree.file("d1/1.txt", "11");
@@ -142,7 +142,8 @@ private slots:
         store->addDirGroup("K3", {{d1, 4, 7}, {d2, 4, 7}});
         store->setSelected("K3", {d2});
         store->setSimilarBasis("K2", {0.8, true});
-        store->setScanFolders({tree.root()}, TFileData::FolderSource::OwnScan);
+        const QString odd = tree.folder("odd\r");
+        store->setScanFolders({tree.root(), odd}, TFileData::FolderSource::OwnScan);
         const Tables groups = store->groups;
         const Tables folders = folderTable(store);
 
@@ -158,7 +159,8 @@ private slots:
                                 "<WexlorTessaro fileCount=\"1234\" scanTime=\"01:02:03\" "
                                 "version=\"4.5.0\">\n    <folders>"));
         QVERIFY(text.contains("<folders>\n        <Folder>" + tree.root().toUtf8() +
-                              "</Folder>\n    </folders>\n    <groups>"));
+                              "</Folder>\n        <Folder encoded=\"percent\">"));
+        QVERIFY(text.contains("odd%0D</Folder>\n    </folders>\n    <groups>"));
         QVERIFY(text.contains("            <Item selected=\"1\" similar=\"1\">" + y.toUtf8() +
                               "_simlar_87</Item>\n"));
         QVERIFY(text.contains("<Item selected=\"0\" similar=\"0\">" + x.toUtf8() + "</Item>"));
@@ -200,7 +202,7 @@ private slots:
         QCOMPARE(store->entryPath("K2", z + "_simlar_80"), z);
         QCOMPARE(store->similarBasis("K2"), (SimilarBasis{0.8, true}));
         QVERIFY(!store->hasSimilarBasis("K1"));
-        QCOMPARE(store->scanFolders(), QStringList{tree.root()});
+        QCOMPARE(store->scanFolders(), (QStringList{tree.root(), odd}));
         QCOMPARE(store->scanFolderSource(), TFileData::FolderSource::Project);
         const TOpenSaveThread::Opened opened = thread.opened();
         QCOMPARE(opened.count, qlonglong(1234));
@@ -247,6 +249,11 @@ private slots:
                    "<groups><GroupItem key=\"K\"><Item selected=\"true\">%T/a</Item>"
                    "<Item selected=\"yes\">%T/b</Item><Item>%T/c</Item></GroupItem></groups>")
             << Tables{{"K", {"%T/a", "%T/b", "%T/c"}}} << Tables{} << Tables{} << 3;
+        QTest::newRow("encoded items; one in a form that stands for no path dropped")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item encoded=\"percent\">%T%2Fa</Item>"
+                          "<Item encoded=\"base64\">%T/b</Item><Item encoded=\"percent\">"
+                          "%T/%FF</Item><Item>%T/c</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/c"}}} << Tables{} << Tables{} << 2;
         QTest::newRow("relative and unclean paths dropped")
             << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">a</Item>"
                           "<Item selected=\"1\">%T/sub/../a</Item><Item>%T//b</Item>"

@@ -176,18 +176,24 @@ bool carriedAsText(const QString& name)
     return true;
 }
 
-// A name of a folder record; size only for a file.
-void writeName(QXmlStreamWriter& xml, const QString& element, const QString& name, qint64 size = -1)
+// The text of the element just started: a name or a path. Before any other content.
+void writeNameText(QXmlStreamWriter& xml, const QString& name)
 {
-    xml.writeStartElement(element);
-    if (size >= 0)
-        xml.writeAttribute(QStringLiteral("size"), QString::number(size));
     if (carriedAsText(name)) {
         xml.writeCharacters(name);
     } else {
         xml.writeAttribute(encodedAttribute, percentForm);
         xml.writeCharacters(QString::fromLatin1(name.toUtf8().toPercentEncoding("/")));
     }
+}
+
+// A name of a folder record; size only for a file.
+void writeName(QXmlStreamWriter& xml, const QString& element, const QString& name, qint64 size = -1)
+{
+    xml.writeStartElement(element);
+    if (size >= 0)
+        xml.writeAttribute(QStringLiteral("size"), QString::number(size));
+    writeNameText(xml, name);
     xml.writeEndElement();
 }
 
@@ -439,7 +445,7 @@ bool TOpenSaveThread::saveDocument()
     if (const QStringList folders = store->scanFolders(); !folders.isEmpty()) {
         xml.writeStartElement(QStringLiteral("folders"));
         for (const QString& folder : folders)
-            xml.writeTextElement(QStringLiteral("Folder"), folder);
+            writeName(xml, QStringLiteral("Folder"), folder);
         xml.writeEndElement();
     }
 
@@ -482,7 +488,7 @@ bool TOpenSaveThread::saveDocument()
                 xml.writeAttribute(QStringLiteral("similar"),
                                    store->isSimilarEntry(record.key, entry) ? QStringLiteral("1")
                                                                             : QStringLiteral("0"));
-            xml.writeCharacters(entry);
+            writeNameText(xml, entry);
             xml.writeEndElement();
         }
         emit saveProjectProcess(double(i), double(records.size()));
@@ -719,7 +725,18 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
     int fieldDepth = 0;
     enum class Field { Path, File, Link } field = Field::Path;
     qint64 fieldBytes = -1;
-    enum class Form { Plain, Percent, Unknown } fieldForm = Form::Plain;
+    enum class Form { Plain, Percent, Unknown };
+    const auto formOf = [](const QXmlStreamAttributes& attributes) {
+        const QStringView form = attributes.value(encodedAttribute);
+        return form.isNull() ? Form::Plain : form == percentForm ? Form::Percent : Form::Unknown;
+    };
+    // The text as written, or false when its form stands for no name.
+    const auto decoded = [](Form form, QString* text) {
+        return form == Form::Plain || (form == Form::Percent && decodeName(text));
+    };
+    Form fieldForm = Form::Plain;
+    Form itemForm = Form::Plain;
+    Form folderForm = Form::Plain;
     QString fieldText;
     struct
     {
@@ -802,11 +819,13 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                         similar == u"1"   ? Marked::Entry
                         : similar == u"0" ? Marked::File
                                           : Marked::Unknown};
+                itemForm = formOf(attributes);
             } else if (depth == 2 && !foldersRead && xml.name() == u"folders") {
                 foldersDepth = depth;
             } else if (foldersDepth > 0 && depth == foldersDepth + 1 && xml.name() == u"Folder") {
                 folderDepth = depth;
                 folder.clear();
+                folderForm = formOf(attributes);
             } else if (depth == 2 && !recordsRead && xml.name() == u"scanContents") {
                 recordsDepth = depth;
             } else if (recordsDepth > 0 && depth == recordsDepth + 1 &&
@@ -821,10 +840,7 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                                                 : Field::Link;
                 fieldText.clear();
                 fieldBytes = -1;
-                const QStringView form = attributes.value(encodedAttribute);
-                fieldForm = form.isNull()         ? Form::Plain
-                            : form == percentForm ? Form::Percent
-                                                  : Form::Unknown;
+                fieldForm = formOf(attributes);
                 if (field == Field::File) {
                     bool ok = false;
                     fieldBytes = attributes.value(QStringLiteral("size")).toLongLong(&ok);
@@ -855,10 +871,14 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                     item.text = start;
                     item.oversized = true;
                 }
+                // An item whose form stands for no path is dropped as an empty one.
+                if (!item.oversized && !decoded(itemForm, &item.text))
+                    item.text.clear();
                 groups.last().items.append(item);
                 itemDepth = 0;
             } else if (depth == folderDepth) {
-                if (folder.size() <= maxItemBytes && filter.startOf(folder).isEmpty())
+                if (folder.size() <= maxItemBytes && filter.startOf(folder).isEmpty() &&
+                    decoded(folderForm, &folder))
                     folders.append(folder);
                 folderDepth = 0;
             } else if (depth == fieldDepth) {
@@ -869,8 +889,7 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                            !filter.startOf(fieldText).isEmpty()) {
                     record.problem =
                         QStringLiteral("an entry longer than %1 bytes").arg(maxItemBytes);
-                } else if (fieldForm == Form::Unknown ||
-                           (fieldForm == Form::Percent && !decodeName(&fieldText))) {
+                } else if (!decoded(fieldForm, &fieldText)) {
                     record.problem = QStringLiteral("an encoded name that stands for none");
                 } else if (field == Field::Path) {
                     if (record.path.isEmpty())
