@@ -570,6 +570,26 @@ private slots:
         QCOMPARE(describe(source), QStringLiteral("missing"));
     }
 
+    // The Trash on such a stick is reached the same way, with its information file kept.
+    void trashOnAFatStick()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        QuirkyDisk::actAs(commonFolder(root, canonical(qEnvironmentVariable("XDG_DATA_HOME"))),
+                          QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        tree.file(QStringLiteral("a.jpg"), "photo");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const EntryState before = TFileDeleter::lookAt(path);
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::RecycleBin, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(contentsOf(findInTrash(path)), QByteArray("photo"));
+        QCOMPARE(describe(path), QStringLiteral("missing"));
+    }
+
     // An entry put in the place of the one checked while it moves arrives instead of it: it is
     // seen there and moved back, and nothing of it stays in the Trash or the target.
     void anEntryThatTookThePlaceGoesBack_data()
