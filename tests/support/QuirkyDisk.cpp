@@ -2,12 +2,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
 
-// Defined beside the C library's calls in StallingDisk.cpp: naming it here brings them into
+// Defined beside the C library's calls in StallingDisk.cpp: reading it here brings them into
 // every program that uses this class.
 extern const bool stallingDiskWrapsCalls;
 
@@ -29,6 +30,12 @@ State& state()
 }
 
 std::atomic<bool> g_armed{false};
+
+void wrapped()
+{
+    if (!stallingDiskWrapsCalls)
+        std::abort();
+}
 
 bool below(const char* path, const std::string& folder)
 {
@@ -53,7 +60,7 @@ bool applies(const char* path, QuirkyDisk::Kind kind)
 
 void QuirkyDisk::actAs(const QString& folder, Kind kind)
 {
-    (void)stallingDiskWrapsCalls;
+    wrapped();
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.folder = folder.toStdString();
@@ -63,7 +70,7 @@ void QuirkyDisk::actAs(const QString& folder, Kind kind)
 
 void QuirkyDisk::whileHeld(const QString& path, std::function<void()> meanwhile)
 {
-    (void)stallingDiskWrapsCalls;
+    wrapped();
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.heldPath = path.toStdString();
