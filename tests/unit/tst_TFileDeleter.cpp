@@ -2,10 +2,13 @@
 #include "FileOps.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
+#include "OtherUser.h"
 #include "QuirkyDisk.h"
+#include "StallingDisk.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
 #include "TestMain.h"
+#include "TrashContents.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,10 +18,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <linux/capability.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -268,6 +275,87 @@ private slots:
         QCOMPARE(result.code, int(TFileDeleter::TrashFailed));
         QCOMPARE(describe(victim), before);
         QCOMPARE(QFileInfo::exists(strayFiles), strayBefore);
+    }
+
+    // A drive whose top holds no trash folder this user may use: the entry stays, nothing is
+    // made there, and the failure names the missing trash, not the entry's rights.
+    void driveWithoutAUsableTrash_data()
+    {
+        QTest::addColumn<QString>("inTheWay"); // what takes the trash folder's name at the top
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a folder of this user") << "link";
+        QTest::newRow("another user's folder") << "other";
+        QTest::newRow("nothing: the top refuses this user one") << "refused";
+        QTest::newRow("a folder of another file system") << "mounted";
+    }
+
+    void driveWithoutAUsableTrash()
+    {
+        QFETCH(QString, inTheWay);
+        TempTree tree;
+        const QString elsewhere = tree.folder(QStringLiteral("elsewhere"));
+        const QString top = tree.folder(QStringLiteral("drive"));
+        const MountGuard mounted = MountGuard::tmpfs(top);
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(mounted.error()));
+        const QString name = QStringLiteral("drive/.Trash-%1").arg(::getuid());
+        const QString trash = tree.path(name);
+        OtherUser other;
+        if (inTheWay == QLatin1String("file")) {
+            tree.file(name, "not a folder");
+        } else if (inTheWay == QLatin1String("link")) {
+            tree.symlink(name, elsewhere);
+        } else if (inTheWay == QLatin1String("other")) {
+            tree.folder(name);
+            if (!other.give({trash}))
+                QSKIP(qPrintable(other.error()));
+        }
+        std::optional<MountGuard> inside;
+        if (inTheWay == QLatin1String("mounted")) {
+            inside.emplace(MountGuard::tmpfs(tree.folder(name)));
+            if (!inside->isMounted())
+                QSKIP(qPrintable(inside->error()));
+        }
+        const QString file = tree.file(QStringLiteral("drive/photos/a.jpg"), "pixels");
+        const QString trashBefore = describe(trash);
+
+        int code = 0;
+        if (inTheWay == QLatin1String("refused")) {
+            // The top is not writable, and the deletion runs without root's right to write
+            // anyway: the system refuses the trash folder, while the file is the user's own.
+            QVERIFY(::chmod(QFile::encodeName(top).constData(), 0555) == 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+                __user_cap_data_struct caps[2] = {};
+                if (::syscall(SYS_capget, &header, caps) != 0)
+                    ::_exit(100);
+                caps[0].effective = caps[1].effective = 0;
+                if (::syscall(SYS_capset, &header, caps) != 0)
+                    ::_exit(101);
+                ::_exit(TFileDeleter::deleteEntry(file, TFileDeleter::RecycleBin, {}).code);
+            }
+            QVERIFY(child > 0);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            code = WEXITSTATUS(status);
+        } else {
+            const DeleteResult result =
+                TFileDeleter::deleteEntry(file, TFileDeleter::RecycleBin, {});
+            QVERIFY(!result.ok);
+            code = result.code;
+        }
+        QCOMPARE(code, int(TFileDeleter::NoTrash));
+        QCOMPARE(describe(file), QStringLiteral("file 644 [pixels]"));
+        if (inTheWay == QLatin1String("mounted")) {
+            // Readied as a trash folder before the move found it on another file system.
+            for (const char* part : {"/files", "/info"})
+                QCOMPARE(describe(trash + part), QStringLiteral("folder {}"));
+        } else {
+            QCOMPARE(describe(trash), trashBefore);
+        }
+        QCOMPARE(describe(elsewhere), QStringLiteral("folder {}"));
     }
 
     // A move keeps everything the target folder already holds and takes the next free name.
@@ -833,6 +921,63 @@ private slots:
         QCOMPARE(describe(tree.path(QStringLiteral("target"))), method == TFileDeleter::MoveToFolder
                                                                     ? QStringLiteral("folder {}")
                                                                     : QStringLiteral("missing"));
+    }
+
+    // Cancel is pressed while the deletion waits on a share that stopped answering: the file's
+    // folder, or a folder below a checked folder, is looked at or opened. Once the share answers
+    // again nothing goes, by any method: the deletion was left to end on its own, and the user
+    // may by now count on what it was removing.
+    void cancelHeardWhileWaitingRemovesNothing_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("folder");
+        const char* names[] = {"Trash", "permanent", "move"};
+        for (int method : {0, 1, 2})
+            for (bool folder : {false, true})
+                QTest::addRow("%s, %s", names[method], folder ? "checked folder" : "file")
+                    << method << folder;
+    }
+    void cancelHeardWhileWaitingRemovesNothing()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, folder);
+        TempTree tree;
+        TrashContents::empty();
+        const QString target = tree.folder(QStringLiteral("bin"));
+        const QString file = tree.file(
+            folder ? QStringLiteral("f/share/a.txt") : QStringLiteral("share/a.txt"), "only copy");
+        tree.file(QStringLiteral("f/b.txt"), "not compared");
+        const QString share = QFileInfo(file).path();
+        const QString top = tree.path(QStringLiteral("f"));
+        const QString before = describe(tree.root());
+        CheckedFolder checked{top, TFileDeleter::lookAt(top), {}, {}};
+        checked.entries = {{file, TFileDeleter::lookAt(file)}};
+        checked.subfolders = {{share, TFileDeleter::lookAt(share)}};
+        const EntryState fileState = TFileDeleter::lookAt(file);
+
+        std::atomic<bool> cancelled{false};
+        StallingDisk::stall(share, StallingDisk::Mode::Dead);
+        const auto answer = qScopeGuard([] {
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        });
+        DeleteResult result;
+        std::thread deleting([&] {
+            result = folder ? TFileDeleter::deleteCheckedFolder(checked, method, target, &cancelled)
+                            : TFileDeleter::deleteEntry(file, method, target,
+                                                        TFileDeleter::Expect::RegularFile,
+                                                        &cancelled, &fileState);
+        });
+        const bool held = StallingDisk::waitForWaitingCalls(1, 10000);
+        cancelled = true;
+        StallingDisk::revive();
+        deleting.join();
+        QVERIFY(held);
+
+        QCOMPARE(describe(tree.root()), before);
+        QCOMPARE(TrashContents::originals(), QStringList());
+        QCOMPARE(result.ok, false);
+        QCOMPARE(result.code, int(TFileDeleter::Cancelled));
     }
 
     // Removing a folder for good never reaches through a link into the folder it names.

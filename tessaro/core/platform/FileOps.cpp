@@ -331,6 +331,12 @@ MoveResult copyUnderRealName(const Source& s, int in, const struct stat& st, con
         ok = false;
         differs = !stopped;
     }
+    // The flush and the comparison may have waited long: a cancel heard meanwhile keeps the
+    // source where it is.
+    if (ok && cancelled && *cancelled) {
+        ok = false;
+        stopped = true;
+    }
     if (!ok)
         removeIfStill(d, out);
     if (::close(out) != 0 && ok) {
@@ -398,6 +404,11 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
     if (ok) {
         ok = takeModeAndTimes(out, st) && ::fsync(out) == 0;
         error = errno;
+    }
+    // The flush may have waited long: a cancel heard meanwhile keeps the source where it is.
+    if (ok && cancelled && *cancelled) {
+        ok = false;
+        stopped = true;
     }
     bool noNameWithoutRisk = false;
     if (ok) {
@@ -634,6 +645,12 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
     const int toFd = LongPath::openParent(d, &toName);
     if (toFd < 0) {
         failMoveErrno(failure, errno);
+        return MoveResult::Failed;
+    }
+    // Opening the destination's folder may have waited on a disk.
+    if (cancelled && *cancelled) {
+        ::close(toFd);
+        failMove(failure, QStringLiteral("Cancelled"));
         return MoveResult::Failed;
     }
     MoveResult result = MoveResult::Failed;

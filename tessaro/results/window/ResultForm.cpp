@@ -15,6 +15,7 @@
 #include "ImageHelpers.h"
 #include "ImageItemBuilder.h"
 #include "LKPreferences.h"
+#include "LeftRemovals.h"
 #include "Nubilo.h"
 #include "PoolTasks.h"
 #include "RwLocker.h"
@@ -856,6 +857,10 @@ QString plain(const QString& text)
 
 QString ResultForm::deleteErrorText(int code, int error)
 {
+    // The system's refusal there concerns the drive's top, on which the user may have no right
+    // at all, not the file.
+    if (code == TFileDeleter::NoTrash)
+        return tr("The drive it is on has no Trash that this program may use.");
     // The system's own cause, in the user's words, where the system gave one.
     if (error != 0) {
         const QString reason = SystemErrorText::reason(error);
@@ -976,6 +981,26 @@ bool ResultForm::confirmPermanent()
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool ResultForm::refuseUnended(const QStringList& keys)
+{
+    TFileData* store = TFileData::instance();
+    for (const QString& key : keys) {
+        const QString going = LeftRemovals::touchingAny(
+            store->isFolderGroup(key) ? store->groupFiles(key) : store->memberPaths(key));
+        if (going.isEmpty())
+            continue;
+        log(QStringLiteral("Refused to delete in group %1: a left deletion may still remove %2")
+                .arg(key, going));
+        TDialogs::warning(this, tr("Warning"),
+                          plain(tr("An earlier deletion that was stopped has not ended yet and "
+                                   "may still remove %1. Its group cannot be deleted until it has "
+                                   "ended; try again later.")
+                                    .arg(going)));
+        return true;
+    }
+    return false;
+}
+
 void ResultForm::initDelButtonMenu()
 {
     auto* menu = new QMenu(this);
@@ -1089,7 +1114,7 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
         deleteCloudFile(key, path);
         return;
     }
-    if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
+    if (refuseUnended({key}) || (mode.method == TFileDeleter::Permanent && !confirmPermanent()))
         return;
     deleteFromGroup(Road::Single, key, {path});
 }
@@ -1151,7 +1176,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
         deleteCloudGroup(key, selected);
         return;
     }
-    if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
+    if (refuseUnended({key}) || (mode.method == TFileDeleter::Permanent && !confirmPermanent()))
         return;
     log(QStringLiteral("onMenuDeleteGroup. DeleteMode:%1. Remove Path:%2. files:[%3]")
             .arg(mode.method)
@@ -1234,6 +1259,8 @@ void ResultForm::on_btn_delete_clicked()
         deleteAllCloud(files, selected, total);
         return;
     }
+    if (refuseUnended(selected.keys()))
+        return;
     const RemovalMode mode = deleteMode();
     QString question;
     if (mode.method == TFileDeleter::Permanent)
