@@ -167,7 +167,8 @@ Outcome checkArrived(const Source& source, const QByteArray& destination,
                      FileOps::Failure* error)
 {
     struct stat st;
-    if (!expected || (::lstat(destination.constData(), &st) == 0 && expected->sameAfterMove(st)))
+    if (!expected || (::lstat(destination.constData(), &st) == 0 && expected->sameAfterMove(st) &&
+                      expected->sameHead(AT_FDCWD, destination.constData())))
         return Outcome::Moved;
     if (::renameat2(AT_FDCWD, destination.constData(), source.folderFd, source.name.constData(),
                     RENAME_NOREPLACE) == 0) {
@@ -334,10 +335,14 @@ FileOps::MoveResult Trash::moveToTrashAt(int folderFd, const QByteArray& name, c
         failErrno(error, errno);
         return MoveResult::Failed;
     }
-    if (expected && !expected->unchanged(entry)) {
+    if (expected &&
+        !(expected->unchanged(entry) && expected->sameHead(folderFd, name.constData()))) {
         fail(error, QStringLiteral("it is not the entry that was checked"));
         return MoveResult::Changed;
     }
+    const EntryState held = expected ? expected->heldAt(folderFd, name.constData()) : EntryState();
+    if (expected)
+        expected = &held;
     // The entry keeps its own name; only the folder it lies in is resolved.
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString parent = resolvedFolder(QFileInfo(absolute).path());

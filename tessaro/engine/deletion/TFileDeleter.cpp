@@ -397,7 +397,7 @@ Step removeChecked(const At& at, const EntryState& state, int method, const QStr
             return {}; // gone already: nothing of it is lost
         return failedErrno(QStringLiteral("Delete"), Failed, at);
     }
-    if (!state.unchanged(st))
+    if (!state.unchanged(st) || !state.sameHead(at.folderFd, at.name.constData()))
         return {Step::Changed, Done, 0};
     if (heard(cancelled))
         return Step::stopped();
@@ -488,10 +488,18 @@ void setBeforeDeleteHook(BeforeDeleteHook hook)
 
 EntryState lookAt(const QString& path)
 {
-    struct stat st;
-    if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
-        return {};
-    return EntryState::of(st);
+    QByteArray name;
+    const int folderFd = LongPath::openParent(QFile::encodeName(path), &name);
+    if (folderFd < 0) {
+        // A folder that may be passed through but not read.
+        struct stat st;
+        if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+            return {};
+        return EntryState::of(st);
+    }
+    const EntryState state = EntryState::at(folderFd, name.constData());
+    ::close(folderFd);
+    return state;
 }
 
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
@@ -526,7 +534,7 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
         return errno == ENOENT
                    ? done
                    : fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, at), folder);
-    if (checked ? !checked->unchanged(st)
+    if (checked ? !checked->unchanged(st) || !checked->sameHead(at.folderFd, at.name.constData())
                 : (kind == Kind::File) != S_ISREG(st.st_mode) ||
                       (kind == Kind::Folder) != S_ISDIR(st.st_mode)) {
         splog_d(
