@@ -495,6 +495,8 @@ private slots:
             << 2 << more({{"has_more", true}, {"cursor", 2}}) << 2 << 100;
         QTest::newRow("Dropbox, more as text persists")
             << 2 << more({{"has_more", "true"}, {"cursor", "Big|2"}}) << 2 << 100;
+        QTest::newRow("Dropbox, cursor without whether more follows persists")
+            << 2 << more({{"cursor", "Big|2"}}) << 2 << 100;
     }
 
     void unreadablePageIsTriedAgain()
