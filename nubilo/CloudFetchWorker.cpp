@@ -152,6 +152,8 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                              .arg(leftOut));
             if (!failed && (unreadable || leftOut > 0))
                 emit folderIncomplete(id);
+            else if (!failed && !aborted())
+                emit folderListed(id);
         }
     }
     // A worker stopped before it ran still ends its run, so the scan always ends.
