@@ -1,3 +1,4 @@
+#include "AddressSpaceBudget.h"
 #include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
@@ -352,6 +353,54 @@ private slots:
         QCOMPARE(run.values(), QList<double>{100.0});
     }
 
+    // A thumbnail is kept only as a kind of picture the services send, sized from its header
+    // before it is decoded. A compressed drawing would be unpacked whole by Qt's decoder (a
+    // megabyte of it to a gigabyte) and, kept, decoded again by every later scan: it is refused
+    // unread at each attempt and never kept; so is any other kind. The memory the test may take
+    // is bounded: unpacking the bomb would fail here, not fill the machine.
+    void onlyTheServicesKindsOfPictureAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("kept");
+        const cv::Mat photo = TestImages::photo(64, 48, 3);
+        QTest::newRow("JPEG") << TestImages::encode(photo, ".jpg") << true;
+        QTest::newRow("PNG") << TestImages::encode(photo, ".png") << true;
+        QTest::newRow("WebP") << TestImages::encode(photo, ".webp") << true;
+        QTest::newRow("compressed drawing") << TestImages::svgzBomb(64 << 20) << false;
+        QTest::newRow("compressed drawing of a gigabyte")
+            << TestImages::svgzBomb(qint64(1) << 30) << false;
+        QTest::newRow("drawing") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                               "width=\"8\" height=\"8\"><rect width=\"8\" "
+                                               "height=\"8\" fill=\"red\"/></svg>")
+                                 << false;
+        QTest::newRow("GIF") << TestImages::redGif() << false;
+        QTest::newRow("BMP") << TestImages::encode(photo, ".bmp") << false;
+    }
+
+    void onlyTheServicesKindsOfPictureAreKept()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, kept);
+        server.http().setResponse("GET", "/thumbs/P",
+                                  {200, body, {{"Content-Type", "image/jpeg"}}, 0});
+        AddressSpaceBudget budget(qint64(768) << 20);
+        QVERIFY(budget.isSet());
+        Run run(folder, {picture("P", server.http().url("/thumbs/P").toString())});
+        QVERIFY(run.finished.wait(10000));
+        QFile file(target("P"));
+        QCOMPARE(file.exists(), kept);
+        if (kept) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), body);
+            QCOMPARE(run.downloaded.size(), 1);
+        } else {
+            QVERIFY(!QFile::exists(ThumbnailCache::recordPath(target("P"))));
+            QVERIFY(run.downloaded.isEmpty());
+            QCOMPARE(run.failed.size(), TCloudThumbnailDownloader::maxAttempts);
+        }
+        QCOMPARE(server.http().requestCount(), kept ? 1 : TCloudThumbnailDownloader::maxAttempts);
+    }
+
     // A picture fetched earlier in the session is reused only for the content it shows: a file
     // replaced in the cloud (another hash) is fetched again, and so is one without a hash, and
     // one whose file is no picture (left by an earlier version, or changed since).
@@ -376,6 +425,9 @@ private slots:
         QTest::newRow("same content, picture cut short")
             << "h1"
             << "h1" << earlier.left(earlier.size() / 2) << false;
+        QTest::newRow("same content, compressed drawing")
+            << "h1"
+            << "h1" << TestImages::svgzBomb(64 << 20) << false;
     }
 
     void earlierPictureIsReusedForItsContentOnly()
