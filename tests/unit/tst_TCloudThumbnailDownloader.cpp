@@ -181,6 +181,11 @@ private slots:
         QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 120000 << 6;
         QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 120000 << 11;
         QTest::newRow("twelve ahead of thirty") << 0 << 12 << 30 << 120000 << 12;
+        // Silence four time-outs long, as in the program: five rounds of stalled pictures.
+        QTest::newRow("thirty ahead of thirty, silence of four time-outs")
+            << 0 << 30 << 30 << 1600 << 30;
+        QTest::newRow("thirty ahead of thirty, after some, silence of four time-outs")
+            << 3 << 30 << 30 << 1600 << 30;
         // Six at a time, 400 ms each: three rounds at the most (the first answer may fall into
         // the first).
         QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 800 << 18;
@@ -222,6 +227,46 @@ private slots:
             asked += request.path.startsWith("/thumbs/S");
         QVERIFY2(asked <= mostAsked, qPrintable(QString::number(asked))); // none asked twice
         QCOMPARE(run.values().last(), 100.0);
+    }
+
+    // A picture past its whole bound that keeps coming at a pace that ends it within the longer
+    // bound is let finish; one that drips slower, or whose length is not known, is given up at
+    // the bound and not asked again.
+    void slowPictureThatKeepsComingFinishes_data()
+    {
+        QTest::addColumn<int>("dripMs");
+        QTest::addColumn<bool>("withoutLength");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("slow, alive") << 1 << false << true;
+        QTest::newRow("a drip") << 40 << false << false;
+        QTest::newRow("slow, alive, length unknown") << 1 << true << false;
+    }
+
+    void slowPictureThatKeepsComingFinishes()
+    {
+        QFETCH(int, dripMs);
+        QFETCH(bool, withoutLength);
+        QFETCH(bool, kept);
+        const QByteArray body = TestImages::encode(TestImages::photo(40, 40, 5), ".jpg");
+        QVERIFY(body.size() > 1000); // longer than the whole bound at a byte a millisecond
+        Response slow{200, body, {{"Content-Type", "image/jpeg"}}, 0};
+        slow.streamedBytes = body.size();
+        slow.dripMs = dripMs;
+        slow.withoutLength = withoutLength;
+        server.http().setResponse("GET", "/thumbs/slow", slow);
+        // The longer bound far past what the slow one needs, and far short of the drip.
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 600, 120000, 24000});
+        Run run(folder, {picture("slow", server.http().url("/thumbs/slow").toString())});
+        const bool ended = run.finished.wait(40000);
+        TCloudThumbnailDownloader::setTimings({100, 50, 500});
+        QVERIFY(ended);
+        QFile file(target("slow"));
+        QCOMPARE(file.exists(), kept);
+        if (kept) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), body);
+        }
+        QCOMPARE(server.http().requestCount(), 1);
     }
 
     // A thumbnail answered 401 waits for the provider's refresh and comes with the new token;
