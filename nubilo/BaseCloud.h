@@ -49,6 +49,14 @@ public:
     virtual bool parseFilesPage(const QByteArray& reply, QString& cursor,
                                 QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders,
                                 int& leftOut) = 0;
+    // Whether the cursor a page of folderId's listing gave goes on with that listing (logged
+    // when not): a page that leads elsewhere cannot be read as one of it.
+    virtual bool continuesListingOf(const QString& folderId, const QString& cursor) const
+    {
+        Q_UNUSED(folderId);
+        Q_UNUSED(cursor);
+        return true;
+    }
     virtual QUrl foldersListUrl(const QString& folderId, const QString& nextLink) = 0;
     virtual bool parseFoldersPage(const QByteArray& reply, QString& cursor,
                                   QList<CloudFileInfo>& folders, int& leftOut) = 0;

@@ -93,10 +93,15 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                 QList<CloudFileInfo> pageFolders;
                 int pageLeftOut = 0;
                 const auto readPage = [&](const QByteArray& page) {
-                    return mode == Files
-                               ? cloud->parseFilesPage(page, cursor, pageFiles, pageFolders,
-                                                       pageLeftOut)
-                               : cloud->parseFoldersPage(page, cursor, pageFolders, pageLeftOut);
+                    const bool read =
+                        mode == Files
+                            ? cloud->parseFilesPage(page, cursor, pageFiles, pageFolders,
+                                                    pageLeftOut)
+                            : cloud->parseFoldersPage(page, cursor, pageFolders, pageLeftOut);
+                    if (read && cloud->continuesListingOf(id, cursor))
+                        return true;
+                    cursor.clear();
+                    return false;
                 };
                 const Answer answer = request.url().isValid()
                                           ? send(manager, cloud, request, body, readPage)
@@ -147,6 +152,8 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                              .arg(leftOut));
             if (!failed && (unreadable || leftOut > 0))
                 emit folderIncomplete(id);
+            else if (!failed && !aborted())
+                emit folderListed(id);
         }
     }
     // A worker stopped before it ran still ends its run, so the scan always ends.

@@ -64,6 +64,8 @@ signals:
     // The service answered for the folder, but not every page or entry could be read: what
     // could was reported, the rest is missing. Comes once per folder, never with syncError.
     void folderIncomplete(QString folderId);
+    // Every page and entry of the folder's listing was read.
+    void folderListed(QString folderId);
     void finished();
 
 private:

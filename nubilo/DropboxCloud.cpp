@@ -11,17 +11,21 @@
 
 namespace {
 
-// The cursor of the next page: none when the page says no more follows. False when it says
-// more follows without a cursor to go on with (or says it in no way the service does): taken
-// for the last page, it would end the listing as if complete.
+// The cursor of the next page: none when the page says no more follows. False when it does
+// not say whether more follows, or says so without a cursor to go on with: taken for the last
+// page, it would end the listing as if complete.
 bool readCursor(const QJsonObject& page, QString& cursor)
 {
     cursor.clear();
     const QJsonValue more = page.value(QLatin1String("has_more"));
     const QJsonValue next = page.value(QLatin1String("cursor"));
-    if (more.isUndefined() || (more.isBool() && !more.toBool()))
+    if (!more.isBool()) {
+        cloudLog(QStringLiteral("Dropbox: a page that does not say whether more follows"));
+        return false;
+    }
+    if (!more.toBool())
         return true;
-    if (!more.isBool() || !next.isString() || next.toString().isEmpty()) {
+    if (!next.isString() || next.toString().isEmpty()) {
         cloudLog(QStringLiteral("Dropbox: a page that says more follows without a cursor"));
         return false;
     }

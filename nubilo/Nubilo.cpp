@@ -617,6 +617,7 @@ void Nubilo::init_traversal_folder()
     connect(worker, &CloudFetchWorker::syncFolderFinished, this, &Nubilo::fetch_folder_complated);
     connect(worker, &CloudFetchWorker::syncError, this, &Nubilo::fetch_error);
     connect(worker, &CloudFetchWorker::folderIncomplete, this, &Nubilo::folderListingIncomplete);
+    connect(worker, &CloudFetchWorker::folderListed, this, &Nubilo::folderListingComplete);
     folderThread = thread;
     folderAbort = worker->abortFlag();
     thread->start(QThread::InheritPriority);

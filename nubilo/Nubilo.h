@@ -130,6 +130,8 @@ signals:
     // Folder browsing: the service answered for the folder, but not every page or entry could
     // be read; the folders found came with onFindedFolders, others may be missing.
     void folderListingIncomplete(QString folderId);
+    // Folder browsing: every page and entry of the folder's listing was read.
+    void folderListingComplete(QString folderId);
     // The account's token was refused and could not be renewed: the scan stopped, and the
     // account must be signed in again. Comes before the scan's end.
     void signInNeeded(QString account, int cloudType);

@@ -39,6 +39,42 @@ bool OneDriver::isPagingLink(const QString& link)
            CloudEndpoints::sameOrigin(next, CloudEndpoints::current().graph);
 }
 
+bool OneDriver::continuesListing(const QString& link, const QString& folderId)
+{
+    if (!isPagingLink(link))
+        return false;
+    // Graph may write an id's characters encoded or not: the paths are compared decoded.
+    const QString path = QUrl(link, QUrl::StrictMode).path(QUrl::FullyDecoded);
+    const auto listed = [&path](const QString& id) {
+        return path == firstPageUrl(id, 0).path(QUrl::FullyDecoded);
+    };
+    // The top folder is listed under either name.
+    if (folderId.isEmpty() || folderId == QLatin1String("root"))
+        return listed({}) || listed(QStringLiteral("root"));
+    return listed(folderId);
+}
+
+bool OneDriver::continuesListingOf(const QString& folderId, const QString& cursor) const
+{
+    if (cursor.isEmpty() || continuesListing(cursor, folderId))
+        return true;
+    cloudLog(QStringLiteral("OneDrive: a paging link into another listing refused"));
+    return false;
+}
+
+QUrl OneDriver::firstPageUrl(const QString& folderId, int pageSize)
+{
+    const QString path =
+        folderId.isEmpty()
+            ? QStringLiteral("v1.0/me/drive/root/children")
+            : QStringLiteral("v1.0/me/drive/items/%1/children").arg(encodedId(folderId));
+    QUrl url = CloudEndpoints::at(CloudEndpoints::current().graph, path);
+    url.setQuery(
+        QStringLiteral("$top=%1&$select=%2")
+            .arg(QString::number(std::clamp(pageSize, 50, 2000)), QLatin1String(selectFields)));
+    return url;
+}
+
 QString OneDriver::encodedId(const QString& id)
 {
     // "!" stays as Graph writes it; "." is encoded so that no id can be a dot segment.
@@ -83,24 +119,16 @@ bool OneDriver::exchangeRefresh(const QString& refreshToken, bool announce, int&
 
 QUrl OneDriver::filesListUrl(const QString& folderId, const QString& nextLink, int pageSize)
 {
-    const CloudEndpoints endpoints = CloudEndpoints::current();
-    if (!nextLink.isEmpty()) {
-        // The bearer token goes with the request: follow links to Graph only. A link that is
-        // no full address is refused too: read as the first page, it would never end.
-        if (isPagingLink(nextLink))
-            return QUrl(nextLink, QUrl::StrictMode);
-        cloudLog(QStringLiteral("OneDrive: paging link refused: another host, or no full address"));
-        return {};
-    }
-    const QString path =
-        folderId.isEmpty()
-            ? QStringLiteral("v1.0/me/drive/root/children")
-            : QStringLiteral("v1.0/me/drive/items/%1/children").arg(encodedId(folderId));
-    QUrl url = CloudEndpoints::at(endpoints.graph, path);
-    url.setQuery(
-        QStringLiteral("$top=%1&$select=%2")
-            .arg(QString::number(std::clamp(pageSize, 50, 2000)), QLatin1String(selectFields)));
-    return url;
+    if (nextLink.isEmpty())
+        return firstPageUrl(folderId, pageSize);
+    // The bearer token goes with the request: follow links to Graph only. A link that is no
+    // full address is refused too: read as the first page, it would never end. One into
+    // another listing would leave the rest of this one unlisted.
+    if (continuesListing(nextLink, folderId))
+        return QUrl(nextLink, QUrl::StrictMode);
+    cloudLog(QStringLiteral("OneDrive: paging link refused: another host or listing, or no full "
+                            "address"));
+    return {};
 }
 
 QUrl OneDriver::foldersListUrl(const QString& folderId, const QString& nextLink)

@@ -31,7 +31,12 @@ public:
     // A paging link that may be followed: a full address at Graph's own origin, which the
     // bearer token may go to.
     static bool isPagingLink(const QString& link);
+    // A paging link that goes on with the listing of folderId: the same path its first page
+    // asked for.
+    static bool continuesListing(const QString& link, const QString& folderId);
+    bool continuesListingOf(const QString& folderId, const QString& cursor) const override;
 
 protected:
+    static QUrl firstPageUrl(const QString& folderId, int pageSize);
     bool exchangeRefresh(const QString& refreshToken, bool announce, int& status) override;
 };

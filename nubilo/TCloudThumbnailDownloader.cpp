@@ -29,6 +29,10 @@ const char* const redirectsProperty = "redirects";
 const char* const tokenProperty = "token";
 const char* const timedOutProperty = "timedOut"; // moved no data for the time-out
 const char* const overdueProperty = "overdue";   // took longer than its whole bound
+const char* const startedProperty = "startedAt"; // when its clocks started
+const char* const receivedProperty = "received"; // bytes so far, and of the whole answer
+const char* const expectedProperty = "expected";
+const char* const slowProperty = "slow"; // given the longer bound
 const char* const hostProperty = "host";
 const char* const clockName = "timeOutClock";
 const char* const boundName = "totalClock";
@@ -119,6 +123,7 @@ void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& t
     awaitingRenewal.clear();
     clock.start();
     quietSinceMs = 0;
+    stalledSinceHeard = false;
     for (const CloudFileInfo& file : files) {
         if (file.thumbnail.isEmpty()) {
             ++finished; // no picture will come for it
@@ -221,7 +226,9 @@ void TCloudThumbnailDownloader::startNext()
 {
     if (cancelled || pending.isEmpty())
         return;
-    const DownloadTask task = pending.takeFirst();
+    // While the pictures tried last stalled and nothing answered, the ones at the other end
+    // of the queue tell a silent service from a run of stalled pictures.
+    const DownloadTask task = stalledSinceHeard ? pending.takeLast() : pending.takeFirst();
     const QString target = targetOf(task);
     if (ThumbnailCache::holds(target, task.info)) {
         // Fetched before in this session for the same content: the same picture.
@@ -292,17 +299,50 @@ void TCloudThumbnailDownloader::startClock(QNetworkReply* reply)
 {
     // Silence is counted only while something is asked.
     if (onWireTotal++ == 0)
-        heardFrom();
+        quietSinceMs = clock.elapsed();
     ++onWire[reply->property(hostProperty).toString()];
     QTimer* stall = abortClock(reply, clockName, timedOutProperty, m_timings.timeoutMs);
     // Moving data keeps a picture from stalling and the service from counting as silent...
     connect(reply, &QNetworkReply::downloadProgress, stall, qOverload<>(&QTimer::start));
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received) {
-        if (received > 0)
-            heardFrom();
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, reply](qint64 received, qint64 expected) {
+                reply->setProperty(receivedProperty, received);
+                reply->setProperty(expectedProperty, expected);
+                if (received > 0)
+                    heardFrom();
+            });
+    // ...but a picture that drips gets no longer than its whole bound, or than the longer one
+    // when its pace so far would end it within that.
+    reply->setProperty(startedProperty, clock.elapsed());
+    auto* bound = new QTimer(reply);
+    bound->setObjectName(QLatin1String(boundName));
+    bound->setSingleShot(true);
+    connect(bound, &QTimer::timeout, this, [this, reply, bound] {
+        if (!outOfTime(reply, bound))
+            return;
+        reply->setProperty(overdueProperty, true);
+        reply->abort();
     });
-    // ...but a picture that drips gets no longer than its whole bound.
-    abortClock(reply, boundName, overdueProperty, m_timings.totalMs);
+    bound->start(m_timings.totalMs);
+}
+
+bool TCloudThumbnailDownloader::outOfTime(QNetworkReply* reply, QTimer* bound) const
+{
+    if (reply->property(slowProperty).isValid())
+        return true;
+    const qint64 received = reply->property(receivedProperty).toLongLong();
+    const qint64 expected = reply->property(expectedProperty).toLongLong();
+    const qint64 elapsedMs =
+        qMax<qint64>(1, clock.elapsed() - reply->property(startedProperty).toLongLong());
+    // Without its length, or nothing yet, a reply's end cannot be foreseen.
+    if (received <= 0 || expected <= received || elapsedMs >= m_timings.slowMs)
+        return true;
+    const double endMs = double(elapsedMs) * double(expected) / double(received);
+    if (endMs > double(m_timings.slowMs))
+        return true;
+    reply->setProperty(slowProperty, true);
+    bound->start(int(m_timings.slowMs - elapsedMs));
+    return false;
 }
 
 void TCloudThumbnailDownloader::leaveWire(QNetworkReply* reply)
@@ -431,6 +471,8 @@ bool TCloudThumbnailDownloader::handleRefusal(QNetworkReply* reply, DownloadTask
                      .arg(task.info.id));
         emit fileFailed(task.info.thumbnail, maxAttempts);
         giveUp(task);
+        if (!overdue)
+            stalledSinceHeard = true;
         // Only the service's silence gives up the others: stalled pictures may hold every
         // connection to the host for a while, with the pictures behind them still to come.
         if (!overdue && clock.elapsed() - quietSinceMs >= m_timings.silentMs)

@@ -15,6 +15,7 @@ class CloudServiceGate;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+class QTimer;
 
 // One queued thumbnail download; a copy travels with its request.
 struct DownloadTask
@@ -32,9 +33,11 @@ Q_DECLARE_METATYPE(DownloadTask)
 // id with ".jpg", a bounded number of requests at a time, in the thread it was moved to.
 // Failed requests, and answers that are no picture, are tried again, with a growing pause, once
 // the queue has drained; a 401 waits for the provider's one refresh, a throttled answer holds
-// every request. A picture that stalls for the time-out, or takes longer than its whole bound,
-// is given up; when nothing at all has answered for a longer stretch, the service is silent and
-// every picture still waiting is given up too.
+// every request. A picture that stalls for the time-out, or takes longer than its whole bound
+// without coming at a pace that ends it within the longer one, is given up. Once one stalled
+// and nothing has answered since, the next pictures are taken from the other end of the queue:
+// stalled pictures lie together (one folder's), and only when those too stay unanswered for a
+// longer stretch is the service silent, and every picture still waiting given up.
 class NUBILO_EXPORT TCloudThumbnailDownloader : public QObject
 {
     Q_OBJECT
@@ -45,11 +48,13 @@ public:
         int retryBaseMs = 500; // shifted left by the failed attempts
         int retryCapMs = 5000;
         int timeoutMs = 30000; // a request that moves no data for this long is given up
-        int totalMs = 60000;   // and one that is not done this long after it went out
-        // Nothing answered for this long while requests wait: the service is silent. Stalled
-        // pictures can hold every connection to the host for a time-out per six of them, so it
-        // lets several such rounds pass.
+        int totalMs = 60000;   // and one that is not done this long after it went out,
+                               // unless its pace so far ends it within slowMs
+        // Nothing answered for this long while requests wait, pictures from both ends of the
+        // queue among them: the service is silent. Stalled pictures can hold every connection
+        // to the host for a time-out per six of them, so it lets several such rounds pass.
         int silentMs = 120000;
+        int slowMs = 240000;
     };
     // For downloaders made afterwards; tests shorten them.
     static void setTimings(const Timings& timings);
@@ -118,7 +123,14 @@ private:
     // The time-out clocks of a reply: see send().
     void startClock(QNetworkReply* reply);
     // Something came from a service: it is not silent.
-    void heardFrom() { quietSinceMs = clock.elapsed(); }
+    void heardFrom()
+    {
+        quietSinceMs = clock.elapsed();
+        stalledSinceHeard = false;
+    }
+    // The whole bound of a reply ran out: false when it comes at a pace that ends it within
+    // the longer bound, which it then gets.
+    bool outOfTime(QNetworkReply* reply, QTimer* bound) const;
     // The reply ended: the next one waiting for its host's connection goes on the wire.
     void leaveWire(QNetworkReply* reply);
 
@@ -135,6 +147,8 @@ private:
     QElapsedTimer clock;
     // On clock: since when requests have been on the wire with nothing answered.
     qint64 quietSinceMs = 0;
+    // A picture stalled and nothing has answered since.
+    bool stalledSinceHeard = false;
     QHash<QString, int> onWire; // by host: replies whose clock runs
     int onWireTotal = 0;
     QHash<QString, QList<QNetworkReply*>> waitingForWire; // by host, oldest first

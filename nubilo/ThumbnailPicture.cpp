@@ -5,41 +5,26 @@
 #include "JpegStream.h"
 
 #include <QBuffer>
-#include <QImage>
-#include <QImageReader>
 
 #include <opencv2/imgcodecs.hpp>
 
-namespace {
-
-// Formats the OpenCV decoders do not size are left to Qt's reader, as the similar stage leaves
-// them.
-bool qtDecodes(const QByteArray& bytes)
+bool ThumbnailPicture::isServiceKind(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > ThumbnailPicture::maxPixels)
-        return false;
-    return !reader.read().isNull();
+    return bytes.startsWith("\xFF\xD8\xFF") || bytes.startsWith("\x89PNG\r\n\x1A\n") ||
+           (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP");
 }
-
-} // namespace
 
 bool ThumbnailPicture::decodes(const QByteArray& bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > maxBytes)
+    // Only the kinds the services send, each sized by its header before any decoder sees it:
+    // a kind that states no size up front (a compressed drawing) may unpack to any size.
+    if (bytes.isEmpty() || bytes.size() > maxBytes || !isServiceKind(bytes))
         return false;
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return false;
     const ImageHeader header = ImageHeader::read(buffer);
-    if (!header.isSized())
-        return qtDecodes(bytes);
     // A picture too large to be read whole is no thumbnail.
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     if (header.scaleWithin(maxPixels) != 1 || JpegStream::cutOff(data, size_t(bytes.size())))

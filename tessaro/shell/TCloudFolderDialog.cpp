@@ -66,6 +66,8 @@ TCloudFolderDialog::TCloudFolderDialog(const QString& account, int cloudType, Nu
         connect(cloud, &Nubilo::onAuthorizedFailed, this, [this] { onFetchFailed(); });
         connect(cloud, &Nubilo::folderListingIncomplete, this,
                 &TCloudFolderDialog::onListingIncomplete);
+        connect(cloud, &Nubilo::folderListingComplete, this,
+                &TCloudFolderDialog::onListingComplete);
     }
     connect(treeWidget, &QTreeWidget::itemExpanded, this, &TCloudFolderDialog::onItemExpanded);
     connect(treeWidget, &QTreeWidget::itemChanged, this, &TCloudFolderDialog::onItemChanged);
@@ -217,14 +219,37 @@ void TCloudFolderDialog::onListingIncomplete(const QString& folderId)
     // A folder that showed nothing yet may be opened again to ask once more.
     if (item == pendingItem && !item->data(0, LoadedRole).toBool())
         pendingItem = nullptr;
-    const QString name = QLocale().quoteString(item->text(0));
-    if (!incompleteFolders.contains(name))
-        incompleteFolders.append(name);
+    const QString id = item->data(0, IdRole).toString();
+    if (!incompleteFolders.contains(id))
+        incompleteFolders.append(id);
+    showIncompleteNote();
+}
+
+void TCloudFolderDialog::onListingComplete(const QString& folderId)
+{
+    // Listed whole when asked again: the note no longer stands for it.
+    QTreeWidgetItem* item = itemsById.value(folderId);
+    if (item && incompleteFolders.removeAll(item->data(0, IdRole).toString()) > 0)
+        showIncompleteNote();
+}
+
+void TCloudFolderDialog::showIncompleteNote()
+{
+    QStringList names;
+    for (const QString& id : std::as_const(incompleteFolders)) {
+        if (const QTreeWidgetItem* item = itemsById.value(id))
+            names.append(QLocale().quoteString(item->text(0)));
+    }
+    if (names.isEmpty()) {
+        noteLabel->hide();
+        noteLabel->clear();
+        return;
+    }
     noteLabel->setText(
         QCoreApplication::translate("TCloudFolderDialog",
                                     "Not every folder in %1 could be listed: the cloud service "
                                     "sent an answer that could not be read. Folders may be "
                                     "missing here.")
-            .arg(QLocale().createSeparatedList(incompleteFolders)));
+            .arg(QLocale().createSeparatedList(names)));
     noteLabel->show();
 }

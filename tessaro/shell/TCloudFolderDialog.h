@@ -50,12 +50,15 @@ private:
     void collect(QTreeWidgetItem* item);
     void onFetchFailed();
     void onListingIncomplete(const QString& folderId);
+    void onListingComplete(const QString& folderId);
+    void showIncompleteNote();
 
     QTreeWidget* treeWidget = nullptr;
     WaitingSpinnerWidget* waitSpinner = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
     QLabel* noteLabel = nullptr;
-    QStringList incompleteFolders; // names, as the note gives them
+    // Folders whose last listing was incomplete, by id, in the order the note names them.
+    QStringList incompleteFolders;
     QTreeWidgetItem* rootItem = nullptr;
     Nubilo* cloud = nullptr;
     QTreeWidgetItem* pendingItem = nullptr;

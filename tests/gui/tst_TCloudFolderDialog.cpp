@@ -356,6 +356,49 @@ private slots:
         QCOMPARE(accepted(dialog), Folders({{type == 7 ? "P1" : "id:p1", "P1"}}));
     }
 
+    // A folder whose listing could not be read shows nothing and may be opened again; listed
+    // whole then, the note no longer names it, and names the folders still incomplete.
+    void folderListedWhenOpenedAgainLeavesTheNote()
+    {
+        auto dialog = open({});
+        QVERIFY(dialog);
+        const QByteArray portal = "<html><body>Sign in to the network</body></html>";
+        for (const QString& id : QStringList{"A", "B"}) {
+            // As often as the picker's worker asks.
+            for (int i = 0; i < 2; ++i)
+                server.http().enqueueResponse("GET", "/v1.0/me/drive/items/" + id + "/children",
+                                              {200, portal, {{"Content-Type", "text/html"}}, 0});
+        }
+        const auto note = [&](const QStringList& names) {
+            QStringList quoted;
+            for (const QString& name : names)
+                quoted << QLocale().quoteString(name);
+            return "Not every folder in " + QLocale().createSeparatedList(quoted) +
+                   " could be listed: the cloud service sent an answer that could not be read. "
+                   "Folders may be missing here.";
+        };
+        dialog->show();
+        for (const QString& id : QStringList{"A", "B"}) {
+            item(*dialog, id)->setExpanded(true);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return dialog->incompleteNote()->text().contains(QLocale().quoteString(id));
+                },
+                5000));
+        }
+        QCOMPARE(dialog->incompleteNote()->text(), note({"A", "B"}));
+        QCOMPARE(item(*dialog, "A")->childCount(), 0);
+
+        item(*dialog, "A")->setExpanded(false);
+        QVERIFY(expand(*dialog, "A", 2));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->incompleteNote()->text(), note({"B"}), 5000);
+        QVERIFY(dialog->incompleteNote()->isVisible());
+
+        item(*dialog, "B")->setExpanded(false);
+        QVERIFY(expand(*dialog, "B", 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->incompleteNote()->isVisible(), 5000);
+    }
+
     void failedListingClosesWithAWarning()
     {
         DialogScript script;

@@ -15,4 +15,8 @@ public:
     static QByteArray encode(const cv::Mat& image, const char* extension, int jpegQuality = 90);
     // A 1 x 1 GIF whose only pixel is pure red (Qt reads GIF but cannot write it).
     static QByteArray redGif();
+    // A gzip-compressed 8 x 8 drawing (.svgz) that unpacks to at least `inflatedBytes` bytes,
+    // almost all blanks: about a thousandth of that when compressed. Made in a few milliseconds
+    // whatever its unpacked size.
+    static QByteArray svgzBomb(qint64 inflatedBytes);
 };

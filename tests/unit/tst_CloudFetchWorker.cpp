@@ -614,7 +614,9 @@ private slots:
         for (int i = 0; i < 50; ++i)
             first.append(oneDriveFiles("s", 50).at(i));
         FakeHttpServer::Response page = FakeCloudServer::json(
-            200, {{"value", first}, {"@odata.nextLink", server.http().url("/more").toString()}});
+            200, {{"value", first},
+                  {"@odata.nextLink",
+                   server.http().url("/v1.0/me/drive/items/S/children?$skiptoken=50").toString()}});
         page.delayMs = 200;
         server.http().enqueueResponse("GET", "/v1.0/me/drive/items/S/children", page);
         Running r;

@@ -121,6 +121,13 @@ private slots:
             << QByteArray(R"({"entries":[],"cursor":7,"has_more":true})") << "" << false;
         QTest::newRow("more as text")
             << QByteArray(R"({"entries":[],"cursor":"C","has_more":"true"})") << "" << false;
+        // Whether more follows is no choice of the service's: a page that does not say is
+        // not known to be the last.
+        QTest::newRow("cursor, more not said")
+            << QByteArray(R"({"entries":[],"cursor":"C"})") << "" << false;
+        QTest::newRow("more not said") << QByteArray(R"({"entries":[]})") << "" << false;
+        QTest::newRow("more null")
+            << QByteArray(R"({"entries":[],"cursor":"C","has_more":null})") << "" << false;
         QTest::newRow("HTML") << QByteArray("<html><body>Sign in to the network</body></html>")
                               << "" << false;
         QTest::newRow("JSON cut short")

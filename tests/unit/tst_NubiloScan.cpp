@@ -482,6 +482,12 @@ private slots:
         QTest::newRow("OneDrive, paging link true persists") << 7 << linked(true) << 2 << 300;
         QTest::newRow("OneDrive, paging link to another host persists")
             << 7 << linked(elsewhere) << 2 << 300;
+        // Followed, it would list the top folder's files again and never the rest of SUB.
+        QTest::newRow("OneDrive, paging link into another folder persists")
+            << 7
+            << linked(
+                   server.http().url("/v1.0/me/drive/items/BIG/children?$skiptoken=0").toString())
+            << 2 << 300;
         QTest::newRow("Dropbox, HTML page once") << 2 << html << 1 << 600;
         QTest::newRow("Dropbox, JSON cut short once") << 2 << cutDropbox << 1 << 600;
         QTest::newRow("Dropbox, JSON cut short persists") << 2 << cutDropbox << 2 << 100;
@@ -495,6 +501,8 @@ private slots:
             << 2 << more({{"has_more", true}, {"cursor", 2}}) << 2 << 100;
         QTest::newRow("Dropbox, more as text persists")
             << 2 << more({{"has_more", "true"}, {"cursor", "Big|2"}}) << 2 << 100;
+        QTest::newRow("Dropbox, cursor without whether more follows persists")
+            << 2 << more({{"cursor", "Big|2"}}) << 2 << 100;
     }
 
     void unreadablePageIsTriedAgain()

@@ -371,7 +371,8 @@ private slots:
         FakeHttpServer::Response& drip = answers[2];
         drip.dripMs = 40; // never 5 s without a byte, so it never stalls
         drip.streamedBytes = endless ? qint64(1) << 40 : drip.body.size();
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 3000});
+        // The longer bound as much longer as the program's: the drip's pace would not end it.
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 3000, 120000, 12000});
         QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
         bool aborted = true;
         scan(servePictures(type, answers), type, nullptr, &aborted);
@@ -395,6 +396,10 @@ private slots:
         QTest::addColumn<int>("notCompared");
         QTest::newRow("OneDrive, twenty of 241") << 7 << 20 << 120000 << 20;
         QTest::newRow("Dropbox, twenty of 241") << 2 << 20 << 120000 << 20;
+        // Silence four time-outs long, as in the program: thirty stalled pictures in a row
+        // hold the connections for five.
+        QTest::newRow("OneDrive, thirty of 241, silence of four time-outs")
+            << 7 << 30 << 6000 << 30;
         QTest::newRow("OneDrive, a silent service") << 7 << 241 << 3000 << 241;
         QTest::newRow("Dropbox, a silent service") << 2 << 241 << 3000 << 241;
     }

@@ -65,7 +65,32 @@ private slots:
             << "" << 50 << "v1.0/me/drive/items/..%2Fx%3Fy%23z/children?$top=50&" + select;
         QTest::newRow("next link, upper case scheme")
             << "A"
-            << "HTTP://127.0.0.1:PORT/n?s=1" << 50 << "n?s=1";
+            << "HTTP://127.0.0.1:PORT/v1.0/me/drive/items/A/children?s=1" << 50
+            << "v1.0/me/drive/items/A/children?s=1";
+        QTest::newRow("next link, id written encoded")
+            << "A!1"
+            << "http://127.0.0.1:PORT/v1.0/me/drive/items/A%211/children?$skiptoken=2" << 50
+            << "v1.0/me/drive/items/A%211/children?$skiptoken=2";
+        QTest::newRow("next link of the top folder by its id")
+            << ""
+            << "http://127.0.0.1:PORT/v1.0/me/drive/items/root/children?$skiptoken=2" << 50
+            << "v1.0/me/drive/items/root/children?$skiptoken=2";
+        // The rest of the folder would never be listed, and nothing would say so.
+        QTest::newRow("next link into another folder")
+            << "A"
+            << "http://127.0.0.1:PORT/v1.0/me/drive/items/B/children?$skiptoken=2" << 50 << "";
+        QTest::newRow("next link into the top folder")
+            << "A"
+            << "http://127.0.0.1:PORT/v1.0/me/drive/root/children?$skiptoken=2" << 50 << "";
+        QTest::newRow("next link to the folder itself")
+            << "A"
+            << "http://127.0.0.1:PORT/v1.0/me/drive/items/A?$skiptoken=2" << 50 << "";
+        QTest::newRow("next link below the folder's children")
+            << "A"
+            << "http://127.0.0.1:PORT/v1.0/me/drive/items/A/children/B/children" << 50 << "";
+        QTest::newRow("next link, id with a dot segment")
+            << "A"
+            << "http://127.0.0.1:PORT/v1.0/me/drive/items/B/../A/children" << 50 << "";
         QTest::newRow("next link elsewhere") << "A"
                                              << "https://evil.example/n" << 50 << "";
         QTest::newRow("next link, other port") << "A"

@@ -1,3 +1,4 @@
+#include "AddressSpaceBudget.h"
 #include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
@@ -180,6 +181,11 @@ private slots:
         QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 120000 << 6;
         QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 120000 << 11;
         QTest::newRow("twelve ahead of thirty") << 0 << 12 << 30 << 120000 << 12;
+        // Silence four time-outs long, as in the program: five rounds of stalled pictures.
+        QTest::newRow("thirty ahead of thirty, silence of four time-outs")
+            << 0 << 30 << 30 << 1600 << 30;
+        QTest::newRow("thirty ahead of thirty, after some, silence of four time-outs")
+            << 3 << 30 << 30 << 1600 << 30;
         // Six at a time, 400 ms each: three rounds at the most (the first answer may fall into
         // the first).
         QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 800 << 18;
@@ -221,6 +227,46 @@ private slots:
             asked += request.path.startsWith("/thumbs/S");
         QVERIFY2(asked <= mostAsked, qPrintable(QString::number(asked))); // none asked twice
         QCOMPARE(run.values().last(), 100.0);
+    }
+
+    // A picture past its whole bound that keeps coming at a pace that ends it within the longer
+    // bound is let finish; one that drips slower, or whose length is not known, is given up at
+    // the bound and not asked again.
+    void slowPictureThatKeepsComingFinishes_data()
+    {
+        QTest::addColumn<int>("dripMs");
+        QTest::addColumn<bool>("withoutLength");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("slow, alive") << 1 << false << true;
+        QTest::newRow("a drip") << 40 << false << false;
+        QTest::newRow("slow, alive, length unknown") << 1 << true << false;
+    }
+
+    void slowPictureThatKeepsComingFinishes()
+    {
+        QFETCH(int, dripMs);
+        QFETCH(bool, withoutLength);
+        QFETCH(bool, kept);
+        const QByteArray body = TestImages::encode(TestImages::photo(40, 40, 5), ".jpg");
+        QVERIFY(body.size() > 1000); // longer than the whole bound at a byte a millisecond
+        Response slow{200, body, {{"Content-Type", "image/jpeg"}}, 0};
+        slow.streamedBytes = body.size();
+        slow.dripMs = dripMs;
+        slow.withoutLength = withoutLength;
+        server.http().setResponse("GET", "/thumbs/slow", slow);
+        // The longer bound far past what the slow one needs, and far short of the drip.
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 600, 120000, 24000});
+        Run run(folder, {picture("slow", server.http().url("/thumbs/slow").toString())});
+        const bool ended = run.finished.wait(40000);
+        TCloudThumbnailDownloader::setTimings({100, 50, 500});
+        QVERIFY(ended);
+        QFile file(target("slow"));
+        QCOMPARE(file.exists(), kept);
+        if (kept) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), body);
+        }
+        QCOMPARE(server.http().requestCount(), 1);
     }
 
     // A thumbnail answered 401 waits for the provider's refresh and comes with the new token;
@@ -352,6 +398,54 @@ private slots:
         QCOMPARE(run.values(), QList<double>{100.0});
     }
 
+    // A thumbnail is kept only as a kind of picture the services send, sized from its header
+    // before it is decoded. A compressed drawing would be unpacked whole by Qt's decoder (a
+    // megabyte of it to a gigabyte) and, kept, decoded again by every later scan: it is refused
+    // unread at each attempt and never kept; so is any other kind. The memory the test may take
+    // is bounded: unpacking the bomb would fail here, not fill the machine.
+    void onlyTheServicesKindsOfPictureAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("kept");
+        const cv::Mat photo = TestImages::photo(64, 48, 3);
+        QTest::newRow("JPEG") << TestImages::encode(photo, ".jpg") << true;
+        QTest::newRow("PNG") << TestImages::encode(photo, ".png") << true;
+        QTest::newRow("WebP") << TestImages::encode(photo, ".webp") << true;
+        QTest::newRow("compressed drawing") << TestImages::svgzBomb(64 << 20) << false;
+        QTest::newRow("compressed drawing of a gigabyte")
+            << TestImages::svgzBomb(qint64(1) << 30) << false;
+        QTest::newRow("drawing") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                               "width=\"8\" height=\"8\"><rect width=\"8\" "
+                                               "height=\"8\" fill=\"red\"/></svg>")
+                                 << false;
+        QTest::newRow("GIF") << TestImages::redGif() << false;
+        QTest::newRow("BMP") << TestImages::encode(photo, ".bmp") << false;
+    }
+
+    void onlyTheServicesKindsOfPictureAreKept()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, kept);
+        server.http().setResponse("GET", "/thumbs/P",
+                                  {200, body, {{"Content-Type", "image/jpeg"}}, 0});
+        AddressSpaceBudget budget(qint64(768) << 20);
+        QVERIFY(budget.isSet());
+        Run run(folder, {picture("P", server.http().url("/thumbs/P").toString())});
+        QVERIFY(run.finished.wait(10000));
+        QFile file(target("P"));
+        QCOMPARE(file.exists(), kept);
+        if (kept) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), body);
+            QCOMPARE(run.downloaded.size(), 1);
+        } else {
+            QVERIFY(!QFile::exists(ThumbnailCache::recordPath(target("P"))));
+            QVERIFY(run.downloaded.isEmpty());
+            QCOMPARE(run.failed.size(), TCloudThumbnailDownloader::maxAttempts);
+        }
+        QCOMPARE(server.http().requestCount(), kept ? 1 : TCloudThumbnailDownloader::maxAttempts);
+    }
+
     // A picture fetched earlier in the session is reused only for the content it shows: a file
     // replaced in the cloud (another hash) is fetched again, and so is one without a hash, and
     // one whose file is no picture (left by an earlier version, or changed since).
@@ -376,6 +470,9 @@ private slots:
         QTest::newRow("same content, picture cut short")
             << "h1"
             << "h1" << earlier.left(earlier.size() / 2) << false;
+        QTest::newRow("same content, compressed drawing")
+            << "h1"
+            << "h1" << TestImages::svgzBomb(64 << 20) << false;
     }
 
     void earlierPictureIsReusedForItsContentOnly()

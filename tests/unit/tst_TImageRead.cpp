@@ -1,3 +1,4 @@
+#include "AddressSpaceBudget.h"
 #include "ImagingLog.h"
 #include "LogCapture.h"
 #include "ProcessReads.h"
@@ -11,6 +12,7 @@
 #include "ImageFile.h"
 #include "ImageHeader.h"
 #include "JpegStream.h"
+#include "MemoryImageReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -332,6 +334,70 @@ private slots:
         QCOMPARE(m.at<cv::Vec3b>(0, 0), cv::Vec3b(0, 0, 255));
         QCOMPARE(QSize(w, h), QSize(1, 1));
         QVERIFY(log.contains("QImageReader size. File: " + path));
+    }
+
+    // Qt's drawing decoder unpacks compressed data whole, without a bound, before it gives a
+    // size, and reads a drawing's own pictures through Qt's reader unbounded too: a file of a
+    // megabyte could take gigabytes. Such files are not decoded, whichever way they are read;
+    // plain drawings still are. The memory the test may take is bounded: a decoder that
+    // unpacked the bomb would fail here, not fill the machine. (Bombs that fit in the head a
+    // file is recognised by: Qt's reader sizes those whole.)
+    void drawingsThatUnpackWithoutBoundAreNotDecoded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decoded");
+        const QByteArray open = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"8\" "
+                                "height=\"8\">";
+        const QByteArray square = "<rect width=\"8\" height=\"8\" fill=\"red\"/>";
+        const QByteArray embedded =
+            "data:image/svg+xml;base64," + TestImages::svgzBomb(32 << 20).toBase64();
+        QTest::newRow("drawing") << "plain.svg" << open + square + "</svg>" << true;
+        QTest::newRow("drawing that names an image in its text")
+            << "named.svg" << open + "<title>image of a square</title>" + square + "</svg>" << true;
+        QTest::newRow("compressed drawing")
+            << "small.svgz" << TestImages::svgzBomb(32 << 20) << false;
+        QTest::newRow("compressed drawing of a gigabyte, named otherwise")
+            << "giga.png" << TestImages::svgzBomb(qint64(1) << 30) << false;
+        QTest::newRow("drawing with a compressed drawing inside")
+            << "inside.svg"
+            << open + square + "<image width=\"8\" height=\"8\" xlink:href=\"" + embedded +
+                   "\"/></svg>"
+            << false;
+        QTest::newRow("drawing with a prefixed picture element")
+            << "prefixed.svg"
+            << open + square +
+                   "<svg:image xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"8\" "
+                   "height=\"8\" xlink:href=\"/dev/zero\"/></svg>"
+            << false;
+        // Far down the file, past what is read to recognise it.
+        QTest::newRow("drawing with a picture after the head")
+            << "late.svg"
+            << open + square + "<!--" + QByteArray(100000, '-') + "-->" +
+                   "<image width=\"8\" height=\"8\" xlink:href=\"" + embedded + "\"/></svg>"
+            << false;
+    }
+
+    void drawingsThatUnpackWithoutBoundAreNotDecoded()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decoded);
+        const QString path = tree.file(name, bytes);
+        LogCapture log;
+        AddressSpaceBudget budget(qint64(768) << 20);
+        QVERIFY(budget.isSet());
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        QCOMPARE(!m.empty(), decoded);
+        if (decoded)
+            QCOMPARE(QSize(w, h), QSize(8, 8));
+        MemoryImageReader source(path);
+        QCOMPARE(source.recognised(), decoded || name.startsWith("late"));
+        QCOMPARE(source.load(ImageFile::qtDecodeBytes) != nullptr, decoded);
+        QCOMPARE(log.contains("not decoded: " + path), !decoded);
     }
 
     // A header that claims 400 million pixels is refused before anything is decoded, on the

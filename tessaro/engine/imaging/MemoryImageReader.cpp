@@ -1,17 +1,78 @@
 #include "MemoryImageReader.h"
 
-MemoryImageReader::MemoryImageReader(const QString& path) : m_file(path)
+#include "ImagingLog.h"
+
+namespace {
+
+bool nameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+}
+
+// An <image> element, with or without a namespace prefix.
+bool holdsImageElement(const QByteArray& text)
+{
+    const QByteArray word = "image";
+    for (qsizetype at = text.indexOf(word); at > 0; at = text.indexOf(word, at + 1)) {
+        const qsizetype end = at + word.size();
+        if (end < text.size() && !QByteArray(" \t\r\n/>").contains(text.at(end)))
+            continue;
+        qsizetype before = at - 1;
+        if (text.at(before) == ':') {
+            while (before > 0 && nameChar(text.at(before - 1)))
+                --before;
+            --before;
+        }
+        if (before >= 0 && text.at(before) == '<')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool MemoryImageReader::unbounded(const QByteArray& bytes, const QByteArray& format)
+{
+    // Compressed data (a .svgz) is unpacked whole by Qt's drawing decoder before it gives any
+    // size, without a bound: a small file can unpack to gigabytes.
+    if (bytes.startsWith("\x1F\x8B"))
+        return true;
+    // A drawing's pictures are read by Qt's own reader, unbounded too: an embedded one may be
+    // such compressed data, and a linked one is opened by its path.
+    return format == "svg" && holdsImageElement(bytes);
+}
+
+MemoryImageReader::MemoryImageReader(const QString& path) : m_file(path), m_path(path)
 {
     m_bytes = m_file.readHead(headBytes);
     if (m_bytes.isEmpty())
         return;
+    if (unbounded(m_bytes, {})) {
+        refuse();
+        return;
+    }
     QBuffer head(&m_bytes);
     head.open(QIODevice::ReadOnly);
     QImageReader probe(&head);
     probe.setDecideFormatFromContent(true);
-    m_recognised = probe.canRead();
-    if (m_recognised)
-        m_headSize = probe.size();
+    if (!probe.canRead())
+        return;
+    m_format = probe.format();
+    if (unbounded(m_bytes, m_format)) {
+        refuse();
+        return;
+    }
+    m_recognised = true;
+    m_headSize = probe.size();
+}
+
+void MemoryImageReader::refuse()
+{
+    m_bytes.clear();
+    imagingLog(QStringLiteral("[MemoryImageReader]: Compressed or linked pictures inside, not "
+                              "decoded: %1")
+                   .arg(m_path));
 }
 
 QImageReader* MemoryImageReader::load(qint64 cap, const std::atomic_bool* cancelled)
@@ -24,6 +85,12 @@ QImageReader* MemoryImageReader::load(qint64 cap, const std::atomic_bool* cancel
             m_bytes = m_file.readAll(cap, cancelled);
         if (m_bytes.isEmpty())
             return nullptr;
+        // The head alone may not have shown it.
+        if (unbounded(m_bytes, m_format)) {
+            refuse();
+            m_recognised = false;
+            return nullptr;
+        }
         m_buffer.setBuffer(&m_bytes);
         m_buffer.open(QIODevice::ReadOnly);
         m_reader = std::make_unique<QImageReader>(&m_buffer);

@@ -14,7 +14,8 @@
 // Qt's image reader over a user's file, fed from memory: the bytes are read by ImageFile, so
 // no read of the file happens under Qt's image reader lock (see ImageFile). The first bytes
 // tell whether a decoder of Qt's takes the file, and often its size, before the rest is read.
-// The format is decided from the content, never from the name.
+// The format is decided from the content, never from the name. Data a decoder of Qt's would
+// unpack without a bound (see unbounded) is not recognised.
 class MemoryImageReader
 {
 public:
@@ -34,8 +35,17 @@ public:
     // when the file was not recognised, could not be read whole, or the read was cancelled.
     QImageReader* load(qint64 cap, const std::atomic_bool* cancelled = nullptr);
 
+    // Bytes (of the format Qt's reader named, if known) whose decoding could unpack or open
+    // more than the file holds: gzip data, or a drawing with pictures of its own.
+    static bool unbounded(const QByteArray& bytes, const QByteArray& format);
+
 private:
+    // Logged; nothing of the file goes to a decoder.
+    void refuse();
+
     ImageFile m_file;
+    QString m_path;
+    QByteArray m_format;
     QByteArray m_bytes;
     QBuffer m_buffer;
     std::unique_ptr<QImageReader> m_reader;

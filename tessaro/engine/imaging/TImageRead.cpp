@@ -7,6 +7,7 @@
 #include "JpegStream.h"
 #include "MemoryImageReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -133,6 +134,19 @@ QByteArray wholeFile(ImageFile& file, const QString& path, const QString& tag,
     if (bytes.isEmpty())
         imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
     return bytes;
+}
+
+// JPEG bytes decoded as JPEG only: left to guess, Qt's reader would hand other data to any
+// decoder it has, a compressed drawing's too, which unpacks without a bound.
+QImage jpegFromMemory(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 bool heifHandleTooLarge(const heif_image_handle* handle)
@@ -523,8 +537,7 @@ QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool*
         return {};
     case LIBRAW_THUMBNAIL_JPEG:
         if (thumb.tlength > 0 && thumb.thumb) {
-            image =
-                QImage::fromData(reinterpret_cast<const uchar*>(thumb.thumb), int(thumb.tlength));
+            image = jpegFromMemory(QByteArray::fromRawData(thumb.thumb, int(thumb.tlength)));
             if (!image.isNull() && statedValid)
                 image = image.scaled(int(statedW), int(statedH), Qt::KeepAspectRatio,
                                      Qt::SmoothTransformation);
