@@ -1063,6 +1063,42 @@ private slots:
         QCOMPARE(skipped.size(), gone ? 0 : 1);
     }
 
+    // A link of a chosen folder is held only by a link like it that can stay: not by one in a
+    // folder of the keeper that anyone may write.
+    void linkThatCannotStayHoldsNothing_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("its twin where anyone may remove it") << 0777u << false;
+        QTest::newRow("its twin in a sticky folder") << 01777u << true;
+    }
+
+    void linkThatCannotStayHoldsNothing()
+    {
+        QFETCH(uint, mode);
+        QFETCH(bool, gone);
+        TempTree tree;
+        for (const char* folder : {"usbcopy", "backup"}) {
+            tree.file(QString(folder) + "/budget.ods", "the year's figures");
+            tree.symlink(QString(folder) + "/links/latest", "../budget.ods");
+        }
+        QCOMPARE(::chmod(QFile::encodeName(tree.path("backup/links")).constData(), mode), 0);
+        const QString mine = tree.path("usbcopy");
+        const QString keeper = tree.path("backup");
+        TFileData::instance()->addDirGroup("D", {{mine, 2, 18}, {keeper, 2, 18}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.dirs = {{"D", {mine, keeper}}};
+        worker.selected = {{"D", {mine}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QVERIFY(runInThread(&worker).done);
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(mine + "/links/latest").constData(), &st) != 0, gone);
+        QCOMPARE(QFileInfo::exists(mine + "/budget.ods"), !gone);
+        QCOMPARE(skipped.size(), gone ? 0 : 1);
+        QVERIFY(QFileInfo(keeper + "/links/latest").isSymLink());
+    }
+
     // A similar picture goes only while one that stays is a picture of its own: not a link to
     // it, not a second name of it, not a cut-off copy that decodes half grey.
     void similarKeeperIsAPictureOfItsOwn_data()
