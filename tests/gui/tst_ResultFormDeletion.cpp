@@ -1695,10 +1695,12 @@ private slots:
         w<QPushButton>(form, "btn_delete")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(c2), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
-        for (const QString& kept : {thesis, photo, system, c1, mine, later, theirs})
+        for (const QString& kept : {thesis, photo, system, c1, mine, later})
             QVERIFY2(QFile::exists(kept), qPrintable(kept));
+        // Where no other user could be made, theirs.txt is the user's own copy and may go.
         if (!foreign)
             QSKIP(qPrintable(others.error() + " The rest held."));
+        QVERIFY2(QFile::exists(theirs), qPrintable(theirs));
     }
 
     // Folder group {X, Y} deleted from a folder's row or the group menu: X (or both) chosen, a

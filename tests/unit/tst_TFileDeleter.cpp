@@ -2,6 +2,7 @@
 #include "FileOps.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
+#include "OtherUser.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -501,8 +502,9 @@ private slots:
         TempTree tree;
         const QString path =
             folder ? tree.file("theirs/notes", "n").chopped(6) : tree.file("theirs.txt", "theirs");
-        if (::chown(QFile::encodeName(path).constData(), 4242, 4242) != 0)
-            QSKIP("Making another user's file needs root.");
+        OtherUser others;
+        if (!others.give({path}))
+            QSKIP(qPrintable(others.error()));
         LogCapture log;
         const DeleteResult result = TFileDeleter::deleteEntry(path, method, QString());
         const bool trash = method == TFileDeleter::RecycleBin;
