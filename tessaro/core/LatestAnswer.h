@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HandOver.h"
 #include "TaskPools.h"
 
 #include <QCoreApplication>
@@ -42,13 +43,13 @@ public:
                     return;
                 // Handed to the application, which outlives every window; the receiver is looked
                 // at on the GUI thread, where it can only go away between events.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [current, mine, to, answer = std::move(answer), result = std::move(result)] {
-                        if (to && current->load() == mine)
-                            answer(result);
-                    },
-                    Qt::QueuedConnection);
+                QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                          HandedOver([current, mine, to, answer = std::move(answer),
+                                                      result = std::move(result)] {
+                                              if (to && current->load() == mine)
+                                                  answer(result);
+                                          }),
+                                          Qt::QueuedConnection);
             });
     }
 
@@ -56,5 +57,26 @@ public:
     void abandon() { ++*generation; }
 
 private:
+    // The answer, made on the pool thread, is called and destroyed on the GUI thread once Qt's
+    // event queue handed it over.
+    template <typename Call> class HandedOver
+    {
+    public:
+        explicit HandedOver(Call&& work) : call(std::move(work)) { HandOver::give(this); }
+        HandedOver(HandedOver&& other) : call(std::move(other.call)) { HandOver::give(this); }
+        HandedOver(const HandedOver&) = delete;
+        HandedOver& operator=(const HandedOver&) = delete;
+        HandedOver& operator=(HandedOver&&) = delete;
+        ~HandedOver() { HandOver::take(this); }
+        void operator()()
+        {
+            HandOver::take(this);
+            call();
+        }
+
+    private:
+        Call call;
+    };
+
     std::shared_ptr<std::atomic<quint64>> generation = std::make_shared<std::atomic<quint64>>(0);
 };

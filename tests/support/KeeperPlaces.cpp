@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +20,30 @@ bool setMode(const QString& path, mode_t mode)
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
+// Gives user 65534 (nobody) every right on a folder through its access list, as
+// `setfacl -m u:nobody:rwx` does; the reason when the file system cannot.
+QString letNobodyWrite(const QString& folder)
+{
+    struct Entry
+    {
+        quint16 tag;
+        quint16 rights;
+        quint32 id;
+    };
+    constexpr quint32 none = 0xffffffff;
+    // In the kernel's order: owner, named users, owning group, mask, others.
+    const Entry entries[] = {
+        {0x01, 7, none}, {0x02, 7, 65534}, {0x04, 7, none}, {0x10, 7, none}, {0x20, 5, none}};
+    QByteArray list;
+    const quint32 version = 2;
+    list.append(reinterpret_cast<const char*>(&version), sizeof version);
+    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    if (::lsetxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access",
+                    list.constData(), size_t(list.size()), 0) == 0)
+        return {};
+    return QStringLiteral("no access lists here: ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
 } // namespace
 
 KeeperPlaces::KeeperPlaces(TempTree& tree) : tree(tree), savedDataHome(qgetenv("XDG_DATA_HOME"))
@@ -26,6 +53,7 @@ KeeperPlaces::KeeperPlaces(TempTree& tree) : tree(tree), savedDataHome(qgetenv("
 
 KeeperPlaces::~KeeperPlaces()
 {
+    RemovalRights::User::standIn(nullptr);
     qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
@@ -77,8 +105,41 @@ QString KeeperPlaces::file(const QString& kind, const QString& name, const QByte
             m_skip = QStringLiteral("cannot set the folder's mode");
         return m_skip.isEmpty() ? path : QString();
     }
+    if (kind.contains(QLatin1String("group folder")))
+        return groupFolderFile(kind, name, bytes);
     m_skip = QStringLiteral("no such kind: ") + kind;
     return {};
+}
+
+QString KeeperPlaces::groupFolderFile(const QString& kind, const QString& name,
+                                      const QByteArray& bytes)
+{
+    const QString path = tree.file(QStringLiteral("team/") + name, bytes);
+    const QString folder = QFileInfo(path).path();
+    if (!setMode(folder, 0775)) {
+        m_skip = QStringLiteral("cannot set the folder's mode");
+        return {};
+    }
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) {
+        m_skip = QStringLiteral("cannot look at the folder");
+        return {};
+    }
+    // The user's group is the folder's, named after the user; another account may share it.
+    QByteArray accounts =
+        QStringLiteral("me:x:%1:%2::/home/me:/bin/sh\n").arg(::geteuid()).arg(st.st_gid).toUtf8();
+    if (kind.contains(QLatin1String("another account")))
+        accounts +=
+            QStringLiteral("lodger:x:4243:%1::/home/lodger:/bin/sh\n").arg(st.st_gid).toUtf8();
+    const QString passwd = tree.file(QStringLiteral("etc/passwd"), accounts);
+    const QString group = tree.file(QStringLiteral("etc/group"),
+                                    QStringLiteral("me:x:%1:\n").arg(st.st_gid).toUtf8());
+    user = std::make_unique<RemovalRights::User>(
+        RemovalRights::User::lookUp(::geteuid(), passwd, group));
+    RemovalRights::User::standIn(user.get());
+    if (kind.contains(QLatin1String("access list")))
+        m_skip = letNobodyWrite(folder);
+    return m_skip.isEmpty() ? path : QString();
 }
 
 QString KeeperPlaces::folder(const QString& kind, const QString& name, const QByteArray& bytes)

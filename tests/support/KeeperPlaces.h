@@ -2,6 +2,7 @@
 
 #include "MountGuard.h"
 #include "OtherUser.h"
+#include "RemovalRights.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +28,10 @@ public:
     //   "in the Trash", "in the Trash, reached through a link", "in the Trash, the data folder
     //   reached through a link", "another user's", "in another user's folder", "below another
     //   user's folder", "in a folder anyone may write", and "in the user's own shared folder"
-    //   (sticky, so it stays).
+    //   (sticky, so it stays). In a folder of the user's group that the group may write, with
+    //   the user looked up in account tables of the tree's: "in a group folder another account
+    //   has as its primary group", "in a group folder whose access list names another user",
+    //   and "in the user's own group folder" (it stays).
     // Returns the path a group would list it by; "" when this machine cannot make it (skip()).
     QString file(const QString& kind, const QString& name, const QByteArray& bytes);
 
@@ -44,11 +48,13 @@ public:
 
 private:
     void dataFolderThroughALink();
+    QString groupFolderFile(const QString& kind, const QString& name, const QByteArray& bytes);
     bool give(const QStringList& paths);
 
     TempTree& tree;
     OtherUser others;
     std::unique_ptr<MountGuard> mount;
     QByteArray savedDataHome;
+    std::unique_ptr<RemovalRights::User> user;
     QString m_skip;
 };

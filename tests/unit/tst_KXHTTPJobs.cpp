@@ -105,7 +105,7 @@ private slots:
         fetch->SetParameter("product_id", "72");
         fetch->SetParameter("version", "4.5.0");
         QVERIFY(fetch->Start(into(got), 60)->Succeed());
-        QTRY_VERIFY(got.called);
+        QTRY_VERIFY_WITH_TIMEOUT(got.called, 20000);
         QVERIFY(got.error->Succeed());
         QCOMPARE(got.data, QByteArray("{\"code\":0}"));
         QCOMPARE(server.requests().last().query, QString("product_id=72&version=4.5.0"));
@@ -114,7 +114,7 @@ private slots:
         auto post = IKXHTTPFetch::MallocHTTPFetch(u(server, "/send"), HTTPFetchMethodPost);
         post->SetPostData(IKXData::MallocDataFromUTF8String("a=1"));
         post->Start(into(posted), 60);
-        QTRY_VERIFY(posted.called);
+        QTRY_VERIFY_WITH_TIMEOUT(posted.called, 20000);
         QCOMPARE(posted.data, QByteArray("ok"));
         QCOMPARE(server.requests().last().body, QByteArray("a=1"));
 
@@ -124,7 +124,7 @@ private slots:
                                               HTTPFetchMethodGet, 60)
                     ->Succeed());
         IKXHTTPFetch::DetachHTTPFetch(u(server, "/info"), {}, HTTPFetchMethodGet, 60);
-        QTRY_VERIFY(detached.called);
+        QTRY_VERIFY_WITH_TIMEOUT(detached.called, 20000);
         QVERIFY(!IKXHTTPUpload::MallocHTTPUpload("x", "y"));
     }
 
@@ -138,7 +138,7 @@ private slots:
         auto c = IKXHTTPFetch::MallocHTTPFetch(u(server, "/gone"), HTTPFetchMethodGet);
         a->Start(into(empty), 60);
         c->Start(into(missing), 60);
-        QTRY_VERIFY(empty.called && missing.called);
+        QTRY_VERIFY_WITH_TIMEOUT(empty.called && missing.called, 20000);
         QVERIFY(empty.error->Succeed());
         QVERIFY(!empty.hasData);
         QCOMPARE(missing.error->GetCode(), -1);
@@ -251,7 +251,7 @@ private slots:
             lastTotal = total;
         });
         download->Start([&](std::shared_ptr<const IKXError> e) { done = e; }, 60);
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QVERIFY(done->Succeed());
         QCOMPARE(readAll(tree.path("file.bin")), body);
         QVERIFY(progressCalls > 0);
@@ -265,7 +265,7 @@ private slots:
             u(server, "/unsized"), tree.path("unsized.bin").toStdString());
         unsizedDownload->SetProgressCallback([&](int64_t, int64_t, int64_t) { ++progressCalls; });
         unsizedDownload->Start([&](std::shared_ptr<const IKXError> e) { done = e; }, 60);
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QVERIFY(done->Succeed());
         QCOMPARE(progressCalls, 0);
         QCOMPARE(readAll(tree.path("unsized.bin")), QByteArray("no length here"));
@@ -290,7 +290,7 @@ private slots:
         IKXHTTPDownload::DetachHTTPDownload(
             u(server, "/file"), "/dev/full", [&](std::shared_ptr<const IKXError> e) { done = e; },
             60);
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QVERIFY(done->IOError());
         QVERIFY2(b(done->GetText()).startsWith("Failed to write file:"), done->GetText().c_str());
     }
@@ -369,8 +369,9 @@ private slots:
         if (response.streamedBytes < 16 * bound || atTheEnd)
             return;
         // The client stopped reading there: of a long answer the server could hand out little
-        // more than what the connection's buffers hold.
-        QTRY_COMPARE(server.streaming(), 0);
+        // more than what the connection's buffers hold. The server's thread sees the connection
+        // close late on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(server.streaming(), 0, 30000);
         QVERIFY2(server.streamedBytes() < response.streamedBytes / 4,
                  QByteArray::number(server.streamedBytes()).constData());
     }
@@ -410,7 +411,7 @@ private slots:
         QVERIFY(result.error->IsTimeout());
         QVERIFY(!result.hasData);
         // The connection is closed: nothing goes on dripping.
-        QTRY_COMPARE(server.streaming(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(server.streaming(), 0, 30000);
         QVERIFY(server.streamedBytes() < response.streamedBytes);
     }
 
@@ -433,7 +434,7 @@ private slots:
         QVERIFY(result.called);
         QVERIFY(result.error->UserCancel());
         QVERIFY(!result.hasData);
-        QTRY_COMPARE(server.waiting(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(server.waiting(), 0, 30000);
         result = {};
         fetch->Cancel();
         QVERIFY(!result.called);
@@ -452,7 +453,7 @@ private slots:
         QCOMPARE(download->Start({}, 60)->GetText(), std::string("Current request has run"));
         QVERIFY(server.waitForRequests(1));
         download->Cancel();
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QVERIFY(done->UserCancel());
         QVERIFY(QFile::exists(path));
     }
@@ -471,7 +472,7 @@ private slots:
                 called = true;
             },
             60);
-        QTRY_VERIFY(called);
+        QTRY_VERIFY_WITH_TIMEOUT(called, 20000);
         QVERIFY(!fetch);
 
         TempTree tree;

@@ -846,8 +846,9 @@ private slots:
         TempTree tree;
         const QString path =
             folder ? tree.file("theirs/notes", "n").chopped(6) : tree.file("theirs.txt", "theirs");
-        if (::chown(QFile::encodeName(path).constData(), 4242, 4242) != 0)
-            QSKIP("Making another user's file needs root.");
+        OtherUser others;
+        if (!others.give({path}))
+            QSKIP(qPrintable(others.error()));
         LogCapture log;
         const DeleteResult result = TFileDeleter::deleteEntry(path, method, QString());
         const bool trash = method == TFileDeleter::RecycleBin;

@@ -906,6 +906,62 @@ private slots:
         QCOMPARE(RemovalRights::onlyUser(chain, who), only);
     }
 
+    // The user's group is the user's alone only while no other account has it as its primary
+    // group and no one else is its member; a table read in part gives no group of the user's own.
+    // %U and %G stand for the user's id and primary group.
+    void ownGroupFromTheAccountTables_data()
+    {
+        QTest::addColumn<QByteArray>("passwd");
+        QTest::addColumn<QByteArray>("group");
+        QTest::addColumn<bool>("own");
+        const QByteArray me = "me:x:%U:%G::/home/me:/bin/sh\n";
+        const QByteArray others = "daemon:x:4240:4240::/:/bin/false\n";
+        const QByteArray lodger = "lodger:x:4243:%G::/home/lodger:/bin/sh\n";
+        const QByteArray ownGroup = "daemon:x:4240:\nme:x:%G:\n";
+        QByteArray many = "crowd:x:4244:";
+        for (int i = 0; i < 20000; ++i)
+            many += "member" + QByteArray::number(i) + ',';
+        many += "last\n";
+        QTest::newRow("private group") << others + me << ownGroup << true;
+        QTest::newRow("the user its only member") << me << QByteArray("me:x:%G:me\n") << true;
+        QTest::newRow("a second name of the user's id") << me + "me2:x:%U:%G::/:/bin/sh\n"
+                                                        << ownGroup << true;
+        QTest::newRow("a long group before it") << me << many + ownGroup << true;
+        QTest::newRow("another account's primary group") << me + lodger << ownGroup << false;
+        QTest::newRow("another account's, listed first") << lodger + me << ownGroup << false;
+        QTest::newRow("another member") << me << QByteArray("me:x:%G:lodger\n") << false;
+        QTest::newRow("another member besides the user")
+            << me << QByteArray("me:x:%G:me,lodger\n") << false;
+        QTest::newRow("named otherwise") << me << QByteArray("users:x:%G:\n") << false;
+        QTest::newRow("listed twice, once with a member") << me << ownGroup + "me:x:%G:lodger\n"
+                                                          << false;
+        QTest::newRow("no entry for the group") << me << QByteArray("daemon:x:4240:\n") << false;
+        QTest::newRow("the user not in the table") << others << ownGroup << false;
+        QTest::newRow("no account table") << QByteArray() << ownGroup << false;
+        QTest::newRow("no group table") << me << QByteArray() << false;
+    }
+
+    void ownGroupFromTheAccountTables()
+    {
+        QFETCH(QByteArray, passwd);
+        QFETCH(QByteArray, group);
+        QFETCH(bool, own);
+        TempTree tree;
+        const auto table = [&tree](const char* name, QByteArray text) {
+            if (text.isEmpty())
+                return tree.path(name);
+            text.replace("%U", QByteArray::number(::geteuid()))
+                .replace("%G", QByteArray::number(::getegid()));
+            return tree.file(name, text);
+        };
+        const auto user = RemovalRights::User::lookUp(::geteuid(), table("passwd", passwd),
+                                                      table("group", group));
+        QCOMPARE(user.uid, ::geteuid());
+        QCOMPARE(user.hasOwnGroup, own);
+        if (own)
+            QCOMPARE(user.ownGroup, ::getegid());
+    }
+
     // A copy that cannot stay keeps nothing: in the Trash (also reached through a link, or with
     // the data folder reached through one), another user's, or the user's own where another user
     // may take it away. Here the own copy that stays was edited since the scan, so only that
@@ -927,11 +983,15 @@ private slots:
         for (const char* place :
              {"in the Trash, reached through a link",
               "in the Trash, the data folder reached through a link", "in another user's folder",
-              "below another user's folder", "in a folder anyone may write"})
+              "below another user's folder", "in a folder anyone may write",
+              "in a group folder another account has as its primary group",
+              "in a group folder whose access list names another user"})
             QTest::addRow("%s, the own copy edited", place)
                 << place << QStringList{"mine"} << QStringList{};
-        QTest::newRow("in the user's own shared folder, it stays")
-            << "in the user's own shared folder" << QStringList{"mine"} << QStringList{"mine"};
+        for (const char* place :
+             {"in the user's own shared folder", "in the user's own group folder"})
+            QTest::addRow("%s, it stays", place)
+                << place << QStringList{"mine"} << QStringList{"mine"};
     }
 
     void copyThatCannotStayKeepsNothing()
@@ -1004,6 +1064,42 @@ private slots:
         QVERIFY(runInThread(&worker).done);
         QCOMPARE(!QFileInfo::exists(mine + "/budget.ods"), gone);
         QCOMPARE(skipped.size(), gone ? 0 : 1);
+    }
+
+    // A link of a chosen folder is held only by a link like it that can stay: not by one in a
+    // folder of the keeper that anyone may write.
+    void linkThatCannotStayHoldsNothing_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("its twin where anyone may remove it") << 0777u << false;
+        QTest::newRow("its twin in a sticky folder") << 01777u << true;
+    }
+
+    void linkThatCannotStayHoldsNothing()
+    {
+        QFETCH(uint, mode);
+        QFETCH(bool, gone);
+        TempTree tree;
+        for (const char* folder : {"usbcopy", "backup"}) {
+            tree.file(QString(folder) + "/budget.ods", "the year's figures");
+            tree.symlink(QString(folder) + "/links/latest", "../budget.ods");
+        }
+        QCOMPARE(::chmod(QFile::encodeName(tree.path("backup/links")).constData(), mode), 0);
+        const QString mine = tree.path("usbcopy");
+        const QString keeper = tree.path("backup");
+        TFileData::instance()->addDirGroup("D", {{mine, 2, 18}, {keeper, 2, 18}});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.dirs = {{"D", {mine, keeper}}};
+        worker.selected = {{"D", {mine}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QVERIFY(runInThread(&worker).done);
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(mine + "/links/latest").constData(), &st) != 0, gone);
+        QCOMPARE(QFileInfo::exists(mine + "/budget.ods"), !gone);
+        QCOMPARE(skipped.size(), gone ? 0 : 1);
+        QVERIFY(QFileInfo(keeper + "/links/latest").isSymLink());
     }
 
     // A similar picture goes only while one that stays is a picture of its own: not a link to

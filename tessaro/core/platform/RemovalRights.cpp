@@ -3,9 +3,12 @@
 #include "LongPath.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -15,30 +18,73 @@
 
 namespace {
 
-RemovalRights::User lookUpCurrent()
+// The longest entry of an account table read; a group of many thousand members still fits.
+constexpr size_t maxEntryBytes = 16 * 1024 * 1024;
+
+// Hands each entry that `next` gives to `visit`, growing the buffer for a long one; false when
+// the table could not be read to its end.
+template <typename Entry, typename Next, typename Visit> bool readAll(Next next, Visit visit)
 {
-    RemovalRights::User user;
-    user.uid = ::geteuid();
     std::vector<char> buffer(16384);
-    struct passwd account;
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(user.uid, &account, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return user;
-    const QByteArray name = account.pw_name;
-    const gid_t primary = account.pw_gid;
-    std::vector<char> groupBuffer(65536);
-    struct group entry;
-    struct group* group = nullptr;
-    if (::getgrgid_r(primary, &entry, groupBuffer.data(), groupBuffer.size(), &group) != 0 ||
-        !group || name != group->gr_name)
-        return user;
-    for (char** member = group->gr_mem; *member; ++member)
-        if (name != *member)
-            return user;
-    user.hasOwnGroup = true;
-    user.ownGroup = primary;
-    return user;
+    for (;;) {
+        Entry entry;
+        Entry* found = nullptr;
+        const int error = next(&entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < maxEntryBytes) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (error == ENOENT || (error == 0 && !found))
+            return true;
+        if (error != 0)
+            return false;
+        visit(*found);
+    }
 }
+
+// Every entry of the passwd table, the system's (`file` empty) or a file's.
+template <typename Visit> bool eachAccount(const QString& file, Visit visit)
+{
+    if (file.isEmpty()) {
+        ::setpwent();
+        const bool whole = readAll<passwd>(::getpwent_r, visit);
+        ::endpwent();
+        return whole;
+    }
+    FILE* stream = ::fopen(QFile::encodeName(file).constData(), "re");
+    if (!stream)
+        return false;
+    const bool whole = readAll<passwd>(
+        [stream](passwd* entry, char* buffer, size_t size, passwd** found) {
+            return ::fgetpwent_r(stream, entry, buffer, size, found);
+        },
+        visit);
+    ::fclose(stream);
+    return whole;
+}
+
+// The same for the group table.
+template <typename Visit> bool eachGroup(const QString& file, Visit visit)
+{
+    if (file.isEmpty()) {
+        ::setgrent();
+        const bool whole = readAll<group>(::getgrent_r, visit);
+        ::endgrent();
+        return whole;
+    }
+    FILE* stream = ::fopen(QFile::encodeName(file).constData(), "re");
+    if (!stream)
+        return false;
+    const bool whole = readAll<group>(
+        [stream](group* entry, char* buffer, size_t size, group** found) {
+            return ::fgetgrent_r(stream, entry, buffer, size, found);
+        },
+        visit);
+    ::fclose(stream);
+    return whole;
+}
+
+std::atomic<const RemovalRights::User*> standingIn{nullptr};
 
 bool trusted(uid_t owner, const RemovalRights::User& user)
 {
@@ -56,7 +102,72 @@ bool groupIsOthers(const RemovalRights::Folder& folder, const RemovalRights::Use
 
 const RemovalRights::User& RemovalRights::User::current()
 {
-    static const User user = lookUpCurrent();
+    if (const User* user = standingIn.load(std::memory_order_acquire))
+        return *user;
+    static const User user = lookUp(::geteuid());
+    return user;
+}
+
+void RemovalRights::User::standIn(const User* user)
+{
+    standingIn.store(user, std::memory_order_release);
+}
+
+RemovalRights::User RemovalRights::User::lookUp(uid_t uid, const QString& passwdFile,
+                                                const QString& groupFile)
+{
+    User user;
+    user.uid = uid;
+    // The user's own entry is asked for directly: a directory service may list no one.
+    bool known = false;
+    QByteArray name;
+    gid_t primary = 0;
+    if (passwdFile.isEmpty()) {
+        std::vector<char> buffer(16384);
+        struct passwd account;
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(uid, &account, buffer.data(), buffer.size(), &found) == 0 && found) {
+            known = true;
+            name = found->pw_name;
+            primary = found->pw_gid;
+        }
+    }
+    // Any other account whose primary group it is writes with the group's rights as well.
+    QSet<gid_t> othersPrimary;
+    const bool accountsRead = eachAccount(passwdFile, [&](const passwd& account) {
+        if (account.pw_uid != uid) {
+            othersPrimary.insert(account.pw_gid);
+        } else if (!known) {
+            known = true;
+            name = account.pw_name;
+            primary = account.pw_gid;
+        }
+    });
+    if (!accountsRead || !known || othersPrimary.contains(primary))
+        return user;
+    // Every entry of the group's id (a group may be listed by more than one source) is named
+    // after the user and has no other member.
+    bool listed = false;
+    bool shared = false;
+    const auto look = [&](const group& entry) {
+        if (entry.gr_gid != primary)
+            return;
+        listed = true;
+        shared = shared || name != entry.gr_name;
+        for (char** member = entry.gr_mem; member && *member; ++member)
+            shared = shared || name != *member;
+    };
+    if (groupFile.isEmpty()) {
+        std::vector<char> buffer(65536);
+        struct group entry;
+        struct group* found = nullptr;
+        if (::getgrgid_r(primary, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+            look(*found);
+    }
+    if (!eachGroup(groupFile, look) || !listed || shared)
+        return user;
+    user.hasOwnGroup = true;
+    user.ownGroup = primary;
     return user;
 }
 

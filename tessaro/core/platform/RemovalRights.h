@@ -24,7 +24,8 @@ public:
     };
 
     // The user who asks and, when there is one, the group of the user alone (a private group:
-    // named after the user, the user's primary group, no other member).
+    // named after the user, the user's primary group, no other member, and no other account's
+    // primary group).
     struct User
     {
         uid_t uid = 0;
@@ -33,6 +34,16 @@ public:
 
         // The effective user of this process, looked up once.
         static const User& current();
+
+        // `uid` as the account tables tell: the system's, or files in the format of
+        // /etc/passwd and /etc/group. A table that cannot be read whole leaves the user without
+        // a group of their own. Accounts a directory service does not list are not seen.
+        static User lookUp(uid_t uid, const QString& passwdFile = QString(),
+                           const QString& groupFile = QString());
+
+        // Tests stand in a user of their own for current(); nullptr ends it. `user` must live
+        // until then.
+        static void standIn(const User* user);
     };
 
     // True when no one but `user` may take away an entry of the user's held by folders[0]

@@ -1,5 +1,6 @@
 #include "TControlUI.h"
 
+#include "HandOver.h"
 #include "ImageCacheManager.h"
 #include "LKPreferences.h"
 #include "ScanActivity.h"
@@ -444,6 +445,7 @@ void TControlUI::updateScanning(int scannedCount)
 
 void TControlUI::processFiles(const QList<DuplicateFileFinder::FileMeta>& files)
 {
+    HandOver::take(files.constData());
     for (const DuplicateFileFinder::FileMeta& file : files) {
         sizeGroups[file.size].append(file);
         allPaths.append(file.filePath);

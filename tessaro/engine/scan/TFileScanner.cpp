@@ -3,6 +3,7 @@
 #include "DriveProbe.h"
 #include "FileAttributes.h"
 #include "FileId.h"
+#include "HandOver.h"
 #include "LongPath.h"
 #include "TLogger.h"
 #include "TUtils.h"
@@ -303,10 +304,14 @@ void TFileScanner::handOn(Batch& batch)
 {
     if (batch.files.isEmpty())
         return;
-    if (stop)
+    if (stop) {
         batch.files.clear();
-    else
-        emit filesFound(std::exchange(batch.files, {}));
+        return;
+    }
+    const QList<DuplicateFileFinder::FileMeta> files = std::exchange(batch.files, {});
+    // Received through Qt's queue, which shares the list's data.
+    HandOver::give(files.constData());
+    emit filesFound(files);
 }
 
 void TFileScanner::workerLoop(Walk& walk)

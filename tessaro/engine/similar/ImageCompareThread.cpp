@@ -1,6 +1,7 @@
 #include "ImageCompareThread.h"
 
 #include "GroupItemAutoSelector.h"
+#include "HandOver.h"
 #include "ImageCacheManager.h"
 #include "ImageFeatures.h"
 #include "ImagingLog.h"
@@ -179,6 +180,9 @@ void ImageCompareThread::loadImages(QList<ImageData>& images)
         if (const ImageReadHook hook = imageReadHook.load())
             hook(image.path);
         image.load(hash);
+        // Every load ends before the comparison starts (the pool's latch); the sanitizer is
+        // told so on the list, which each comparison takes.
+        HandOver::give(&images);
         const int done = ++loaded;
         if (done % 10 != 0)
             return;
@@ -235,6 +239,7 @@ void ImageCompareThread::hashCompare(QList<ImageData>& images, QList<QList<Image
     PoolTasks::blockingMap(indices, [&](int i) {
         if (stopRequested)
             return;
+        HandOver::take(&images);
         const cv::Mat a = featuresOf(i);
         QList<QPair<int, int>> found;
         QList<int> values;
