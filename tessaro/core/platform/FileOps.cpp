@@ -789,25 +789,13 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
         constexpr ssize_t chunk = 1 << 20;
         QByteArray bufferA(chunk, Qt::Uninitialized);
         QByteArray bufferB(chunk, Qt::Uninitialized);
-        const auto readFull = [](int fd, char* data, ssize_t length) {
-            ssize_t total = 0;
-            while (total < length) {
-                const ssize_t got = ::read(fd, data + total, size_t(length - total));
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0)
-                    return got < 0 ? got : total;
-                total += got;
-            }
-            return total;
-        };
-        for (;;) {
+        for (off_t offset = 0;; offset += chunk) {
             if (cancelled && *cancelled) {
                 fail(reason, QCoreApplication::translate("FileOps", "cancelled"));
                 break;
             }
-            const ssize_t gotA = readFull(fa, bufferA.data(), chunk);
-            const ssize_t gotB = readFull(fb, bufferB.data(), chunk);
+            const ssize_t gotA = readFullAt(fa, bufferA.data(), chunk, offset);
+            const ssize_t gotB = readFullAt(fb, bufferB.data(), chunk, offset);
             if (gotA < 0 || gotB < 0) {
                 failErrno(reason, errno);
                 break;
