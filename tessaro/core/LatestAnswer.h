@@ -6,16 +6,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
 
-// Work for a window done on the work pool, answered on the GUI thread; only the newest job's
-// answer is given. Nothing waits for a job: one that was superseded, or whose receiver is gone,
-// is left to end on its pool thread (it may sit in a read of a share that stopped answering),
-// and what it finds is dropped. A job may look at `stale()` to end early.
+// Work for a window done on a pool, answered on the GUI thread; only the newest job's answer is
+// given. Nothing waits for a job: one that was superseded, or whose receiver is gone, is left to
+// end on its pool thread (it may sit in a read of a share that stopped answering), and what it
+// finds is dropped. A job may look at `stale()` to end early.
 class LatestAnswer
 {
 public:
@@ -26,15 +27,47 @@ public:
     LatestAnswer& operator=(const LatestAnswer&) = delete;
     ~LatestAnswer() { abandon(); }
 
-    // `work(stale)` runs on the pool; `answer(result)` on the GUI thread, while `receiver`
-    // lives and no newer job has started. Called on the GUI thread.
+    // `work(stale)` runs on the work pool, so it must read no user's disk; `answer(result)` on
+    // the GUI thread, while `receiver` lives and no newer job has started. Called on the GUI
+    // thread.
     template <typename Work, typename Answer>
     void start(QObject* receiver, Work work, Answer answer)
+    {
+        startOn(TaskPools::work(), receiver, std::move(work), std::move(answer));
+    }
+
+    // The same for work that reads a user's disk, on the reading pool. When the answer has not
+    // come within TaskPools::readBoundMs(), `late()` is called once on the GUI thread instead of
+    // waiting on: the figures say what is not known. The answer still follows if the job ends
+    // later and is still the newest.
+    template <typename Work, typename Answer, typename Late>
+    void startReading(QObject* receiver, Work work, Answer answer, Late late)
+    {
+        auto answered = std::make_shared<bool>(false);
+        startOn(TaskPools::reading(), receiver, std::move(work),
+                [answered, answer = std::move(answer)](const auto& result) {
+                    *answered = true;
+                    answer(result);
+                });
+        const quint64 mine = generation->load();
+        QTimer::singleShot(TaskPools::readBoundMs(), receiver,
+                           [current = generation, mine, answered, late = std::move(late)] {
+                               if (!*answered && current->load() == mine)
+                                   late();
+                           });
+    }
+
+    // No job started so far answers.
+    void abandon() { ++*generation; }
+
+private:
+    template <typename Work, typename Answer>
+    void startOn(QThreadPool* pool, QObject* receiver, Work work, Answer answer)
     {
         const quint64 mine = ++*generation;
         const std::shared_ptr<std::atomic<quint64>> current = generation;
         const QPointer<QObject> to(receiver);
-        TaskPools::work()->start(
+        pool->start(
             [current, mine, to, work = std::move(work), answer = std::move(answer)]() mutable {
                 const Stale stale = [current, mine] { return current->load() != mine; };
                 auto result = work(stale);
@@ -52,9 +85,5 @@ public:
             });
     }
 
-    // No job started so far answers.
-    void abandon() { ++*generation; }
-
-private:
     std::shared_ptr<std::atomic<quint64>> generation = std::make_shared<std::atomic<quint64>>(0);
 };
