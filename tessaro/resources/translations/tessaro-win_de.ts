@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CategoryDonut</name>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+</context>
+<context>
     <name>CustomProgressDialog</name>
     <message>
         <source>Deleting Files</source>
@@ -655,6 +662,10 @@
         <source>Stopped at %1</source>
         <translation>Angehalten bei %1</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1037,6 +1048,10 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Der Ordner konnte nicht gelöscht werden: %1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
     </message>
 </context>
 <context>
