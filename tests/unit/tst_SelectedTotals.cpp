@@ -8,6 +8,7 @@
 
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 class TestSelectedTotals : public QObject
 {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 namespace {
 // "1:4/4000 6:15/30" — category:count/size, by category id.
