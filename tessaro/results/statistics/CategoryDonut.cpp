@@ -34,6 +34,8 @@ void CategoryDonut::fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
                          bool complete)
 {
     const QString unknown = tr("unknown");
+    // The count columns are too narrow for the word in every language; the size beside says it.
+    const QString noCount = QStringLiteral("\u2013");
     chart->removeAllSeries();
     auto* series = new QPieSeries(chart);
     series->setHoleSize(0.45);
@@ -51,7 +53,7 @@ void CategoryDonut::fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
         if (auto* label = panel->findChild<QLabel*>(name))
             label->setText(text);
     };
-    setLabel(QStringLiteral("lab_all_num"), complete ? QStringLiteral("%1").arg(count) : unknown);
+    setLabel(QStringLiteral("lab_all_num"), complete ? QStringLiteral("%1").arg(count) : noCount);
     setLabel(QStringLiteral("lab_all_size"), complete ? formatSize(totalSize) : unknown);
     if (centerSizeLabel)
         centerSizeLabel->setText(complete ? formatSize(totalSize) : unknown);
@@ -63,7 +65,7 @@ void CategoryDonut::fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
         if (category == table.cend())
             continue;
         if (!it->known) {
-            setLabel(QStringLiteral("lab_%1_num").arg(category->labelStem), unknown);
+            setLabel(QStringLiteral("lab_%1_num").arg(category->labelStem), noCount);
             setLabel(QStringLiteral("lab_%1_size").arg(category->labelStem), unknown);
             continue;
         }

@@ -34,8 +34,9 @@ public:
     static float sliceValue(qint64 size, qint64 totalSize);
 
     // Replaces whatever the chart shows by one donut of `map` and fills the labels of `panel`
-    // and the centre label. Figures not `complete`, or of a category not known, read "unknown";
-    // an incomplete count draws no slices, which would show shares of an unknown whole.
+    // and the centre label. Sizes not `complete`, or of a category not known, read "unknown"
+    // (their counts a dash); an incomplete count draws no slices, which would show shares of an
+    // unknown whole.
     static void fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
                      const FileCategoryStatsMap& map, int count, qint64 totalSize,
                      bool complete = true);
