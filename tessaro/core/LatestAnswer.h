@@ -3,6 +3,7 @@
 #include "TaskPools.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -12,6 +13,11 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
 
 // Work for a window done on a pool, answered on the GUI thread; only the newest job's answer is
 // given. Nothing waits for a job: one that was superseded, or whose receiver is gone, is left to
@@ -67,22 +73,79 @@ private:
         const quint64 mine = ++*generation;
         const std::shared_ptr<std::atomic<quint64>> current = generation;
         const QPointer<QObject> to(receiver);
-        pool->start(
-            [current, mine, to, work = std::move(work), answer = std::move(answer)]() mutable {
-                const Stale stale = [current, mine] { return current->load() != mine; };
-                auto result = work(stale);
-                if (stale())
-                    return;
-                // Handed to the application, which outlives every window; the receiver is looked
-                // at on the GUI thread, where it can only go away between events.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [current, mine, to, answer = std::move(answer), result = std::move(result)] {
-                        if (to && current->load() == mine)
-                            answer(result);
-                    },
-                    Qt::QueuedConnection);
-            });
+        // The job and its answer change threads only through the pool's and the event queue's
+        // locks inside Qt, which the thread sanitizer cannot see: each is built whole before it
+        // is handed over, and the hand-over is told.
+        std::function<void()> job = [current, mine, to, work = std::move(work),
+                                     answer = std::move(answer)]() mutable {
+            takeOver(current.get());
+            const Stale stale = [current, mine] { return current->load() != mine; };
+            auto result = work(stale);
+            if (stale())
+                return;
+            auto* delivery = new Delivery(
+                [current, mine, to, answer = std::move(answer), result = std::move(result)] {
+                    if (to && current->load() == mine)
+                        answer(result);
+                });
+            handOver(delivery);
+            // To an object of the GUI thread that outlives every window; the receiver is looked
+            // at there, where it can only go away between events.
+            QCoreApplication::postEvent(deliveries(), delivery);
+        };
+        deliveries();
+        handOver(current.get());
+        pool->start(std::move(job));
+    }
+
+    // An answer on its way to the GUI thread.
+    class Delivery : public QEvent
+    {
+    public:
+        explicit Delivery(std::function<void()> run) : QEvent(type()), run(std::move(run)) {}
+        static QEvent::Type type()
+        {
+            static const auto registered = QEvent::Type(QEvent::registerEventType());
+            return registered;
+        }
+        const std::function<void()> run;
+    };
+
+    class Deliveries : public QObject
+    {
+    public:
+        bool event(QEvent* event) override
+        {
+            if (event->type() != Delivery::type())
+                return QObject::event(event);
+            takeOver(event);
+            static_cast<Delivery*>(event)->run();
+            return true;
+        }
+    };
+
+    // Lives on the GUI thread; never destroyed, like the pools.
+    static Deliveries* deliveries()
+    {
+        static Deliveries* const object = [] {
+            auto* made = new Deliveries;
+            made->moveToThread(QCoreApplication::instance()->thread());
+            return made;
+        }();
+        return object;
+    }
+
+    static void handOver([[maybe_unused]] void* token)
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(token);
+#endif
+    }
+    static void takeOver([[maybe_unused]] void* token)
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(token);
+#endif
     }
 
     std::shared_ptr<std::atomic<quint64>> generation = std::make_shared<std::atomic<quint64>>(0);
