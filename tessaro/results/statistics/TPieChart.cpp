@@ -159,12 +159,15 @@ void TPieChart::start(const QHash<QString, QStringList>& groups, Nubilo* cloud, 
         counts.start(
             this,
             [entries = std::move(entries), facade](const LatestAnswer::Stale& stale) {
+                std::mutex lock;
                 StatResult total;
-                for (const GroupEntries& group : entries) {
+                PoolTasks::blockingMap(entries, [&](const GroupEntries& group) {
                     if (stale())
-                        break;
-                    total.add(groupStats(group, facade, true));
-                }
+                        return;
+                    const StatResult partial = groupStats(group, facade, true);
+                    const std::lock_guard guard(lock);
+                    total.add(partial);
+                });
                 return total;
             },
             answer);
