@@ -78,7 +78,8 @@ private:
         // is handed over, and the hand-over is told.
         std::function<void()> job = [current, mine, to, work = std::move(work),
                                      answer = std::move(answer)]() mutable {
-            takeOver(current.get());
+            // First, before the job reads anything it was given.
+            takeOver(&jobs);
             const Stale stale = [current, mine] { return current->load() != mine; };
             auto result = work(stale);
             if (stale())
@@ -94,7 +95,7 @@ private:
             QCoreApplication::postEvent(deliveries(), delivery);
         };
         deliveries();
-        handOver(current.get());
+        handOver(&jobs);
         pool->start(std::move(job));
     }
 
@@ -134,6 +135,10 @@ private:
         }();
         return object;
     }
+
+    // What the sanitizer is told a job's hand-over goes through: one for all jobs, as a job
+    // cannot read a token of its own before it has taken over what it was given.
+    static inline char jobs = 0;
 
     static void handOver([[maybe_unused]] void* token)
     {
