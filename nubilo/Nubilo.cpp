@@ -322,6 +322,8 @@ void Nubilo::clear_all_data()
     duplicateCount = 0;
     duplicateSize = 0;
     failedFolders = 0;
+    partlyListedFolders = 0;
+    foldersWithPages.clear();
     signInLost = false;
     picturesGivenUp = 0;
     stage = 0;
@@ -381,10 +383,12 @@ void Nubilo::start_traversal_files(const QStringList& folders, int cloud_type)
     // this run's answers reach this scan.
     connect(worker, &CloudFetchWorker::fileBatchReady, this,
             [this, run](const QList<CloudFileInfo>& files, const QString& folderId) {
-                if (run == fetchRun)
+                if (run == fetchRun) {
+                    foldersWithPages.insert(folderId);
                     add_batch_files(files, folderId);
-                else
+                } else {
                     cloudLog(QStringLiteral("add_batch_files: page of an earlier scan dropped"));
+                }
             });
     connect(worker, &CloudFetchWorker::syncFilesFinished, this,
             [this, run](const QList<CloudFileInfo>& files, bool isAbort) {
@@ -398,14 +402,15 @@ void Nubilo::start_traversal_files(const QStringList& folders, int cloud_type)
             [this, run](const QString& error, const QString& folderId) {
                 if (run != fetchRun)
                     return;
-                // Only the scan's own folders make its listing incomplete.
-                ++failedFolders;
+                // Only the scan's own folders make its listing incomplete; what a folder gave
+                // before it failed is in the results.
+                ++(foldersWithPages.contains(folderId) ? partlyListedFolders : failedFolders);
                 fetch_error(error, folderId);
             });
     connect(worker, &CloudFetchWorker::folderIncomplete, this, [this, run](const QString& folder) {
         if (run != fetchRun)
             return;
-        ++failedFolders;
+        ++(foldersWithPages.contains(folder) ? partlyListedFolders : failedFolders);
         cloudLog(QStringLiteral("Listing of folder %1 incomplete: answers that could not be read")
                      .arg(folder));
     });
@@ -464,10 +469,12 @@ void Nubilo::add_batch_files(QList<CloudFileInfo> files, QString)
 void Nubilo::fetch_files_complated(QList<CloudFileInfo> files, bool isAbort)
 {
     cloudLog(QStringLiteral("fetch_files_complated. files count=%1").arg(files.size()));
-    if (failedFolders > 0) {
-        cloudLog(QStringLiteral("fetch_files_complated. listing incomplete: %1 folders failed")
-                     .arg(failedFolders));
-        emit listingIncomplete(failedFolders);
+    if (failedFolders > 0 || partlyListedFolders > 0) {
+        cloudLog(QStringLiteral("fetch_files_complated. listing incomplete: %1 folders not "
+                                "listed, %2 listed in part")
+                     .arg(failedFolders)
+                     .arg(partlyListedFolders));
+        emit listingIncomplete(failedFolders, partlyListedFolders);
     }
     if (!files.isEmpty() && !isAbort) {
         collect_unImages();

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -123,8 +124,9 @@ signals:
     void onDLLDeletedOneComplated(QStringList deletedFiles, DelParams params);
     void ondeletedFailed(int failedCount, QString errorMessage);
     void onUpdateTimer(QString time);
-    // Some folders could not be listed: the groups are built from what was.
-    void listingIncomplete(int failedFolders);
+    // Some folders could not be listed at all, others only in part (a page or entries that
+    // could not be read): the groups are built from what was listed.
+    void listingIncomplete(int unlistedFolders, int partlyListedFolders);
     // Folder browsing: the service answered for the folder, but not every page or entry could
     // be read; the folders found came with onFindedFolders, others may be missing.
     void folderListingIncomplete(QString folderId);
@@ -215,6 +217,9 @@ private:
     std::shared_ptr<std::atomic_bool> folderAbort;
     QThread* folderThread = nullptr;
     int failedFolders = 0;
+    int partlyListedFolders = 0;
+    // Folders of the scan that gave at least one page: a later failure lists them in part.
+    QSet<QString> foldersWithPages;
     bool scanRunning = false;
     bool signInLost = false;
     // Pictures with a thumbnail link that the similar stage lacks: never came, or came as no

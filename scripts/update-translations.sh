@@ -9,11 +9,25 @@
 #   update-translations.sh          update the .ts files in place
 #   update-translations.sh --check  change nothing; fail when an lupdate run would change a file
 #                                   or a text lacks a finished translation
+#   update-translations.sh --check-files FILE.ts...
+#                                   only the checks of the texts, on the files given (a test's
+#                                   own catalogues); the language is the name's last "_" part
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 LUPDATE="${LUPDATE:-/usr/lib/qt6/bin/lupdate}"
 check=0
-[[ "${1:-}" == "--check" ]] && check=1
+only_files=0
+if [[ "${1:-}" == "--check" ]]; then
+  check=1
+elif [[ "${1:-}" == "--check-files" ]]; then
+  check=1
+  only_files=1
+  shift
+  if (($# == 0)); then
+    echo "--check-files needs at least one .ts file" >&2
+    exit 2
+  fi
+fi
 
 # One lupdate run per source folder: folder, then its .ts files.
 tessaro_ts=("$root"/tessaro/resources/translations/tessaro-win_*.ts)
@@ -54,12 +68,18 @@ stale() { # source folder, .ts files...
     fi
   done
 }
-stale "$root/tessaro" "${tessaro_ts[@]}"
-stale "$root/stellix" "${stellix_ts[@]}"
+if ((only_files)); then
+  catalogues=("$@")
+else
+  stale "$root/tessaro" "${tessaro_ts[@]}"
+  stale "$root/stellix" "${stellix_ts[@]}"
+  catalogues=("${tessaro_ts[@]}" "${stellix_ts[@]}"
+    "$root"/tessaro/resources/translations/qt/qt_*.ts)
+fi
 
 # Every message needs a finished, non-empty translation (each plural form too), in our own
 # catalogues and in the additions to Qt's. The files are lupdate's own layout: one element per line.
-for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}" "$root"/tessaro/resources/translations/qt/qt_*.ts; do
+for ts in "${catalogues[@]}"; do
   missing="$(awk '
     /<name>/ { sub(/.*<name>/, ""); sub(/<\/name>.*/, ""); context = $0 }
     /<source>/ { source = $0; sub(/.*<source>/, "", source); sub(/<\/source>.*/, "", source) }
@@ -76,7 +96,7 @@ for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}" "$root"/tessaro/resources/transl
 done
 # A translation that reads exactly as its English source was most likely never made: only the texts
 # listed in same-as-english.txt, for their languages, may.
-for ts in "${tessaro_ts[@]}" "${stellix_ts[@]}" "$root"/tessaro/resources/translations/qt/qt_*.ts; do
+for ts in "${catalogues[@]}"; do
   lang="$(basename "$ts" .ts)"
   lang="${lang##*_}"
   english="$(awk -v lang="$lang" -F '\t' '
@@ -121,8 +141,8 @@ done
 # Portuguese is the European variant: words of the Brazilian one (or of the spelling before the
 # agreement) have their European term instead (guardar, ficheiro, aceder, eliminar, registo,
 # duplicados, utilizador, transferir, atualizar...).
-for ts in "$root"/tessaro/resources/translations/tessaro-win_pt.ts \
-  "$root"/tessaro/resources/translations/qt/qt_pt.ts "$root"/stellix/translations/stellix_pt.ts; do
+for ts in "${catalogues[@]}"; do
+  [[ "$ts" == *_pt.ts ]] || continue
   brazilian="$(grep -n -i -E '<(translation|numerusform)' "$ts" |
     grep -i -E '\b(salvar|salvos?|salvas?|arquivos?|acessar|acesse|exclu[ií]d[oa]s?|excluir|registro|duplicatas?|usu[aá]rios?|voc[eê]|tela|baixar|contato|aplicativo|gerenciador|gerenciar|Estás|actualiz[a-zçã]*|procurando|removendo|carregando|verificando|baixando|excluindo|salvando)\b' || true)"
   if [[ -n "$brazilian" ]]; then

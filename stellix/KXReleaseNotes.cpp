@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextList>
 #include <QUrl>
@@ -84,15 +85,8 @@ void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
 
 bool KXReleaseNotes::IsMarkup(const QString& notes)
 {
-    for (qsizetype line = 0; line < notes.size();) {
-        qsizetype end = notes.indexOf(u'\n', line);
-        if (end < 0)
-            end = notes.size();
-        if (Qt::mightBeRichText(notes.mid(line, end - line)))
-            return true;
-        line = end + 1;
-    }
-    return false;
+    // Plain notes may name a tag or an entity on any later line: that is text they are about.
+    return Qt::mightBeRichText(notes);
 }
 
 QString KXReleaseNotes::PlainText(const std::string& notes)
@@ -101,9 +95,12 @@ QString KXReleaseNotes::PlainText(const std::string& notes)
     const std::size_t cut = std::min(notes.size(), std::size_t(maxPlainChars) * 4);
     QString text = QString::fromUtf8(notes.data(), qsizetype(cut));
     if (text.size() > maxPlainChars || cut < notes.size()) {
-        text.truncate(maxPlainChars);
-        if (!text.isEmpty() && text.back().isHighSurrogate())
-            text.chop(1);
+        // Between the characters a reader sees, never inside one.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        graphemes.setPosition(std::min(text.size(), maxPlainChars));
+        const qsizetype end =
+            graphemes.isAtBoundary() ? graphemes.position() : graphemes.toPreviousBoundary();
+        text.truncate(std::max<qsizetype>(end, 0));
         text += QChar(0x2026);
     }
     return text;
@@ -189,13 +186,26 @@ void KXReleaseNotes::Close(const QString& name)
 
 void KXReleaseNotes::Write(const QString& text)
 {
-    // Runs of white space are one space, and none begins a line.
+    // Runs of white space are one space, and none begins a line. A word breaks only between
+    // the characters a reader sees: a flag, an emoji with its form or a letter with its accent
+    // is one, however many code points it takes.
     QString run;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (KXMarkupScanner::IsSpace(c)) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at < text.size();) {
+        if (KXMarkupScanner::IsSpace(text[at])) {
             Space();
+            ++at;
             continue;
+        }
+        graphemes.setPosition(at);
+        qsizetype end = graphemes.toNextBoundary();
+        if (end <= at || end > text.size())
+            end = text.size();
+        for (qsizetype inside = at + 1; inside < end; ++inside) {
+            if (KXMarkupScanner::IsSpace(text[inside])) {
+                end = inside;
+                break;
+            }
         }
         StartBlockIfNeeded();
         if (m_spacePending) {
@@ -207,11 +217,9 @@ void KXReleaseNotes::Write(const QString& text)
         }
         m_spacePending = false;
         m_lineEmpty = false;
-        run += c;
-        // A character past the first plane is two QChars, never parted by the break.
-        if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-            run += text[++at];
+        run += QStringView(text).sliced(at, end - at);
         ++m_wordChars;
+        at = end;
     }
     if (!run.isEmpty())
         m_cursor.insertText(run, CharFormat());

@@ -30,13 +30,12 @@ public:
     // on as a new one. Numbers are written with the items, so they go on across the lists.
     static constexpr int maxListItems = 100;
     // A line breaks inside a word only after measuring the whole word, for every line: longer
-    // words get an invisible break opportunity at this length.
+    // words get an invisible break opportunity at this length, in characters as seen.
     static constexpr int maxWordChars = 80;
 
     // Replaces what the document holds with the notes.
     static void Fill(QTextDocument& document, const std::string& notes);
-    // Whether the notes are markup: Qt's own test, which reads only the first line, passes
-    // for some line of them. Notes often open with a plain line above their markup.
+    // Whether the notes are markup: Qt's own test, which reads their start only.
     static bool IsMarkup(const QString& notes);
 
 private:

@@ -89,6 +89,9 @@ int main(int argc, char** argv)
     met &= measure("size bound of bold and italic", filled("<b><i>x "));
     met &= measure("size bound of one word", filled("a"));
     met &= measure("size bound of words", filled("ab "));
+    // A word breaks only between characters as seen: one that never ends is one character.
+    met &= measure("size bound of flags", filled("\U0001F1E9\U0001F1EA"));
+    met &= measure("size bound of one letter's accents", filled("\u0301", "<p>e"));
     met &= measure("plain notes of 8 MB, one line", std::string(8 << 20, 'a'));
     return met ? 0 : 1;
 }

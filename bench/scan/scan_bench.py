@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Local duplicate scan: the engine against the duplicate finders people use today.
 
-For each tree (a, b, c; see make_tree.py) it builds the tree in a temporary folder, warms the
-page cache, and runs side by side, three rounds each: the engine through its controller with
+For each tree (a, b, c; see make_tree.py) it builds the tree in a temporary folder (tree r is a
+real one, /usr/share, taken as it is), warms the page cache, and runs side by side, three rounds
+each, alternating: the engine through its controller with
 the full-content method and with the sampled method (similar images off), the peers jdupes -r,
 rmlint, fdupes -r and rdfind, and a bare reference finder of our own (reference_dupes.cpp: a
 parallel walk, size groups, a 4 KiB prefix hash, a full hash of what is left). It prints the
@@ -11,9 +12,16 @@ process start-up left out), the process start-up itself (the engine scanning an 
 the ratios and the targets. The engine's full-content groups must equal jdupes' groups exactly,
 or the run fails.
 
-Environment: BENCH_SCALE (default 1) shrinks the trees for quick runs, BENCH_TREES (default
-"abc") picks trees, BENCH_RUNS (default 3) the rounds, BENCH_TMP the parent of the
-temporary folder (default $TMPDIR or /tmp).
+On the many small files of tree b and on the real tree, where the time per file decides, the
+engine's whole process must take no longer than the reference's (PER_FILE_TARGET): a lock or a
+time-zone look-up per file shows there first.
+
+Environment: BENCH_SCALE (default 1) shrinks the made trees for quick runs, BENCH_TREES (default
+"abcr") picks trees, BENCH_REAL_TREE the real tree (default /usr/share), BENCH_RUNS (default 3)
+the rounds, BENCH_TMP the parent of the temporary folder (default $TMPDIR or /tmp),
+BENCH_PEERS the peers to run ("none", or names separated by commas; default all; without
+jdupes the groups are not checked), BENCH_BASELINE another build's tessaro_scan_bench to time
+beside this one ("baseline full", full content), e.g. the previous release.
 """
 import os
 import re
@@ -29,8 +37,13 @@ PEERS = ["jdupes", "rmlint", "fdupes", "rdfind"]
 # The engine's scan alone against the reference's whole run, and the start-up of an empty scan.
 SCAN_ALONE_TARGET = 1.30
 STARTUP_TARGET_S = 0.10
+# The engine's whole process against the reference's on the trees where the time per file
+# decides (many small files, a real tree).
+PER_FILE_TARGET = 1.00
+PER_FILE_TREES = "br"
 # Bytes each tree needs at scale 1, with head room, checked before it is made.
 TREE_BYTES = {"a": 5 << 30, "b": 3 << 30, "c": 11 << 30}
+REAL_TREE = "r"
 
 
 def run_timed(cmd, cwd, env=None, stdout=None):
@@ -53,9 +66,10 @@ def run_timed(cmd, cwd, env=None, stdout=None):
 
 
 def warm(root):
-    """Reads every file once so every tool starts from the same warm cache."""
-    subprocess.run(f"find '{root}' -type f -print0 | xargs -0 -r cat > /dev/null",
-                   shell=True, check=True)
+    """Reads every file once so every tool starts from the same warm cache. A real tree may
+    hold files no one may read; they are left as they are."""
+    subprocess.run(["sh", "-c", 'find "$1" -type f -print0 | xargs -0 -r cat > /dev/null',
+                    "warm", root], stderr=subprocess.DEVNULL, check=False)
 
 
 def read_groups(path):
@@ -74,12 +88,12 @@ def read_groups(path):
     return groups
 
 
-def tools(driver, root, work, reference):
+def tools(driver, root, work, reference, peers=PEERS, baseline=None):
     engine_env = dict(os.environ)
     for var in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
         engine_env[var] = os.path.join(work, "engine-home", var.lower())
     engine_env["QT_QPA_PLATFORM"] = "offscreen"
-    return {
+    table = {
         "engine full": (
             [driver, "--method", "2", "--out", os.path.join(work, "engine-full.txt"), root],
             engine_env, None),
@@ -94,6 +108,11 @@ def tools(driver, root, work, reference):
         "rdfind": (["rdfind", "-outputname", os.path.join(work, "rdfind.txt"), root], None,
                    None),
     }
+    if baseline:
+        table["baseline full"] = (
+            [baseline, "--method", "2", "--out", os.path.join(work, "baseline-full.txt"), root],
+            engine_env, None)
+    return {name: tool for name, tool in table.items() if name not in PEERS or name in peers}
 
 
 def check_same_as_jdupes(work, tree):
@@ -117,31 +136,39 @@ def median(values):
     return statistics.median(values)
 
 
-def bench_tree(tree, driver, reference, base, scale, runs):
-    need = int(TREE_BYTES[tree] * max(scale, 0.01))
-    free = shutil.disk_usage(base).free
-    if free < need:
-        sys.exit(f"tree {tree}: needs about {need >> 20} MiB free under {base}, "
-                 f"{free >> 20} MiB left")
+def bench_tree(tree, driver, reference, base, scale, runs, peers, baseline, real_root):
     work = tempfile.mkdtemp(prefix=f"tessaro-bench-{tree}-", dir=base)
     try:
-        root = os.path.join(work, "tree")
-        t0 = time.perf_counter()
-        files = int(subprocess.run(
-            [sys.executable, os.path.join(HERE, "make_tree.py"), tree, root, "--scale",
-             str(scale)], check=True, capture_output=True, text=True).stdout)
-        print(f"tree {tree}: {files} files, "
-              f"{sum(e.stat().st_size for e in walk(root)) / (1 << 20):.0f} MiB, "
-              f"made in {time.perf_counter() - t0:.1f} s", flush=True)
+        if tree == REAL_TREE:
+            root = real_root
+            entries = list(walk(root))
+            files = len(entries)
+            print(f"tree {tree}: {root} as it is, {files} files, "
+                  f"{sum(e.stat(follow_symlinks=False).st_size for e in entries) / (1 << 20):.0f}"
+                  f" MiB", flush=True)
+        else:
+            need = int(TREE_BYTES[tree] * max(scale, 0.01))
+            free = shutil.disk_usage(base).free
+            if free < need:
+                sys.exit(f"tree {tree}: needs about {need >> 20} MiB free under {base}, "
+                         f"{free >> 20} MiB left")
+            root = os.path.join(work, "tree")
+            t0 = time.perf_counter()
+            files = int(subprocess.run(
+                [sys.executable, os.path.join(HERE, "make_tree.py"), tree, root, "--scale",
+                 str(scale)], check=True, capture_output=True, text=True).stdout)
+            print(f"tree {tree}: {files} files, "
+                  f"{sum(e.stat().st_size for e in walk(root)) / (1 << 20):.0f} MiB, "
+                  f"made in {time.perf_counter() - t0:.1f} s", flush=True)
         warm(root)
-        table = tools(driver, root, work, reference)
+        table = tools(driver, root, work, reference, peers, baseline)
         samples = {name: [] for name in table}
         for r in range(runs):
             for name, (cmd, env, out) in table.items():
                 samples[name].append(run_timed(cmd, work, env, out))
             print(f"  round {r + 1}: " + ", ".join(
                 f"{n} {samples[n][-1][0]:.2f}s" for n in table), flush=True)
-        ok = check_same_as_jdupes(work, tree)
+        ok = check_same_as_jdupes(work, tree) if "jdupes" in table else True
         result = {n: (median(s[0] for s in v), median(s[1] for s in v),
                       median(s[2] for s in v) if v[0][2] is not None else None)
                   for n, v in samples.items()}
@@ -153,12 +180,15 @@ def bench_tree(tree, driver, reference, base, scale, runs):
 def walk(root):
     stack = [root]
     while stack:
-        with os.scandir(stack.pop()) as it:
-            for e in it:
-                if e.is_dir(follow_symlinks=False):
-                    stack.append(e.path)
-                elif e.is_file(follow_symlinks=False):
-                    yield e
+        try:
+            with os.scandir(stack.pop()) as it:
+                for e in it:
+                    if e.is_dir(follow_symlinks=False):
+                        stack.append(e.path)
+                    elif e.is_file(follow_symlinks=False):
+                        yield e
+        except OSError:
+            continue
 
 
 def idle_run(driver, base, runs):
@@ -186,19 +216,31 @@ def report(all_results, idle_s, idle_kib):
     print("-" * len(hdr))
     verdicts = []
     for tree, (files, res) in all_results.items():
-        fastest = min(PEERS, key=lambda p: res[p][0])
+        ran = [p for p in PEERS if p in res]
+        fastest = min(ran, key=lambda p: res[p][0]) if ran else "reference"
         fw, fm, _ = res[fastest]
         rw = res["reference"][0]
         for name, (wall, peak, own) in res.items():
-            mark = " *" if name == fastest else ""
+            mark = " *" if name == fastest and ran else ""
             own_text = f"{own:7.2f}" if own is not None else f"{'':7}"
             print(f"{tree:4} {name:15} {wall:8.2f} {own_text} {peak / 1024:9.1f} "
                   f"{wall / fw:9.2f} {wall / rw:11.2f} {peak / fm:12.2f}{mark}")
         full, _, full_own = res["engine full"]
-        verdicts.append(
-            f"tree {tree}: whole process, full content {full:.2f}s vs fastest peer {fastest} "
-            f"{fw:.2f}s = {full / fw:.2f} (target <= 0.50) "
-            f"{'met' if full <= 0.5 * fw else 'MISSED'}")
+        if ran:
+            verdicts.append(
+                f"tree {tree}: whole process, full content {full:.2f}s vs fastest peer {fastest} "
+                f"{fw:.2f}s = {full / fw:.2f} (target <= 0.50) "
+                f"{'met' if full <= 0.5 * fw else 'MISSED'}")
+        if tree in PER_FILE_TREES:
+            verdicts.append(
+                f"tree {tree}: whole process, full content {full:.3f}s vs the reference's "
+                f"{rw:.3f}s = {full / rw:.2f} (target <= {PER_FILE_TARGET:.2f}) "
+                f"{'met' if full <= PER_FILE_TARGET * rw else 'MISSED'}")
+        if "baseline full" in res:
+            bw = res["baseline full"][0]
+            verdicts.append(
+                f"tree {tree}: baseline build, whole process {bw:.3f}s = {bw / rw:.2f} x the "
+                f"reference; this build {full / rw:.2f} x, {full / bw:.2f} x the baseline")
         verdicts.append(
             f"tree {tree}: scan alone, full content {full_own:.2f}s vs the reference's whole "
             f"run {rw:.2f}s = {full_own / rw:.2f} (target <= {SCAN_ALONE_TARGET:.2f}) "
@@ -220,17 +262,27 @@ def main():
     driver = os.environ.get("BENCH_SCAN_DRIVER") or sys.argv[1]
     reference = os.environ.get("BENCH_SCAN_REFERENCE") or sys.argv[2]
     scale = float(os.environ.get("BENCH_SCALE", "1"))
-    trees = os.environ.get("BENCH_TREES", "abc")
+    trees = os.environ.get("BENCH_TREES", "abcr")
     runs = int(os.environ.get("BENCH_RUNS", "3"))
     base = os.environ.get("BENCH_TMP") or tempfile.gettempdir()
-    for tool in PEERS + ["/usr/bin/time"]:
+    real_root = os.environ.get("BENCH_REAL_TREE", "/usr/share")
+    baseline = os.environ.get("BENCH_BASELINE") or None
+    wanted = os.environ.get("BENCH_PEERS", "all")
+    peers = PEERS if wanted == "all" else [p for p in wanted.split(",") if p in PEERS]
+    if baseline and not os.access(baseline, os.X_OK):
+        sys.exit(f"BENCH_BASELINE: {baseline} is no program")
+    for tool in peers + ["/usr/bin/time"]:
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: run scripts/install-deps.sh")
+    for tree in trees:
+        if tree not in TREE_BYTES and tree != REAL_TREE:
+            sys.exit(f"unknown tree {tree} (have: {''.join(TREE_BYTES)}{REAL_TREE})")
     print(f"scan benchmark: trees {trees}, scale {scale}, {runs} rounds, under {base}")
     idle_s, idle_kib = idle_run(driver, base, runs)
     all_results, all_ok = {}, True
     for tree in trees:
-        files, res, ok = bench_tree(tree, driver, reference, base, scale, runs)
+        files, res, ok = bench_tree(tree, driver, reference, base, scale, runs, peers,
+                                    baseline, real_root)
         all_results[tree] = (files, res)
         all_ok &= ok
     report(all_results, idle_s, idle_kib)

@@ -78,8 +78,10 @@ void CloudSources::initCloud()
                                        "similar image detection results. Please free up some disk "
                                        "space and try again.")));
     });
-    connect(cloud, &Nubilo::listingIncomplete, this,
-            [this](int failed) { failedFolders = failed; });
+    connect(cloud, &Nubilo::listingIncomplete, this, [this](int unlisted, int inPart) {
+        failedFolders = unlisted;
+        partlyListed = inPart;
+    });
     connect(cloud, &Nubilo::picturesNotCompared, this, [this](int count) { notCompared = count; });
     connect(cloud, &Nubilo::signInNeeded, this, [this](const QString& account, int type) {
         splog_d(QStringLiteral("[Nubilo]:signInNeeded. type:%1").arg(type));
@@ -294,7 +296,7 @@ QString CloudSources::signInAgainText(const QString& account)
 }
 
 QList<CloudSources::Note> CloudSources::endOfScanNotes(bool isAbort, int failedFolders,
-                                                       int notCompared)
+                                                       int notCompared, int partlyListed)
 {
     QList<Note> notes;
     if (isAbort)
@@ -310,6 +312,14 @@ QList<CloudSources::Note> CloudSources::endOfScanNotes(bool isAbort, int failedF
                                    "Some cloud folders could not be listed (%1). The results cover "
                                    "the folders that could."))
                           .arg(failedFolders)});
+    if (partlyListed > 0)
+        notes.append({infoTitle(),
+                      mainText(QT_TRANSLATE_NOOP(
+                                   "MainWindow",
+                                   "Some cloud folders were listed only in part (%1): the cloud "
+                                   "service sent pages or entries that could not be read. The "
+                                   "results cover the files that were listed."))
+                          .arg(partlyListed)});
     if (notCompared > 0)
         notes.append({infoTitle(),
                       mainText(QT_TRANSLATE_NOOP(
@@ -329,10 +339,11 @@ void CloudSources::allCloudThreadComplated(bool isAbort)
     if (isAbort)
         splog_d(QStringLiteral("[MainWindows]: allCloudThreadComplated isAbort."));
     const int failed = std::exchange(failedFolders, 0);
+    const int inPart = std::exchange(partlyListed, 0);
     const int left = std::exchange(notCompared, 0);
     const auto lost = std::exchange(signInLost, std::nullopt);
     // A scan stopped for the sign-in says so, not that its thumbnails were stopped.
-    for (const Note& note : endOfScanNotes(isAbort && !lost, failed, left))
+    for (const Note& note : endOfScanNotes(isAbort && !lost, failed, left, inPart))
         TDialogs::information(nullptr, note.title, note.text);
     if (!lost)
         return;

@@ -61,8 +61,10 @@ public:
         QString title;
         QString text;
     };
-    // notCompared: pictures the similar stage went without.
-    static QList<Note> endOfScanNotes(bool isAbort, int failedFolders, int notCompared = 0);
+    // failedFolders: folders not listed at all; notCompared: pictures the similar stage went
+    // without; partlyListed: folders some of whose pages or entries could not be read.
+    static QList<Note> endOfScanNotes(bool isAbort, int failedFolders, int notCompared = 0,
+                                      int partlyListed = 0);
     // The question at the end of a scan whose account must sign in again.
     static QString signInAgainText(const QString& account);
 
@@ -103,6 +105,7 @@ private:
     // Sign-ins this window asked for, by cloud type: only those open the picker.
     QHash<int, QString> pendingSignIns;
     int failedFolders = 0;
+    int partlyListed = 0;
     int notCompared = 0;
     // The account, by cloud type, whose token was refused during the scan.
     std::optional<std::pair<QString, int>> signInLost;

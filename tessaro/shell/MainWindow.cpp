@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -364,6 +365,8 @@ void MainWindow::setPageState(int state)
         sleepInhibitor = std::make_unique<SleepInhibitor>(SleepInhibitor::Scanning);
     if (systemMenu)
         systemMenu->applyPageState(state);
+    if (state != StateOpeningProject)
+        endOpeningProgress();
     // Nothing may start or stop while a project is read in.
     ui->btnAdd->setEnabled(state != StateOpeningProject);
     switch (state) {
@@ -792,8 +795,34 @@ void MainWindow::beginOpening(const QString& path)
 {
     setPageState(StateOpeningProject);
     // A refused file sends no completion; the note comes once the window is up.
-    if (!TControlUI::instance()->openProject(path))
+    if (!TControlUI::instance()->openProject(path)) {
         QMetaObject::invokeMethod(this, &MainWindow::projectOpenFailed, Qt::QueuedConnection);
+        return;
+    }
+    endOpeningProgress();
+    openingProgress = ProjectFiles::openingProgress(this);
+    connect(openingProgress, &QProgressDialog::canceled, this, &MainWindow::cancelOpening);
+}
+
+void MainWindow::cancelOpening()
+{
+    if (m_scanState != StateOpeningProject)
+        return;
+    splog_d(QStringLiteral("[MainWindows]: Opening the project was cancelled."));
+    // The opening is left to end on its own; what it may have written into the store goes.
+    TControlUI::instance()->stopScan();
+    TFileData::instance()->clear();
+    clearForNewScan();
+}
+
+void MainWindow::endOpeningProgress()
+{
+    if (!openingProgress)
+        return;
+    openingProgress->disconnect(this);
+    openingProgress->hide();
+    openingProgress->deleteLater();
+    openingProgress = nullptr;
 }
 
 void MainWindow::projectOpenFailed()
@@ -808,6 +837,8 @@ void MainWindow::projectOpenFailed()
 void MainWindow::onOpenProjectProcess(double cur, double total)
 {
     const double percent = ProjectFiles::openingPercent(cur, total);
+    if (openingProgress)
+        openingProgress->setValue(int(ProjectFiles::openingPercent(cur + 1, total)));
     ui->lab_progress->setText(percentText(percent));
     ui->progressBar->setValue(float(percent));
     fitPageTexts();
@@ -895,6 +926,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
             Nubilo::instance()->stop_all_tasks();
         // Also stops a project that is being opened; what it still reports is heard by nobody.
         controller->stopScan();
+        endOpeningProgress();
         break;
     }
     progressTimer.stop();

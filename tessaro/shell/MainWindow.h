@@ -19,6 +19,7 @@ class MainWindow;
 class CListViewDelegate;
 class CloudSources;
 class QMenu;
+class QProgressDialog;
 class QScreen;
 class QStandardItem;
 class QStandardItemModel;
@@ -136,6 +137,10 @@ private:
     void setCurrentRow(int row);
     void beginOpening(const QString& path);
     void projectOpenFailed();
+    // The user gave up the opening: nothing of it stays, and the window is free again at once,
+    // also while the opening waits on a disk.
+    void cancelOpening();
+    void endOpeningProgress();
     void clearForNewScan();
     // The progress figures of no scan: zero, and no time yet.
     void clearFigures();
@@ -175,6 +180,7 @@ private:
     QPointer<TPieChart> statsChart;
     QStringList unreachableFolders; // of the running or last local scan
     QTimer progressTimer;
+    QPointer<QProgressDialog> openingProgress; // while a project opens
     CloudSources* cloudSources = nullptr;
     // Held while a scan runs.
     std::unique_ptr<SleepInhibitor> sleepInhibitor;

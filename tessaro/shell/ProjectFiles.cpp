@@ -12,8 +12,25 @@
 #include <cmath>
 
 namespace {
+
 const QString suffix = QStringLiteral(".tesproj");
+
+// An opening or save of a moment shows nothing; one that takes longer, or waits on a disk,
+// shows its progress and Cancel.
+void setUpProgress(QProgressDialog& progress, const char* title, const char* label)
+{
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setWindowTitle(QCoreApplication::translate("MainWindow", title));
+    progress.setLabelText(QCoreApplication::translate("MainWindow", label));
+    progress.setCancelButtonText(QCoreApplication::translate("MainWindow", "Cancel"));
+    progress.setRange(0, 100);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
 }
+
+} // namespace
 
 QString ProjectFiles::filter()
 {
@@ -48,17 +65,8 @@ ProjectFiles::Saved ProjectFiles::save(const QString& path, bool replace, QWidge
 {
     TControlUI* controller = TControlUI::instance();
     QProgressDialog progress(window);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setWindowTitle(QCoreApplication::translate("MainWindow", "Save Project"));
-    progress.setLabelText(QCoreApplication::translate("MainWindow", "Saving the project..."));
-    progress.setCancelButtonText(QCoreApplication::translate("MainWindow", "Cancel"));
-    progress.setRange(0, 100);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    // A save of a moment shows nothing; one that takes longer, or waits on a disk, shows its
-    // progress and Cancel.
-    progress.setMinimumDuration(500);
-    progress.setValue(0);
+    setUpProgress(progress, QT_TRANSLATE_NOOP("MainWindow", "Save Project"),
+                  QT_TRANSLATE_NOOP("MainWindow", "Saving the project..."));
 
     QEventLoop loop;
     int outcome = -1;
@@ -95,6 +103,14 @@ ProjectFiles::Saved ProjectFiles::save(const QString& path, bool replace, QWidge
     }
     controller->projectPath = path;
     return Saved::Written;
+}
+
+QProgressDialog* ProjectFiles::openingProgress(QWidget* window)
+{
+    auto* progress = new QProgressDialog(window);
+    setUpProgress(*progress, QT_TRANSLATE_NOOP("MainWindow", "Open Project"),
+                  QT_TRANSLATE_NOOP("MainWindow", "Opening the project..."));
+    return progress;
 }
 
 double ProjectFiles::openingPercent(double cur, double total)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QProgressDialog;
 class QWidget;
 
 // The main window's side of project files: where the dialogs start, whether the results still
@@ -27,6 +28,10 @@ public:
     // also when the disk stopped answering. Without `replace` a file already at path is kept
     // (TargetExists). Only a written file makes the results saved.
     static Saved save(const QString& path, bool replace, QWidget* window);
+
+    // The progress window of an opening over `window`: shown once the opening takes a moment,
+    // with Cancel. The caller owns it.
+    static QProgressDialog* openingProgress(QWidget* window);
 
     // Progress of an opening in percent; 0 while the total is not known.
     static double openingPercent(double cur, double total);

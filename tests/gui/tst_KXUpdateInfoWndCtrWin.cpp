@@ -328,11 +328,30 @@ private slots:
         QTest::newRow("a word of such characters")
             << "<p>" + QString("\U0001F600").repeated(KXReleaseNotes::maxWordChars + 1) + "</p>"
             << QString("\U0001F600").repeated(KXReleaseNotes::maxWordChars) + "\u200b\U0001F600";
-        QTest::newRow("markup from the second line on")
-            << "What is new\n<ul><li>faster</li><li>safer</li></ul>"
-            << "What is new\nfaster\nsafer";
+        // A character as seen may take several code points: a flag two, an emoji its form, a
+        // letter its accent, a family its members. The break never comes inside one.
+        const QString letters(KXReleaseNotes::maxWordChars - 1, u'a');
+        for (const auto& [name, seen] :
+             {std::pair{"a flag", QString("\U0001F1E9\U0001F1EA")},
+              std::pair{"an emoji in its emoji form", QString("\u26A0\uFE0F")},
+              std::pair{"a letter with a combining accent", QString("e\u0301")},
+              std::pair{"a family of joined emoji",
+                        QString("\U0001F468\u200D\U0001F469\u200D\U0001F467")}}) {
+            QTest::newRow(qPrintable(QString(name) + " at the break length"))
+                << "<p>" + letters + seen + seen + "</p>" << letters + seen + u'\u200b' + seen;
+            QTest::newRow(qPrintable(QString("a word of ") + name + ", over and over"))
+                << "<p>" + seen.repeated(KXReleaseNotes::maxWordChars + 1) + "</p>"
+                << seen.repeated(KXReleaseNotes::maxWordChars) + u'\u200b' + seen;
+        }
+        // Whether notes are markup is read from their start only: plain notes may well name a
+        // tag or an entity further down.
         QTest::newRow("markup after blank lines") << "\n \r\n\t<p>a</p><p>b</p>"
                                                   << "a\nb";
+        for (const char* named : {"<S>", "<b>", "<p>", "&lt;", "<ul><li>faster</li></ul>"}) {
+            const QString plainNotes = "What is new\nThe " + QString(named) + " key\nworks again";
+            QTest::newRow(qPrintable("plain notes naming " + QString(named) + " on a later line"))
+                << plainNotes << plainNotes;
+        }
         QTest::newRow("plain notes with a bracket on a later line")
             << "Faster\nFolders with <3 files"
             << "Faster\nFolders with <3 files";
@@ -435,14 +454,24 @@ private slots:
         QCOMPARE(shownNumbers(document), numbers);
     }
 
+    void longPlainNotesAreCut_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("shown");
+        const qsizetype max = KXReleaseNotes::maxPlainChars;
+        QTest::newRow("letters") << QString(max * 8, u'a') << QString(max, u'a') + u'\u2026';
+        // The cut would fall between the two halves of a flag: the whole flag goes.
+        QTest::newRow("a flag across the cut")
+            << QString(max - 2, u'a') + QString("\U0001F1E9\U0001F1EA").repeated(max)
+            << QString(max - 2, u'a') + u'\u2026';
+    }
     void longPlainNotesAreCut()
     {
-        const std::string notes(KXReleaseNotes::maxPlainChars * 8, 'a');
+        QFETCH(QString, notes);
+        QFETCH(QString, shown);
         std::shared_ptr<KXUpdateInfoWndCtrWin> window = KXUpdateInfoWndCtrWin::SharedOrMake();
-        window->Show(build("4.6.0", notes), {});
-        const QString shown = findWidget<QTextEdit>(window.get(), "textEditContent")->toPlainText();
-        QCOMPARE(shown.size(), KXReleaseNotes::maxPlainChars + 1);
-        QCOMPARE(shown.back(), QChar(0x2026));
+        window->Show(build("4.6.0", notes.toStdString()), {});
+        QCOMPARE(findWidget<QTextEdit>(window.get(), "textEditContent")->toPlainText(), shown);
     }
 
     // Notes from the server may name pictures; nothing outside the text is read for them.

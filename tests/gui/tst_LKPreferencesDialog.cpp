@@ -295,6 +295,20 @@ private slots:
             dialog.height() < screen.height(),
             qPrintable(
                 QString("%1 high on a screen of %2").arg(dialog.height()).arg(screen.height())));
+        // Wide enough for its texts, still within the screen, and placed where all of it shows;
+        // the offscreen platform's own screen is narrower than any the window is made for.
+        constexpr int narrowestScreen = 1366 * 2 / 3; // a laptop's, at 150 %
+        const QRect placed = dialog.frameGeometry();
+        QVERIFY2(screen.width() < narrowestScreen || screen.contains(placed),
+                 qPrintable(QString("%1x%2 at %3,%4 on a screen of %5x%6 at %7,%8")
+                                .arg(placed.width())
+                                .arg(placed.height())
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(screen.width())
+                                .arg(screen.height())
+                                .arg(screen.x())
+                                .arg(screen.y())));
         for (const char* name : {"btnOK", "btnCancel", "btnDefault"}) {
             QWidget* button = w<QPushButton>(dialog, name);
             const QRect shown(button->mapTo(&dialog, QPoint()), button->size());

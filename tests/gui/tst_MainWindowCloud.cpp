@@ -387,6 +387,7 @@ private slots:
         QTest::addColumn<bool>("aborted");
         QTest::addColumn<int>("failed");
         QTest::addColumn<int>("notCompared");
+        QTest::addColumn<int>("inPart");
         QTest::addColumn<QStringList>("texts");
         const QString thumbnails = "Thumbnail download was not completed. This may affect similar "
                                    "image detection results. ";
@@ -395,11 +396,17 @@ private slots:
         const QString pictures = "Pictures that could not be compared because their thumbnails "
                                  "could not be downloaded or read: 3. The similar images found "
                                  "come from the other pictures.";
-        QTest::newRow("complete") << false << 0 << 0 << QStringList();
-        QTest::newRow("thumbnails stopped") << true << 0 << 0 << QStringList{thumbnails};
-        QTest::newRow("folders missing") << false << 2 << 0 << QStringList{listing};
-        QTest::newRow("both") << true << 2 << 0 << QStringList{thumbnails, listing};
-        QTest::newRow("pictures not compared") << false << 0 << 3 << QStringList{pictures};
+        const QString partly = "Some cloud folders were listed only in part (4): the cloud "
+                               "service sent pages or entries that could not be read. The results "
+                               "cover the files that were listed.";
+        QTest::newRow("complete") << false << 0 << 0 << 0 << QStringList();
+        QTest::newRow("thumbnails stopped") << true << 0 << 0 << 0 << QStringList{thumbnails};
+        QTest::newRow("folders missing") << false << 2 << 0 << 0 << QStringList{listing};
+        QTest::newRow("both") << true << 2 << 0 << 0 << QStringList{thumbnails, listing};
+        QTest::newRow("pictures not compared") << false << 0 << 3 << 0 << QStringList{pictures};
+        QTest::newRow("folders listed in part") << false << 0 << 0 << 4 << QStringList{partly};
+        QTest::newRow("folders missing and listed in part")
+            << false << 2 << 0 << 4 << QStringList{listing, partly};
     }
 
     void endOfScanNotes()
@@ -407,11 +414,32 @@ private slots:
         QFETCH(bool, aborted);
         QFETCH(int, failed);
         QFETCH(int, notCompared);
+        QFETCH(int, inPart);
         QFETCH(QStringList, texts);
         QStringList shown;
-        for (const auto& note : CloudSources::endOfScanNotes(aborted, failed, notCompared))
+        for (const auto& note : CloudSources::endOfScanNotes(aborted, failed, notCompared, inPart))
             shown << note.text;
         QCOMPARE(shown, texts);
+    }
+
+    // The facade's two counts reach the boxes shown at the scan's end, each as its own note.
+    void incompleteListingIsToldAtTheEnd()
+    {
+        DialogScript script;
+        window->setResultWindowFactory([&](const QString&, int) {
+            windows << new QWidget;
+            return windows.last();
+        });
+        TControlUI::instance()->isCloud = true;
+        TFileData::instance()->setGroup("k", {"/d/a", "/d/b"});
+        emit Nubilo::instance()->listingIncomplete(1, 3);
+        sources->allCloudThreadComplated(false);
+        QStringList shown;
+        for (const auto& box : script.boxes())
+            shown << box.text.section(u'.', 0, 0);
+        QCOMPARE(shown, QStringList({"Some cloud folders could not be listed (1)",
+                                     "Some cloud folders were listed only in part (3): the cloud "
+                                     "service sent pages or entries that could not be read"}));
     }
 
     void abortedScanShowsResultsThenTheNote()

@@ -74,6 +74,14 @@ private:
         opened.clear();
     }
 
+    QProgressDialog* shownProgress()
+    {
+        for (QProgressDialog* progress : window->findChildren<QProgressDialog*>())
+            if (progress->isVisible())
+                return progress;
+        return nullptr;
+    }
+
     bool waitForOpening()
     {
         return QTest::qWaitFor(
@@ -550,6 +558,70 @@ private slots:
         QVERIFY(opened.isEmpty());
         QVERIFY(!store->hasResults());
         window->setPageState(MainWindow::StateIdle);
+    }
+
+    // An opening that waits on a share that stopped answering shows its progress with Cancel;
+    // Cancel frees the window at once without touching the share, nothing of the project stays
+    // (also once the share answers again), and the next project opens as usual.
+    void cancellingAnOpeningOnADeadShare_data()
+    {
+        QTest::addColumn<bool>("fileOnShare");
+        QTest::newRow("the project file on the share") << true;
+        QTest::newRow("its files on the share") << false;
+    }
+
+    void cancellingAnOpeningOnADeadShare()
+    {
+        QFETCH(bool, fileOnShare);
+        tree.file("held/p/x.txt", "same");
+        tree.file("held/q/x.txt", "same");
+        const QByteArray xml =
+            "<?xml version=\"1.0\"?><WexlorTessaro><groups><GroupItem key=\"K\"><Item>" +
+            tree.path("held/p/x.txt").toUtf8() + "</Item><Item>" +
+            tree.path("held/q/x.txt").toUtf8() + "</Item></GroupItem></groups></WexlorTessaro>";
+        const QString project = tree.file(fileOnShare ? "held/held.tesproj" : "held.tesproj", xml);
+        const QString later = tree.file(
+            "later.tesproj",
+            "<?xml version=\"1.0\"?><WexlorTessaro><groups><GroupItem key=\"L\"><Item>" +
+                tree.path("a/x.txt").toUtf8() + "</Item><Item>" + tree.path("b/x.txt").toUtf8() +
+                "</Item></GroupItem></groups></WexlorTessaro>");
+        DeadShare share(tree.path("held"));
+        share.kill();
+        StallingDisk::clearGuiThreadCalls();
+        DialogScript script;
+        script.fileNames << project;
+        QVERIFY(window->openProject());
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        QProgressDialog* progress = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((progress = shownProgress()) != nullptr, 5000);
+        QCOMPARE(progress->labelText(), QString("Opening the project..."));
+        QVERIFY(!window->grab().isNull());
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+
+        QVERIFY(!share.fired());
+        QCOMPARE(window->scanState(), int(MainWindow::StateIdle));
+        QCOMPARE(page(), 0);
+        QVERIFY(!store->hasResults());
+        QVERIFY(controller->projectPath.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<QProgressDialog*>().isEmpty(), 5000);
+
+        // Free again while the given-up opening still waits.
+        script.fileNames << later;
+        QVERIFY(window->openProject());
+        QVERIFY(waitForOpening());
+        QCOMPARE(window->scanState(), int(MainWindow::StateFinished));
+        QCOMPARE(controller->projectPath, later);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList{});
+
+        share.answerAgain();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->tasksRunning(), 10000);
+        QTest::qWait(50);
+        QCOMPARE(store->groupList().size(), 1);
+        QCOMPARE(store->groupList().first().key, QString("L"));
+        QCOMPARE(controller->projectPath, later);
+        QCOMPARE(script.boxes().size(), 0);
+        closeResultWindows();
     }
 
     // Closing while an opening has ended on its thread but its end has not reached the window

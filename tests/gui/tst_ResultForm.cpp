@@ -25,6 +25,7 @@
 
 #include <QChartView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,6 +41,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -387,7 +389,7 @@ private slots:
                 store->fileFacts(index.data(TImageModel::PathRole).toString());
             QCOMPARE(index.data(TImageModel::SizeTextRole).toString(), formatSize(recorded.size));
             QCOMPARE(index.data(TImageModel::DateRole).toString(),
-                     formatDateTime(recorded.modified));
+                     formatDateTime(QDateTime::fromMSecsSinceEpoch(recorded.modifiedMs, Qt::UTC)));
         }
 
         store->setSelected(md5HexUpper(older), {QStringLiteral("mark")});
@@ -713,9 +715,11 @@ private slots:
         ResultForm form(QString(), 20);
         std::atomic_int decodes{0};
         std::atomic_int widest{0};
-        form.previewDecoder = [&](const QString& path, int type, const QSize& box) {
+        form.previewDecoder = [&](const QString& path, int type, const QSize& box,
+                                  const std::atomic_bool& cancelled) {
             ++decodes;
-            const PreviewPicture::Decoded decoded = PreviewPicture::decode(path, type, box);
+            const PreviewPicture::Decoded decoded =
+                PreviewPicture::decode(path, type, box, cancelled);
             widest = std::max(widest.load(), decoded.image.width());
             return decoded;
         };
@@ -748,14 +752,65 @@ private slots:
         QVERIFY(widest > narrow && widest < 4000);
     }
 
+    void previewNoLongerWantedIsCancelled_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("another file chosen") << false;
+        QTest::newRow("window closed") << true;
+    }
+
+    // A decode whose picture is no longer wanted is told to stop reading the file.
+    void previewNoLongerWantedIsCancelled()
+    {
+        QFETCH(bool, closed);
+        // Outlives the window: its decode may still run when the window is gone.
+        struct Decodes
+        {
+            std::atomic_int count{0};
+            std::atomic_bool firstHeld{false};
+            std::atomic_bool firstCancelled{false};
+        };
+        const auto decodes = std::make_shared<Decodes>();
+        auto form = std::make_unique<ResultForm>(QString(), 20);
+        form->previewDecoder = [decodes](const QString& path, int type, const QSize& box,
+                                         const std::atomic_bool& cancelled) {
+            if (++decodes->count == 1) {
+                decodes->firstHeld = true;
+                QElapsedTimer bound;
+                bound.start();
+                while (!cancelled && bound.elapsed() < 10000)
+                    QThread::msleep(2);
+                decodes->firstCancelled = cancelled.load();
+            }
+            return PreviewPicture::decode(path, type, box, cancelled);
+        };
+        form->resize(1000, 700);
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        w<QPushButton>(*form, "btn_right_flow")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(decodes->firstHeld, 5000);
+        if (closed) {
+            form.reset();
+        } else {
+            QTableView* table = w<QTableView>(*form, "tableView");
+            table->setCurrentIndex(table->model()->index(1, 0));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(decodes->firstCancelled, 5000);
+        if (!closed) {
+            QTRY_COMPARE_WITH_TIMEOUT(decodes->count.load(), 2, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!w<QLabel>(*form, "labImage")->pixmap().isNull(), 5000);
+        }
+    }
+
     // The preview decodes on the program's own pool: it comes while every thread of Qt's global
     // pool, which the window needs to paint, is taken.
     void previewDecodesBesideABusyQtPool()
     {
         ResultForm form(QString(), 20);
         std::atomic_int decoded{0};
-        form.previewDecoder = [&](const QString& path, int type, const QSize& box) {
-            const PreviewPicture::Decoded picture = PreviewPicture::decode(path, type, box);
+        form.previewDecoder = [&](const QString& path, int type, const QSize& box,
+                                  const std::atomic_bool& cancelled) {
+            const PreviewPicture::Decoded picture =
+                PreviewPicture::decode(path, type, box, cancelled);
             ++decoded;
             return picture;
         };

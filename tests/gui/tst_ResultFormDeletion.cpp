@@ -1323,15 +1323,16 @@ private slots:
             QVERIFY(QFile::exists(a));
     }
 
-    // The window closes while a bulk deletion removes a file (the window takes what was done
-    // before it), or right after the deletion's end: before the result it sent was taken in
+    // The window closes while a bulk deletion is about to remove a file (the window takes what
+    // was done before it, and the file in hand stays: a deletion left removes nothing more), or
+    // right after the deletion's end: before the result it sent was taken in
     // (still queued), or after, while its thread has not ended yet. The results list exactly
     // what is still in place, and the thread ends on its own.
     void closingAroundTheDeletionsEnd_data()
     {
         QTest::addColumn<QString>("when");
         QTest::addColumn<int>("gone");
-        QTest::newRow("during a removal") << "removing" << 1;
+        QTest::newRow("during a removal") << "removing" << 0;
         QTest::newRow("before its result ran") << "sent" << 202;
         QTest::newRow("after its result was applied") << "applied" << 202;
     }

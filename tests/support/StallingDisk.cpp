@@ -1,5 +1,7 @@
 #include "StallingDisk.h"
 
+#include "QuirkyDisk.h"
+
 #include <QStringList>
 
 #include <array>
@@ -181,9 +183,71 @@ bool opensBelow(int dirfd, const char* path)
     return below(where, s.folder);
 }
 
+// A share, like most FUSE and network file systems, makes no unnamed file (O_TMPFILE): a
+// program falls back to a named temporary file there.
+bool refusesUnnamed(int dirfd, const char* path, int flags)
+{
+    if ((flags & O_TMPFILE) != O_TMPFILE || !opensBelow(dirfd, path))
+        return false;
+    errno = EOPNOTSUPP;
+    return true;
+}
+
 int openMode(int flags, va_list args)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, int) : 0;
+}
+
+// QuirkyDisk's part: the paths are made absolute only while it is set.
+void beforeMaking(int fromDir, const char* from, int toDir, const char* to)
+{
+    if (!QuirkyDisk::armed())
+        return;
+    const std::string a = from ? absolute(fromDir, from) : std::string();
+    const std::string b = to ? absolute(toDir, to) : std::string();
+    QuirkyDisk::beforeMaking(from ? a.c_str() : nullptr, to ? b.c_str() : nullptr);
+}
+
+bool refused(const char* call, int fromDir, const char* from, int toDir, const char* to,
+             unsigned flags = 0)
+{
+    return QuirkyDisk::armed() && QuirkyDisk::refuses(call, absolute(fromDir, from).c_str(),
+                                                      absolute(toDir, to).c_str(), flags);
+}
+
+std::string fdPath(int fd)
+{
+    REAL(readlink);
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = real_readlink(link, target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+template <typename Ino> void renumber(const std::string& path, Ino* inode)
+{
+    unsigned long number = 0;
+    if (QuirkyDisk::renumbers(path.c_str(), &number))
+        *inode = static_cast<Ino>(number);
+}
+
+template <typename Ino> void renumberAt(int dirfd, const char* path, Ino* inode)
+{
+    if (QuirkyDisk::armed())
+        renumber(absolute(dirfd, path), inode);
+}
+
+template <typename Ino> void renumberFd(int fd, Ino* inode)
+{
+    if (QuirkyDisk::armed())
+        renumber(fdPath(fd), inode);
+}
+
+template <typename Fs> void fuseType(const std::string& path, Fs* fs)
+{
+    if (QuirkyDisk::armed() && QuirkyDisk::isFuse(path.c_str()))
+        fs->f_type = 0x65735546; // FUSE_SUPER_MAGIC
 }
 
 } // namespace
@@ -241,6 +305,9 @@ bool StallingDisk::waitForWaitingCalls(int count, int timeoutMs)
 
 // --- The C library's calls -------------------------------------------------------------------
 
+extern const bool stallingDiskWrapsCalls;
+const bool stallingDiskWrapsCalls = true;
+
 // Visible, as the program builds with hidden symbols: the libraries must find these.
 #pragma GCC visibility push(default)
 extern "C" {
@@ -254,6 +321,10 @@ int __openat64_2(int dirfd, const char* path, int flags);
     do {                                                                                           \
         if (!pass(#name, dirfd, path))                                                             \
             return -1;                                                                             \
+        if (refusesUnnamed(dirfd, path, flags))                                                    \
+            return -1;                                                                             \
+        if (flags & O_CREAT)                                                                       \
+            beforeMaking(-1, nullptr, dirfd, path);                                                \
         const bool track = opensBelow(dirfd, path);                                                \
         const int fd = real_##name(__VA_ARGS__);                                                   \
         if (track)                                                                                 \
@@ -343,32 +414,141 @@ int __openat64_2(int dirfd, const char* path, int flags)
         return real_##name args;                                                                   \
     }
 
-PATH_CALL(stat, int, (const char* p, struct stat* b), AT_FDCWD, p, (p, b))
-PATH_CALL(stat64, int, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b))
-PATH_CALL(lstat, int, (const char* p, struct stat* b), AT_FDCWD, p, (p, b))
-PATH_CALL(lstat64, int, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b))
-PATH_CALL(fstatat, int, (int d, const char* p, struct stat* b, int f), d, p, (d, p, b, f))
-PATH_CALL(fstatat64, int, (int d, const char* p, struct stat64* b, int f), d, p, (d, p, b, f))
-PATH_CALL(statx, int, (int d, const char* p, int f, unsigned m, struct statx* b), d, p,
-          (d, p, f, m, b))
+// A stat call whose answer a quirk may renumber.
+#define STAT_CALL(name, params, dirfd, path, args, inode)                                          \
+    int name params                                                                                \
+    {                                                                                              \
+        REAL(name);                                                                                \
+        if (!pass(#name, dirfd, path))                                                             \
+            return -1;                                                                             \
+        const int result = real_##name args;                                                       \
+        if (result == 0)                                                                           \
+            renumberAt(dirfd, path, inode);                                                        \
+        return result;                                                                             \
+    }
+
+STAT_CALL(stat, (const char* p, struct stat* b), AT_FDCWD, p, (p, b), &b->st_ino)
+STAT_CALL(stat64, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b), &b->st_ino)
+STAT_CALL(lstat, (const char* p, struct stat* b), AT_FDCWD, p, (p, b), &b->st_ino)
+STAT_CALL(lstat64, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b), &b->st_ino)
+STAT_CALL(fstatat, (int d, const char* p, struct stat* b, int f), d, p, (d, p, b, f), &b->st_ino)
+STAT_CALL(fstatat64, (int d, const char* p, struct stat64* b, int f), d, p, (d, p, b, f),
+          &b->st_ino)
+STAT_CALL(statx, (int d, const char* p, int f, unsigned m, struct statx* b), d, p, (d, p, f, m, b),
+          &b->stx_ino)
 PATH_CALL(access, int, (const char* p, int m), AT_FDCWD, p, (p, m))
 PATH_CALL(faccessat, int, (int d, const char* p, int m, int f), d, p, (d, p, m, f))
 PATH_CALL(readlink, ssize_t, (const char* p, char* b, size_t n), AT_FDCWD, p, (p, b, n))
 PATH_CALL(readlinkat, ssize_t, (int d, const char* p, char* b, size_t n), d, p, (d, p, b, n))
-PATH_CALL(statfs, int, (const char* p, struct statfs* b), AT_FDCWD, p, (p, b))
+int statfs(const char* p, struct statfs* b)
+{
+    REAL(statfs);
+    if (!pass("statfs", AT_FDCWD, p))
+        return -1;
+    const int result = real_statfs(p, b);
+    if (result == 0 && QuirkyDisk::armed())
+        fuseType(absolute(AT_FDCWD, p), b);
+    return result;
+}
+
+int fstatfs(int fd, struct statfs* b)
+{
+    REAL(fstatfs);
+    if (!pass("fstatfs", -1, nullptr, fd))
+        return -1;
+    const int result = real_fstatfs(fd, b);
+    if (result == 0 && QuirkyDisk::armed())
+        fuseType(fdPath(fd), b);
+    return result;
+}
 PATH_CALL(statvfs, int, (const char* p, struct statvfs* b), AT_FDCWD, p, (p, b))
 PATH_CALL(unlink, int, (const char* p), AT_FDCWD, p, (p))
 PATH_CALL(unlinkat, int, (int d, const char* p, int f), d, p, (d, p, f))
 PATH_CALL(rmdir, int, (const char* p), AT_FDCWD, p, (p))
-PATH_CALL(mkdir, int, (const char* p, mode_t m), AT_FDCWD, p, (p, m))
-PATH_CALL(mkdirat, int, (int d, const char* p, mode_t m), d, p, (d, p, m))
-PATH_CALL(rename, int, (const char* a, const char* b), AT_FDCWD, a, (a, b))
-PATH_CALL(renameat, int, (int d, const char* a, int e, const char* b), d, a, (d, a, e, b))
-PATH_CALL(renameat2, int, (int d, const char* a, int e, const char* b, unsigned f), d, a,
-          (d, a, e, b, f))
+// A call that puts an entry at a path (and may take one from another): another program may act
+// while it is held.
+#define MAKING_CALL(name, params, dirfd, path, fromDir, from, toDir, to, args)                     \
+    int name params                                                                                \
+    {                                                                                              \
+        REAL(name);                                                                                \
+        if (!pass(#name, dirfd, path))                                                             \
+            return -1;                                                                             \
+        beforeMaking(fromDir, from, toDir, to);                                                    \
+        return real_##name args;                                                                   \
+    }
 
-FD_CALL(fstat, int, (int fd, struct stat* b), fd, (fd, b), false)
-FD_CALL(fstat64, int, (int fd, struct stat64* b), fd, (fd, b), false)
+MAKING_CALL(mkdir, (const char* p, mode_t m), AT_FDCWD, p, -1, nullptr, AT_FDCWD, p, (p, m))
+MAKING_CALL(mkdirat, (int d, const char* p, mode_t m), d, p, -1, nullptr, d, p, (d, p, m))
+MAKING_CALL(rename, (const char* a, const char* b), AT_FDCWD, a, AT_FDCWD, a, AT_FDCWD, b, (a, b))
+MAKING_CALL(renameat, (int d, const char* a, int e, const char* b), d, a, d, a, e, b, (d, a, e, b))
+MAKING_CALL(symlink, (const char* t, const char* p), AT_FDCWD, p, -1, nullptr, AT_FDCWD, p, (t, p))
+MAKING_CALL(symlinkat, (const char* t, int d, const char* p), d, p, -1, nullptr, d, p, (t, d, p))
+
+int renameat2(int d, const char* a, int e, const char* b, unsigned f)
+{
+    REAL(renameat2);
+    if (refused("renameat2", d, a, e, b, f))
+        return -1;
+    if (!pass("renameat2", d, a))
+        return -1;
+    beforeMaking(d, a, e, b);
+    return real_renameat2(d, a, e, b, f);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    REAL(fchmod);
+    if (QuirkyDisk::armed()) {
+        const std::string path = fdPath(fd);
+        if (QuirkyDisk::refuses("fchmod", path.c_str(), path.c_str()))
+            return -1;
+    }
+    return real_fchmod(fd, mode);
+}
+
+int link(const char* a, const char* b)
+{
+    REAL(link);
+    if (refused("link", AT_FDCWD, a, AT_FDCWD, b))
+        return -1;
+    if (!pass("link", AT_FDCWD, a))
+        return -1;
+    beforeMaking(-1, nullptr, AT_FDCWD, b);
+    return real_link(a, b);
+}
+
+int linkat(int d, const char* a, int e, const char* b, int f)
+{
+    REAL(linkat);
+    if (refused("linkat", d, a, e, b))
+        return -1;
+    if (!pass("linkat", d, a))
+        return -1;
+    beforeMaking(-1, nullptr, e, b);
+    return real_linkat(d, a, e, b, f);
+}
+
+int fstat(int fd, struct stat* b)
+{
+    REAL(fstat);
+    if (!pass("fstat", -1, nullptr, fd))
+        return -1;
+    const int result = real_fstat(fd, b);
+    if (result == 0)
+        renumberFd(fd, &b->st_ino);
+    return result;
+}
+
+int fstat64(int fd, struct stat64* b)
+{
+    REAL(fstat64);
+    if (!pass("fstat64", -1, nullptr, fd))
+        return -1;
+    const int result = real_fstat64(fd, b);
+    if (result == 0)
+        renumberFd(fd, &b->st_ino);
+    return result;
+}
 FD_CALL(read, ssize_t, (int fd, void* b, size_t n), fd, (fd, b, n), true)
 FD_CALL(pread, ssize_t, (int fd, void* b, size_t n, off_t o), fd, (fd, b, n, o), true)
 FD_CALL(pread64, ssize_t, (int fd, void* b, size_t n, off64_t o), fd, (fd, b, n, o), true)

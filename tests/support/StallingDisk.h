@@ -7,7 +7,8 @@
 // file call of the test program (its own, Qt's, the program's) on a path below the stalled
 // folder, or on a descriptor opened there, waits as told. A call made on the GUI thread is
 // recorded, and while the share is dead it fails at once with EIO instead of waiting, so a test
-// that lets the window touch the share fails with the calls named instead of hanging.
+// that lets the window touch the share fails with the calls named instead of hanging. Like most
+// FUSE and network shares it makes no unnamed file (O_TMPFILE), in every mode.
 //
 // Linking a test program with it (by using this class) puts the program's own definitions of
 // the C library's file calls before the library's.

@@ -127,6 +127,18 @@ void TempTree::setModified(const QString& relative, qint64 secondsSinceEpoch)
     ::lutimes(QFile::encodeName(path(relative)).constData(), times);
 }
 
+void TempTree::setModifiedMs(const QString& relative, qint64 msSinceEpoch)
+{
+    // The nanoseconds count up from the second, also before 1970.
+    const qint64 seconds = msSinceEpoch / 1000 - (msSinceEpoch % 1000 < 0 ? 1 : 0);
+    const long nanoseconds = long(msSinceEpoch - seconds * 1000) * 1000000L;
+    const struct timespec times[2] = {{time_t(seconds), nanoseconds},
+                                      {time_t(seconds), nanoseconds}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path(relative)).constData(), times,
+                    AT_SYMLINK_NOFOLLOW) != 0)
+        qFatal("cannot date %s: %s", qPrintable(relative), std::strerror(errno));
+}
+
 QString TempTree::deepFile(const QString& folder, const QString& name, const QByteArray& content)
 {
     m_removeByDescriptors = true;

@@ -31,6 +31,8 @@ public:
 
     // Sets the modification time, seconds since the epoch.
     void setModified(const QString& relative, qint64 secondsSinceEpoch);
+    // To the millisecond, before 1970 (negative) as well.
+    void setModifiedMs(const QString& relative, qint64 msSinceEpoch);
     // Rewrites a file (an absolute path) in place with other bytes of the same size and puts its
     // times back: only its change time tells, which is seen to move.
     static void rewriteInPlace(const QString& absolute);

@@ -291,7 +291,7 @@ private slots:
         const QString key = md5HexUpper(first);
         QCOMPARE(store->groupFiles(key), (QStringList{first, second}));
         // Recorded from the look the match took anyway.
-        QCOMPARE(store->fileFacts(first).modified, QDateTime::fromSecsSinceEpoch(946684800));
+        QCOMPARE(store->fileFacts(first).modifiedMs, 946684800000);
         QCOMPARE(store->fileFacts(second).size, qint64(4));
         if (selected == QStringList{"-"})
             QVERIFY(!store->selected.contains(key));

@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
+
+#include <ctime>
 
 // Selections are written as blank-separated aliases of the fixture files.
 class TestAutoSelector : public QObject
@@ -188,6 +191,79 @@ private slots:
         const QStringList chosen = GroupItemAutoSelector::autoSelect({x, y}, rule, nullptr, false,
                                                                      given ? &facts : nullptr);
         QCOMPARE(chosen, QStringList{selected == "x" ? x : y});
+        recordFixture();
+    }
+
+    // Newest and Oldest go by the instants the files last changed: the same in any zone, also
+    // when the zone changes between the scan and the rule, and on either side of 1970 and 2038.
+    void datesAcrossZones_data()
+    {
+        QTest::addColumn<QByteArray>("scanZone");
+        QTest::addColumn<QByteArray>("ruleZone");
+        QTest::addColumn<bool>("given"); // found by the caller (a scan), not recorded
+        QTest::addColumn<QString>("files");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("selected");
+        const QList<std::pair<const char*, const char*>> zones{
+            {"EAST-14", "WEST+11"}, {"WEST+11", "EAST-14"}, {"CET-1CEST,M3.5.0,M10.5.0/3", "UTC0"}};
+        for (const auto& [scanZone, ruleZone] : zones) {
+            for (bool given : {false, true}) {
+                const auto row = [&](const char* files, int rule, const char* selected) {
+                    QTest::addRow("%s to %s%s: %s / rule %d", scanZone, ruleZone,
+                                  given ? ", given" : "", files, rule)
+                        << QByteArray(scanZone) << QByteArray(ruleZone) << given << files << rule
+                        << selected;
+                };
+                row("d60 d2041 d2000 dm250 dp250", 0, "d2041 d2000 dm250 dp250");
+                row("d60 d2041 d2000 dm250 dp250", 1, "d60 d2000 dm250 dp250");
+                row("dp250 dm250", 0, "dp250");
+                row("dp250 dm250", 1, "dm250");
+                row("d2000 d2041", 0, "d2041");
+            }
+        }
+    }
+    void datesAcrossZones()
+    {
+        QFETCH(QByteArray, scanZone);
+        QFETCH(QByteArray, ruleZone);
+        QFETCH(bool, given);
+        QFETCH(QString, files);
+        QFETCH(int, rule);
+        const auto useZone = [](const QByteArray& zone) {
+            qputenv("TZ", zone);
+            tzset();
+        };
+        const auto restore = qScopeGuard([] {
+            qunsetenv("TZ");
+            tzset();
+        });
+        TempTree dated;
+        const QList<std::pair<const char*, qint64>> dates{{"d60", -315619199877},
+                                                          {"dm250", -250},
+                                                          {"dp250", 250},
+                                                          {"d2000", 946684800000},
+                                                          {"d2041", 2240611200500}};
+        QStringList group;
+        for (const auto& [alias, ms] : dates) {
+            const QString path = dated.fileOfSize(QStringLiteral("%1.dat").arg(alias), 10);
+            dated.setModifiedMs(QStringLiteral("%1.dat").arg(alias), ms);
+            pathOf.insert(alias, path);
+            aliasOf.insert(path, alias);
+        }
+        TFileData* store = TFileData::instance();
+        store->clear();
+        useZone(scanZone);
+        GroupItemAutoSelector::Facts facts;
+        if (given)
+            facts = TFileData::factsOnDisk(paths(files));
+        else
+            store->addGroup("K", paths(files));
+        useZone(ruleZone);
+        const QStringList chosen = GroupItemAutoSelector::autoSelect(
+            paths(files), rule, nullptr, false, given ? &facts : nullptr);
+        QTEST(aliases(chosen), "selected");
+        for (const auto& [alias, ms] : dates)
+            aliasOf.remove(pathOf.take(alias));
         recordFixture();
     }
 

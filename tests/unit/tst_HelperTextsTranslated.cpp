@@ -1,8 +1,10 @@
 #include "AppGlobals.h"
 #include "CloudSources.h"
 #include "DeletionCheck.h"
+#include "ResultForm.h"
 #include "SystemErrorText.h"
 #include "TFileData.h"
+#include "TFileDeleter.h"
 #include "TUtils.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -31,12 +33,21 @@ private slots:
     {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("german");
-        const QList<CloudSources::Note> notes = CloudSources::endOfScanNotes(true, 2);
+        const QList<CloudSources::Note> notes = CloudSources::endOfScanNotes(true, 2, 0, 3);
         QTest::newRow("note title") << notes.value(0).title << "Hinweis";
         QTest::newRow("note with a count")
             << notes.value(1).text
             << "Einige Cloud-Ordner konnten nicht gelesen werden (2). Die Ergebnisse umfassen "
                "nur die übrigen Ordner.";
+        QTest::newRow("note of folders listed in part")
+            << notes.value(2).text
+            << "Einige Cloud-Ordner wurden nur teilweise gelesen (3): Der Cloud-Dienst hat "
+               "Seiten oder Einträge gesendet, die sich nicht lesen ließen. Die Ergebnisse "
+               "umfassen die gelesenen Dateien.";
+        QTest::newRow("kept: no trash on the drive")
+            << ResultForm::deleteErrorText(TFileDeleter::NoTrash, EACCES)
+            << "Das Laufwerk, auf dem es liegt, hat keinen Papierkorb, den dieses Programm "
+               "verwenden darf.";
         QTest::newRow("refusal")
             << CloudSources::refusal({"/home/a"}, false, {}, "me", "me")
             << "Nach dem Hinzufügen lokaler Ordner können keine Cloud-Konten mehr hinzugefügt "

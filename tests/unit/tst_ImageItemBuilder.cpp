@@ -1,8 +1,15 @@
 #include "ImageItemBuilder.h"
 #include "Nubilo.h"
 #include "TFileData.h"
+#include "TImageModel.h"
 #include "TempTree.h"
 #include "TestMain.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QScopeGuard>
+
+#include <ctime>
 
 class TestImageItemBuilder : public QObject
 {
@@ -57,7 +64,7 @@ private slots:
         QVERIFY(!rows[0].similar);
         QVERIFY(!rows[0].checked);
         QCOMPARE(rows[0].size, 1200);
-        QCOMPARE(rows[0].modified, QDateTime::fromSecsSinceEpoch(946684800));
+        QCOMPARE(rows[0].modifiedMs, 946684800000);
         QVERIFY(rows[0].date.isEmpty());
         QCOMPARE(rows[1].path, b);
         QCOMPARE(rows[1].name, QStringLiteral("b.jpg"));
@@ -67,6 +74,47 @@ private slots:
         QCOMPARE(rows[1].groupIndex, 4);
         QCOMPARE(rows[1].type, 1);
         QCOMPARE(rows[1].key, QStringLiteral("K"));
+        store->clear();
+    }
+
+    // A file's last change is shown in the zone the computer is in when the row is shown,
+    // whatever zone the scan ran in; before 1970 and after 2038 as well.
+    void datesShownInTheZoneOfTheShowing_data()
+    {
+        QTest::addColumn<qint64>("modifiedMs");
+        QTest::newRow("1960") << qint64(-315619199877);
+        QTest::newRow("a quarter second before 1970") << qint64(-250);
+        QTest::newRow("2000") << qint64(946684800000);
+        QTest::newRow("2041, past 32-bit seconds") << qint64(2240611200500);
+    }
+    void datesShownInTheZoneOfTheShowing()
+    {
+        QFETCH(qint64, modifiedMs);
+        const auto useZone = [](const char* zone) {
+            qputenv("TZ", zone);
+            tzset();
+        };
+        const auto restore = qScopeGuard([&] {
+            qunsetenv("TZ");
+            tzset();
+        });
+        TempTree tree;
+        const QString a = tree.fileOfSize("a.jpg", 10);
+        const QString b = tree.fileOfSize("b.jpg", 10);
+        tree.setModifiedMs("a.jpg", modifiedMs);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        useZone("EAST-14"); // UTC+14 while the scan looks
+        store->addGroup("K", {a, b});
+        const QList<ImageItem> rows = ImageItemBuilder::build("K", {a, b}, 0, 1, false, nullptr);
+        useZone("WEST+11"); // UTC-11 when the window shows it
+        TImageModel model(TImageModel::IconView, TImageModel::imageCacheBytes);
+        model.setImageItems(rows);
+        const QDateTime west =
+            QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::OffsetFromUTC, -11 * 3600);
+        const QString shown = model.index(0, 3).data(TImageModel::DateRole).toString();
+        QCOMPARE(shown, QLocale().toString(west, QLocale::ShortFormat));
+        QCOMPARE(model.index(0, 3).data(Qt::DisplayRole).toString(), shown);
         store->clear();
     }
 

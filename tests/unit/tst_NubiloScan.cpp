@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), QString());
         QCOMPARE(incomplete.size(), 1);
-        QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
+        QCOMPARE(incomplete.at(0), (QVariantList{1, 0})); // not listed at all
         QVERIFY(cloud->getCFP("A", "id").isValid());
     }
 
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(!aborted);
         QCOMPARE(local.http().requestCount(), 2);
         QCOMPARE(incomplete.size(), 1);
-        QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
+        QCOMPARE(incomplete.at(0), (QVariantList{0, 1})); // listed in part
         QCOMPARE(groups.value("h").size(), 3);
     }
 
@@ -521,8 +521,10 @@ private slots:
         if (listed == 600) {
             QVERIFY(incomplete.isEmpty());
         } else {
+            // OneDrive's sub-folder gave no page: it was not listed. Dropbox's folder gave its
+            // first: it was listed in part.
             QCOMPARE(incomplete.size(), 1);
-            QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
+            QCOMPARE(incomplete.at(0), (type == 7 ? QVariantList{1, 0} : QVariantList{0, 1}));
         }
         int asked = 0;
         for (const auto& request : server.http().requests()) {
@@ -559,7 +561,7 @@ private slots:
         QCOMPARE(count.last().at(0).toInt(), 600); // no record beside the real files
         QCOMPARE(groups.size(), 300);
         QCOMPARE(incomplete.size(), 1);
-        QCOMPARE(incomplete.at(0).at(0).toInt(), 1);
+        QCOMPARE(incomplete.at(0), (QVariantList{0, 1})); // listed in part
     }
 
     // A refresh token the service revoked: the scan stops, says the account must sign in

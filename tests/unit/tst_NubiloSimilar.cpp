@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSignalSpy>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -269,23 +270,45 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("leftFromBefore");
-        QTest::newRow("OneDrive, same session") << 7 << false;
-        QTest::newRow("OneDrive, left from before") << 7 << true;
-        QTest::newRow("Dropbox, same session") << 2 << false;
-        QTest::newRow("Dropbox, left from before") << 2 << true;
+        QTest::addColumn<bool>("cutOff"); // a picture's start, else a page of text
+        QTest::newRow("OneDrive, same session") << 7 << false << false;
+        QTest::newRow("OneDrive, left from before") << 7 << true << false;
+        QTest::newRow("Dropbox, same session") << 2 << false << false;
+        QTest::newRow("Dropbox, left from before") << 2 << true << false;
+        QTest::newRow("OneDrive, a picture cut off") << 7 << false << true;
+        QTest::newRow("Dropbox, a picture cut off, left from before") << 2 << true << true;
     }
 
     void answerThatWasNoPictureIsAskedForAgain()
     {
         QFETCH(int, type);
         QFETCH(bool, leftFromBefore);
+        QFETCH(bool, cutOff);
         QList<FakeHttpServer::Response> pictures;
         for (int i = 0; i < 12; ++i)
             pictures << jpegOf(TestImages::photo(32, 32, 40 + i));
+        // Cut inside its compressed data, a picture still decodes, its lower part grey.
+        const auto cut = [](const QByteArray& jpeg) {
+            const qsizetype scan = jpeg.indexOf("\xff\xda");
+            return jpeg.left(scan + (jpeg.size() - scan) / 2);
+        };
         QList<FakeHttpServer::Response> answers{pictures.first()};
         for (int i = 1; i < 12; ++i)
-            answers << FakeHttpServer::Response{
-                200, "<html><body>Service busy</body></html>", {{"Content-Type", "text/html"}}, 0};
+            answers << (cutOff ? FakeHttpServer::Response{200,
+                                                          cut(pictures.at(i).body),
+                                                          {{"Content-Type", "image/jpeg"}},
+                                                          0}
+                               : FakeHttpServer::Response{200,
+                                                          "<html><body>Service busy</body></html>",
+                                                          {{"Content-Type", "text/html"}},
+                                                          0});
+        if (cutOff) {
+            const QByteArray& bytes = answers.last().body;
+            QVERIFY(!cv::imdecode(
+                         cv::Mat(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.constData())),
+                         cv::IMREAD_COLOR)
+                         .empty());
+        }
         const QString folder = servePictures(type, answers);
         QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
         scan(folder, type);
@@ -294,6 +317,12 @@ private slots:
         for (const QString& file : QDir(cloud->get_download_dir()).entryList(QDir::Files))
             QVERIFY2(ThumbnailPicture::decodes(bytesOf(cloud->get_download_dir() + "/" + file)),
                      qPrintable(file));
+        // None of the answers that were no whole picture was kept.
+        for (int i = 1; i < 12; ++i) {
+            const QString id = QString("T%1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString record = type == 7 ? id : DropboxCloud::recordId("id:" + id);
+            QVERIFY2(!QFileInfo::exists(dl(cloud->fileRecord(record).id)), qPrintable(id));
+        }
         if (leftFromBefore) {
             // What an earlier version kept, with its record, for every picture.
             for (int i = 1; i < 12; ++i) {
@@ -304,7 +333,7 @@ private slots:
                 const QString target = dl(file.id);
                 QFile kept(target);
                 QVERIFY(kept.open(QIODevice::WriteOnly));
-                kept.write("<html><body>Service busy</body></html>");
+                kept.write(answers.at(i).body);
                 kept.close();
                 ThumbnailCache::remember(target, file);
             }

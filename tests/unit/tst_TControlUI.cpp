@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "ProcessEnd.h"
 #include "RwLocker.h"
+#include "SaveLeftovers.h"
 #include "StallingDisk.h"
 #include "TControlUI.h"
 #include "TFileData.h"
@@ -11,11 +12,15 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -87,6 +92,28 @@ int runChild(int argc, char** argv)
     if (stage.isEmpty())
         return -1;
     int code = 0;
+    if (stage == "save") {
+        // A save held in its write, given up, and the program ends before the write returns.
+        QCoreApplication app(argc, argv);
+        SlowDisk::reset();
+        TOpenSaveThread::setWriteHook(&SlowDisk::holdEach);
+        const QString root = qEnvironmentVariable("TST_CONTROL_ROOT");
+        // A share: the save's temporary file has a name there.
+        StallingDisk::stall(root + "/slowshare", StallingDisk::Mode::Answering);
+        TFileData::instance()->addGroup(QStringLiteral("K"), {root + "/a.txt", root + "/b.txt"});
+        TControlUI* control = TControlUI::instance();
+        if (!control->saveProject(root + "/slowshare/saved.tesproj"))
+            return 2;
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!SlowDisk::holding && waiting.elapsed() < 10000)
+            QThread::msleep(2);
+        if (!SlowDisk::holding)
+            return 2;
+        control->cancelSave();
+        ProcessEnd::leaveStuckTasks(0);
+        return 3;
+    }
     {
         QCoreApplication app(argc, argv);
         LKPreferences::instance()->selection->scanMethod = LKSelectionPreferences::scanAllContent;
@@ -823,6 +850,51 @@ private slots:
         QVERIFY2(ended, "the process waited for a task stuck in a read");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
+    }
+
+    // A save given up on a share that answers too late, in a program that ends meanwhile,
+    // leaves its temporary file: the next save to that folder removes it, and nothing else.
+    void leftoverOfACancelledSaveGoesWithTheNextSave()
+    {
+        TempTree tree;
+        const QString folder = tree.folder("slowshare");
+        // Named as a save's temporary file, but not ours: kept.
+        const QString users = tree.file("slowshare/saved.tesproj.Notes1", "the user's own words");
+        const QString unlisted = tree.file("slowshare/saved.tesproj.Draft2",
+                                           SaveLeftovers::projectStart() + " fileCount=\"3\">");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, "save");
+        environment.insert("TST_CONTROL_ROOT", tree.root());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QDir dir(folder);
+        const QStringList planted{"saved.tesproj.Draft2", "saved.tesproj.Notes1"};
+        QStringList left = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(left.size(), 3);
+        for (const QString& name : planted)
+            left.removeOne(name);
+        QVERIFY2(
+            QRegularExpression("^saved\\.tesproj\\.[A-Za-z0-9]{6}$").match(left.first()).hasMatch(),
+            qPrintable(left.first()));
+
+        TFileData::instance()->clear();
+        TFileData::instance()->addGroup(QStringLiteral("K"),
+                                        {tree.path("a.txt"), tree.path("b.txt")});
+        QSignalSpy saved(control, &TControlUI::onSaveProjectComplated);
+        QVERIFY(control->saveProject(folder + "/other.tesproj"));
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
+        QCOMPARE(saved.last().first().toInt(), 1);
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"other.tesproj", "saved.tesproj.Draft2", "saved.tesproj.Notes1"}));
+        QFile kept(users);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the user's own words"));
+        QVERIFY(QFileInfo::exists(unlisted));
+        TFileData::instance()->clear();
     }
 
     void similarPhase_data()

@@ -208,9 +208,13 @@ private slots:
         tree.file("elsewhere/far.txt", "f");
         tree.symlink("d/linked folder", tree.path("elsewhere"));
         tree.fifo("d/pipe");
+        tree.file("d/.hidden/c.txt", "c");
         const QString d = tree.path("d");
-        const TFileData::FolderContents found{
-            {"a.txt", 3}, {"sub/b.txt", 2}, {"link", -1}, {"linked folder", -1}};
+        const TFileData::FolderContents found{{"a.txt", 3},
+                                              {"sub/b.txt", 2},
+                                              {".hidden/c.txt", 1},
+                                              {"link", -1},
+                                              {"linked folder", -1}};
         QCOMPARE(TFileData::contentsOnDisk(d), found);
 
         store->addDirGroup("D", {{d, 2, 5}, {tree.path("elsewhere"), 2, 5}});
@@ -269,7 +273,7 @@ private slots:
         tree.setModified("a", 946684800);
         const FileFacts first = store->fileFacts(a);
         QCOMPARE(first.kind, FileFacts::Kind::File);
-        QVERIFY(first.modified.isValid());
+        QVERIFY(first.hasModified());
         QCOMPARE(store->fileFacts(folder).kind, FileFacts::Kind::Folder);
         QCOMPARE(store->fileFacts(tree.path("missing")).kind, FileFacts::Kind::Missing);
         tree.fileOfSize("a", 30);

@@ -2,9 +2,13 @@
 #include "FileOps.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
+#include "OtherUser.h"
+#include "QuirkyDisk.h"
+#include "StallingDisk.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
 #include "TestMain.h"
+#include "TrashContents.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,10 +18,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <linux/capability.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +89,40 @@ QString findInTrash(const QString& original)
         }
     }
     return {};
+}
+
+// A path as the kernel names it, which is how the quirks of a file system are set.
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// The deepest folder holding both.
+QString commonFolder(const QString& a, const QString& b)
+{
+    QString common = a;
+    while (!(b == common || b.startsWith(common + QLatin1Char('/'))))
+        common = QFileInfo(common).path();
+    return common;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+QStringList trashedFiles()
+{
+    return QDir(trashFolder() + QStringLiteral("/files"))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -233,6 +275,87 @@ private slots:
         QCOMPARE(result.code, int(TFileDeleter::TrashFailed));
         QCOMPARE(describe(victim), before);
         QCOMPARE(QFileInfo::exists(strayFiles), strayBefore);
+    }
+
+    // A drive whose top holds no trash folder this user may use: the entry stays, nothing is
+    // made there, and the failure names the missing trash, not the entry's rights.
+    void driveWithoutAUsableTrash_data()
+    {
+        QTest::addColumn<QString>("inTheWay"); // what takes the trash folder's name at the top
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a folder of this user") << "link";
+        QTest::newRow("another user's folder") << "other";
+        QTest::newRow("nothing: the top refuses this user one") << "refused";
+        QTest::newRow("a folder of another file system") << "mounted";
+    }
+
+    void driveWithoutAUsableTrash()
+    {
+        QFETCH(QString, inTheWay);
+        TempTree tree;
+        const QString elsewhere = tree.folder(QStringLiteral("elsewhere"));
+        const QString top = tree.folder(QStringLiteral("drive"));
+        const MountGuard mounted = MountGuard::tmpfs(top);
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(mounted.error()));
+        const QString name = QStringLiteral("drive/.Trash-%1").arg(::getuid());
+        const QString trash = tree.path(name);
+        OtherUser other;
+        if (inTheWay == QLatin1String("file")) {
+            tree.file(name, "not a folder");
+        } else if (inTheWay == QLatin1String("link")) {
+            tree.symlink(name, elsewhere);
+        } else if (inTheWay == QLatin1String("other")) {
+            tree.folder(name);
+            if (!other.give({trash}))
+                QSKIP(qPrintable(other.error()));
+        }
+        std::optional<MountGuard> inside;
+        if (inTheWay == QLatin1String("mounted")) {
+            inside.emplace(MountGuard::tmpfs(tree.folder(name)));
+            if (!inside->isMounted())
+                QSKIP(qPrintable(inside->error()));
+        }
+        const QString file = tree.file(QStringLiteral("drive/photos/a.jpg"), "pixels");
+        const QString trashBefore = describe(trash);
+
+        int code = 0;
+        if (inTheWay == QLatin1String("refused")) {
+            // The top is not writable, and the deletion runs without root's right to write
+            // anyway: the system refuses the trash folder, while the file is the user's own.
+            QVERIFY(::chmod(QFile::encodeName(top).constData(), 0555) == 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+                __user_cap_data_struct caps[2] = {};
+                if (::syscall(SYS_capget, &header, caps) != 0)
+                    ::_exit(100);
+                caps[0].effective = caps[1].effective = 0;
+                if (::syscall(SYS_capset, &header, caps) != 0)
+                    ::_exit(101);
+                ::_exit(TFileDeleter::deleteEntry(file, TFileDeleter::RecycleBin, {}).code);
+            }
+            QVERIFY(child > 0);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            code = WEXITSTATUS(status);
+        } else {
+            const DeleteResult result =
+                TFileDeleter::deleteEntry(file, TFileDeleter::RecycleBin, {});
+            QVERIFY(!result.ok);
+            code = result.code;
+        }
+        QCOMPARE(code, int(TFileDeleter::NoTrash));
+        QCOMPARE(describe(file), QStringLiteral("file 644 [pixels]"));
+        if (inTheWay == QLatin1String("mounted")) {
+            // Readied as a trash folder before the move found it on another file system.
+            for (const char* part : {"/files", "/info"})
+                QCOMPARE(describe(trash + part), QStringLiteral("folder {}"));
+        } else {
+            QCOMPARE(describe(trash), trashBefore);
+        }
+        QCOMPARE(describe(elsewhere), QStringLiteral("folder {}"));
     }
 
     // A move keeps everything the target folder already holds and takes the next free name.
@@ -390,20 +513,33 @@ private slots:
     }
 
     // Cancel reaches into a copy to another file system, before its first block or between
-    // two: the part written is removed and the source stays whole.
+    // two: the part written is removed and the source stays whole. On a FAT stick, where the
+    // copy is written under its real name, that copy goes.
     void cancelledCopyKeepsTheSource_data()
     {
         QTest::addColumn<bool>("midway");
-        QTest::newRow("before the first block") << false;
-        QTest::newRow("between blocks") << true;
+        QTest::addColumn<bool>("stick");
+        QTest::newRow("before the first block") << false << false;
+        QTest::newRow("between blocks") << true << false;
+        QTest::newRow("between blocks, onto a FAT stick") << true << true;
     }
     void cancelledCopyKeepsTheSource()
     {
         QFETCH(bool, midway);
+        QFETCH(bool, stick);
         TempTree tree;
         QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
         if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
             QSKIP("no second file system to move onto");
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        bool underRealName = false;
+        if (stick) {
+            QuirkyDisk::actAs(canonical(other.path()), QuirkyDisk::Kind::Fat);
+            // The first copy there finds out what the stick refuses.
+            QVERIFY(TFileDeleter::deleteEntry(tree.file(QStringLiteral("first.jpg"), "first"), 2,
+                                              other.path())
+                        .ok);
+        }
         const qint64 size = 3 << 20;
         const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), size, 'v');
         const QString before = describe(source);
@@ -415,6 +551,7 @@ private slots:
                 if (cancelled || written >= size)
                     return;
                 partsWhenCancelled = partFiles(other.path());
+                underRealName = QFileInfo::exists(other.filePath(QStringLiteral("video.mp4")));
                 cancelled = true;
             });
         } else {
@@ -428,10 +565,218 @@ private slots:
         const DeleteResult result = TFileDeleter::deleteEntry(
             source, 2, other.path(), TFileDeleter::Expect::AnyKind, &cancelled);
         QVERIFY(!result.ok);
-        QCOMPARE(partsWhenCancelled.size(), midway ? 1 : 0);
+        QCOMPARE(partsWhenCancelled.size(), midway && !stick ? 1 : 0);
+        QCOMPARE(underRealName, stick);
         QCOMPARE(describe(source), before);
         QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
         QCOMPARE(partFiles(other.path()), QStringList());
+    }
+
+    // A stick formatted FAT or exFAT knows neither RENAME_NOREPLACE nor hard links: a move onto
+    // it still arrives whole, with its time, beside what the stick holds, and leaves no part
+    // file. The second file goes where the first found both refused.
+    void moveOntoAFatStick_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("free name") << false;
+        QTest::newRow("name taken on the stick") << true;
+    }
+    void moveOntoAFatStick()
+    {
+        QFETCH(bool, taken);
+        TempTree tree;
+        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-stick-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+            QSKIP("no second file system to move onto");
+        const QString stick = canonical(other.path());
+        QuirkyDisk::actAs(stick, QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        if (taken)
+            writeFile(stick + QStringLiteral("/photo.jpg"), "theirs");
+        const QString photo = tree.fileOfSize(QStringLiteral("photo.jpg"), (1 << 20) + 17, 'p');
+        tree.setModified(QStringLiteral("photo.jpg"), 1500000000);
+        const QString notes = tree.file(QStringLiteral("notes.txt"), "notes");
+        const QByteArray photoBytes = contentsOf(photo);
+
+        const DeleteResult first = TFileDeleter::deleteEntry(photo, 2, stick);
+        QVERIFY2(first.ok, qPrintable(first.message));
+        QVERIFY(TFileDeleter::deleteEntry(notes, 2, stick).ok);
+        const QString arrived =
+            stick + (taken ? QStringLiteral("/photo (1).jpg") : QStringLiteral("/photo.jpg"));
+        // The stick gives the copies a mode of its own.
+        QCOMPARE(contentsOf(arrived), photoBytes);
+        QCOMPARE(QFileInfo(arrived).lastModified().toSecsSinceEpoch(), 1500000000);
+        QCOMPARE(contentsOf(stick + QStringLiteral("/notes.txt")), QByteArray("notes"));
+        if (taken)
+            QCOMPARE(describe(stick + QStringLiteral("/photo.jpg")),
+                     QStringLiteral("file 644 [theirs]"));
+        QCOMPARE(describe(photo), QStringLiteral("missing"));
+        QCOMPARE(describe(notes), QStringLiteral("missing"));
+        QCOMPARE(partFiles(stick), QStringList());
+    }
+
+    // There, an entry another program puts at the destination while the move is under way
+    // stays as it is: the moved one takes the next free name.
+    void moveOnAFatStickNeverReplaces_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void moveOnAFatStickNeverReplaces()
+    {
+        QFETCH(bool, folder);
+        TempTree tree;
+        const QString stick = canonical(tree.root());
+        QuirkyDisk::actAs(stick, QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        const QString name = folder ? QStringLiteral("album") : QStringLiteral("a.jpg");
+        const QString source = stick + QStringLiteral("/src/") + name;
+        if (folder)
+            tree.file(QStringLiteral("src/album/inside.jpg"), "ours");
+        else
+            tree.file(QStringLiteral("src/a.jpg"), "ours");
+        const QString target = stick + QStringLiteral("/moved");
+        tree.folder(QStringLiteral("moved"));
+        const QString theirs = target + QLatin1Char('/') + name;
+        QuirkyDisk::whileHeld(theirs, [theirs, folder] {
+            if (folder) {
+                QVERIFY(QDir().mkdir(theirs));
+                writeFile(theirs + QStringLiteral("/x"), "theirs");
+            } else {
+                writeFile(theirs, "theirs");
+            }
+        });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(source, 2, target);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(describe(theirs), folder ? QStringLiteral("folder {x=file 644 [theirs]}")
+                                          : QStringLiteral("file 644 [theirs]"));
+        QCOMPARE(contentsOf(target + (folder ? QStringLiteral("/album (1)/inside.jpg")
+                                             : QStringLiteral("/a (1).jpg"))),
+                 QByteArray("ours"));
+        QCOMPARE(describe(source), QStringLiteral("missing"));
+    }
+
+    // The Trash on such a stick is reached the same way, with its information file kept.
+    void trashOnAFatStick()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        QuirkyDisk::actAs(commonFolder(root, canonical(qEnvironmentVariable("XDG_DATA_HOME"))),
+                          QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        tree.file(QStringLiteral("a.jpg"), "photo");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const EntryState before = TFileDeleter::lookAt(path);
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::RecycleBin, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(contentsOf(findInTrash(path)), QByteArray("photo"));
+        QCOMPARE(describe(path), QStringLiteral("missing"));
+    }
+
+    // An entry put in the place of the one checked while it moves arrives instead of it: it is
+    // seen there and moved back, and nothing of it stays in the Trash or the target.
+    void anEntryThatTookThePlaceGoesBack_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("trash") << int(TFileDeleter::RecycleBin);
+        QTest::newRow("move") << int(TFileDeleter::MoveToFolder);
+    }
+    void anEntryThatTookThePlaceGoesBack()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString target = tree.folder(QStringLiteral("target"));
+        const QStringList trashedBefore = trashedFiles();
+        const EntryState before = TFileDeleter::lookAt(path);
+        QuirkyDisk::whileHeld(path, [path] {
+            writeFile(path + QStringLiteral(".new"), "another");
+            QCOMPARE(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                              QFile::encodeName(path).constData()),
+                     0);
+        });
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(
+            path, method, target, TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QCOMPARE(result.code, int(TFileDeleter::Changed));
+        QCOMPARE(describe(path), QStringLiteral("file 644 [another]"));
+        QCOMPARE(describe(target), QStringLiteral("folder {}"));
+        QCOMPARE(trashedFiles(), trashedBefore);
+        QCOMPARE(findInTrash(path), QString());
+    }
+
+    // A FUSE file system that numbers names, not files, gives an entry another inode number
+    // under its new name: it is known there by its device, size, times and first block. Trash
+    // and Move go through; a file of the same size and times put in its place while it moves
+    // is told apart by its contents and comes back. So it is with an entry recorded as any
+    // stat shows it (as a folder's listing records its files).
+    void namesNumberedByTheFileSystem_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("listed");
+        const int trash = TFileDeleter::RecycleBin;
+        const int move = TFileDeleter::MoveToFolder;
+        QTest::newRow("trash") << trash << false << false;
+        QTest::newRow("move") << move << false << false;
+        QTest::newRow("trash, replaced meanwhile") << trash << true << false;
+        QTest::newRow("move, replaced meanwhile") << move << true << false;
+        QTest::newRow("trash, listed") << trash << false << true;
+        QTest::newRow("move, listed") << move << false << true;
+        QTest::newRow("trash, listed, replaced meanwhile") << trash << true << true;
+        QTest::newRow("move, listed, replaced meanwhile") << move << true << true;
+    }
+    void namesNumberedByTheFileSystem()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, replaced);
+        QFETCH(bool, listed);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        // The tree and the Trash both lie on the one FUSE file system.
+        QuirkyDisk::actAs(commonFolder(root, canonical(qEnvironmentVariable("XDG_DATA_HOME"))),
+                          QuirkyDisk::Kind::NamesNumbered);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        tree.file(QStringLiteral("a.jpg"), "photo");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString target = root + QStringLiteral("/target");
+        tree.folder(QStringLiteral("target"));
+        const QString original = describe(path);
+        const QStringList trashedBefore = trashedFiles();
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        const EntryState before = listed ? EntryState::of(st) : TFileDeleter::lookAt(path);
+        QString impostor;
+        if (replaced)
+            QuirkyDisk::whileHeld(path, [path, &impostor] {
+                TempTree::replaceSameSize(path);
+                impostor = describe(path);
+            });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(
+            path, method, target, TFileDeleter::Expect::RegularFile, nullptr, &before);
+        const QString arrived = method == TFileDeleter::RecycleBin
+                                    ? findInTrash(path)
+                                    : target + QStringLiteral("/a.jpg");
+        if (replaced) {
+            QCOMPARE(result.code, int(TFileDeleter::Changed));
+            QVERIFY(impostor.startsWith(QStringLiteral("file 644 [ZZZZZ")));
+            QCOMPARE(describe(path), impostor);
+            QCOMPARE(describe(target), QStringLiteral("folder {}"));
+            QCOMPARE(trashedFiles(), trashedBefore);
+        } else {
+            QVERIFY2(result.ok, qPrintable(result.message));
+            QCOMPARE(describe(arrived), original);
+            QCOMPARE(describe(path), QStringLiteral("missing"));
+        }
     }
 
     void refusals_data()
@@ -576,6 +921,63 @@ private slots:
         QCOMPARE(describe(tree.path(QStringLiteral("target"))), method == TFileDeleter::MoveToFolder
                                                                     ? QStringLiteral("folder {}")
                                                                     : QStringLiteral("missing"));
+    }
+
+    // Cancel is pressed while the deletion waits on a share that stopped answering: the file's
+    // folder, or a folder below a checked folder, is looked at or opened. Once the share answers
+    // again nothing goes, by any method: the deletion was left to end on its own, and the user
+    // may by now count on what it was removing.
+    void cancelHeardWhileWaitingRemovesNothing_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("folder");
+        const char* names[] = {"Trash", "permanent", "move"};
+        for (int method : {0, 1, 2})
+            for (bool folder : {false, true})
+                QTest::addRow("%s, %s", names[method], folder ? "checked folder" : "file")
+                    << method << folder;
+    }
+    void cancelHeardWhileWaitingRemovesNothing()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, folder);
+        TempTree tree;
+        TrashContents::empty();
+        const QString target = tree.folder(QStringLiteral("bin"));
+        const QString file = tree.file(
+            folder ? QStringLiteral("f/share/a.txt") : QStringLiteral("share/a.txt"), "only copy");
+        tree.file(QStringLiteral("f/b.txt"), "not compared");
+        const QString share = QFileInfo(file).path();
+        const QString top = tree.path(QStringLiteral("f"));
+        const QString before = describe(tree.root());
+        CheckedFolder checked{top, TFileDeleter::lookAt(top), {}, {}};
+        checked.entries = {{file, TFileDeleter::lookAt(file)}};
+        checked.subfolders = {{share, TFileDeleter::lookAt(share)}};
+        const EntryState fileState = TFileDeleter::lookAt(file);
+
+        std::atomic<bool> cancelled{false};
+        StallingDisk::stall(share, StallingDisk::Mode::Dead);
+        const auto answer = qScopeGuard([] {
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        });
+        DeleteResult result;
+        std::thread deleting([&] {
+            result = folder ? TFileDeleter::deleteCheckedFolder(checked, method, target, &cancelled)
+                            : TFileDeleter::deleteEntry(file, method, target,
+                                                        TFileDeleter::Expect::RegularFile,
+                                                        &cancelled, &fileState);
+        });
+        const bool held = StallingDisk::waitForWaitingCalls(1, 10000);
+        cancelled = true;
+        StallingDisk::revive();
+        deleting.join();
+        QVERIFY(held);
+
+        QCOMPARE(describe(tree.root()), before);
+        QCOMPARE(TrashContents::originals(), QStringList());
+        QCOMPARE(result.ok, false);
+        QCOMPARE(result.code, int(TFileDeleter::Cancelled));
     }
 
     // Removing a folder for good never reaches through a link into the folder it names.

@@ -14,10 +14,12 @@
 #include "TestMain.h"
 #include "TrashContents.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -521,7 +523,8 @@ private slots:
         worker.deleteMode = TFileDeleter::Permanent;
         worker.dirs = {{"D", {x, y}}};
         worker.selected = {{"D", {x}}};
-        // The window sets the flag itself; here the tenth file's removal presses Cancel.
+        // The window sets the flag itself; here Cancel is pressed as the tenth file's removal
+        // begins, and that file stays too.
         std::atomic<int> entries{0};
         TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
             if (path.startsWith(x + "/") && ++entries == 10)
@@ -530,7 +533,7 @@ private slots:
         const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
         const Outcome out = runInThread(&worker);
         QVERIFY(out.done);
-        QCOMPARE(QDir(x).entryList(QDir::Files).size(), count - 10);
+        QCOMPARE(QDir(x).entryList(QDir::Files).size(), count - 9);
         QCOMPARE(QDir(y).entryList(QDir::Files).size(), count);
         QCOMPARE(out.selected.value("D"), QStringList{x});
         QCOMPARE(out.dirs.value("D"), (QStringList{x, y}));
@@ -1041,6 +1044,101 @@ private slots:
         QVERIFY(runInThread(&worker).done);
         QCOMPARE(!QFileInfo::exists(chosen), gone);
         QCOMPARE(skipped.size(), gone ? 0 : 1);
+    }
+
+    // A deletion is left while it holds a member (a file, or a folder with what it holds),
+    // as the window leaves one that waits on a disk. Until it has ended, no other deletion
+    // counts on that member staying: a copy it would keep stays, and says why. The left
+    // deletion itself removes nothing more; once it has ended the copy may go.
+    void leftDeletionsMemberIsNoKeeper_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("folder");
+        const char* names[] = {"trash", "permanent", "move"};
+        for (int method : {0, 1, 2})
+            for (bool folder : {false, true})
+                QTest::addRow("%s, %s held", names[method], folder ? "folder" : "file")
+                    << method << folder;
+    }
+    void leftDeletionsMemberIsNoKeeper()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, folder);
+        TempTree tree;
+        TrashContents::empty();
+        // The left deletion holds `held`; the other one would keep `keeper` for `copy`.
+        const QString keeper = tree.file("share/a/x.txt", "same");
+        const QString copy = tree.file("local/x.txt", "same");
+        const QString otherFolder = tree.folder("other/a");
+        tree.file("other/a/x.txt", "same");
+        const QString held = folder ? tree.path("share/a") : keeper;
+        TFileData* store = TFileData::instance();
+        store->setGroup("copies", {keeper, copy});
+
+        std::atomic<bool> holding{true};
+        std::atomic<bool> reached{false};
+        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+            if (path != held)
+                return;
+            reached = true;
+            const QDeadlineTimer deadline(20000);
+            while (holding && !deadline.hasExpired())
+                QThread::msleep(1);
+        });
+        const auto unhook = qScopeGuard([&] {
+            holding = false;
+            TFileDeleter::setBeforeDeleteHook({});
+        });
+
+        auto* left = new TImageDeleteWorker;
+        left->deleteMode = method;
+        left->targetFolder = tree.path("moved");
+        if (folder) {
+            left->dirs = {{"folders", {held, otherFolder}}};
+            left->selected = {{"folders", {held}}};
+        } else {
+            left->files = {{"copies", {keeper, copy}}};
+            left->selected = {{"copies", {keeper}}};
+        }
+        QThread thread;
+        left->moveToThread(&thread);
+        connect(&thread, &QThread::started, left, &TImageDeleteWorker::doDelete);
+        connect(left, &TImageDeleteWorker::finished, &thread, &QThread::quit, Qt::DirectConnection);
+        const auto end = qScopeGuard([&] {
+            holding = false;
+            thread.wait(20000);
+            delete left;
+        });
+        thread.start();
+        QTRY_VERIFY_WITH_TIMEOUT(reached, 10000);
+        TImageDeleteWorker::leave(*left->ledger, {});
+
+        TImageDeleteWorker other;
+        other.deleteMode = method;
+        other.targetFolder = tree.path("moved");
+        other.files = {{"copies", {keeper, copy}}};
+        other.selected = {{"copies", {copy}}};
+        QSignalSpy skipped(&other, &TImageDeleteWorker::deletionSkipped);
+        QVERIFY(runInThread(&other).done);
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(skipped.size(), 1);
+        QVERIFY2(skipped.first().at(1).toString().contains(held),
+                 qPrintable(skipped.first().at(1).toString()));
+
+        holding = false;
+        QVERIFY(thread.wait(10000));
+        QVERIFY(QFileInfo::exists(keeper));
+        QVERIFY(QFileInfo::exists(held));
+        QCOMPARE(TrashContents::originals(), QStringList());
+
+        TImageDeleteWorker after;
+        after.deleteMode = method;
+        after.targetFolder = tree.path("moved");
+        after.files = {{"copies", {keeper, copy}}};
+        after.selected = {{"copies", {copy}}};
+        QVERIFY(runInThread(&after).done);
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(QFileInfo::exists(keeper));
     }
 
     void cancelBeforeStart()

@@ -7,12 +7,15 @@
 #include "TUtils.h"
 #include "TaskPools.h"
 #include "TempTree.h"
+#include "TestImages.h"
 #include "TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThreadPool>
 
@@ -356,7 +359,7 @@ private slots:
         ImageItem oddDate = image("K", "/dl/id-10.jpg");
         oddDate.date = "gestern";
         ImageItem photoRow = image("K", photo, true, 87, true);
-        photoRow.modified = QDateTime::fromSecsSinceEpoch(1700000000);
+        photoRow.modifiedMs = 1700000000000;
         model->setImageItems({photoRow, image("K", "/gone/x.png"), cloudRow, oddDate});
         const auto at = [&](int row, int column = 0) { return model->index(row, column); };
 
@@ -786,6 +789,35 @@ private slots:
             ImageLoadTask::loadThumbnail(tree.path(relative), type, small, running);
         QVERIFY(!thumb.isNull());
         QCOMPARE(std::max(thumb.width(), thumb.height()), edge);
+    }
+
+    void thumbnailGivesThePicturesOwnSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("qtRefuses");
+        QTest::newRow("Qt's reader") << "own/wide.tif" << false;
+        // The fuller reader takes these over, and caps its picture.
+        QTest::newRow("TIFF past Qt's allocation limit") << "own/large.tif" << true;
+        QTest::newRow("a format Qt cannot read") << "own/wide.hdr" << false;
+    }
+
+    // The detail view's resolution is the picture's, whichever reader made the thumbnail.
+    void thumbnailGivesThePicturesOwnSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, qtRefuses);
+        const QString photo =
+            tree.file(name, TestImages::encode(TestImages::photo(3000, 2400, 4),
+                                               qPrintable("." + QFileInfo(name).suffix())));
+        const int limit = QImageReader::allocationLimit();
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        if (qtRefuses)
+            QImageReader::setAllocationLimit(8);
+        std::atomic_bool running{false};
+        QSize full;
+        const QImage thumb = ImageLoadTask::loadThumbnailAt(photo, 1, 500, running, &full);
+        QCOMPARE(thumb.width(), 500);
+        QCOMPARE(full, QSize(3000, 2400));
     }
 
     // Many tasks cancelled and dropped while they run, the model gone before they answer: the

@@ -1,6 +1,7 @@
 #include "ImagingLog.h"
 #include "LogCapture.h"
 #include "ProcessReads.h"
+#include "StallingDisk.h"
 #include "TImageRead.h"
 #include "TLogger.h"
 #include "TempTree.h"
@@ -13,6 +14,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <libheif/heif.h>
 #include <opencv2/imgcodecs.hpp>
@@ -403,6 +405,74 @@ private slots:
         QVERIFY(ProcessReads::bytesSoFar() - before < (qint64(16) << 20));
     }
 
+    // Past the largest file any road reads, a picture is refused on the fuller road too, and
+    // the file is not read.
+    void everyRoadIsCapped()
+    {
+        const QString path =
+            tree.file("capped/photo.jpg", TestImages::encode(TestImages::photo(64, 48, 3), ".jpg"));
+        QFile file(path);
+        QVERIFY(file.resize(TImageRead::maxFileBytes + (qint64(1) << 20)));
+        LogCapture log;
+        const qint64 before = ProcessReads::bytesSoFar();
+        int w = 0;
+        int h = 0;
+        QVERIFY(reader->readMat(path, w, h).empty());
+        QVERIFY(reader->readWithFallbacks(path, w, h).empty());
+        QVERIFY(ProcessReads::bytesSoFar() - before < (qint64(16) << 20));
+        QVERIFY(log.contains(QStringLiteral("[ImageFile]: File larger than %1 bytes, not read: %2")
+                                 .arg(TImageRead::maxFileBytes)
+                                 .arg(path)));
+    }
+
+    void cancelStopsTheRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fallbacksOnly");
+        QTest::newRow("decoded from memory") << "photo.jpg" << false;
+        QTest::newRow("the fuller road, OpenCV") << "photo.jpg" << true;
+        QTest::newRow("the fuller road, Qt's reader") << "red.gif" << true;
+        QTest::newRow("HEIF") << "photo.heic" << false;
+    }
+
+    // A read held by a share that stopped answering, cancelled meanwhile: once the share
+    // answers, not one more piece of the file is read, and nothing is decoded.
+    void cancelStopsTheRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fallbacksOnly);
+        const QString folder = tree.folder("held");
+        const QString path = tree.path("held/" + name);
+        if (name.endsWith(".heic")) {
+            if (!writeHeif(path, TestImages::photo(640, 480, 5), {}))
+                QSKIP("No HEVC encoder on this machine");
+        } else {
+            tree.file("held/" + name,
+                      name.endsWith(".gif")
+                          ? TestImages::redGif()
+                          : TestImages::encode(TestImages::photo(64, 48, 5), ".jpg"));
+            QFile file(path);
+            QVERIFY(file.resize(6 * ImageFile::readPieceBytes));
+        }
+        std::atomic_bool cancelled{false};
+        StallingDisk::stall(folder, StallingDisk::Mode::ReadsDead);
+        const auto revive = qScopeGuard([] { StallingDisk::revive(); });
+        const qint64 before = ProcessReads::bytesSoFar();
+        auto reading = std::async(std::launch::async, [&] {
+            int w = 0;
+            int h = 0;
+            return fallbacksOnly ? reader->readWithFallbacks(path, w, h, &cancelled)
+                                 : reader->readMat(path, w, h, &cancelled);
+        });
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        cancelled = true;
+        StallingDisk::revive();
+        QCOMPARE(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        QVERIFY(reading.get().empty());
+        const qint64 read = ProcessReads::bytesSoFar() - before;
+        QVERIFY2(read < ImageFile::readPieceBytes, qPrintable(QString::number(read)));
+    }
+
     void headerSizes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -653,7 +723,7 @@ private slots:
         int h = -1;
         QVERIFY(reader->readMat(raw, w, h).empty());
         QCOMPARE(QSize(w, h), QSize(0, 0));
-        QVERIFY(log.contains("LibRaw open_file failed"));
+        QVERIFY(log.contains("LibRaw open_buffer failed"));
         log.reset();
         QVERIFY(reader->readMat(heic, w, h).empty());
         QVERIFY(log.messages().isEmpty());

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "SaveLeftovers.h"
 #include "TFileData.h"
 #include "TOpenSaveThread.h"
 #include "TUtils.h"
@@ -121,23 +122,29 @@ private slots:
     {
         TempTree tree;
         const QString a = tree.file("a.txt", "aaaa"), b = tree.file("b.txt", "aaaa");
-        const QString c = tree.file("c.txt", "aaaa");
+        const QString c = tree.file("c\x01\r.txt", "aaaa");
         const QString x = tree.file("x.jpg", "xx"), y = tree.file("y.jpg", "yyy");
         const QString z = tree.file("z.jpg", "zzzzz");
         tree.file("d1/1.txt", "11");
         tree.file("d1/2.txt", "222");
         tree.file("d2/1.txt", "11");
         tree.file("d2/2.txt", "222");
+        // A link, and names from other systems that XML cannot carry as they are.
+        tree.symlink("d1/l", "1.txt");
+        tree.file("d1/empty", "");
+        tree.file("d2/Icon\r", "i");
+        tree.file("d2/\x01", "i");
         const QString d1 = tree.path("d1"), d2 = tree.path("d2");
         store->addGroup("K1", {a, b, c});
         store->setSelected("K1", {b, c});
         store->addGroup("K2", {x, y + "_simlar_87", z + "_simlar_80"},
                         {y + "_simlar_87", z + "_simlar_80"});
         store->setSelected("K2", {y, z + "_simlar_80"});
-        store->addDirGroup("K3", {{d1, 2, 5}, {d2, 2, 5}});
+        store->addDirGroup("K3", {{d1, 4, 7}, {d2, 4, 7}});
         store->setSelected("K3", {d2});
         store->setSimilarBasis("K2", {0.8, true});
-        store->setScanFolders({tree.root()}, TFileData::FolderSource::OwnScan);
+        const QString odd = tree.folder("odd\r");
+        store->setScanFolders({tree.root(), odd}, TFileData::FolderSource::OwnScan);
         const Tables groups = store->groups;
         const Tables folders = folderTable(store);
 
@@ -153,7 +160,8 @@ private slots:
                                 "<WexlorTessaro fileCount=\"1234\" scanTime=\"01:02:03\" "
                                 "version=\"4.5.0\">\n    <folders>"));
         QVERIFY(text.contains("<folders>\n        <Folder>" + tree.root().toUtf8() +
-                              "</Folder>\n    </folders>\n    <groups>"));
+                              "</Folder>\n        <Folder encoded=\"percent\">"));
+        QVERIFY(text.contains("odd%0D</Folder>\n    </folders>\n    <groups>"));
         QVERIFY(text.contains("            <Item selected=\"1\" similar=\"1\">" + y.toUtf8() +
                               "_simlar_87</Item>\n"));
         QVERIFY(text.contains("<Item selected=\"0\" similar=\"0\">" + x.toUtf8() + "</Item>"));
@@ -161,7 +169,10 @@ private slots:
         QVERIFY(text.contains("<scanContents>\n        <FolderContents>\n            <Path>" +
                               d1.toUtf8() +
                               "</Path>\n            <File size=\"2\">1.txt</File>\n"
-                              "            <File size=\"3\">2.txt</File>\n"));
+                              "            <File size=\"3\">2.txt</File>\n"
+                              "            <File size=\"0\">empty</File>\n"
+                              "            <Link>l</Link>\n"));
+        QVERIFY(text.contains("<File size=\"1\" encoded=\"percent\">Icon%0D</File>"));
 
         store->clear();
         // Written after the save: not what the scan found.
@@ -170,7 +181,7 @@ private slots:
         // The user lets the scan choose the method, at a lower threshold than the project's.
         thread.methodByScan = true;
         const QList<QVariant> done = open(thread, recorder, path);
-        QCOMPARE(done, (QList<QVariant>{1, 3 + 3 + 4, qlonglong(12 + 10 + 10)}));
+        QCOMPARE(done, (QList<QVariant>{1, 3 + 3 + 8, qlonglong(12 + 10 + 14)}));
         QCOMPARE(recorder.openSteps.size(), 3);
         QCOMPARE(recorder.openSteps.last(), (QList<QVariant>{2.0, 3.0}));
         QCOMPARE(store->groups, groups);
@@ -178,7 +189,11 @@ private slots:
         // What the scan found in a folder is what the project says, not what is there now.
         TFileData::FolderContents contents;
         QVERIFY(store->scannedContents(d1, &contents));
-        QCOMPARE(contents, (TFileData::FolderContents{{"1.txt", 2}, {"2.txt", 3}}));
+        QCOMPARE(contents,
+                 (TFileData::FolderContents{{"1.txt", 2}, {"2.txt", 3}, {"empty", 0}, {"l", -1}}));
+        QVERIFY(store->scannedContents(d2, &contents));
+        QCOMPARE(contents, (TFileData::FolderContents{
+                               {"1.txt", 2}, {"2.txt", 3}, {"Icon\r", 1}, {"\x01", 1}}));
         const Tables selected = {{"K1", {b, c}}, {"K2", {y, z}}, {"K3", {d2}}};
         QCOMPARE(store->selected, selected);
         // What the window shows of each file is what opening found, a similar entry's file too.
@@ -188,7 +203,7 @@ private slots:
         QCOMPARE(store->entryPath("K2", z + "_simlar_80"), z);
         QCOMPARE(store->similarBasis("K2"), (SimilarBasis{0.8, true}));
         QVERIFY(!store->hasSimilarBasis("K1"));
-        QCOMPARE(store->scanFolders(), QStringList{tree.root()});
+        QCOMPARE(store->scanFolders(), (QStringList{tree.root(), odd}));
         QCOMPARE(store->scanFolderSource(), TFileData::FolderSource::Project);
         const TOpenSaveThread::Opened opened = thread.opened();
         QCOMPARE(opened.count, qlonglong(1234));
@@ -235,6 +250,11 @@ private slots:
                    "<groups><GroupItem key=\"K\"><Item selected=\"true\">%T/a</Item>"
                    "<Item selected=\"yes\">%T/b</Item><Item>%T/c</Item></GroupItem></groups>")
             << Tables{{"K", {"%T/a", "%T/b", "%T/c"}}} << Tables{} << Tables{} << 3;
+        QTest::newRow("encoded items; one in a form that stands for no path dropped")
+            << QByteArray("<groups><GroupItem key=\"K\"><Item encoded=\"percent\">%T%2Fa</Item>"
+                          "<Item encoded=\"base64\">%T/b</Item><Item encoded=\"percent\">"
+                          "%T/%FF</Item><Item>%T/c</Item></GroupItem></groups>")
+            << Tables{{"K", {"%T/a", "%T/c"}}} << Tables{} << Tables{} << 2;
         QTest::newRow("relative and unclean paths dropped")
             << QByteArray("<groups><GroupItem key=\"K\"><Item selected=\"1\">a</Item>"
                           "<Item selected=\"1\">%T/sub/../a</Item><Item>%T//b</Item>"
@@ -329,6 +349,20 @@ private slots:
             QTest::addRow("entry \"%s\"", entry)
                 << with(whole + "<File size=\"4\">" + entry + "</File>") << none << recorded;
         QTest::newRow("link leading out") << with(whole + "<Link>../f2</Link>") << none << recorded;
+        // Names XML cannot carry as text are written encoded and read back exactly.
+        QStringList encoded = recorded;
+        encoded << "Icon\r=2"
+                << "sub/\abell=-1";
+        encoded.sort();
+        QTest::newRow("encoded names")
+            << with(whole + "<File size=\"2\" encoded=\"percent\">Icon%0D</File>"
+                            "<Link encoded=\"percent\">sub%2F%07bell</Link>")
+            << encoded << recorded;
+        for (const char* entry :
+             {"percent\">..%2Ff2%2F1.txt", "percent\">%FF", "percent\">%0 D", "base64\">MS50eHQ="})
+            QTest::addRow("encoded entry \"%s\"", entry)
+                << with(whole + "<File size=\"1\" encoded=\"" + entry + "</File>") << none
+                << recorded;
         for (const char* size : {"many", "-3", ""})
             QTest::addRow("size \"%s\"", size)
                 << with("<File size=\"" + QByteArray(size) + "\">1.txt</File>") << none << recorded;
@@ -672,6 +706,48 @@ private slots:
         QCOMPARE(open(thread, recorder, path).value(1).toInt(), 600);
         QCOMPARE(store->groupFiles("K"), many);
         QCOMPARE(store->selectedFiles("K"), many.mid(1));
+    }
+
+    void onlyOurLeftoversGoWithTheNextSave_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("our file, cut off") << "ours" << true;
+        QTest::newRow("our file, nothing written yet") << "empty" << true;
+        QTest::newRow("a file of the user's under that name") << "user" << false;
+        QTest::newRow("a link under that name") << "link" << false;
+        QTest::newRow("a folder under that name") << "folder" << false;
+    }
+
+    // What the list of unfinished saves names in the target's folder goes with the next save
+    // there only while it is still a temporary file of ours; either way the list forgets it.
+    void onlyOurLeftoversGoWithTheNextSave()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        TempTree tree;
+        const QByteArray start = SaveLeftovers::projectStart() + " fileCount=\"2\"";
+        const QString target = tree.file("elsewhere/ours.bin", start);
+        const QString name = "share/p.tesproj.Ab3dE9";
+        const QString leftover = kind == "ours"    ? tree.file(name, start)
+                                 : kind == "empty" ? tree.file(name)
+                                 : kind == "user"  ? tree.file(name, "the user's notes")
+                                 : kind == "link"  ? tree.symlink(name, target)
+                                                   : tree.folder(name);
+        QDir().mkpath(QFileInfo(SaveLeftovers::listPath()).absolutePath());
+        QFile list(SaveLeftovers::listPath());
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("not/a/path\n" + QFile::encodeName(leftover) + "\n");
+        list.close();
+
+        store->addGroup("K", {tree.file("a/x", "1"), tree.file("b/x", "1")});
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        QCOMPARE(save(thread, recorder, tree.path("share/next.tesproj")), 1);
+        QCOMPARE(QFileInfo(leftover).exists() || QFileInfo(leftover).isSymLink(), !removed);
+        QVERIFY(QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(SaveLeftovers::listPath()) || !list.open(QIODevice::ReadOnly) ||
+                !list.readAll().contains(QFile::encodeName(leftover)));
     }
 
     void cancelledOpenAddsNothing()

@@ -2,6 +2,7 @@
 
 #include "FileId.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <ctime>
@@ -17,18 +18,37 @@ struct EntryState
     qint64 size = 0;
     struct timespec modified = {};
     struct timespec changed = {};
+    // A FUSE file system whose library numbers names rather than files (without its use_ino
+    // option) gives an entry another inode number under another name and may renumber it at any
+    // lookup. There the number is not compared: what is relied on instead is the device, the
+    // size, the times and, for a file, its first block.
+    bool byName = false;
+    QByteArray head = {}; // a file's first block, where byName
 
     static EntryState of(const struct stat& st)
     {
         return {FileId::of(st), mode_t(st.st_mode & S_IFMT), qint64(st.st_size), st.st_mtim,
                 st.st_ctim};
     }
+    // The entry name of the folder open as dirFd, looked at there (nothing when it cannot be).
+    static EntryState at(int dirFd, const char* name);
+    // True on a file system whose inode numbers cannot be relied on (FUSE); fd is of anything
+    // on it.
+    static bool numbersNames(int fd);
 
     // The same entry, whatever became of it since.
     bool sameObject(const struct stat& st) const
     {
-        return type != 0 && FileId::of(st) == id && mode_t(st.st_mode & S_IFMT) == type;
+        return type != 0 && mode_t(st.st_mode & S_IFMT) == type &&
+               (byName ? st.st_dev == id.device : FileId::of(st) == id);
     }
+    // This state, or where it was recorded without regard to a file system that numbers names,
+    // the entry at name as it is now, with what is relied on there. For an entry just seen
+    // unchanged, before a step whose outcome is judged by it.
+    EntryState heldAt(int dirFd, const char* name) const;
+    // Where byName, a file's first block still is the one recorded; true elsewhere.
+    bool sameHead(int dirFd, const char* name) const;
+    bool sameHead(int fd) const;
     // The same entry with the same contents, after a rename (which moves the change time).
     bool sameAfterMove(const struct stat& st) const
     {

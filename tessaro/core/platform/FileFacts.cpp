@@ -15,8 +15,8 @@ FileFacts FileFacts::fromStat(const struct stat& st)
     } else {
         facts.kind = S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
     }
-    facts.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
-                                                    st.st_mtim.tv_nsec / 1000000);
+    // tv_nsec counts up from tv_sec also before 1970, so this rounds toward the past.
+    facts.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return facts;
 }
 

@@ -195,8 +195,169 @@ MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArra
     return MoveResult::Failed;
 }
 
+// Copies in to out from where each stands, checking for Cancel between blocks.
+bool copyBlocks(int in, int out, const std::atomic<bool>* cancelled, bool* stopped, int* error)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    const std::shared_ptr<const BlockWrittenHook> hook = blockWrittenHook();
+    qint64 written = 0;
+    for (;;) {
+        // Between blocks, so that Cancel never waits for the rest of a large file.
+        if (cancelled && *cancelled) {
+            *stopped = true;
+            return false;
+        }
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            *error = errno;
+            return got == 0;
+        }
+        if (!writeAll(out, buffer.constData(), got)) {
+            *error = errno;
+            return false;
+        }
+        written += got;
+        if (hook)
+            (*hook)(written);
+    }
+}
+
+ssize_t readFullAt(int fd, char* data, ssize_t length, off_t offset)
+{
+    ssize_t total = 0;
+    while (total < length) {
+        const ssize_t got = ::pread(fd, data + total, size_t(length - total), offset + total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? got : total;
+        total += got;
+    }
+    return total;
+}
+
+// Whether a and b hold the same bytes, read from the start.
+bool sameBytes(int a, int b, const std::atomic<bool>* cancelled, bool* stopped)
+{
+    constexpr ssize_t chunk = 1 << 20;
+    QByteArray bufferA(chunk, Qt::Uninitialized);
+    QByteArray bufferB(chunk, Qt::Uninitialized);
+    for (off_t offset = 0;; offset += chunk) {
+        if (cancelled && *cancelled) {
+            *stopped = true;
+            return false;
+        }
+        const ssize_t gotA = readFullAt(a, bufferA.data(), chunk, offset);
+        const ssize_t gotB = readFullAt(b, bufferB.data(), chunk, offset);
+        if (gotA < 0 || gotA != gotB ||
+            std::memcmp(bufferA.constData(), bufferB.constData(), size_t(gotA)) != 0)
+            return false;
+        if (gotA < chunk)
+            return true;
+    }
+}
+
+// The source's mode and times for its copy. A file system that gives every file the mode of its
+// mount (FAT, exFAT) refuses another mode, which is no reason to keep the source.
+bool takeModeAndTimes(int out, const struct stat& st)
+{
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return (::fchmod(out, st.st_mode & 07777) == 0 || errno == EPERM) &&
+           ::futimens(out, times) == 0;
+}
+
+// Removes what lies at d while it is the file open as fd.
+void removeIfStill(const QByteArray& d, int fd)
+{
+    struct stat opened;
+    struct stat named;
+    if (::fstat(fd, &opened) == 0 && lstatPath(d, named) && FileId::of(opened) == FileId::of(named))
+        ::unlink(d.constData());
+}
+
+// Destination folders found on a file system that knows neither RENAME_NOREPLACE nor hard links
+// (FAT, exFAT), so that only the first copy into each is written twice.
+QMutex withoutFlagMutex;
+QSet<QByteArray> withoutFlag;
+
+bool knownWithoutFlag(const QByteArray& folder)
+{
+    QMutexLocker locker(&withoutFlagMutex);
+    return withoutFlag.contains(folder);
+}
+
+void noteWithoutFlag(const QByteArray& folder)
+{
+    QMutexLocker locker(&withoutFlagMutex);
+    withoutFlag.insert(folder);
+}
+
+MoveResult failCopy(Failure* failure, bool stopped, int error)
+{
+    if (stopped) {
+        failMove(failure, QStringLiteral("Cancelled"));
+        return MoveResult::Failed;
+    }
+    if (error == EEXIST)
+        return MoveResult::Exists;
+    failMoveErrno(failure, error != 0 ? error : EIO);
+    return MoveResult::Failed;
+}
+
+// Where no name can be given without a risk of replacing another entry (FAT and exFAT know no
+// RENAME_NOREPLACE and no hard links), the copy is written under its real name, made
+// exclusively, and compared with the source before the source goes. A copy cut off by a kill
+// stays there beside the whole source.
+MoveResult copyUnderRealName(const Source& s, int in, const struct stat& st, const QByteArray& d,
+                             Failure* failure, const std::atomic<bool>* cancelled)
+{
+    const int out = ::open(d.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return failCopy(failure, false, error);
+    }
+    bool stopped = false;
+    int error = 0;
+    bool ok = copyBlocks(in, out, cancelled, &stopped, &error);
+    if (ok) {
+        ok = takeModeAndTimes(out, st) && ::fsync(out) == 0;
+        error = errno;
+    }
+    bool differs = false;
+    if (ok && !sameBytes(in, out, cancelled, &stopped)) {
+        ok = false;
+        differs = !stopped;
+    }
+    // The flush and the comparison may have waited long: a cancel heard meanwhile keeps the
+    // source where it is.
+    if (ok && cancelled && *cancelled) {
+        ok = false;
+        stopped = true;
+    }
+    if (!ok)
+        removeIfStill(d, out);
+    if (::close(out) != 0 && ok) {
+        // The data did not reach the disk whole: the copy is not kept.
+        error = errno;
+        ::unlink(d.constData());
+        ok = false;
+    }
+    ::close(in);
+    if (differs) {
+        failMove(failure, QStringLiteral("the copy differs from the file"));
+        return MoveResult::Failed;
+    }
+    if (!ok)
+        return failCopy(failure, stopped, error);
+    return dropSource(s, EntryState::of(st), d, failure);
+}
+
+// With underRealName, the copy is made as copyUnderRealName does from the start.
 MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expected,
-                    Failure* failure, const std::atomic<bool>* cancelled)
+                    Failure* failure, const std::atomic<bool>* cancelled, bool underRealName)
 {
     // Not blocking: a pipe put in the file's place is refused, never waited on.
     const int in =
@@ -211,13 +372,12 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
         ::close(in);
         return MoveResult::Failed;
     }
-    if (expected && !expected->unchanged(st)) {
+    if (expected && !(expected->unchanged(st) && expected->sameHead(in))) {
         failMove(failure, QStringLiteral("it is not the file that was checked"));
         ::close(in);
         return MoveResult::Changed;
     }
     ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
-    const mode_t mode = st.st_mode & 07777;
     struct stat existing;
     if (lstatPath(d, existing)) {
         ::close(in);
@@ -227,6 +387,8 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
     // complete, so an interrupted copy never leaves a cut-off file under the real name.
     const qsizetype slash = d.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : d.left(slash);
+    if (underRealName || knownWithoutFlag(folder))
+        return copyUnderRealName(s, in, st, d, failure, cancelled);
     removeStalePartsOnce(folder);
     // Locked for as long as it is open, so that no other copy takes it for a killed one's.
     QByteArray part = folder + '/' + partPrefix + "XXXXXX";
@@ -236,54 +398,42 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
         ::close(in);
         return MoveResult::Failed;
     }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    const std::shared_ptr<const BlockWrittenHook> hook = blockWrittenHook();
-    qint64 written = 0;
-    bool ok = true;
     bool stopped = false;
-    for (;;) {
-        // Between blocks, so that Cancel never waits for the rest of a large file.
-        if (cancelled && *cancelled) {
-            ok = false;
-            stopped = true;
-            break;
-        }
-        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        if (!writeAll(out, buffer.constData(), got)) {
-            ok = false;
-            break;
-        }
-        written += got;
-        if (hook)
-            (*hook)(written);
-    }
-    int error = errno;
+    int error = 0;
+    bool ok = copyBlocks(in, out, cancelled, &stopped, &error);
     if (ok) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ok = ::fchmod(out, mode) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
+        ok = takeModeAndTimes(out, st) && ::fsync(out) == 0;
         error = errno;
     }
+    // The flush may have waited long: a cancel heard meanwhile keeps the source where it is.
+    if (ok && cancelled && *cancelled) {
+        ok = false;
+        stopped = true;
+    }
+    bool noNameWithoutRisk = false;
     if (ok) {
         // Never over an entry that appeared meanwhile; renamed while still locked.
         ok =
             ::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0;
         error = errno;
-        if (!ok && error == EINVAL && ::link(part.constData(), d.constData()) == 0) {
-            ::unlink(part.constData());
-            ok = true;
-        } else if (!ok && error == EINVAL) {
+        if (!ok && error == EINVAL) {
+            ok = ::link(part.constData(), d.constData()) == 0;
             error = errno;
+            if (ok)
+                ::unlink(part.constData());
+            else
+                noNameWithoutRisk = error != EEXIST;
         }
     }
     if (!ok)
         ::unlink(part.constData());
     const bool closed = ::close(out) == 0;
+    if (noNameWithoutRisk) {
+        noteWithoutFlag(folder);
+        if (::lseek(in, 0, SEEK_SET) == 0)
+            return copyUnderRealName(s, in, st, d, failure, cancelled);
+        error = errno;
+    }
     ::close(in);
     if (ok && !closed) {
         // The data did not reach the disk whole: the copy under the real name is not kept.
@@ -291,16 +441,8 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
         ::unlink(d.constData());
         ok = false;
     }
-    if (!ok) {
-        if (stopped) {
-            failMove(failure, QStringLiteral("Cancelled"));
-            return MoveResult::Failed;
-        }
-        if (error == EEXIST)
-            return MoveResult::Exists;
-        failMoveErrno(failure, error);
-        return MoveResult::Failed;
-    }
+    if (!ok)
+        return failCopy(failure, stopped, error);
     return dropSource(s, EntryState::of(st), d, failure);
 }
 
@@ -324,7 +466,8 @@ MoveResult copyLink(const Source& s, const struct stat& st, const QByteArray& d,
 }
 
 MoveResult moveAcross(const Source& s, const QByteArray& d, const EntryState* expected,
-                      Failure* failure, const std::atomic<bool>* cancelled)
+                      Failure* failure, const std::atomic<bool>* cancelled,
+                      bool underRealName = false)
 {
     struct stat st;
     if (::fstatat(s.folderFd, s.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -332,7 +475,7 @@ MoveResult moveAcross(const Source& s, const QByteArray& d, const EntryState* ex
         return MoveResult::Failed;
     }
     if (S_ISREG(st.st_mode))
-        return copyFile(s, d, expected, failure, cancelled);
+        return copyFile(s, d, expected, failure, cancelled, underRealName);
     if (expected && !expected->unchanged(st)) {
         failMove(failure, QStringLiteral("it is not the entry that was checked"));
         return MoveResult::Changed;
@@ -349,7 +492,7 @@ MoveResult checkArrived(const Source& s, int toFd, const QByteArray& toName,
 {
     struct stat st;
     if (!expected || (::fstatat(toFd, toName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      expected->sameAfterMove(st)))
+                      expected->sameAfterMove(st) && expected->sameHead(toFd, toName.constData())))
         return MoveResult::Moved;
     if (::renameat2(toFd, toName.constData(), s.folderFd, s.name.constData(), RENAME_NOREPLACE) ==
         0)
@@ -360,7 +503,27 @@ MoveResult checkArrived(const Source& s, int toFd, const QByteArray& toName,
     return MoveResult::Changed;
 }
 
-// For file systems that do not know RENAME_NOREPLACE.
+// A folder onto a file system that knows no RENAME_NOREPLACE: a rename replaces only an empty
+// folder, so it goes onto one made for it here.
+MoveResult moveFolderWithoutFlag(const Source& s, int toFd, const QByteArray& toName,
+                                 const EntryState* expected, Failure* failure)
+{
+    if (::mkdirat(toFd, toName.constData(), 0700) != 0) {
+        if (errno == EEXIST)
+            return MoveResult::Exists;
+        failMoveErrno(failure, errno);
+        return MoveResult::Failed;
+    }
+    if (::renameat(s.folderFd, s.name.constData(), toFd, toName.constData()) == 0)
+        return checkArrived(s, toFd, toName, expected, failure);
+    failMoveErrno(failure, errno);
+    ::unlinkat(toFd, toName.constData(), AT_REMOVEDIR);
+    return MoveResult::Failed;
+}
+
+// For file systems that do not know RENAME_NOREPLACE. Nothing is renamed onto a name that
+// could have been taken since it was found free: a file or link gets its new name as a hard
+// link, or else as a copy made under that name exclusively.
 MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, const QByteArray& d,
                            bool allowCopy, const EntryState* expected, Failure* failure,
                            const std::atomic<bool>* cancelled)
@@ -370,41 +533,38 @@ MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, 
         failMoveErrno(failure, errno);
         return MoveResult::Failed;
     }
-    int error = 0;
-    if (!S_ISDIR(st.st_mode)) {
-        if (::linkat(s.folderFd, s.name.constData(), toFd, toName.constData(), 0) == 0) {
-            // Linking moves the change time: the second name must lead to the same entry.
-            struct stat arrived;
-            struct stat left;
-            const EntryState linked = expected ? *expected : EntryState::of(st);
-            if (::fstatat(toFd, toName.constData(), &arrived, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !linked.sameAfterMove(arrived) ||
-                ::fstatat(s.folderFd, s.name.constData(), &left, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !linked.sameAfterMove(left)) {
-                ::unlinkat(toFd, toName.constData(), 0);
-                failMove(failure, QStringLiteral("another entry took its place"));
-                return MoveResult::Changed;
-            }
-            if (::unlinkat(s.folderFd, s.name.constData(), 0) == 0)
-                return MoveResult::Moved;
-            failMoveErrno(failure, errno);
+    if (S_ISDIR(st.st_mode))
+        return moveFolderWithoutFlag(s, toFd, toName, expected, failure);
+    if (::linkat(s.folderFd, s.name.constData(), toFd, toName.constData(), 0) == 0) {
+        // Linking moves the change time: the second name must lead to the same entry.
+        struct stat arrived;
+        struct stat left;
+        const EntryState linked = expected ? *expected : EntryState::of(st);
+        if (::fstatat(toFd, toName.constData(), &arrived, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !linked.sameAfterMove(arrived) ||
+            ::fstatat(s.folderFd, s.name.constData(), &left, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !linked.sameAfterMove(left)) {
             ::unlinkat(toFd, toName.constData(), 0);
-            return MoveResult::Failed;
+            failMove(failure, QStringLiteral("another entry took its place"));
+            return MoveResult::Changed;
         }
-        error = errno;
+        if (::unlinkat(s.folderFd, s.name.constData(), 0) == 0)
+            return MoveResult::Moved;
+        failMoveErrno(failure, errno);
+        ::unlinkat(toFd, toName.constData(), 0);
+        return MoveResult::Failed;
     }
-    struct stat existing;
-    if (error == EEXIST || ::fstatat(toFd, toName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    const int error = errno;
+    if (error == EEXIST)
         return MoveResult::Exists;
-    if (error != EXDEV) {
-        if (::renameat(s.folderFd, s.name.constData(), toFd, toName.constData()) == 0)
-            return checkArrived(s, toFd, toName, expected, failure);
-        error = errno;
+    if (error == EXDEV) {
+        if (allowCopy)
+            return moveAcross(s, d, expected, failure, cancelled);
+        failMoveErrno(failure, error);
+        return MoveResult::Failed;
     }
-    if (error == EXDEV && allowCopy)
-        return moveAcross(s, d, expected, failure, cancelled);
-    failMoveErrno(failure, error);
-    return MoveResult::Failed;
+    // No hard links either (FAT, exFAT): a copy within the file system.
+    return moveAcross(s, d, expected, failure, cancelled, true);
 }
 
 bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QString* reason)
@@ -466,22 +626,31 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
                      const std::atomic<bool>* cancelled)
 {
     const Source s{folderFd, name};
+    EntryState held;
     if (expected) {
         struct stat st;
         if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             failMoveErrno(failure, errno);
             return MoveResult::Failed;
         }
-        if (!expected->unchanged(st)) {
+        if (!expected->unchanged(st) || !expected->sameHead(folderFd, name.constData())) {
             failMove(failure, QStringLiteral("it is not the entry that was checked"));
             return MoveResult::Changed;
         }
+        held = expected->heldAt(folderFd, name.constData());
+        expected = &held;
     }
     const QByteArray d = QFile::encodeName(destination);
     QByteArray toName;
     const int toFd = LongPath::openParent(d, &toName);
     if (toFd < 0) {
         failMoveErrno(failure, errno);
+        return MoveResult::Failed;
+    }
+    // Opening the destination's folder may have waited on a disk.
+    if (cancelled && *cancelled) {
+        ::close(toFd);
+        failMove(failure, QStringLiteral("Cancelled"));
         return MoveResult::Failed;
     }
     MoveResult result = MoveResult::Failed;

@@ -24,6 +24,9 @@ struct Failure
 {
     int error = 0;
     QString reason;
+    // A move to the trash failed before the entry moved: its drive has no trash folder this
+    // user may use (none may be made at its top, or the one there is not this user's).
+    bool noTrash = false;
 };
 
 // Moves the entry `name` of the folder open as `folderFd` to destination without ever replacing
@@ -32,8 +35,8 @@ struct Failure
 // compared before it moves, and a rename that took another in the meantime is undone. With
 // allowCopy, a file or link on another file system is copied (contents, mode, times) and the
 // source removed only after the copy is complete and while it is still what was copied; folders
-// never cross file systems. A set `cancelled` stops a copy between blocks: the part written is
-// removed and the source stays.
+// never cross file systems. A set `cancelled` stops a copy between blocks and before it takes
+// the real name, and a move before its rename: the part written is removed and the source stays.
 MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
                      bool allowCopy, const EntryState* expected, Failure* failure,
                      const std::atomic<bool>* cancelled = nullptr);

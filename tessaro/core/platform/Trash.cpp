@@ -152,7 +152,7 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
-enum class Outcome { Moved, Changed, OtherFileSystem, Failed };
+enum class Outcome { Moved, Changed, OtherFileSystem, NoTrash, Failed };
 
 // The entry's own folder, held open, and its name there.
 struct Source
@@ -167,7 +167,8 @@ Outcome checkArrived(const Source& source, const QByteArray& destination,
                      FileOps::Failure* error)
 {
     struct stat st;
-    if (!expected || (::lstat(destination.constData(), &st) == 0 && expected->sameAfterMove(st)))
+    if (!expected || (::lstat(destination.constData(), &st) == 0 && expected->sameAfterMove(st) &&
+                      expected->sameHead(AT_FDCWD, destination.constData())))
         return Outcome::Moved;
     if (::renameat2(AT_FDCWD, destination.constData(), source.folderFd, source.name.constData(),
                     RENAME_NOREPLACE) == 0) {
@@ -183,8 +184,14 @@ Outcome moveInto(const TrashFolder& trash, const Source& source, const QString& 
                  const EntryState* expected, const std::atomic<bool>* cancelled,
                  FileOps::Failure* error, QString* pathInTrash)
 {
-    if (!prepare(trash, error))
-        return Outcome::Failed;
+    if (FileOps::Failure prepared; !prepare(trash, &prepared)) {
+        if (error)
+            *error = prepared;
+        // Refused at the top of a drive, or a folder there that is not this user's.
+        const bool refused =
+            prepared.error == 0 || prepared.error == EACCES || prepared.error == EPERM;
+        return !trash.home && refused ? Outcome::NoTrash : Outcome::Failed;
+    }
     const QString original = trash.home ? path : QDir(trash.topDir).relativeFilePath(path);
     const QByteArray info = trashInfo(original);
     const QString name = QFileInfo(path).fileName();
@@ -219,6 +226,12 @@ Outcome moveInto(const TrashFolder& trash, const Source& source, const QString& 
             const int code = written ? errno : writeError;
             ::unlink(infoPath.constData());
             failErrno(error, code != 0 ? code : EIO);
+            return Outcome::Failed;
+        }
+        // Writing may have waited on the disk: a cancel heard meanwhile still keeps the entry.
+        if (cancelled && *cancelled) {
+            ::unlink(infoPath.constData());
+            fail(error, QStringLiteral("Cancelled"));
             return Outcome::Failed;
         }
         const QString target = trash.folder + QStringLiteral("/files/") + chosen;
@@ -322,10 +335,14 @@ FileOps::MoveResult Trash::moveToTrashAt(int folderFd, const QByteArray& name, c
         failErrno(error, errno);
         return MoveResult::Failed;
     }
-    if (expected && !expected->unchanged(entry)) {
+    if (expected &&
+        !(expected->unchanged(entry) && expected->sameHead(folderFd, name.constData()))) {
         fail(error, QStringLiteral("it is not the entry that was checked"));
         return MoveResult::Changed;
     }
+    const EntryState held = expected ? expected->heldAt(folderFd, name.constData()) : EntryState();
+    if (expected)
+        expected = &held;
     // The entry keeps its own name; only the folder it lies in is resolved.
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString parent = resolvedFolder(QFileInfo(absolute).path());
@@ -362,8 +379,14 @@ FileOps::MoveResult Trash::moveToTrashAt(int folderFd, const QByteArray& name, c
                            QStringLiteral("/.Trash-%1").arg(::getuid());
     const Outcome outcome =
         moveInto({folder, top, false}, source, real, expected, cancelled, error, pathInTrash);
-    if (outcome == Outcome::OtherFileSystem) {
-        fail(error, QStringLiteral("No trash on the file system of the entry"), EXDEV);
+    if (outcome == Outcome::OtherFileSystem || outcome == Outcome::NoTrash) {
+        if (outcome == Outcome::OtherFileSystem)
+            fail(error, QStringLiteral("No trash on the file system of the entry"), EXDEV);
+        else if (error)
+            error->reason =
+                QStringLiteral("No trash of this user at %1: %2").arg(folder, error->reason);
+        if (error)
+            error->noTrash = true;
         return MoveResult::Failed;
     }
     return result(outcome);

@@ -3,6 +3,7 @@
 #include "FileOps.h"
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
+#include "LeftRemovals.h"
 #include "LongPath.h"
 #include "RemovalRights.h"
 #include "TFileData.h"
@@ -157,6 +158,11 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     if (store->isFolderGroup(key))
         return folderReasonToKeep(path, store->groupFiles(key), chosenAnywhere, chosenHere,
                                   cancelled);
+    QStringList files;
+    for (const QString& member : members)
+        files << store->entryPath(key, member);
+    if (const QString why = unendedReason(files); !why.isEmpty())
+        return why;
     if (const QString why = diskReason(path); !why.isEmpty())
         return why;
 
@@ -229,6 +235,8 @@ bool DeletionCheck::canStay(const Trash::Place& place, uid_t owner, bool onlyUse
 
 bool DeletionCheck::canStay(const QString& path, bool followLink)
 {
+    if (LeftRemovals::mayGo(path))
+        return false;
     // Decided where it really is: a link along the way may lead into a trash or another
     // user's folder.
     const Trash::Place place = Trash::placeOf(path, followLink);
@@ -307,6 +315,17 @@ QString DeletionCheck::diskReason(const QString& path, bool folder)
                        store->scanFolderSource() == TFileData::FolderSource::OwnScan);
 }
 
+QString DeletionCheck::unendedReason(const QStringList& members)
+{
+    const QString going = LeftRemovals::touchingAny(members);
+    if (going.isEmpty())
+        return {};
+    return QCoreApplication::translate("DeletionCheck",
+                                       "an earlier deletion that was stopped has not ended yet "
+                                       "and may still remove %1")
+        .arg(going);
+}
+
 QString DeletionCheck::ownerReason(uid_t owner, uid_t user, bool foundByOwnScan)
 {
     if (owner == user || foundByOwnScan)
@@ -321,6 +340,8 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
                                           const std::atomic<bool>* cancelled,
                                           CheckedFolder* checked)
 {
+    if (const QString why = unendedReason(folders); !why.isEmpty())
+        return why;
     if (const QString why = diskReason(path, true); !why.isEmpty())
         return why;
     if (!folders.contains(path))
@@ -349,9 +370,9 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
                 reason.clear();
                 break;
             }
-            reason =
-                QCoreApplication::translate("DeletionCheck", "%1 does not hold all it holds (%2)")
-                    .arg(keeper, why);
+            reason = QCoreApplication::translate(
+                         "DeletionCheck", "%1 does not hold everything this folder holds (%2)")
+                         .arg(keeper, why);
         }
     }
     if (reason.isEmpty() && checked)

@@ -18,6 +18,8 @@ public:
     // Why `path`, a member of group `key` (`members`: paths, similar-image entries or the
     // group's folders, as they are now), must stay; empty when it may go. A member stays when it
     // is chosen nowhere (`chosenAnywhere`).
+    // - A deletion left before its end may still remove a member (LeftRemovals): the group
+    //   waits until it has ended.
     // - It is gone already: removing it would remove nothing, so it is never counted as done.
     // - It lies outside the folders the results were found in, where it really is (a link
     //   along its path does not bring it inside).
@@ -55,8 +57,9 @@ public:
     // may go at any time.
     static bool canStay(const Trash::Place& place, uid_t owner, bool onlyUser, uid_t user);
     // The same for the copy at `path` as it is now, where it really is: a link at its end is
-    // followed unless `followLink` is false (a link that holds as a link). One that cannot be
-    // looked at is left to the comparison of bytes, which finds it gone.
+    // followed unless `followLink` is false (a link that holds as a link). Never one a deletion
+    // left before its end may still remove (LeftRemovals). One that cannot be looked at is left
+    // to the comparison of bytes, which finds it gone.
     static bool canStay(const QString& path, bool followLink = true);
 
     // The same for `path`, a folder of a folder group of `folders`: it may go when a folder
@@ -79,6 +82,11 @@ public:
     // project anyone may have written never has another user's file removed: only a scan of
     // the user's own (`foundByOwnScan`) does.
     static QString ownerReason(uid_t owner, uid_t user, bool foundByOwnScan);
+
+    // Why no member of a group with these `members` (files or folders) may go now: a deletion
+    // left before its end may still remove one of them, or something in or around one. Empty
+    // when none; looks at no disk.
+    static QString unendedReason(const QStringList& members);
 
     struct Tree;
 

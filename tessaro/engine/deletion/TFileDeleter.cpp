@@ -114,7 +114,15 @@ struct Step
     int error = 0;
 
     static Step failed(int code, int error) { return {Failed, code, error}; }
+    static Step stopped() { return {Failed, Cancelled, 0}; }
 };
+
+// Asked after each step that may wait on a disk and right before anything goes: a deletion
+// left waiting there must remove nothing once it is heard.
+bool heard(const std::atomic<bool>* cancelled)
+{
+    return cancelled && cancelled->load();
+}
 
 Step failedErrno(const QString& what, int code, const At& at)
 {
@@ -134,7 +142,7 @@ Step fromMove(FileOps::MoveResult result, const FileOps::Failure& failure, const
         return {Step::Changed, Done, 0};
     default:
         logFailure(what, failure.reason, at.path);
-        return Step::failed(code, failure.error);
+        return Step::failed(failure.noTrash ? NoTrash : code, failure.error);
     }
 }
 
@@ -207,6 +215,8 @@ Step moveToFolder(const At& at, const QString& targetFolder, Kind kind, const En
             struct stat st;
             return LongPath::lstat(QFile::encodeName(destinationFor(k)), &st) == 0;
         });
+        if (heard(cancelled))
+            return Step::stopped();
         FileOps::Failure failure;
         const FileOps::MoveResult result = FileOps::moveEntry(
             at.folderFd, at.name, destinationFor(n), true, checked, &failure, cancelled);
@@ -353,15 +363,16 @@ public:
         return line.last().fd;
     }
 
-    // Removes the recorded folder at relative while it is that folder and empty.
-    void removeIfEmpty(const QString& relative)
+    // Removes the recorded folder at relative while it is that folder and empty, unless
+    // `cancelled` was heard first.
+    void removeIfEmpty(const QString& relative, const std::atomic<bool>* cancelled)
     {
         const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
         const int parent = folder(slash < 0 ? QString() : relative.left(slash));
         const QByteArray name = QFile::encodeName(relative.mid(slash + 1));
         struct stat st;
         if (parent >= 0 && ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            recorded.value(relative).sameObject(st))
+            recorded.value(relative).sameObject(st) && !heard(cancelled))
             ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
     }
 
@@ -386,8 +397,10 @@ Step removeChecked(const At& at, const EntryState& state, int method, const QStr
             return {}; // gone already: nothing of it is lost
         return failedErrno(QStringLiteral("Delete"), Failed, at);
     }
-    if (!state.unchanged(st))
+    if (!state.unchanged(st) || !state.sameHead(at.folderFd, at.name.constData()))
         return {Step::Changed, Done, 0};
+    if (heard(cancelled))
+        return Step::stopped();
     switch (method) {
     case Permanent:
         return removePermanently(at, Kind::File);
@@ -398,6 +411,8 @@ Step removeChecked(const At& at, const EntryState& state, int method, const QStr
             logFailure(QStringLiteral("Move"), QStringLiteral("cannot create its folder"), at.path);
             return Step::failed(MoveFailed, 0);
         }
+        if (heard(cancelled))
+            return Step::stopped();
         FileOps::Failure failure;
         const FileOps::MoveResult result =
             FileOps::moveEntry(at.folderFd, at.name, moveTo, true, &state, &failure, cancelled);
@@ -458,6 +473,8 @@ DeleteResult fromStep(const DeleteResult& done, const Step& step, bool folder)
         return done;
     if (step.outcome == Step::Changed)
         return failure(done, Changed, changedText(folder));
+    if (step.code == Cancelled)
+        return failure(done, Cancelled, QStringLiteral("Cancelled"));
     return failure(done, step.code, folder ? folderFailed : fileFailed, step.error);
 }
 
@@ -471,10 +488,18 @@ void setBeforeDeleteHook(BeforeDeleteHook hook)
 
 EntryState lookAt(const QString& path)
 {
-    struct stat st;
-    if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
-        return {};
-    return EntryState::of(st);
+    QByteArray name;
+    const int folderFd = LongPath::openParent(QFile::encodeName(path), &name);
+    if (folderFd < 0) {
+        // A folder that may be passed through but not read.
+        struct stat st;
+        if (LongPath::lstat(QFile::encodeName(path), &st) != 0)
+            return {};
+        return EntryState::of(st);
+    }
+    const EntryState state = EntryState::at(folderFd, name.constData());
+    ::close(folderFd);
+    return state;
 }
 
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
@@ -488,6 +513,8 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
     if (const std::optional<DeleteResult> stop = stopBefore(done, expect, false, &kind, &owner))
         return *stop;
     const bool folder = kind == Kind::Folder;
+    if (heard(cancelled))
+        return fromStep(done, Step::stopped(), folder);
     if (method != Permanent && method != RecycleBin && method != MoveToFolder) {
         splog_d(QStringLiteral("[TFileDeleter]: Unknown removal method %1. file: %2")
                     .arg(method)
@@ -499,19 +526,23 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
     if (at.folderFd < 0)
         return fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, at), folder);
     const auto closeFolder = qScopeGuard([&at] { ::close(at.folderFd); });
+    if (heard(cancelled))
+        return fromStep(done, Step::stopped(), folder);
     // Looked at again in the folder held open: what goes is what is there now.
     struct stat st;
     if (::fstatat(at.folderFd, at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT
                    ? done
                    : fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, at), folder);
-    if (checked ? !checked->unchanged(st)
+    if (checked ? !checked->unchanged(st) || !checked->sameHead(at.folderFd, at.name.constData())
                 : (kind == Kind::File) != S_ISREG(st.st_mode) ||
                       (kind == Kind::Folder) != S_ISDIR(st.st_mode)) {
         splog_d(
             QStringLiteral("[TFileDeleter]: Kept %1: it changed after it was checked").arg(path));
         return failure(done, Changed, changedText(folder));
     }
+    if (heard(cancelled))
+        return fromStep(done, Step::stopped(), folder);
     switch (method) {
     case Permanent:
         return fromStep(done, removePermanently(at, kind), folder);
@@ -533,6 +564,8 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
     if (const std::optional<DeleteResult> stop =
             stopBefore(done, Expect::AnyKind, true, &kind, &owner))
         return *stop;
+    if (heard(cancelled))
+        return fromStep(done, Step::stopped(), true);
     if (method != Permanent && method != RecycleBin && method != MoveToFolder) {
         splog_d(QStringLiteral("[TFileDeleter]: Unknown removal method %1. folder: %2")
                     .arg(method)
@@ -577,7 +610,7 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
     QString changed;
     bool stopped = false;
     for (const CheckedFolder::Entry& entry : std::as_const(entries)) {
-        if (cancelled && *cancelled) {
+        if (heard(cancelled)) {
             stopped = true;
             break;
         }
@@ -595,6 +628,10 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
                 : removeChecked(at, entry.state, method,
                                 moveTo.isEmpty() ? QString() : moveTo + QLatin1Char('/') + relative,
                                 cancelled);
+        if (step.outcome == Step::Failed && step.code == Cancelled) {
+            stopped = true;
+            break;
+        }
         if (step.outcome == Step::Changed && changed.isEmpty())
             changed = entry.path;
         if (step.outcome == Step::Failed)
@@ -605,10 +642,16 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
     std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
         return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
     });
-    for (const QString& folder : std::as_const(folders))
-        walk.removeIfEmpty(folder);
-    if (::fstatat(parent.folderFd, parent.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        checked.folderState.sameObject(st) &&
+    for (const QString& folder : std::as_const(folders)) {
+        if (heard(cancelled)) {
+            stopped = true;
+            break;
+        }
+        walk.removeIfEmpty(folder, cancelled);
+    }
+    if (!stopped &&
+        ::fstatat(parent.folderFd, parent.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        checked.folderState.sameObject(st) && !heard(cancelled) &&
         ::unlinkat(parent.folderFd, parent.name.constData(), AT_REMOVEDIR) == 0)
         return done;
     if (!moveTo.isEmpty()) {
@@ -617,8 +660,8 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
             made << moveTo + QLatin1Char('/') + folder;
         removeEmptyFolders(moveTo, made);
     }
-    if (stopped)
-        return failure(done, Failed, QStringLiteral("Cancelled"));
+    if (stopped || heard(cancelled))
+        return failure(done, Cancelled, QStringLiteral("Cancelled"));
     if (failed.outcome == Step::Failed)
         return failure(done, failed.code, folderFailed, failed.error);
     return failure(done, KeptInPart, keptInPart(path, changed));

@@ -39,6 +39,8 @@ enum Code {
     Changed = 12,    // no longer what was checked: it stays, and the message says so
     HoldsMount = 13, // a folder with another file system mounted on it or below it
     Protected = 14,  // a file-system root, the home or data folder, or a folder holding one
+    Cancelled = 15,  // stopped by `cancelled` before anything more was removed
+    NoTrash = 16,    // its drive has no trash this user may use; it stays where it is
 };
 
 // What a caller takes path to be: a member of a file group is removed only while it is a file.
@@ -54,7 +56,8 @@ enum class Expect {
 // `cancelled` stops a copy to another file system midway, leaving the source as it was. The
 // entry is looked at again and removed, trashed or moved by its name in its folder held open;
 // with `checked` (the entry as it was when the check began), only while it is still that entry,
-// unchanged (else Changed).
+// unchanged (else Changed). A set `cancelled` is looked at again after every step that may wait
+// on a disk and right before the entry goes: once it is heard nothing is removed (Cancelled).
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
                          Expect expect = Expect::AnyKind,
                          const std::atomic<bool>* cancelled = nullptr,
@@ -72,7 +75,8 @@ EntryState lookAt(const QString& path);
 // folder held open, one folder at a time and each still the one recorded, never through a
 // link. Anything else in it stays, and the folder with it: KeptInPart, with a message for the
 // user; a folder replaced since the check stays whole (Changed). Refuses what deleteEntry
-// refuses for a folder. A set `cancelled` stops between two entries.
+// refuses for a folder. A set `cancelled` stops before the next removal, even of the entry in
+// hand, and nothing more goes, not even a folder left empty (Cancelled).
 DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
                                  const QString& targetFolder,
                                  const std::atomic<bool>* cancelled = nullptr);

@@ -1,6 +1,7 @@
 #include "TImageDeleteWorker.h"
 
 #include "DeletionCheck.h"
+#include "LeftRemovals.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TLogger.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -40,6 +42,8 @@ void TImageDeleteWorker::leave(
     if (take)
         take(groupsOnly(ledger.files), groupsOnly(ledger.dirs), ledger.selected);
     ledger.left = true;
+    if (!ledger.inHand.isEmpty())
+        LeftRemovals::add(&ledger, ledger.inHand);
 }
 
 int TImageDeleteWorker::groupsLosingEveryCopy(const Tables& copies, const Tables& selected,
@@ -179,6 +183,12 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
     // A folder goes only as the files its check compared.
     CheckedFolder checked;
     EntryState before;
+    const auto letGo = qScopeGuard([this] {
+        const std::lock_guard lock(ledger->lock);
+        ledger->inHand.clear();
+        if (ledger->left)
+            LeftRemovals::done(ledger.get());
+    });
     {
         // A copy of the group as it is now; released before the group changes below.
         const QStringList members = groups.value(key);
@@ -195,6 +205,14 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
         if (entries.isEmpty()) {
             skip(member, QCoreApplication::translate("DeletionCheck", "not a member of its group"));
             return false;
+        }
+        {
+            // Taken in hand before the disk is looked at: whoever leaves the deletion from here
+            // on knows what it may still remove.
+            const std::lock_guard lock(ledger->lock);
+            if (ledger->left)
+                return false;
+            ledger->inHand = path;
         }
         // A file goes only as it was before its check.
         before = TFileDeleter::lookAt(path);
@@ -219,7 +237,9 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
                                         TFileDeleter::Expect::RegularFile, &cancelled, &before)
             : TFileDeleter::deleteCheckedFolder(checked, deleteMode, targetFolder, &cancelled);
     if (!result.ok) {
-        if (result.code == TFileDeleter::KeptInPart) {
+        if (result.code == TFileDeleter::Cancelled) {
+            log(QStringLiteral("Kept %1: the deletion was cancelled").arg(path));
+        } else if (result.code == TFileDeleter::KeptInPart) {
             log(QStringLiteral("Kept in part %1: %2").arg(path, result.message));
             emit keptInPart(path, result.message);
         } else if (result.code == TFileDeleter::Changed) {

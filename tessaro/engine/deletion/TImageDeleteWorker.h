@@ -36,6 +36,9 @@ public:
         Tables selected;
         std::atomic<bool> cancelled{false};
         bool left = false;
+        // The member being checked or removed: once left, a deletion may still remove it
+        // (LeftRemovals) until it is done with it.
+        QString inHand;
     };
 
     explicit TImageDeleteWorker(QObject* parent = nullptr);
@@ -51,8 +54,8 @@ public:
     // Hands `take` what the deletion has left of the tables so far (groups of fewer than two
     // members dropped), under the ledger's lock, and leaves the worker: it stops after the
     // member in hand and reports nothing more to anyone. A removal already under way when this
-    // ran is taken out of the store by the worker itself once it is done, never lost. Any
-    // thread; never waits on a disk.
+    // ran is taken out of the store by the worker itself once it is done, never lost; until
+    // then what it has in hand counts as going (LeftRemovals). Any thread; never waits on a disk.
     static void leave(Ledger& ledger,
                       const std::function<void(const Tables& files, const Tables& dirs,
                                                const Tables& selected)>& take);

@@ -20,7 +20,6 @@ namespace {
 struct Module
 {
     ImageCodecAbi::DecodeFn decode = nullptr;
-    ImageCodecAbi::ReadFn read = nullptr;
 };
 
 std::atomic_bool moduleLoaded{false};
@@ -43,15 +42,12 @@ const Module& module()
                 ::dlsym(handle, "tessaroCodecAbiVersion"));
             const auto decode =
                 reinterpret_cast<ImageCodecAbi::DecodeFn>(::dlsym(handle, "tessaroCodecDecode"));
-            const auto read =
-                reinterpret_cast<ImageCodecAbi::ReadFn>(::dlsym(handle, "tessaroCodecRead"));
-            if (!version || version() != ImageCodecAbi::version || !decode || !read) {
+            if (!version || version() != ImageCodecAbi::version || !decode) {
                 tried << QStringLiteral("%1 (not this build's module)").arg(path);
                 ::dlclose(handle);
                 continue;
             }
             found.decode = decode;
-            found.read = read;
             moduleLoaded = true;
             return found;
         }
@@ -119,19 +115,6 @@ cv::Mat ImageCodecs::decode(const cv::Mat& bytes, int flags)
     char message[512] = {};
     const int kind = codecs.decode(flat.ptr<unsigned char>(), flat.total() * flat.elemSize(), flags,
                                    &out, message, sizeof message);
-    if (kind != ImageCodecAbi::ok)
-        raise(kind, message);
-    return out;
-}
-
-cv::Mat ImageCodecs::read(const std::string& path, int flags)
-{
-    const Module& codecs = module();
-    cv::Mat out;
-    if (!codecs.read)
-        return out;
-    char message[512] = {};
-    const int kind = codecs.read(path.c_str(), flags, &out, message, sizeof message);
     if (kind != ImageCodecAbi::ok)
         raise(kind, message);
     return out;

@@ -117,6 +117,24 @@ bool openableImage(const ImageFile& file, const QString& path, const QString& ta
     return file.isOpen();
 }
 
+bool isCancelled(const std::atomic_bool* cancelled)
+{
+    return cancelled && cancelled->load();
+}
+
+// The whole file, read as every road reads it; null when it cannot be (logged) or the read was
+// cancelled.
+QByteArray wholeFile(ImageFile& file, const QString& path, const QString& tag,
+                     const std::atomic_bool* cancelled)
+{
+    QByteArray bytes = file.readAll(TImageRead::maxFileBytes, cancelled);
+    if (isCancelled(cancelled))
+        return {};
+    if (bytes.isEmpty())
+        imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
+    return bytes;
+}
+
 bool heifHandleTooLarge(const heif_image_handle* handle)
 {
     const qint64 w = heif_image_handle_get_width(handle);
@@ -154,37 +172,45 @@ QImage TImageRead::readQImage(const QString& path)
     return readQImage(path, width, height);
 }
 
-QImage TImageRead::readQImage(const QString& path, int& width, int& height)
+QImage TImageRead::readQImage(const QString& path, int& width, int& height,
+                              const std::atomic_bool* cancelled)
 {
-    return mat2QImage(readMat(path, width, height));
+    return mat2QImage(readMat(path, width, height, cancelled));
 }
 
-cv::Mat TImageRead::readMat(const QString& path, int& width, int& height)
+cv::Mat TImageRead::readMat(const QString& path, int& width, int& height,
+                            const std::atomic_bool* cancelled)
 {
-    return read(path, width, height, false);
+    return read(path, width, height, false, cancelled);
 }
 
-cv::Mat TImageRead::readComparable(const QString& path, int& width, int& height)
+cv::Mat TImageRead::readComparable(const QString& path, int& width, int& height,
+                                   const std::atomic_bool* cancelled)
 {
-    return read(path, width, height, true);
+    return read(path, width, height, true, cancelled);
 }
 
-cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool wholeOnly)
+cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool wholeOnly,
+                         const std::atomic_bool* cancelled)
 {
     try {
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (rawSuffixes().contains(suffix) || heifSuffixes().contains(suffix)) {
-            cv::Mat thumb = getFileThumbnailToMat(path);
+            cv::Mat thumb = getFileThumbnailToMat(path, cancelled);
+            if (isCancelled(cancelled))
+                return {};
             width = thumb.cols;
             height = thumb.rows;
             return thumb;
         }
         bool cutOff = false;
-        cv::Mat decoded = decodeFromFile(path, width, height, &cutOff);
+        cv::Mat decoded = decodeFromFile(path, width, height, &cutOff, cancelled);
         if (cutOff && wholeOnly)
             return {};
-        if (decoded.empty())
-            decoded = readWithFallbacks(path, width, height);
+        if (decoded.empty() && !isCancelled(cancelled))
+            decoded = readWithFallbacks(path, width, height, cancelled);
+        if (isCancelled(cancelled))
+            return {};
         return decoded;
     } catch (...) {
         imagingLog(QStringLiteral("[TImageRead]: Unknown exception occurred: %1").arg(path));
@@ -201,7 +227,8 @@ bool TImageRead::tooManyPixels(const QString& path, const QSize& size, const QSt
     return true;
 }
 
-cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height, bool* cutOff)
+cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height, bool* cutOff,
+                                   const std::atomic_bool* cancelled)
 {
     try {
         ImageFile file(path);
@@ -223,9 +250,10 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
             return {};
         ::posix_fadvise(file.device().handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-        const QByteArray bytes = file.readAll(maxFileBytes);
-        if (bytes.isEmpty()) {
-            imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
+        const QByteArray bytes = file.readAll(maxFileBytes, cancelled);
+        if (bytes.isEmpty() || isCancelled(cancelled)) {
+            if (!isCancelled(cancelled))
+                imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
             return {};
         }
         file.device().close();
@@ -265,31 +293,38 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
     return {};
 }
 
-cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& height)
+cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& height,
+                                      const std::atomic_bool* cancelled)
 {
     width = 0;
     height = 0;
     const QString tag = QStringLiteral("[TReadImage]: ");
     ImageHeader header;
+    // OpenCV reads only what its header sized; other formats are left to Qt's reader.
+    int scale = 0;
+    QByteArray bytes;
     {
         ImageFile file(path);
         if (!openableImage(file, path, tag))
             return {};
         header = ImageHeader::read(file.device());
+        if (header.isSized()) {
+            scale = plannedScale(path, header, tag);
+            if (scale == 0)
+                return {};
+            bytes = file.readAll(maxFileBytes, cancelled);
+            if (bytes.isEmpty() || isCancelled(cancelled)) {
+                if (!isCancelled(cancelled))
+                    imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
+                return {};
+            }
+        }
     }
-
-    // OpenCV reads only what its header sized; other formats are left to Qt's reader.
+    const cv::Mat encoded(1, int(bytes.size()), CV_8U, bytes.data());
     cv::Mat image;
-    int scale = 0;
-    if (header.isSized()) {
-        scale = plannedScale(path, header, tag);
-        if (scale == 0)
-            return {};
-    }
-    const std::string localPath = path.toUtf8().toStdString();
     if (scale > 0) {
         try {
-            image = ImageCodecs::read(localPath, reducedReadFlag(scale));
+            image = ImageCodecs::decode(encoded, reducedReadFlag(scale));
             if (!image.empty()) {
                 width = image.cols;
                 height = image.rows;
@@ -302,13 +337,14 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
             }
         } catch (const cv::Exception& e) {
             image.release();
-            imagingLog(
-                QStringLiteral("[TReadImage]: cv::imread Exception full read. File: %1, Error: %2")
-                    .arg(path, QString::fromLocal8Bit(e.what())));
+            imagingLog(QStringLiteral(
+                           "[TReadImage]: cv::imdecode Exception full read. File: %1, Error: %2")
+                           .arg(path, QString::fromLocal8Bit(e.what())));
         } catch (const std::bad_alloc&) {
             image.release();
-            imagingLog(QStringLiteral("[TReadImage]: cv::imread Out of memory full read. File: %1")
-                           .arg(path));
+            imagingLog(
+                QStringLiteral("[TReadImage]: cv::imdecode Out of memory full read. File: %1")
+                    .arg(path));
         } catch (...) {
             image.release();
             imagingLog(
@@ -316,9 +352,9 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         }
     }
 
-    if (image.empty() && scale > 0 && scale < 8) {
+    if (image.empty() && scale > 0 && scale < 8 && !isCancelled(cancelled)) {
         try {
-            image = ImageCodecs::read(localPath, cv::IMREAD_REDUCED_COLOR_8);
+            image = ImageCodecs::decode(encoded, cv::IMREAD_REDUCED_COLOR_8);
             if (!image.empty()) {
                 width = 8 * image.cols;
                 height = 8 * image.rows;
@@ -335,8 +371,11 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
                     .arg(path));
         }
     }
+    bytes = QByteArray();
     if (!image.empty())
         return limitSize(image);
+    if (isCancelled(cancelled))
+        return {};
 
     try {
         // Qt's reader gets the file's bytes from memory, never the file (see ImageFile).
@@ -352,9 +391,10 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
                        .arg(path, sizeText(reported)));
         if (tooManyPixels(path, reported, tag))
             return {};
-        QImageReader* reader = source.load(ImageFile::qtDecodeBytes);
+        QImageReader* reader = source.load(ImageFile::qtDecodeBytes, cancelled);
         if (!reader) {
-            imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
+            if (!isCancelled(cancelled))
+                imagingLog(QStringLiteral("[TReadImage]: QImageReader failed. File: %1").arg(path));
             return {};
         }
         bool refuse = false;
@@ -447,14 +487,22 @@ bool TImageRead::bitmapThumbnailFits(qint64 width, qint64 height, qint64 length)
     return statedSizeUsable(width, height) && length >= 3 * width * height;
 }
 
-QImage TImageRead::readRawThumbnail(const QString& path)
+QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool* cancelled)
 {
-    if (!openableImage(ImageFile(path), path, QStringLiteral("[TReadImage]: ")))
-        return {};
+    const QString tag = QStringLiteral("[TReadImage]: ");
+    QByteArray bytes;
+    {
+        ImageFile file(path);
+        if (!openableImage(file, path, tag))
+            return {};
+        bytes = wholeFile(file, path, tag, cancelled);
+        if (bytes.isEmpty())
+            return {};
+    }
     auto raw = std::make_unique<LibRaw>(0);
-    const int opened = raw->open_file(QFile::encodeName(path).constData());
+    const int opened = raw->open_buffer(bytes.data(), size_t(bytes.size()));
     if (opened != LIBRAW_SUCCESS) {
-        imagingLog(QStringLiteral("[TReadImage]: LibRaw open_file failed,error code %1. fies:%2")
+        imagingLog(QStringLiteral("[TReadImage]: LibRaw open_buffer failed,error code %1. fies:%2")
                        .arg(opened)
                        .arg(path));
         return {};
@@ -501,8 +549,10 @@ QImage TImageRead::readRawThumbnail(const QString& path)
     return image;
 }
 
-QImage TImageRead::readHeif(const QString& path)
+QImage TImageRead::readHeif(const QString& path, const std::atomic_bool* cancelled)
 {
+    // Outlives the context, which reads from it.
+    QByteArray bytes;
     {
         ImageFile file(path);
         if (file.notRegular())
@@ -513,12 +563,15 @@ QImage TImageRead::readHeif(const QString& path)
         const QByteArray head = file.device().read(12);
         if (head.size() < 12 || head.mid(4, 4) != "ftyp")
             return {};
+        bytes = wholeFile(file, path, QStringLiteral("[TReadImage]: "), cancelled);
+        if (bytes.isEmpty())
+            return {};
     }
     HeifRead heif;
     if (!heif.context)
         return {};
-    heif_error err =
-        heif_context_read_from_file(heif.context, QFile::encodeName(path).constData(), nullptr);
+    heif_error err = heif_context_read_from_memory_without_copy(heif.context, bytes.constData(),
+                                                                size_t(bytes.size()), nullptr);
     if (err.code != heif_error_Ok) {
         imagingLog(QStringLiteral("[TReadImage]: Failed to read HEIF. message=%1. fies:%2")
                        .arg(QString::fromUtf8(err.message), path));
@@ -593,15 +646,15 @@ QImage TImageRead::limitImageSize(const QImage& img)
     return img.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-cv::Mat getFileThumbnailToMat(const QString& path)
+cv::Mat getFileThumbnailToMat(const QString& path, const std::atomic_bool* cancelled)
 {
     try {
         TImageRead* reader = TImageRead::instance();
         switch (reader->fileKind(path)) {
         case TImageRead::KindRaw:
-            return qimage2Mat(reader->readRawThumbnail(path));
+            return qimage2Mat(reader->readRawThumbnail(path, cancelled));
         case TImageRead::KindHeif:
-            return qimage2Mat(reader->readHeif(path));
+            return qimage2Mat(reader->readHeif(path, cancelled));
         default:
             return {};
         }

@@ -7,6 +7,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
+
 // Turns image files into pixels: a blue-green-red matrix for the feature code and a QImage for
 // previews. Every result is at most imageSizeLimit pixels on its longer side; RAW and HEIF files
 // yield their embedded thumbnail. Failures give an empty result and a log line, never an
@@ -27,19 +29,29 @@ public:
     static const QSet<QString>& rawSuffixes();
     static const QSet<QString>& heifSuffixes();
 
+    // Every road, RAW and HEIF files included, reads the file's bytes itself (ImageFile, at most
+    // maxFileBytes) and decodes them from memory.
+    // `width` and `height` receive the picture's own size, upright where the decoder turns it.
+    // Once `cancelled` is set, no more of the file is read and nothing more is decoded: the
+    // result is empty.
     QImage readQImage(const QString& path);
-    QImage readQImage(const QString& path, int& width, int& height);
-    cv::Mat readMat(const QString& path, int& width, int& height);
+    QImage readQImage(const QString& path, int& width, int& height,
+                      const std::atomic_bool* cancelled = nullptr);
+    cv::Mat readMat(const QString& path, int& width, int& height,
+                    const std::atomic_bool* cancelled = nullptr);
     // A picture to compare with others: as readMat, but a cut-off picture gives an empty
     // matrix, since the part it lacks would compare as grey.
-    cv::Mat readComparable(const QString& path, int& width, int& height);
+    cv::Mat readComparable(const QString& path, int& width, int& height,
+                           const std::atomic_bool* cancelled = nullptr);
     // `cutOff`, when given, tells whether the file's bytes end before its picture does (logged).
-    cv::Mat decodeFromFile(const QString& path, int& width, int& height, bool* cutOff = nullptr);
-    cv::Mat readWithFallbacks(const QString& path, int& width, int& height);
+    cv::Mat decodeFromFile(const QString& path, int& width, int& height, bool* cutOff = nullptr,
+                           const std::atomic_bool* cancelled = nullptr);
+    cv::Mat readWithFallbacks(const QString& path, int& width, int& height,
+                              const std::atomic_bool* cancelled = nullptr);
     cv::Mat limitSize(const cv::Mat& m);
     int fileKind(const QString& path);
-    QImage readRawThumbnail(const QString& path);
-    QImage readHeif(const QString& path);
+    QImage readRawThumbnail(const QString& path, const std::atomic_bool* cancelled = nullptr);
+    QImage readHeif(const QString& path, const std::atomic_bool* cancelled = nullptr);
     QImage limitImageSize(const QImage& img);
 
     // The size Qt's reader is asked to scale to: invalid when no scaling is needed. Sets
@@ -54,10 +66,11 @@ public:
 
 private:
     TImageRead() = default;
-    cv::Mat read(const QString& path, int& width, int& height, bool wholeOnly);
+    cv::Mat read(const QString& path, int& width, int& height, bool wholeOnly,
+                 const std::atomic_bool* cancelled);
     bool tooManyPixels(const QString& path, const QSize& size, const QString& tag);
 };
 
-cv::Mat getFileThumbnailToMat(const QString& path);
+cv::Mat getFileThumbnailToMat(const QString& path, const std::atomic_bool* cancelled = nullptr);
 cv::Mat qimage2Mat(const QImage& img);
 QImage mat2QImage(const cv::Mat& m);

@@ -5,6 +5,7 @@
 #include "FileOps.h"
 #include "LongPath.h"
 #include "RwLocker.h"
+#include "SaveLeftovers.h"
 #include "SystemFolders.h"
 #include "TConstants.h"
 #include "TFileData.h"
@@ -17,7 +18,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -57,6 +60,7 @@ struct TOpenSaveThread::Loaded
 namespace {
 
 std::atomic<TOpenSaveThread::ReadHook> readHook{nullptr};
+std::atomic<TOpenSaveThread::ReadHook> writeHook{nullptr};
 
 enum class Failure { None, Unparsable, Foreign, Cancelled };
 
@@ -67,10 +71,17 @@ bool isAcceptedPath(const QString& path)
     return QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path;
 }
 
-// Follows a link as the scan's own lookup does; paths of any length.
-bool statPath(const QString& path, struct stat& st)
+// Follows a link as the scan's own lookup does, in `st`; paths of any length. `facts` say what
+// the entry itself is (a link as the link it is): one look at anything but a link.
+bool lookAt(const QString& path, struct stat& st, FileFacts& facts)
 {
-    return LongPath::stat(QFile::encodeName(path), &st) == 0;
+    const QByteArray name = QFile::encodeName(path);
+    if (LongPath::lstat(name, &st) != 0) {
+        facts = {};
+        return false;
+    }
+    facts = FileFacts::fromStat(st);
+    return !S_ISLNK(st.st_mode) || LongPath::stat(name, &st) == 0;
 }
 
 // What the XML reader is fed. A tag is bounded, since the reader compares every attribute with
@@ -155,6 +166,63 @@ bool isComparedImage(const QString& path)
            !compareExcludedSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
+// A name XML cannot carry as text (a control character, as in "Icon\r" from another system, or
+// a noncharacter) is written as the percent-encoded bytes of its UTF-8, marked so, and read
+// back exactly. Other names stay plain, as older readers expect them.
+const QString encodedAttribute = QStringLiteral("encoded");
+const QString percentForm = QStringLiteral("percent");
+
+bool carriedAsText(const QString& name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            return false;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+// The text of the element just started: a name or a path. Before any other content.
+void writeNameText(QXmlStreamWriter& xml, const QString& name)
+{
+    if (carriedAsText(name)) {
+        xml.writeCharacters(name);
+    } else {
+        xml.writeAttribute(encodedAttribute, percentForm);
+        xml.writeCharacters(QString::fromLatin1(name.toUtf8().toPercentEncoding("/")));
+    }
+}
+
+// A name of a folder record; size only for a file.
+void writeName(QXmlStreamWriter& xml, const QString& element, const QString& name, qint64 size = -1)
+{
+    xml.writeStartElement(element);
+    if (size >= 0)
+        xml.writeAttribute(QStringLiteral("size"), QString::number(size));
+    writeNameText(xml, name);
+    xml.writeEndElement();
+}
+
+// The name a percent-encoded text stands for; false when it stands for none.
+bool decodeName(QString* text)
+{
+    const bool ascii = std::all_of(text->cbegin(), text->cend(), [](QChar c) {
+        return c.unicode() > 0x20 && c.unicode() < 0x7F;
+    });
+    if (!ascii)
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString name = decoder(QByteArray::fromPercentEncoding(text->toLatin1()));
+    if (decoder.hasError())
+        return false;
+    *text = name;
+    return true;
+}
+
 } // namespace
 
 TOpenSaveThread::TOpenSaveThread(QObject* parent) : QThread(parent) {}
@@ -230,6 +298,11 @@ bool TOpenSaveThread::saveProject(QString filepath, qlonglong count, QString tim
 void TOpenSaveThread::setReadHook(ReadHook hook)
 {
     readHook = hook;
+}
+
+void TOpenSaveThread::setWriteHook(ReadHook hook)
+{
+    writeHook = hook;
 }
 
 bool TOpenSaveThread::cancelOpen()
@@ -354,6 +427,13 @@ bool TOpenSaveThread::saveDocument()
             return false;
         }
     }
+    SaveLeftovers::sweep(QFileInfo(savePath).absolutePath());
+    // Settled once the file below is gone, renamed over the target or removed.
+    QString temporary;
+    const auto settle = qScopeGuard([&temporary] {
+        if (!temporary.isEmpty())
+            SaveLeftovers::settle(temporary);
+    });
     // Written beside the target and renamed over it only when complete, so a failed or
     // cancelled save leaves the previous project as it was.
     QSaveFile file(savePath);
@@ -371,6 +451,11 @@ bool TOpenSaveThread::saveDocument()
         emit saveComplated(0);
         return false;
     }
+    temporary = SaveLeftovers::pathOf(file.handle());
+    if (!temporary.isEmpty())
+        SaveLeftovers::add(temporary);
+    if (const ReadHook hook = writeHook.load())
+        hook(temporary);
     if (cancelled())
         return false;
     QXmlStreamWriter xml(&file);
@@ -387,7 +472,7 @@ bool TOpenSaveThread::saveDocument()
     if (const QStringList folders = store->scanFolders(); !folders.isEmpty()) {
         xml.writeStartElement(QStringLiteral("folders"));
         for (const QString& folder : folders)
-            xml.writeTextElement(QStringLiteral("Folder"), folder);
+            writeName(xml, QStringLiteral("Folder"), folder);
         xml.writeEndElement();
     }
 
@@ -430,7 +515,7 @@ bool TOpenSaveThread::saveDocument()
                 xml.writeAttribute(QStringLiteral("similar"),
                                    store->isSimilarEntry(record.key, entry) ? QStringLiteral("1")
                                                                             : QStringLiteral("0"));
-            xml.writeCharacters(entry);
+            writeNameText(xml, entry);
             xml.writeEndElement();
         }
         emit saveProjectProcess(double(i), double(records.size()));
@@ -472,19 +557,15 @@ void TOpenSaveThread::writeRecords(QXmlStreamWriter& xml, const QList<GroupRecor
                 xml.writeStartElement(QStringLiteral("scanContents"));
             written.insert(folder);
             xml.writeStartElement(QStringLiteral("FolderContents"));
-            xml.writeTextElement(QStringLiteral("Path"), folder);
+            writeName(xml, QStringLiteral("Path"), folder);
             QStringList names = contents.keys();
             names.sort();
             for (const QString& name : std::as_const(names)) {
                 const qint64 bytes = contents.value(name);
-                if (bytes < 0) {
-                    xml.writeTextElement(QStringLiteral("Link"), name);
-                    continue;
-                }
-                xml.writeStartElement(QStringLiteral("File"));
-                xml.writeAttribute(QStringLiteral("size"), QString::number(bytes));
-                xml.writeCharacters(name);
-                xml.writeEndElement();
+                if (bytes < 0)
+                    writeName(xml, QStringLiteral("Link"), name);
+                else
+                    writeName(xml, QStringLiteral("File"), name, bytes);
             }
             xml.writeEndElement();
         }
@@ -671,6 +752,18 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
     int fieldDepth = 0;
     enum class Field { Path, File, Link } field = Field::Path;
     qint64 fieldBytes = -1;
+    enum class Form { Plain, Percent, Unknown };
+    const auto formOf = [](const QXmlStreamAttributes& attributes) {
+        const QStringView form = attributes.value(encodedAttribute);
+        return form.isNull() ? Form::Plain : form == percentForm ? Form::Percent : Form::Unknown;
+    };
+    // The text as written, or false when its form stands for no name.
+    const auto decoded = [](Form form, QString* text) {
+        return form == Form::Plain || (form == Form::Percent && decodeName(text));
+    };
+    Form fieldForm = Form::Plain;
+    Form itemForm = Form::Plain;
+    Form folderForm = Form::Plain;
     QString fieldText;
     struct
     {
@@ -753,11 +846,13 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                         similar == u"1"   ? Marked::Entry
                         : similar == u"0" ? Marked::File
                                           : Marked::Unknown};
+                itemForm = formOf(attributes);
             } else if (depth == 2 && !foldersRead && xml.name() == u"folders") {
                 foldersDepth = depth;
             } else if (foldersDepth > 0 && depth == foldersDepth + 1 && xml.name() == u"Folder") {
                 folderDepth = depth;
                 folder.clear();
+                folderForm = formOf(attributes);
             } else if (depth == 2 && !recordsRead && xml.name() == u"scanContents") {
                 recordsDepth = depth;
             } else if (recordsDepth > 0 && depth == recordsDepth + 1 &&
@@ -772,6 +867,7 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                                                 : Field::Link;
                 fieldText.clear();
                 fieldBytes = -1;
+                fieldForm = formOf(attributes);
                 if (field == Field::File) {
                     bool ok = false;
                     fieldBytes = attributes.value(QStringLiteral("size")).toLongLong(&ok);
@@ -802,10 +898,14 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                     item.text = start;
                     item.oversized = true;
                 }
+                // An item whose form stands for no path is dropped as an empty one.
+                if (!item.oversized && !decoded(itemForm, &item.text))
+                    item.text.clear();
                 groups.last().items.append(item);
                 itemDepth = 0;
             } else if (depth == folderDepth) {
-                if (folder.size() <= maxItemBytes && filter.startOf(folder).isEmpty())
+                if (folder.size() <= maxItemBytes && filter.startOf(folder).isEmpty() &&
+                    decoded(folderForm, &folder))
                     folders.append(folder);
                 folderDepth = 0;
             } else if (depth == fieldDepth) {
@@ -816,6 +916,8 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                            !filter.startOf(fieldText).isEmpty()) {
                     record.problem =
                         QStringLiteral("an entry longer than %1 bytes").arg(maxItemBytes);
+                } else if (!decoded(fieldForm, &fieldText)) {
+                    record.problem = QStringLiteral("an encoded name that stands for none");
                 } else if (field == Field::Path) {
                     if (record.path.isEmpty())
                         record.path = fieldText;
@@ -904,17 +1006,23 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         const QString plain = stripSimilarSuffix(item.text);
         const bool entryForm = plain != item.text && isAcceptedPath(plain);
         bool asEntry = item.similar == Marked::Entry;
-        if (item.similar == Marked::Unknown && !statPath(item.text, st))
-            asEntry = entryForm && isComparedImage(plain);
+        // Each path is looked at once; what it is stays in the member's facts, which the store
+        // records as the scan's look.
+        bool looked = false;
+        if (item.similar == Marked::Unknown) {
+            looked = lookAt(item.text, st, member.facts);
+            if (!looked)
+                asEntry = entryForm && isComparedImage(plain);
+        }
         if (asEntry) {
-            if (!entryForm || !isComparedImage(plain) || !statPath(plain, st) ||
+            if (!entryForm || !isComparedImage(plain) || !lookAt(plain, st, member.facts) ||
                 !S_ISREG(st.st_mode)) {
                 rejectItem(item.text, QStringLiteral("no picture there"));
                 continue;
             }
             member.path = plain;
             member.entry = true;
-        } else if (!statPath(item.text, st)) {
+        } else if (!looked && !lookAt(item.text, st, member.facts)) {
             rejectItem(item.text, QStringLiteral("no file or folder there"));
             continue;
         }
@@ -931,8 +1039,6 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         seen.insert({st.st_dev, st.st_ino});
         member.folder = S_ISDIR(st.st_mode);
         member.bytes = member.folder ? QFileInfo(member.path).size() : qint64(st.st_size);
-        // Looked at here, before the store's lock: a link is recorded as the link it is.
-        member.facts = FileFacts::ofPath(member.path);
         members.append(member);
     }
     const bool folderGroup =

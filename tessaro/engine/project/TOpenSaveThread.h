@@ -41,12 +41,16 @@ public:
     // True when the open had written into the store already.
     bool cancelOpen();
     // A running save writes nothing more and never puts its file in place of the target; it
-    // ends with saveComplated(0). Never waits.
+    // ends with saveComplated(0). Never waits. Its temporary file goes once the write under way
+    // returns; when the program ends first, the next save to that folder removes it.
     void cancelSave();
     // Called on the project thread before every piece an open reads and before every file or
     // folder it looks at; tests stand in a slow or stuck disk with it. Null removes it.
     using ReadHook = void (*)(const QString& path);
     static void setReadHook(ReadHook hook);
+    // Called on the project thread once a save has made its temporary file (its path), before
+    // anything is written to it; tests hold a save there. Null removes it.
+    static void setWriteHook(ReadHook hook);
 
     // The outcome of a save that wrote nothing because a file of that name was there.
     static constexpr int saveTargetExists = 2;

@@ -79,10 +79,14 @@ QString cloudId(const QString& path)
     return QFileInfo(path).baseName();
 }
 
-// What the rules weigh of local files: the result store's record, else what the caller found.
+// What the rules weigh of local files: what the caller found, else the result store's record.
+// A scan gives what it saw of every file, so its choice for a group takes no lock of the store.
 GroupItemAutoSelector::Facts localFacts(const QStringList& files,
                                         const GroupItemAutoSelector::Facts* given)
 {
+    if (given && std::all_of(files.cbegin(), files.cend(),
+                             [given](const QString& file) { return given->contains(file); }))
+        return *given;
     GroupItemAutoSelector::Facts found = TFileData::instance()->factsOf(files);
     if (given)
         for (const QString& file : files)
@@ -265,6 +269,17 @@ GroupItemAutoSelector::selectionsFor(const QList<std::pair<QString, QStringList>
     std::vector<qsizetype> order(size_t(groups.size()));
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = qsizetype(i);
+    // The recorded dates and sizes of every file under one lock of the store, not one a group.
+    Facts recorded;
+    const bool byFacts = rule == SelectNewest || rule == SelectOldest ||
+                         rule == SelectHighQuality || rule == SelectLowQuality;
+    if (byFacts && !cloud) {
+        QStringList all;
+        for (const auto& group : groups)
+            all += group.second;
+        recorded = TFileData::instance()->factsOf(all);
+    }
+    const Facts* given = recorded.isEmpty() ? nullptr : &recorded;
     QThreadPool* pool = readsFiles(rule, cloud) ? TaskPools::reading() : TaskPools::work();
     PoolTasks::blockingMap(pool, order, [&](qsizetype i) {
         const auto& [key, files] = groups.at(i);
@@ -274,7 +289,7 @@ GroupItemAutoSelector::selectionsFor(const QList<std::pair<QString, QStringList>
         try {
             chosen[i].second = rule == SelectByPriority
                                    ? selectByPriority(files, &priorities, cloud)
-                                   : autoSelect(files, rule, cloud, isCloudScan);
+                                   : autoSelect(files, rule, cloud, isCloudScan, given);
         } catch (const std::exception& e) {
             splog_d(QStringLiteral("[GroupItemAutoSelector]: selection failed for group %1: %2")
                         .arg(key, QString::fromLocal8Bit(e.what())));
@@ -288,27 +303,26 @@ GroupItemAutoSelector::selectionsFor(const QList<std::pair<QString, QStringList>
 
 void GroupItemAutoSelector::storeSelections(const Selections& selections)
 {
-    TFileData* store = TFileData::instance();
-    for (const auto& [key, files] : selections) {
-        if (files.isEmpty())
-            store->removeSelection(key);
-        else
-            store->setSelected(key, files);
-    }
+    TFileData::instance()->setSelections(selections);
 }
 
 QStringList GroupItemAutoSelector::selectByDate(const QStringList& files, Nubilo* cloud,
                                                 bool newest, const Facts* facts)
 {
     const Facts local = cloud ? Facts() : localFacts(files, facts);
-    return keepOneByKey<QDateTime>(files, newest, [cloud, &local](const QString& file) {
-        ReadKey<QDateTime> read;
-        if (cloud)
-            read.key = QDateTime::fromString(
+    // Compared as milliseconds since 1970 UTC: the order of two times is the same in any zone.
+    return keepOneByKey<qint64>(files, newest, [cloud, &local](const QString& file) {
+        ReadKey<qint64> read;
+        if (cloud) {
+            const QDateTime given = QDateTime::fromString(
                 cloud->getCFP(cloudId(file), u"createdTime"_qs).toString(), Qt::ISODate);
-        else
-            read.key = local.value(file).modified;
-        read.valid = read.key.isValid();
+            read.valid = given.isValid();
+            read.key = read.valid ? given.toMSecsSinceEpoch() : 0;
+        } else {
+            const FileFacts known = local.value(file);
+            read.valid = known.hasModified();
+            read.key = known.modifiedMs;
+        }
         return read;
     });
 }

@@ -20,7 +20,8 @@ class Nubilo;
 // For cloud groups the paths are placeholders whose base name is the cloud file id; their
 // properties are read through Nubilo::getCFP. A local file's date and size are those the result
 // store recorded (what the result window shows); `facts` stands in for files the store does not
-// hold yet, as when a scan chooses before it writes a group.
+// hold yet, as when a scan chooses before it writes a group. A caller whose `facts` name every
+// file gives them as the store has them or will record them; the store is then not asked.
 class GroupItemAutoSelector
 {
 public:

@@ -11,7 +11,6 @@
 #include "TUtils.h"
 #include "TaskPools.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -341,6 +340,19 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
     if (group.size() < 2 || stopRequested)
         return;
     try {
+        TFileData* store = TFileData::instance();
+        QStringList paths;
+        for (const ImageData& image : group)
+            paths.append(image.path);
+        // One look at each file the store does not know yet; a known one keeps the record the
+        // window shows, and the rules weigh that.
+        QHash<QString, FileFacts> measured = store->factsOf(paths);
+        QStringList unknown;
+        for (const QString& path : std::as_const(paths))
+            if (!measured.contains(path))
+                unknown.append(path);
+        measured.insert(TFileData::factsOnDisk(unknown));
+
         QString key = group.first().key;
         bool mergesIntoGroup = false;
         int count = 0;
@@ -351,14 +363,9 @@ void ImageCompareThread::finishGroup(const QList<ImageData>& group)
                 mergesIntoGroup = true;
             } else {
                 ++count;
-                size += QFileInfo(image.path).size();
+                size += std::max<qint64>(measured.value(image.path).size, 0);
             }
         }
-        TFileData* store = TFileData::instance();
-        QStringList paths;
-        for (const ImageData& image : group)
-            paths.append(image.path);
-        const QHash<QString, FileFacts> measured = TFileData::factsOnDisk(paths);
         // Selections name the files themselves, never the entry texts. The rules may look at
         // the files, so they run outside the store writes, which never wait on a disk; they
         // weigh the facts the store records, not a later look.

@@ -6,12 +6,15 @@
 
 #include "RwLocker.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QSet>
 
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TFileData* TFileData::instance()
 {
@@ -75,22 +78,46 @@ bool TFileData::addDirGroup(const QString& key, const QList<DirGroupEntry>& entr
     return true;
 }
 
+namespace {
+
+// Every regular file and link below the open folder `fd` (which it takes), named from the top
+// folder by `relative`: one look at each entry, and no link followed.
+void collectContents(int fd, const QString& relative, TFileData::FolderContents& contents)
+{
+    DIR* stream = ::fdopendir(fd);
+    if (!stream) {
+        ::close(fd);
+        return;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(stream, ::closedir);
+    while (const dirent* entry = ::readdir(stream)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        struct stat st;
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString path = relative + QFile::decodeName(name);
+        if (S_ISREG(st.st_mode)) {
+            contents.insert(path, qint64(st.st_size));
+        } else if (S_ISLNK(st.st_mode)) {
+            contents.insert(path, -1);
+        } else if (S_ISDIR(st.st_mode)) {
+            const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                collectContents(child, path + QLatin1Char('/'), contents);
+        }
+    }
+}
+
+} // namespace
+
 TFileData::FolderContents TFileData::contentsOnDisk(const QString& folder)
 {
     FolderContents contents;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st;
-        if (LongPath::lstat(QFile::encodeName(path), &st) != 0 || !path.startsWith(prefix))
-            continue;
-        if (S_ISREG(st.st_mode))
-            contents.insert(path.mid(prefix.size()), qint64(st.st_size));
-        else if (S_ISLNK(st.st_mode))
-            contents.insert(path.mid(prefix.size()), -1);
-    }
+    const int fd = LongPath::open(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        collectContents(fd, QString(), contents);
     return contents;
 }
 
@@ -177,6 +204,28 @@ QHash<QString, FileFacts> TFileData::factsOf(const QStringList& paths)
         if (const auto it = facts.constFind(path); it != facts.cend())
             found.insert(path, it.value());
     return found;
+}
+
+QList<TFileData::MemberView>
+TFileData::memberViews(const QList<std::pair<QString, QString>>& members)
+{
+    QList<MemberView> views;
+    views.reserve(members.size());
+    RwLocker locker(lock, RwLocker::Read);
+    for (const auto& [key, member] : members) {
+        MemberView view;
+        view.path = member;
+        if (const auto group = similarEntries.constFind(key); group != similarEntries.cend()) {
+            if (const auto entry = group->constFind(member); entry != group->cend()) {
+                view.path = entry->path;
+                view.similar = true;
+                view.similarity = entry->score;
+            }
+        }
+        view.facts = facts.value(view.path);
+        views.append(view);
+    }
+    return views;
 }
 
 // Only a listed member that has the entry form is recorded. Called with the write lock held.
@@ -319,6 +368,17 @@ bool TFileData::setSelected(const QString& key, const QStringList& files)
     RwLocker locker(lock, RwLocker::Write);
     selected.insert(key, files);
     return true;
+}
+
+void TFileData::setSelections(const QList<std::pair<QString, QStringList>>& selections)
+{
+    RwLocker locker(lock, RwLocker::Write);
+    for (const auto& [key, files] : selections) {
+        if (files.isEmpty())
+            selected.remove(key);
+        else
+            selected.insert(key, files);
+    }
 }
 
 bool TFileData::removeSelection(const QString& key)

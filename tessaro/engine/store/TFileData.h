@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <utility>
 
 // One folder of a duplicate-folder group.
 struct DirGroupEntry
@@ -88,6 +89,8 @@ public:
     QHash<QString, QStringList> groupsForKeys(const QStringList& keys);
 
     bool setSelected(const QString& key, const QStringList& files);
+    // Many groups' selections, (key, files), under one lock; empty files remove the selection.
+    void setSelections(const QList<std::pair<QString, QStringList>>& selections);
     bool removeSelection(const QString& key);
     int setItemSelected(const QString& key, const QString& path, bool select);
     // Adds and takes away members of a key's selection under one lock; gives the new count.
@@ -120,6 +123,20 @@ public:
     FileFacts fileFacts(const QString& path);
     // The same for many files under one lock; files that never came in are left out.
     QHash<QString, FileFacts> factsOf(const QStringList& paths);
+    // What the result window shows of one member of a group.
+    struct MemberView
+    {
+        // The file the member stands for (entryPath).
+        QString path;
+        bool similar = false;
+        // The score of a similar-image entry; 100 for a file of its own.
+        int similarity = 100;
+        // fileFacts of the path.
+        FileFacts facts;
+    };
+    // Many members, each (key, member), under one lock: a window showing thousands of rows
+    // takes it once, not for every row.
+    QList<MemberView> memberViews(const QList<std::pair<QString, QString>>& members);
 
     // How the similar images of a group were found; a group without a record answers the
     // defaults of the preferences.

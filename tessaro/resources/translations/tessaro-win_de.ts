@@ -89,10 +89,6 @@
         <translation>kein Ordner, der in der Gruppe bleibt</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 enthält nicht alles, was er enthält (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>der Ordner, der bleibt, ist nicht mehr vorhanden</translation>
     </message>
@@ -155,6 +151,14 @@
     <message>
         <source>the folder is gone</source>
         <translation>der Ordner ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>ein früherer, abgebrochener Löschvorgang ist noch nicht beendet und könnte %1 noch entfernen</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 enthält nicht alles, was dieser Ordner enthält (%2)</translation>
     </message>
 </context>
 <context>
@@ -663,6 +667,14 @@
         <translation>Angehalten bei %1</translation>
     </message>
     <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>Einige Cloud-Ordner wurden nur teilweise gelesen (%1): Der Cloud-Dienst hat Seiten oder Einträge gesendet, die sich nicht lesen ließen. Die Ergebnisse umfassen die gelesenen Dateien.</translation>
+    </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Projekt wird geöffnet...</translation>
+    </message>
+    <message>
         <source>unknown</source>
         <translation>unbekannt</translation>
     </message>
@@ -1048,6 +1060,14 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Der Ordner konnte nicht gelöscht werden: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Ein früherer, abgebrochener Löschvorgang ist noch nicht beendet und könnte %1 noch entfernen. Seine Gruppe kann erst gelöscht werden, wenn er beendet ist; versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>Das Laufwerk, auf dem es liegt, hat keinen Papierkorb, den dieses Programm verwenden darf.</translation>
     </message>
     <message>
         <source>unknown</source>

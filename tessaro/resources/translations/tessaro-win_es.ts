@@ -89,10 +89,6 @@
         <translation>ninguna carpeta permanece en el grupo</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 no contiene todo lo que contiene esta (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>la carpeta que permanece ya no existe</translation>
     </message>
@@ -155,6 +151,14 @@
     <message>
         <source>the folder is gone</source>
         <translation>la carpeta ya no existe</translation>
+    </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>una eliminación anterior que se canceló aún no ha terminado y todavía podría quitar %1</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 no contiene todo lo que contiene esta carpeta (%2)</translation>
     </message>
 </context>
 <context>
@@ -663,6 +667,14 @@
         <translation>Detenido en %1</translation>
     </message>
     <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>Algunas carpetas en la nube solo se pudieron listar en parte (%1): el servicio en la nube envió páginas o entradas que no se pudieron leer. Los resultados abarcan los archivos que sí se listaron.</translation>
+    </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Abriendo el proyecto...</translation>
+    </message>
+    <message>
         <source>unknown</source>
         <translation>desconocido</translation>
     </message>
@@ -1021,8 +1033,8 @@
     <message numerus="yes">
         <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
-            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlos?</numerusform>
+            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlas?</numerusform>
+            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlas?</numerusform>
         </translation>
     </message>
     <message>
@@ -1048,6 +1060,14 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>No se pudo eliminar la carpeta: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Una eliminación anterior que se canceló aún no ha terminado y todavía podría quitar %1. Su grupo no se puede eliminar hasta que termine; inténtelo de nuevo más tarde.</translation>
+    </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>La unidad en la que se encuentra no tiene una Papelera que este programa pueda usar.</translation>
     </message>
     <message>
         <source>unknown</source>

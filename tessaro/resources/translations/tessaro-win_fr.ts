@@ -89,10 +89,6 @@
         <translation>aucun dossier ne reste dans le groupe</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 ne contient pas tout ce qu&apos;il contient (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>le dossier qui reste n&apos;existe plus</translation>
     </message>
@@ -155,6 +151,14 @@
     <message>
         <source>the folder is gone</source>
         <translation>le dossier n&apos;existe plus</translation>
+    </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>une suppression antérieure qui a été arrêtée n&apos;est pas encore terminée et pourrait encore supprimer %1</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 ne contient pas tout ce que contient ce dossier (%2)</translation>
     </message>
 </context>
 <context>
@@ -663,6 +667,14 @@
         <translation>Arrêté à %1</translation>
     </message>
     <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>Certains dossiers en ligne n&apos;ont pu être listés qu&apos;en partie (%1) : le service en ligne a envoyé des pages ou des entrées illisibles. Les résultats portent sur les fichiers listés.</translation>
+    </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Ouverture du projet...</translation>
+    </message>
+    <message>
         <source>unknown</source>
         <translation>inconnu</translation>
     </message>
@@ -1048,6 +1060,14 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Impossible de supprimer le dossier : %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Une suppression antérieure qui a été arrêtée n&apos;est pas encore terminée et pourrait encore supprimer %1. Son groupe ne peut pas être supprimé avant qu&apos;elle soit terminée ; réessayez plus tard.</translation>
+    </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>Le lecteur sur lequel il se trouve n&apos;a pas de Corbeille que ce programme puisse utiliser.</translation>
     </message>
     <message>
         <source>unknown</source>

@@ -89,10 +89,6 @@
         <translation>nessuna cartella resta nel gruppo</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 non contiene tutto ciò che contiene questa (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>la cartella che resta non esiste più</translation>
     </message>
@@ -155,6 +151,14 @@
     <message>
         <source>the folder is gone</source>
         <translation>la cartella non esiste più</translation>
+    </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>un&apos;eliminazione precedente che è stata interrotta non è ancora terminata e potrebbe ancora rimuovere %1</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 non contiene tutto ciò che contiene questa cartella (%2)</translation>
     </message>
 </context>
 <context>
@@ -663,6 +667,14 @@
         <translation>Interrotto al %1</translation>
     </message>
     <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>Alcune cartelle cloud sono state elencate solo in parte (%1): il servizio cloud ha inviato pagine o voci illeggibili. I risultati riguardano i file elencati.</translation>
+    </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>Apertura del progetto...</translation>
+    </message>
+    <message>
         <source>unknown</source>
         <translation>sconosciuto</translation>
     </message>
@@ -1021,8 +1033,8 @@
     <message numerus="yes">
         <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
-            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarli?</numerusform>
+            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarle?</numerusform>
+            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarle?</numerusform>
         </translation>
     </message>
     <message>
@@ -1048,6 +1060,14 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Impossibile eliminare la cartella: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Un&apos;eliminazione precedente che è stata interrotta non è ancora terminata e potrebbe ancora rimuovere %1. Il suo gruppo non può essere eliminato finché non è terminata; riprova più tardi.</translation>
+    </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>L&apos;unità su cui si trova non ha un Cestino che questo programma possa usare.</translation>
     </message>
     <message>
         <source>unknown</source>

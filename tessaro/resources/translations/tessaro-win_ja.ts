@@ -85,10 +85,6 @@
         <translation>グループに残るフォルダーがありません</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 にはこのフォルダーの内容がすべて含まれていません (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>残るフォルダーが見つかりません</translation>
     </message>
@@ -151,6 +147,14 @@
     <message>
         <source>the folder is gone</source>
         <translation>フォルダーは既に存在しません</translation>
+    </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>中止された以前の削除がまだ終わっておらず、%1 を削除する可能性があります</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 にはこのフォルダーの内容がすべては含まれていません (%2)</translation>
     </message>
 </context>
 <context>
@@ -657,6 +661,14 @@
         <translation>%1 で停止しました</translation>
     </message>
     <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>いくつかのクラウドフォルダーは部分的にしか一覧表示できませんでした (%1)。クラウドサービスから読み取れないページまたは項目が返されました。結果には一覧表示できたファイルが含まれます。</translation>
+    </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>プロジェクトを開いています...</translation>
+    </message>
+    <message>
         <source>unknown</source>
         <translation>不明</translation>
     </message>
@@ -1040,6 +1052,14 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>フォルダーを削除できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>中止された以前の削除がまだ終わっておらず、%1 を削除する可能性があります。終わるまでそのグループは削除できません。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>この項目があるドライブには、このプログラムが使えるゴミ箱がありません。</translation>
     </message>
     <message>
         <source>unknown</source>

@@ -89,10 +89,6 @@
         <translation>nenhuma pasta fica no grupo</translation>
     </message>
     <message>
-        <source>%1 does not hold all it holds (%2)</source>
-        <translation>%1 não contém tudo o que esta contém (%2)</translation>
-    </message>
-    <message>
         <source>the folder that stays is gone</source>
         <translation>a pasta que fica já não existe</translation>
     </message>
@@ -155,6 +151,14 @@
     <message>
         <source>the folder is gone</source>
         <translation>a pasta já não existe</translation>
+    </message>
+    <message>
+        <source>an earlier deletion that was stopped has not ended yet and may still remove %1</source>
+        <translation>uma eliminação anterior que foi interrompida ainda não terminou e ainda pode remover %1</translation>
+    </message>
+    <message>
+        <source>%1 does not hold everything this folder holds (%2)</source>
+        <translation>%1 não contém tudo o que esta pasta contém (%2)</translation>
     </message>
 </context>
 <context>
@@ -663,6 +667,14 @@
         <translation>Interrompido em %1</translation>
     </message>
     <message>
+        <source>Some cloud folders were listed only in part (%1): the cloud service sent pages or entries that could not be read. The results cover the files that were listed.</source>
+        <translation>Algumas pastas na nuvem só foram listadas em parte (%1): o serviço na nuvem enviou páginas ou entradas que não puderam ser lidas. Os resultados abrangem os ficheiros listados.</translation>
+    </message>
+    <message>
+        <source>Opening the project...</source>
+        <translation>A abrir o projeto...</translation>
+    </message>
+    <message>
         <source>unknown</source>
         <translation>desconhecido</translation>
     </message>
@@ -1021,8 +1033,8 @@
     <message numerus="yes">
         <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
-            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-los?</numerusform>
+            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-las?</numerusform>
+            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-las?</numerusform>
         </translation>
     </message>
     <message>
@@ -1048,6 +1060,14 @@
     <message>
         <source>Failed to delete the folder: %1</source>
         <translation>Não foi possível eliminar a pasta: %1</translation>
+    </message>
+    <message>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
+        <translation>Uma eliminação anterior que foi interrompida ainda não terminou e ainda pode remover %1. O seu grupo não pode ser eliminado até que termine; tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <source>The drive it is on has no Trash that this program may use.</source>
+        <translation>A unidade em que se encontra não tem um Lixo que este programa possa usar.</translation>
     </message>
     <message>
         <source>unknown</source>

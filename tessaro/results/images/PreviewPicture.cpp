@@ -20,22 +20,27 @@ bool PreviewPicture::needsDecode(const QString& path, const QSize& box) const
     return held.image.size().scaled(box, Qt::KeepAspectRatio).width() > held.image.width();
 }
 
-PreviewPicture::Decoded PreviewPicture::decode(const QString& path, int type, const QSize& box)
+PreviewPicture::Decoded PreviewPicture::decode(const QString& path, int type, const QSize& box,
+                                               const std::atomic_bool& cancelled)
 {
     Decoded decoded;
     decoded.path = path;
     if (type == CategoryImage) {
         const QSize target = box.expandedTo(QSize(smallestBox, smallestBox));
         QSize full;
-        decoded.image = readImageWithin(path, target, &full);
+        decoded.image = readImageWithin(path, target, &full, cancelled);
         // Without its own size the picture is taken as it is: no decode again for it.
         decoded.complete =
             !decoded.image.isNull() && (!full.isValid() || decoded.image.width() >= full.width());
-        if (decoded.image.isNull()) {
-            decoded.image = TImageRead::instance()->readQImage(path);
+        if (decoded.image.isNull() && !cancelled.load()) {
+            int width = 0;
+            int height = 0;
+            decoded.image = TImageRead::instance()->readQImage(path, width, height, &cancelled);
             decoded.complete = true;
         }
     }
+    if (cancelled.load())
+        return {path, QImage(), false};
     if (decoded.image.isNull()) {
         decoded.image = fileIconImage(path);
         decoded.complete = true;

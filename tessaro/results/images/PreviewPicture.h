@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 // The picture of the result window's preview. A file is decoded once, at the size it is shown
 // (a JPEG read reduced by its decoder); while the preview changes size that picture is
 // rescaled, and it is decoded again only when the preview outgrows a reduced read.
@@ -27,8 +29,10 @@ public:
 
     // The picture of a file for a box: an image (CategoryImage) read reduced to the box, then by
     // the fuller reader (RAW, HEIF, what Qt cannot read; capped in size); any other file, or
-    // an image nothing can read, its icon. Any thread may call it.
-    static Decoded decode(const QString& path, int type, const QSize& box);
+    // an image nothing can read, its icon. Any thread may call it. Once `cancelled` is set the
+    // file is read no further and the picture is null.
+    static Decoded decode(const QString& path, int type, const QSize& box,
+                          const std::atomic_bool& cancelled);
 
 private:
     Decoded held;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "FileFacts.h"
+
 #include <QString>
 #include <QTypeInfo>
 
@@ -15,8 +16,9 @@ struct ImageItem
     qint64 size = 0;
     // Cloud files only: the provider's date as it gave it.
     QString date;
-    // Local files only: the last change the result store recorded; invalid when unknown.
-    QDateTime modified;
+    // Local files only: the last change the result store recorded, in milliseconds since 1970
+    // UTC; made local time only when the row is shown. FileFacts::unknownTime when unknown.
+    qint64 modifiedMs = FileFacts::unknownTime;
     bool similar = false;
     bool checked = false;
     int type = 0;

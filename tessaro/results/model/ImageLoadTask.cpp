@@ -50,8 +50,11 @@ QImage ImageLoadTask::loadThumbnailAt(const QString& path, int type, int edge,
         QSize own;
         image = readImageWithin(path, target, &own, cancelled);
         if (image.isNull() && !cancelled.load()) {
-            image = TImageRead::instance()->readQImage(path);
-            own = image.size();
+            // Its picture is capped in size: the picture's own size is the one it reports.
+            int width = 0;
+            int height = 0;
+            image = TImageRead::instance()->readQImage(path, width, height, &cancelled);
+            own = QSize(width, height);
         }
         if (fullSize && !image.isNull() && own.width() > 0 && own.height() > 0)
             *fullSize = own;

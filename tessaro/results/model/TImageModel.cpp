@@ -206,7 +206,10 @@ QString TImageModel::dateText(const ImageItem& item)
         const QDateTime given = QDateTime::fromString(item.date, Qt::ISODate);
         return given.isValid() ? formatDateTime(given) : item.date;
     }
-    return item.modified.isValid() ? formatDateTime(item.modified) : QString();
+    // Local time only here, for a row shown: the zone is looked up on every conversion.
+    return item.modifiedMs == FileFacts::unknownTime
+               ? QString()
+               : formatDateTime(QDateTime::fromMSecsSinceEpoch(item.modifiedMs, Qt::UTC));
 }
 
 bool TImageModel::isCreationDate(const ImageItem& item) const
@@ -231,15 +234,33 @@ bool TImageModel::isCloudResult() const
     return cloudType != 20;
 }
 
+QList<TFileData::MemberView> TImageModel::leadsOf(const QStringList& keys,
+                                                  const QHash<QString, QStringList>& entries)
+{
+    QList<std::pair<QString, QString>> firsts;
+    firsts.reserve(keys.size());
+    for (const QString& key : keys) {
+        const auto it = entries.constFind(key);
+        firsts.append({key, it == entries.cend() || it->isEmpty() ? QString() : it->first()});
+    }
+    return TFileData::instance()->memberViews(firsts);
+}
+
 GroupItem TImageModel::buildGroupItem(const QString& key, const QStringList& files, bool isCloud,
-                                      const Nubilo* cloud, const QList<DirGroupEntry>& folders)
+                                      const Nubilo* cloud, const QList<DirGroupEntry>& folders,
+                                      const TFileData::MemberView* lead)
 {
     GroupItem item;
     item.key = key;
     item.files = files;
     item.count = int(files.size());
+    TFileData::MemberView asked;
+    if (!lead && !files.isEmpty()) {
+        asked = TFileData::instance()->memberViews({{key, files.first()}}).first();
+        lead = &asked;
+    }
     if (!files.isEmpty())
-        item.path = entryPath(key, files.first());
+        item.path = lead->path;
     if (isCloud) {
         const QString id = cloudIdOf(item.path);
         const auto property = [&](const char* name) {
@@ -254,8 +275,7 @@ GroupItem TImageModel::buildGroupItem(const QString& key, const QStringList& fil
     // built without waiting for it.
     const QFileInfo name(item.path);
     item.name = name.fileName();
-    const FileFacts known =
-        item.path.isEmpty() ? FileFacts() : TFileData::instance()->fileFacts(item.path);
+    const FileFacts known = item.path.isEmpty() ? FileFacts() : lead->facts;
     if (!folders.isEmpty()) {
         item.type = 6;
         for (const DirGroupEntry& folder : folders)
@@ -292,6 +312,7 @@ void TImageModel::loadAllGroups(SortRole role, bool isCloud, Nubilo* cloud)
     }
 
     const QStringList keys = merged.keys();
+    const QList<TFileData::MemberView> leads = leadsOf(keys, merged);
     std::vector<GroupItem> built(size_t(keys.size()));
     std::vector<int> order(built.size());
     std::iota(order.begin(), order.end(), 0);
@@ -302,8 +323,8 @@ void TImageModel::loadAllGroups(SortRole role, bool isCloud, Nubilo* cloud)
     const auto& selectedView = std::as_const(selected);
     PoolTasks::blockingMap(order, [&](int i) {
         const QString& key = keys.at(i);
-        GroupItem item =
-            buildGroupItem(key, mergedView.value(key), isCloud, cloud, foldersView.value(key));
+        GroupItem item = buildGroupItem(key, mergedView.value(key), isCloud, cloud,
+                                        foldersView.value(key), &leads.at(i));
         item.selectedCount = int(selectedView.value(key).size());
         totalSize += item.size;
         totalSelected += item.selectedCount;

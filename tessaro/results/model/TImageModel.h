@@ -127,9 +127,14 @@ public:
 
     // The group row of a key's entries, as the loader builds it.
     // `folders` are the key's folder records when it is a duplicate-folder group. The selected
-    // count is left at 0.
+    // count is left at 0. `lead` is the store's view of the first entry when the caller asked
+    // for many groups at once (leadsOf); without it the store is asked.
     static GroupItem buildGroupItem(const QString& key, const QStringList& files, bool isCloud,
-                                    const Nubilo* cloud, const QList<DirGroupEntry>& folders);
+                                    const Nubilo* cloud, const QList<DirGroupEntry>& folders,
+                                    const TFileData::MemberView* lead = nullptr);
+    // The store's view of the first entry of each group, (key, entries), under one lock.
+    static QList<TFileData::MemberView> leadsOf(const QStringList& keys,
+                                                const QHash<QString, QStringList>& entries);
 
     // 20 for local results, else the cloud type.
     int cloudType = 20;

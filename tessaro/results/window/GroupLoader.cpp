@@ -109,10 +109,14 @@ void GroupLoader::step(const std::shared_ptr<State>& run)
         items.reserve(last - first);
         qint64 bytes = 0;
         int files = 0;
+        // The store's lock once for the chunk, not once a group.
+        const QList<TFileData::MemberView> leads =
+            TImageModel::leadsOf(run->keys.mid(first, last - first), run->merged);
         for (int i = first; i < last && !run->stopped; ++i) {
             const QString& key = run->keys.at(i);
-            GroupItem item = TImageModel::buildGroupItem(key, run->merged.value(key), run->isCloud,
-                                                         run->cloud, run->folders.value(key));
+            GroupItem item =
+                TImageModel::buildGroupItem(key, run->merged.value(key), run->isCloud, run->cloud,
+                                            run->folders.value(key), &leads.at(i - first));
             item.selectedCount = int(run->selected.value(key).size());
             if (item.count > 0)
                 bytes += item.size / item.count * item.selectedCount;

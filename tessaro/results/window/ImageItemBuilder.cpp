@@ -4,6 +4,7 @@
 #include "TFileData.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -19,15 +20,18 @@ QList<ImageItem> ImageItemBuilder::build(const QString& key, const QStringList& 
     TFileData* store = TFileData::instance();
     QList<ImageItem> items;
     items.reserve(files.size());
-    // What the scan recorded, never a new look: the share may have stopped answering.
-    QStringList paths;
+    // What the scan recorded, never a new look: the share may have stopped answering. Asked
+    // for the whole group at once, so that a group of thousands takes the store's lock twice.
+    QList<std::pair<QString, QString>> members;
+    members.reserve(files.size());
     for (const QString& entry : files)
-        paths << store->entryPath(key, entry);
-    const QHash<QString, FileFacts> facts =
-        isCloud ? QHash<QString, FileFacts>() : store->factsOf(paths);
+        members.append({key, entry});
+    const QList<TFileData::MemberView> views = store->memberViews(members);
+    const QStringList selectedList = store->selectedFiles(key);
+    const QSet<QString> selected(selectedList.cbegin(), selectedList.cend());
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString& entry = files.at(i);
-        const QString& path = paths.at(i);
+        const TFileData::MemberView& view = views.at(i);
+        const QString& path = view.path;
         ImageItem item;
         if (isCloud) {
             const QString id = QFileInfo(path).baseName();
@@ -41,15 +45,14 @@ QList<ImageItem> ImageItemBuilder::build(const QString& key, const QStringList& 
             item.similar = property("similar").toBool();
             item.cloudPath = property("cloudPath").toString();
         } else {
-            item.similar = store->isSimilarEntry(key, entry);
-            item.similarity = item.similar ? store->entrySimilarity(key, entry) : 100;
+            item.similar = view.similar;
+            item.similarity = view.similarity;
             item.name = QFileInfo(path).fileName();
-            const FileFacts known = facts.value(path);
-            item.size = std::max<qint64>(known.size, 0);
-            item.modified = known.modified;
+            item.size = std::max<qint64>(view.facts.size, 0);
+            item.modifiedMs = view.facts.modifiedMs;
         }
         item.path = path;
-        item.checked = store->isSelected(key, path);
+        item.checked = selected.contains(path);
         item.key = key;
         item.groupIndex = row;
         item.type = type;

@@ -15,6 +15,7 @@
 #include "ImageHelpers.h"
 #include "ImageItemBuilder.h"
 #include "LKPreferences.h"
+#include "LeftRemovals.h"
 #include "Nubilo.h"
 #include "PoolTasks.h"
 #include "RwLocker.h"
@@ -177,6 +178,8 @@ ResultForm::~ResultForm()
     log(QStringLiteral("~ResultForm()"));
     stopLoading = true;
     loader->stop();
+    if (previewCancelled)
+        *previewCancelled = true;
     const QList<QAction*> actions = selectMenu->actions();
     for (auto it = actions.crbegin(); it != actions.crend(); ++it)
         delete *it;
@@ -604,9 +607,13 @@ void ResultForm::refreshPreview(bool decodeNow)
     // not wait for a decode it no longer needs.
     previewPendingPath = path;
     previewPendingBox = box;
+    if (previewCancelled)
+        *previewCancelled = true;
+    previewCancelled = std::make_shared<std::atomic_bool>(false);
     previewWatcher->setFuture(
-        QtConcurrent::run(TaskPools::loading(), [decoder = previewDecoder, path, type, box] {
-            return decoder(path, type, box);
+        QtConcurrent::run(TaskPools::loading(), [decoder = previewDecoder, path, type, box,
+                                                 cancelled = previewCancelled] {
+            return decoder(path, type, box, *cancelled);
         }));
 }
 
@@ -705,6 +712,8 @@ void ResultForm::on_btnBack_clicked()
     log(QStringLiteral("on_btnBack_clicked"));
     stopLoading = true;
     loader->stop();
+    if (previewCancelled)
+        *previewCancelled = true;
     disconnect(ui->btnBack, nullptr, this, nullptr);
     emit updateWindows(resultsChanged);
     close();
@@ -896,6 +905,10 @@ QString plain(const QString& text)
 
 QString ResultForm::deleteErrorText(int code, int error)
 {
+    // The system's refusal there concerns the drive's top, on which the user may have no right
+    // at all, not the file.
+    if (code == TFileDeleter::NoTrash)
+        return tr("The drive it is on has no Trash that this program may use.");
     // The system's own cause, in the user's words, where the system gave one.
     if (error != 0) {
         const QString reason = SystemErrorText::reason(error);
@@ -1016,6 +1029,26 @@ bool ResultForm::confirmPermanent()
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool ResultForm::refuseUnended(const QStringList& keys)
+{
+    TFileData* store = TFileData::instance();
+    for (const QString& key : keys) {
+        const QString going = LeftRemovals::touchingAny(
+            store->isFolderGroup(key) ? store->groupFiles(key) : store->memberPaths(key));
+        if (going.isEmpty())
+            continue;
+        log(QStringLiteral("Refused to delete in group %1: a left deletion may still remove %2")
+                .arg(key, going));
+        TDialogs::warning(this, tr("Warning"),
+                          plain(tr("An earlier deletion that was stopped has not ended yet and "
+                                   "may still remove %1. Its group cannot be deleted until it has "
+                                   "ended; try again later.")
+                                    .arg(going)));
+        return true;
+    }
+    return false;
+}
+
 void ResultForm::initDelButtonMenu()
 {
     auto* menu = new QMenu(this);
@@ -1129,7 +1162,7 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
         deleteCloudFile(key, path);
         return;
     }
-    if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
+    if (refuseUnended({key}) || (mode.method == TFileDeleter::Permanent && !confirmPermanent()))
         return;
     deleteFromGroup(Road::Single, key, {path});
 }
@@ -1191,7 +1224,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
         deleteCloudGroup(key, selected);
         return;
     }
-    if (mode.method == TFileDeleter::Permanent && !confirmPermanent())
+    if (refuseUnended({key}) || (mode.method == TFileDeleter::Permanent && !confirmPermanent()))
         return;
     log(QStringLiteral("onMenuDeleteGroup. DeleteMode:%1. Remove Path:%2. files:[%3]")
             .arg(mode.method)
@@ -1274,6 +1307,8 @@ void ResultForm::on_btn_delete_clicked()
         deleteAllCloud(files, selected, total);
         return;
     }
+    if (refuseUnended(selected.keys()))
+        return;
     const RemovalMode mode = deleteMode();
     QString question;
     if (mode.method == TFileDeleter::Permanent)

@@ -68,7 +68,10 @@ public:
     static int filterThreshold(int sliderValue, int sliderMinimum);
 
     // Decodes the preview's picture (on the pool); tests replace it to watch the decodes.
-    std::function<PreviewPicture::Decoded(const QString& path, int type, const QSize& box)>
+    // A decode whose picture is no longer wanted (another file, the window closed) is told by
+    // its flag to stop reading.
+    std::function<PreviewPicture::Decoded(const QString& path, int type, const QSize& box,
+                                          const std::atomic_bool& cancelled)>
         previewDecoder = &PreviewPicture::decode;
 
     // The user's words for a deletion's error code, with the system's cause when it gave one
@@ -209,6 +212,9 @@ private:
     void setDeletionMarker(int value);
     // True when the user agrees to a permanent deletion.
     bool confirmPermanent();
+    // Refuses, and says why, a local deletion of groups `keys` while a deletion that was left
+    // before its end may still remove one of their members; true when it refused.
+    bool refuseUnended(const QStringList& keys);
     // Asks before a cloud deletion that leaves some group without any copy; true to go on.
     bool confirmEveryCopy(const QHash<QString, QStringList>& selected, const QStringList& keys);
     // The same question, `lost` groups losing every copy; true to go on.
@@ -265,6 +271,7 @@ private:
     // The decode running, and the box it was asked for.
     QString previewPendingPath;
     QSize previewPendingBox;
+    std::shared_ptr<std::atomic_bool> previewCancelled;
     QTimer* previewTimer = nullptr;
     Nubilo* cloud = nullptr;
     int cloudType = 20;

@@ -10,7 +10,7 @@ class Mat;
 // the version guards against a module left over from another build.
 namespace ImageCodecAbi {
 
-constexpr int version = 1;
+constexpr int version = 2;
 
 // Answers of the calls: ok, or the kind of exception the codec threw.
 constexpr int ok = 0;
@@ -21,7 +21,5 @@ constexpr int otherError = 3;
 using VersionFn = int (*)();
 using DecodeFn = int (*)(const unsigned char* data, size_t size, int flags, cv::Mat* out,
                          char* message, size_t messageSize);
-using ReadFn = int (*)(const char* path, int flags, cv::Mat* out, char* message,
-                       size_t messageSize);
 
 } // namespace ImageCodecAbi

@@ -54,10 +54,4 @@ __attribute__((visibility("default"))) int tessaroCodecDecode(const unsigned cha
         },
         message, messageSize);
 }
-
-__attribute__((visibility("default"))) int
-tessaroCodecRead(const char* path, int flags, cv::Mat* out, char* message, size_t messageSize)
-{
-    return guarded([&] { *out = cv::imread(path, flags); }, message, messageSize);
-}
 }

@@ -1,0 +1,55 @@
+#include "LeftRemovals.h"
+
+#include "TUtils.h"
+
+#include <QDir>
+#include <QHash>
+#include <QMutex>
+
+namespace {
+
+QMutex mutex;
+QHash<const void*, QString> inHand;
+
+} // namespace
+
+void LeftRemovals::add(const void* run, const QString& path)
+{
+    const QMutexLocker locker(&mutex);
+    inHand.insert(run, QDir::cleanPath(path));
+}
+
+void LeftRemovals::done(const void* run)
+{
+    const QMutexLocker locker(&mutex);
+    inHand.remove(run);
+}
+
+bool LeftRemovals::mayGo(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QMutexLocker locker(&mutex);
+    for (const QString& going : std::as_const(inHand))
+        if (pathIsSameOrInside(clean, going))
+            return true;
+    return false;
+}
+
+QString LeftRemovals::touching(const QString& path)
+{
+    return touchingAny({path});
+}
+
+QString LeftRemovals::touchingAny(const QStringList& paths)
+{
+    const QMutexLocker locker(&mutex);
+    if (inHand.isEmpty())
+        return {};
+    for (const QString& path : paths) {
+        const QString clean = QDir::cleanPath(path);
+        for (const QString& going : std::as_const(inHand))
+            if (pathIsSameOrInside(clean, going) || pathIsSameOrInside(going, clean))
+                return going;
+    }
+    return {};
+}

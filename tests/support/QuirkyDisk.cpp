@@ -1,0 +1,147 @@
+#include "QuirkyDisk.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+
+// Defined beside the C library's calls in StallingDisk.cpp: reading it here brings them into
+// every program that uses this class.
+extern const bool stallingDiskWrapsCalls;
+
+namespace {
+
+struct State
+{
+    std::mutex mutex;
+    std::string folder;
+    QuirkyDisk::Kind kind = QuirkyDisk::Kind::Fat;
+    std::string heldPath;
+    std::function<void()> meanwhile;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+std::atomic<bool> g_armed{false};
+
+void wrapped()
+{
+    if (!stallingDiskWrapsCalls)
+        std::abort();
+}
+
+bool below(const char* path, const std::string& folder)
+{
+    if (!path || folder.empty())
+        return false;
+    const size_t length = std::strlen(path);
+    return length >= folder.size() && std::strncmp(path, folder.data(), folder.size()) == 0 &&
+           (length == folder.size() || path[folder.size()] == '/');
+}
+
+// Whether the quirk of kind applies to path.
+bool applies(const char* path, QuirkyDisk::Kind kind)
+{
+    if (!g_armed.load(std::memory_order_relaxed))
+        return false;
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.kind == kind && below(path, s.folder);
+}
+
+} // namespace
+
+void QuirkyDisk::actAs(const QString& folder, Kind kind)
+{
+    wrapped();
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.folder = folder.toStdString();
+    s.kind = kind;
+    g_armed.store(true);
+}
+
+void QuirkyDisk::whileHeld(const QString& path, std::function<void()> meanwhile)
+{
+    wrapped();
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.heldPath = path.toStdString();
+    s.meanwhile = std::move(meanwhile);
+    g_armed.store(true);
+}
+
+void QuirkyDisk::clear()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.folder.clear();
+    s.heldPath.clear();
+    s.meanwhile = {};
+    g_armed.store(false);
+}
+
+bool QuirkyDisk::armed()
+{
+    return g_armed.load(std::memory_order_relaxed);
+}
+
+bool QuirkyDisk::refuses(const char* call, const char* from, const char* to, unsigned flags)
+{
+    // A call between two file systems is refused before either is asked.
+    if (!applies(from, Kind::Fat) || !applies(to, Kind::Fat))
+        return false;
+    if (std::strcmp(call, "link") == 0 || std::strcmp(call, "linkat") == 0) {
+        errno = EPERM;
+        return true;
+    }
+    // The mount decides the modes there; a change to another is refused.
+    if (std::strcmp(call, "fchmod") == 0) {
+        errno = EPERM;
+        return true;
+    }
+    if (std::strcmp(call, "renameat2") == 0 && flags != 0) {
+        errno = EINVAL;
+        return true;
+    }
+    return false;
+}
+
+void QuirkyDisk::beforeMaking(const char* from, const char* to)
+{
+    if (!g_armed.load(std::memory_order_relaxed))
+        return;
+    std::function<void()> meanwhile;
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        if (!s.meanwhile || !((from && s.heldPath == from) || (to && s.heldPath == to)))
+            return;
+        meanwhile.swap(s.meanwhile);
+        s.heldPath.clear();
+    }
+    const int saved = errno;
+    meanwhile();
+    errno = saved;
+}
+
+bool QuirkyDisk::renumbers(const char* path, unsigned long* inode)
+{
+    if (!applies(path, Kind::NamesNumbered))
+        return false;
+    // Far above what a test's own files get, and never 0.
+    *inode = (std::hash<std::string>{}(path) | (1ul << 62)) & ~(1ul << 63);
+    return true;
+}
+
+bool QuirkyDisk::isFuse(const char* path)
+{
+    return applies(path, Kind::NamesNumbered);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Stand-ins for file systems that behave unlike the local ones, without a mount: every file call
+// of the test program on a path below the folder given (or on a descriptor opened there) acts
+// as such a file system would. The calls themselves are StallingDisk's, which this class
+// brings into the program; one folder at a time, and clear() ends it.
+class QuirkyDisk
+{
+public:
+    enum class Kind {
+        // FAT and exFAT sticks: within the folder, link() and fchmod() are refused with EPERM,
+        // and rename with a flag (RENAME_NOREPLACE) with EINVAL.
+        Fat,
+        // A FUSE file system that numbers names, not files: each path is given an inode number
+        // of its own (a rename gives the entry a new one), and the file system says it is FUSE.
+        NamesNumbered,
+    };
+
+    static void actAs(const QString& folder, Kind kind);
+
+    // Runs meanwhile once, just before the first call that would put an entry at path or take
+    // it from there (a rename to or from it; a link, create, mkdir or symlink there), as
+    // another program acting while that call is held. A call the file system refuses outright
+    // is not held.
+    static void whileHeld(const QString& path, std::function<void()> meanwhile);
+
+    static void clear();
+
+    // --- For StallingDisk's calls -------------------------------------------------------------
+    // Whether the call from one absolute path to another is refused; errno is set then.
+    static bool refuses(const char* call, const char* from, const char* to, unsigned flags = 0);
+    // Called before a call that puts an entry at `to` or takes it from `from` (either may be
+    // empty).
+    static void beforeMaking(const char* from, const char* to);
+    // The inode number and file system type the quirk shows for an absolute path.
+    static bool renumbers(const char* path, unsigned long* inode);
+    static bool isFuse(const char* path);
+    static bool armed();
+};
