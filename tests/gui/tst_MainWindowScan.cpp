@@ -166,9 +166,10 @@ private slots:
             tree.file(QStringLiteral("%1/one.txt").arg(folder), QByteArray(3000, '1'));
         TFileData::instance()->addDirGroup(
             "D", {{tree.path("held/x"), 1, 3000}, {tree.path("held/y"), 1, 3000}});
+        const int usualBound = TaskPools::readBoundMs();
         TaskPools::setReadBoundMs(300);
-        const auto restore = qScopeGuard([] {
-            TaskPools::setReadBoundMs(4000);
+        const auto restore = qScopeGuard([usualBound] {
+            TaskPools::setReadBoundMs(usualBound);
             StallingDisk::revive();
             StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
             TaskPools::reading()->waitForDone(10000);

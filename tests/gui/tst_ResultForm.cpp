@@ -523,8 +523,10 @@ private slots:
         local.setModified("m/notes.txt", 1262304000);
         store->addGroup("LOCAL", {older, newer});
 
+        const int usualBound = TaskPools::readBoundMs();
+
         TaskPools::setReadBoundMs(300);
-        const auto bound = qScopeGuard([] { TaskPools::setReadBoundMs(4000); });
+        const auto bound = qScopeGuard([usualBound] { TaskPools::setReadBoundMs(usualBound); });
         const DeadShare dead(share.root());
         ReviveAfter dog(40);
 

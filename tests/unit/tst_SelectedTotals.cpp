@@ -89,9 +89,10 @@ private slots:
     {
         TempTree share;
         share.fileOfSize("d/z.dat", 70);
+        const int usualBound = TaskPools::readBoundMs();
         TaskPools::setReadBoundMs(300);
-        const auto restore = qScopeGuard([] {
-            TaskPools::setReadBoundMs(4000);
+        const auto restore = qScopeGuard([usualBound] {
+            TaskPools::setReadBoundMs(usualBound);
             StallingDisk::revive();
             StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
             TaskPools::reading()->waitForDone(10000);

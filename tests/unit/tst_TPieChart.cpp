@@ -165,9 +165,10 @@ private slots:
         groups["A"] = {p("a/p.jpg"), p("b/p.jpg")};
         groups["V"] = {share.fileOfSize("v/m.mp4", 50), share.fileOfSize("w/m.mp4", 50)};
         TFileData::instance()->clear();
+        const int usualBound = TaskPools::readBoundMs();
         TaskPools::setReadBoundMs(1000);
-        const auto restore = qScopeGuard([] {
-            TaskPools::setReadBoundMs(4000);
+        const auto restore = qScopeGuard([usualBound] {
+            TaskPools::setReadBoundMs(usualBound);
             StallingDisk::revive();
             StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
             TaskPools::reading()->waitForDone(10000);
