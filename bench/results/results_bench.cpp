@@ -112,7 +112,7 @@ void loadInChunks(TImageModel& model, const std::function<void()>& firstRows,
     const QStringList keys = store->groups.keys();
     auto next = std::make_shared<std::function<void(int)>>();
     *next = [&model, keys, store, firstRows, done, next](int from) {
-        TaskPools::loading()->start([&model, keys, store, firstRows, done, next, from] {
+        TaskPools::work()->start([&model, keys, store, firstRows, done, next, from] {
             QList<GroupItem> items;
             const int to = std::min<int>(from + chunkSize, int(keys.size()));
             for (int i = from; i < to; ++i) {

@@ -71,9 +71,10 @@ private:
 
 } // namespace
 
-void PoolTasks::run(long long count, const std::function<void()>& work)
+void PoolTasks::run(QThreadPool* pool, long long count, const std::function<void()>& work)
 {
-    QThreadPool* pool = TaskPools::work();
+    if (!pool)
+        pool = TaskPools::work();
     const int helpers = int(std::min<long long>(count - 1, pool->maxThreadCount()));
     Latch latch(helpers);
     std::vector<std::unique_ptr<Task>> tasks;

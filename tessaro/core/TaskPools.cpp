@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -14,6 +15,8 @@ QThreadPool* makePool(const char* name)
     pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
     return pool;
 }
+
+std::atomic<int> readBound{4000};
 
 } // namespace
 
@@ -27,4 +30,20 @@ QThreadPool* TaskPools::loading()
 {
     static QThreadPool* const pool = makePool("loading");
     return pool;
+}
+
+QThreadPool* TaskPools::reading()
+{
+    static QThreadPool* const pool = makePool("reading");
+    return pool;
+}
+
+int TaskPools::readBoundMs()
+{
+    return readBound.load();
+}
+
+void TaskPools::setReadBoundMs(int ms)
+{
+    readBound = ms;
 }

@@ -511,6 +511,7 @@ void MainWindow::onItemFound(int number, qlonglong total)
 {
     m_progress.found = number;
     m_progress.foundSize = total;
+    m_progress.foundKnown = true;
 }
 
 void MainWindow::onUpdateTimer(const QString& time)
@@ -528,8 +529,10 @@ void MainWindow::showProgress()
                               : m_progress.percent <= 0.0 ? tr("Stopped")
                                                           : tr("Stopped at %1").arg(percent));
     ui->progressBar->setValue(float(m_progress.percent));
-    ui->lab_findNumber->setText(QStringLiteral("%1").arg(m_progress.found));
-    ui->lab_findSize->setText(formatSize(m_progress.foundSize));
+    ui->lab_findNumber->setText(m_progress.foundKnown ? QStringLiteral("%1").arg(m_progress.found)
+                                                      : tr("unknown"));
+    ui->lab_findSize->setText(m_progress.foundKnown ? formatSize(m_progress.foundSize)
+                                                    : tr("unknown"));
     if (!m_progress.elapsed.isEmpty())
         ui->lab_findTime->setText(m_progress.elapsed);
     fitPageTexts();
@@ -591,11 +594,14 @@ void MainWindow::allThreadComplate()
 
 void MainWindow::updateStatistics()
 {
-    // The chart object releases itself once it has answered.
+    // The chart object releases itself once it has answered; one of before answers no more.
+    delete statsChart;
     auto* chart = new TPieChart(this);
+    statsChart = chart;
     connect(chart, &TPieChart::statsReady, this,
-            [this](const FileCategoryStatsMap&, int count, qlonglong totalSize) {
+            [this](const FileCategoryStatsMap&, int count, qlonglong totalSize, bool complete) {
                 onItemFound(count, totalSize);
+                m_progress.foundKnown = complete;
                 showProgress();
             });
     chart->start(TPieChart::statisticsInput(), Nubilo::instance(), TControlUI::instance()->isCloud);

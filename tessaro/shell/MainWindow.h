@@ -25,6 +25,7 @@ class QStandardItem;
 class QStandardItemModel;
 class SleepInhibitor;
 class SystemMenu;
+class TPieChart;
 
 // The program's main window: the source list, the scan with its progress, and the way to the
 // result window.
@@ -42,6 +43,8 @@ public:
         double percent = 0.0;
         int found = 0;
         qint64 foundSize = 0;
+        // False while the found figures could not all be counted: their disk did not answer.
+        bool foundKnown = true;
         QString elapsed;
     };
 
@@ -173,6 +176,8 @@ private:
     bool m_saving = false; // a project file is being written
     ResultWindowFactory resultWindowFactory;
     ScanProgress m_progress;
+    // The count of the found figures under way: a newer one replaces it.
+    QPointer<TPieChart> statsChart;
     QStringList unreachableFolders; // of the running or last local scan
     QTimer progressTimer;
     QPointer<QProgressDialog> openingProgress; // while a project opens

@@ -107,6 +107,27 @@ private slots:
         QCOMPARE(panel.text("lab_images_num"), QStringLiteral("3"));
     }
 
+    // A count that did not end in time: what it did not count reads unknown, what it counted
+    // stands, and no slice shows a share of a whole nobody knows.
+    void incompleteCountSaysWhatIsUnknown()
+    {
+        QChart chart;
+        Panel panel;
+        FileCategoryStatsMap map;
+        map.insert(CategoryImage, {3000, 2});
+        map.insert(CategoryFolder, {40, 4, false});
+        CategoryDonut::fill(&chart, &panel.frame, panel.center, map, 6, 3040, false);
+        QVERIFY(onlySeries(chart));
+        QCOMPARE(onlySeries(chart)->count(), 0);
+        QCOMPARE(panel.text("lab_images_num"), QStringLiteral("2"));
+        QCOMPARE(panel.text("lab_images_size"), formatSize(3000));
+        QCOMPARE(panel.text("lab_folder_num"), QStringLiteral("\u2013"));
+        QCOMPARE(panel.text("lab_folder_size"), QStringLiteral("unknown"));
+        QCOMPARE(panel.text("lab_all_num"), QStringLiteral("\u2013"));
+        QCOMPARE(panel.text("lab_all_size"), QStringLiteral("unknown"));
+        QCOMPARE(panel.center->text(), QStringLiteral("unknown"));
+    }
+
     // Each refill replaces the donut; an empty result still shows one, without slices.
     void oneSeriesWhateverTheResult()
     {

@@ -4,10 +4,12 @@
 #include "LKPreferences.h"
 #include "MainWindow.h"
 #include "RoundProgressBar.h"
+#include "StallingDisk.h"
 #include "TAddButton.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
@@ -18,9 +20,11 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QThread>
+#include <QThreadPool>
 
 // The local scan as a user runs it: folders listed, the scan button, progress, and the hand-over
 // to the result window.
@@ -152,6 +156,32 @@ private slots:
         w<QLabel>("lab_findNumber")->setText("0");
         window->updateStatistics();
         QTRY_COMPARE(w<QLabel>("lab_findNumber")->text(), QString("4"));
+    }
+
+    // A recount of folders on a share that stopped answering says the figures are unknown
+    // instead of holding them; they come once the share answers again.
+    void recountHeldByAShareSaysUnknown()
+    {
+        for (const char* folder : {"held/x", "held/y"})
+            tree.file(QStringLiteral("%1/one.txt").arg(folder), QByteArray(3000, '1'));
+        TFileData::instance()->addDirGroup(
+            "D", {{tree.path("held/x"), 1, 3000}, {tree.path("held/y"), 1, 3000}});
+        const int usualBound = TaskPools::readBoundMs();
+        TaskPools::setReadBoundMs(300);
+        const auto restore = qScopeGuard([usualBound] {
+            TaskPools::setReadBoundMs(usualBound);
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+            TaskPools::reading()->waitForDone(10000);
+        });
+        StallingDisk::stall(tree.path("held"), StallingDisk::Mode::Dead);
+
+        window->updateStatistics();
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("lab_findNumber")->text(), QString("unknown"), 10000);
+        QCOMPARE(w<QLabel>("lab_findSize")->text(), QString("unknown"));
+        StallingDisk::revive();
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("lab_findNumber")->text(), QString("2"), 10000);
+        QCOMPARE(w<QLabel>("lab_findSize")->text(), formatSize(6000));
     }
 
     // The files counter covers every listed folder, not the last one walked.

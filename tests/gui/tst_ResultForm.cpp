@@ -4,6 +4,7 @@
 #include "FindWidget.h"
 #include "GroupLoader.h"
 #include "ImageCacheManager.h"
+#include "ImageItem.h"
 #include "LKPreferences.h"
 #include "Nubilo.h"
 #include "PreviewPicture.h"
@@ -11,6 +12,7 @@
 #include "ResultWindowProbe.h"
 #include "SplitButton.h"
 #include "StallingDisk.h"
+#include "TConstants.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TImageListView.h"
@@ -28,11 +30,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
@@ -127,15 +131,16 @@ private:
 class DeadShare
 {
 public:
-    explicit DeadShare(const QString& folder)
+    explicit DeadShare(const QString& folder, StallingDisk::Mode mode = StallingDisk::Mode::Dead)
     {
-        StallingDisk::stall(folder, StallingDisk::Mode::Dead);
+        StallingDisk::stall(folder, mode);
     }
     ~DeadShare()
     {
         StallingDisk::revive();
         StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
         TaskPools::loading()->waitForDone(10000);
+        TaskPools::reading()->waitForDone(10000);
         TaskPools::work()->waitForDone(10000);
     }
 };
@@ -434,8 +439,9 @@ private slots:
 
         auto* form = new ResultForm(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(*form));
-        // The count of the chosen folder waits on the share.
-        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        // The count of the chosen folder waits on the share; the window starts that read once
+        // the store's figures are in.
+        QTRY_VERIFY_WITH_TIMEOUT(StallingDisk::waitingCalls() >= 1, 10000);
         TImageModel* list = groups(*form);
         for (int row = 0; row < list->rowCount(); ++row)
             if (list->index(row, 0).data(TImageModel::KeyRole).toString() == md5HexUpper(plain))
@@ -452,6 +458,142 @@ private slots:
         delete form;
         QVERIFY2(!dog.fired, "closing the window waited for the statistics");
         QVERIFY(StallingDisk::waitingCalls() >= 1);
+    }
+
+    // Thumbnails of a share whose reads stopped answering hold every thread that loads from the
+    // files; a result window opened then still loads its rows, which need the store alone.
+    void rowsLoadWhileThumbnailsHoldTheLoaders()
+    {
+        TempTree share;
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const int readers = TaskPools::loading()->maxThreadCount();
+        QList<ImageItem> items;
+        for (int i = 0; i < readers; ++i) {
+            ImageItem item;
+            item.key = QStringLiteral("S");
+            item.name = QStringLiteral("p%1.png").arg(i);
+            item.path = share.path(item.name);
+            item.type = CategoryImage;
+            QVERIFY(picture.save(item.path));
+            items << item;
+        }
+        TImageModel thumbnails(TImageModel::IconView, TImageModel::imageCacheBytes);
+        thumbnails.setImageItems(items);
+
+        const DeadShare dead(share.root(), StallingDisk::Mode::ReadsDead);
+        ReviveAfter dog(40);
+        for (int row = 0; row < readers; ++row)
+            thumbnails.requestThumbnail(row);
+        QVERIFY(StallingDisk::waitForWaitingCalls(readers, 10000));
+
+        ResultForm form(QString(), 20);
+        QVERIFY2(ResultWindowProbe::waitLoaded(form), "the rows waited behind the thumbnails");
+        QCOMPARE(groups(form)->rowCount(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(form, "lab_select")->text(), QStringLiteral("3"),
+                                  10000);
+        QVERIFY(!dog.fired);
+    }
+
+    // The statistics counted a share that stopped answering until every thread that reads the
+    // disk for them waits on it, and a folder of the share is selected. A check, the figures,
+    // the Delete button and a rule by recorded dates still answer; the bytes of the folder read
+    // "unknown" until the share answers again.
+    void figuresAnswerWhileTheShareHoldsTheReaders()
+    {
+        TempTree share;
+        TempTree local;
+        TFileData* store = TFileData::instance();
+        store->clear();
+        const int held =
+            std::max(TaskPools::reading()->maxThreadCount(), TaskPools::work()->maxThreadCount());
+        for (int i = 0; i < 2 * held; ++i) {
+            const QString a = share.fileOfSize(QStringLiteral("a%1/x.dat").arg(i), 10);
+            const QString b = share.fileOfSize(QStringLiteral("b%1/x.dat").arg(i), 10);
+            store->addGroup(QStringLiteral("S%1").arg(i), {a, b});
+        }
+        share.fileOfSize("f1/y.dat", 300);
+        share.fileOfSize("f2/y.dat", 300);
+        const QString folder = share.path("f2");
+        store->addDirGroup("DIR", {{share.path("f1"), 1, 300}, {folder, 1, 300}});
+        store->setSelected("DIR", {folder});
+        const QString older = local.fileOfSize("n/notes.txt", 100);
+        const QString newer = local.fileOfSize("m/notes.txt", 100);
+        local.setModified("n/notes.txt", 946684800);
+        local.setModified("m/notes.txt", 1262304000);
+        store->addGroup("LOCAL", {older, newer});
+
+        const int usualBound = TaskPools::readBoundMs();
+
+        TaskPools::setReadBoundMs(300);
+        const auto bound = qScopeGuard([usualBound] { TaskPools::setReadBoundMs(usualBound); });
+        const DeadShare dead(share.root());
+        ReviveAfter dog(40);
+
+        auto* form = new ResultForm(QString(), 20);
+        const auto end = qScopeGuard([form] { delete form; });
+        form->resize(1000, 700);
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        w<TRoundCornerButton>(*form, "btn_over")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "centerSizeLabel")->text(),
+                                  QStringLiteral("unknown"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(StallingDisk::waitingCalls() >= held, 10000);
+        w<QPushButton>(*form, "btn_all")->click();
+
+        TImageModel* list = groups(*form);
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->index(row, 0).data(TImageModel::KeyRole).toString() == "LOCAL")
+                w<TImageListView>(*form, "listView")
+                    ->selectionModel()
+                    ->setCurrentIndex(list->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        TImageModel* rows = images(*form);
+        QCOMPARE(rows->rowCount(), 2);
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->index(row, 0).data(TImageModel::PathRole).toString() == older)
+                rows->setItemChecked(rows->index(row, 0), Qt::Checked, Qt::CheckStateRole, true);
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "lab_select")->text(), QStringLiteral("2"),
+                                  10000);
+        QVERIFY(w<QPushButton>(*form, "btn_delete")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "lab_size")->text(), QStringLiteral("unknown"),
+                                  10000);
+
+        menuEntry(w<QPushButton>(*form, "btnMenu")->menu(), "Select Newest")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(store->selectedFiles("LOCAL"), QStringList{newer}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "lab_select")->text(), QStringLiteral("2"),
+                                  10000);
+
+        // The share answers again: the folder's bytes come in.
+        StallingDisk::revive();
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "lab_size")->text(), formatSize(300 + 100),
+                                  10000);
+        QVERIFY(!dog.fired);
+    }
+
+    // A count of the statistics started before the results changed is not taken for a count of
+    // what they are now: the next look at the statistics counts again.
+    void statisticsCountedBeforeAChangeAreCountedAgain()
+    {
+        TempTree share;
+        const QString a = share.fileOfSize("a/x.dat", 10);
+        const QString b = share.fileOfSize("b/x.dat", 10);
+        TFileData::instance()->addGroup("SHARE", {a, b});
+        auto* form = new ResultForm(QString(), 20);
+        const auto end = qScopeGuard([form] { delete form; });
+        QVERIFY(ResultWindowProbe::waitLoaded(*form));
+        QLabel* total = w<QLabel>(*form, "lab_all_num");
+        {
+            const DeadShare dead(share.root());
+            ReviveAfter dog(20);
+            w<TRoundCornerButton>(*form, "btn_over")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(StallingDisk::waitingCalls() >= 1, 10000);
+            emit w<TImageListView>(*form, "iconView")->groupIgnore(md5HexUpper(docA), 0, 2);
+            QVERIFY(!TFileData::instance()->groups.contains(md5HexUpper(docA)));
+        }
+        // The count from before the change ends: 7 found files and the two on the share.
+        QTRY_COMPARE_WITH_TIMEOUT(total->text(), QStringLiteral("9"), 10000);
+        w<QPushButton>(*form, "btn_all")->click();
+        w<TRoundCornerButton>(*form, "btn_over")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(total->text(), QStringLiteral("7"), 10000);
     }
 
     void selectedCountAndSizeFollowTheChecks()

@@ -1,10 +1,14 @@
 #include "Nubilo.h"
 #include "SelectedTotals.h"
+#include "StallingDisk.h"
 #include "TFileData.h"
+#include "TaskPools.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 class TestSelectedTotals : public QObject
 {
@@ -76,6 +80,48 @@ private slots:
         QCOMPARE(ready.count(), 1);
         QCOMPARE(ready[0][0].toInt(), 1);
         QCOMPARE(ready[0][1].toLongLong(), 1000ll);
+    }
+
+    // The count comes from the store at once. The bytes of a folder on a share that stopped
+    // answering are unknown once the bound has passed; counting again and again holds no more
+    // readers on it; they come in when the share answers again.
+    void folderOnAShareThatStoppedAnswering()
+    {
+        TempTree share;
+        share.fileOfSize("d/z.dat", 70);
+        const int usualBound = TaskPools::readBoundMs();
+        TaskPools::setReadBoundMs(300);
+        const auto restore = qScopeGuard([usualBound] {
+            TaskPools::setReadBoundMs(usualBound);
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+            TaskPools::reading()->waitForDone(10000);
+        });
+        StallingDisk::stall(share.root(), StallingDisk::Mode::Dead);
+
+        SelectedTotals totals;
+        QSignalSpy counted(&totals, &SelectedTotals::counted);
+        QSignalSpy unknown(&totals, &SelectedTotals::bytesUnknown);
+        QSignalSpy ready(&totals, &SelectedTotals::ready);
+        const QHash<QString, QStringList> selected{{"K1", {p("a/one.jpg")}},
+                                                   {"D", {share.path("d")}}};
+        totals.start(selected, false, nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(counted.count(), 1, 10000);
+        QCOMPARE(counted[0][0].toInt(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, 10000);
+        QCOMPARE(ready.count(), 0);
+        QCOMPARE(StallingDisk::waitingCalls(), 1);
+
+        for (int i = 0; i < 3; ++i)
+            totals.start(selected, false, nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 2, 10000);
+        QCOMPARE(counted.count(), 2);
+        QCOMPARE(StallingDisk::waitingCalls(), 1);
+
+        StallingDisk::revive();
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
+        QCOMPARE(ready[0][0].toInt(), 2);
+        QCOMPARE(ready[0][1].toLongLong(), 1070ll);
     }
 
     void destroyedWhileCountingAnswersNothing()

@@ -3,11 +3,15 @@
 
 #include "Nubilo.h"
 #include "RwLocker.h"
+#include "StallingDisk.h"
 #include "TFileData.h"
+#include "TaskPools.h"
 #include "TempTree.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 namespace {
 // "1:4/4000 6:15/30" — category:count/size, by category id.
@@ -149,6 +153,44 @@ private slots:
         QCOMPARE(spy.at(0).at(2).toLongLong(), 4020ll);
         QTRY_VERIFY(chart.isNull());
         TFileData::instance()->clear();
+    }
+
+    // A share that stopped answering holds part of a count: once the bound has passed the count
+    // answers with what it has, the share's categories unknown, and the whole count follows
+    // when the share answers again.
+    void countHeldByAShareSaysWhatIsUnknown()
+    {
+        TempTree share;
+        QHash<QString, QStringList> groups;
+        groups["A"] = {p("a/p.jpg"), p("b/p.jpg")};
+        groups["V"] = {share.fileOfSize("v/m.mp4", 50), share.fileOfSize("w/m.mp4", 50)};
+        TFileData::instance()->clear();
+        const int usualBound = TaskPools::readBoundMs();
+        TaskPools::setReadBoundMs(1000);
+        const auto restore = qScopeGuard([usualBound] {
+            TaskPools::setReadBoundMs(usualBound);
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+            TaskPools::reading()->waitForDone(10000);
+        });
+        StallingDisk::stall(share.root(), StallingDisk::Mode::Dead);
+
+        QPointer<TPieChart> chart = new TPieChart;
+        QSignalSpy spy(chart.data(), &TPieChart::statsReady);
+        chart->start(groups, nullptr, false);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
+        auto map = spy.at(0).at(0).value<FileCategoryStatsMap>();
+        QCOMPARE(map.value(1), (FileCategoryStat{2000, 2}));
+        QVERIFY(!map.value(5).known);
+        QCOMPARE(spy.at(0).at(3).toBool(), false);
+
+        StallingDisk::revive();
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 10000);
+        map = spy.at(1).at(0).value<FileCategoryStatsMap>();
+        QCOMPARE(map.value(5), (FileCategoryStat{100, 2}));
+        QCOMPARE(spy.at(1).at(1).toInt(), 4);
+        QCOMPARE(spy.at(1).at(3).toBool(), true);
+        QTRY_VERIFY(chart.isNull());
     }
 
     void emptyInputStillAnswers()

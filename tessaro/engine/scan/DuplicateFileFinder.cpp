@@ -9,6 +9,7 @@
 #include "TFileData.h"
 #include "TLogger.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -338,7 +339,7 @@ void DuplicateFileFinder::processDuplicates()
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
         return a.first * a.second.size() > b.first * b.second.size();
     });
-    PoolTasks::blockingMap(candidates,
+    PoolTasks::blockingMap(TaskPools::reading(), candidates,
                            [this](const auto& group) { processGroup(group.first, group.second); });
 
     // The end of the step is its last word, also after a stop.
@@ -529,7 +530,7 @@ void DuplicateFileFinder::processDirectories()
     const int total = int(folders.size());
     std::atomic<int> done{0};
     QHash<QByteArray, QStringList> signatures;
-    PoolTasks::blockingMap(folders, [&](const QString& folder) {
+    PoolTasks::blockingMap(TaskPools::reading(), folders, [&](const QString& folder) {
         if (stop)
             return;
         const int current = ++done;

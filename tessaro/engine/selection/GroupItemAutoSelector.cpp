@@ -1,6 +1,7 @@
 #include "GroupItemAutoSelector.h"
 
 #include "PoolTasks.h"
+#include "TaskPools.h"
 
 #include "ImageFile.h"
 #include "ImageHeader.h"
@@ -141,6 +142,11 @@ QStringList keepOneByKey(const QStringList& files, bool largest, KeyOf keyOf)
 
 } // namespace
 
+bool GroupItemAutoSelector::readsFiles(int rule, const Nubilo* cloud)
+{
+    return !cloud && (rule == SelectHighResolution || rule == SelectLowResolution);
+}
+
 QStringList GroupItemAutoSelector::autoSelect(const QStringList& files, int rule, Nubilo* cloud,
                                               bool isCloudScan, const Facts* facts)
 {
@@ -274,7 +280,8 @@ GroupItemAutoSelector::selectionsFor(const QList<std::pair<QString, QStringList>
         recorded = TFileData::instance()->factsOf(all);
     }
     const Facts* given = recorded.isEmpty() ? nullptr : &recorded;
-    PoolTasks::blockingMap(order, [&](qsizetype i) {
+    QThreadPool* pool = readsFiles(rule, cloud) ? TaskPools::reading() : TaskPools::work();
+    PoolTasks::blockingMap(pool, order, [&](qsizetype i) {
         const auto& [key, files] = groups.at(i);
         chosen[i].first = key;
         if (stop && stop())

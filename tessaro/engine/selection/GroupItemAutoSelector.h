@@ -40,6 +40,10 @@ public:
         Deselect = 9
     };
 
+    // Whether `rule` reads the files themselves (local pictures' headers) rather than what the
+    // store or the cloud facade recorded: such work belongs on the reading pool.
+    static bool readsFiles(int rule, const Nubilo* cloud);
+
     // The files to pre-select by `rule`; empty for 3, 9 and unknown rules.
     static QStringList autoSelect(const QStringList& files, int rule, Nubilo* cloud,
                                   bool isCloudScan, const Facts* facts = nullptr);
@@ -51,8 +55,9 @@ public:
     static QStringList selectByHint(const QStringList& files, int hint,
                                     const QMap<QString, int>* priorityMap, Nubilo* cloud,
                                     bool isCloudScan = false, const Facts* facts = nullptr);
-    // Selects every group (key, files) on the work pool and writes the result into
-    // TFileData; blocks until done. An empty result removes the group's selection.
+    // Selects every group (key, files) on the work pool (the reading pool for a rule that reads
+    // the files) and writes the result into TFileData; blocks until done. An empty result
+    // removes the group's selection.
     static void autoSelectAllEx(QList<std::pair<QString, QStringList>>& groups, AutoSelectRule rule,
                                 Nubilo* cloud, bool isCloudScan = false);
     // What autoSelectAllEx writes, without writing it: (key, files) per group, in group order.

@@ -10,6 +10,7 @@
 #include "TFileData.h"
 #include "TLogger.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 
 #include <QSet>
 
@@ -141,7 +142,7 @@ void ImageCompareThread::run()
         cache.clear(cacheRun);
         if (active.isAddFeatures)
             orbFeatureMatch(groups);
-        PoolTasks::blockingMap(groups,
+        PoolTasks::blockingMap(TaskPools::reading(), groups,
                                [this](const QList<ImageData>& group) { finishGroup(group); });
     } catch (const std::exception& e) {
         splog_d(QStringLiteral("[TImageCompareThread]: std::exception: [%1].")
@@ -174,7 +175,7 @@ void ImageCompareThread::loadImages(QList<ImageData>& images)
     QElapsedTimer sinceReport;
     sinceReport.start();
     const bool hash = usePHash;
-    PoolTasks::blockingMap(images, [&](ImageData& image) {
+    PoolTasks::blockingMap(TaskPools::reading(), images, [&](ImageData& image) {
         if (stopRequested)
             return;
         if (const ImageReadHook hook = imageReadHook.load())
@@ -304,7 +305,7 @@ void ImageCompareThread::orbFeatureMatch(QList<QList<ImageData>>& groups)
         emit progressChanged(4, total > 0 ? n * 100 / total : 100);
     };
 
-    PoolTasks::blockingMap(groups, [&](QList<ImageData>& group) {
+    PoolTasks::blockingMap(TaskPools::reading(), groups, [&](QList<ImageData>& group) {
         if (group.isEmpty() || stopRequested)
             return;
         try {

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>CategoryDonut</name>
+    <message>
+        <source>unknown</source>
+        <translation>desconocido</translation>
+    </message>
+</context>
+<context>
     <name>CustomProgressDialog</name>
     <message>
         <source>Deleting Files</source>
@@ -667,6 +674,10 @@
         <source>Opening the project...</source>
         <translation>Abriendo el proyecto...</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>desconocido</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1057,6 +1068,10 @@
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>
         <translation>La unidad en la que se encuentra no tiene una Papelera que este programa pueda usar.</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>desconocido</translation>
     </message>
 </context>
 <context>

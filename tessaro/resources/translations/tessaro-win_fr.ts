@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>CategoryDonut</name>
+    <message>
+        <source>unknown</source>
+        <translation>inconnu</translation>
+    </message>
+</context>
+<context>
     <name>CustomProgressDialog</name>
     <message>
         <source>Deleting Files</source>
@@ -667,6 +674,10 @@
         <source>Opening the project...</source>
         <translation>Ouverture du projet...</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>inconnu</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1057,6 +1068,10 @@
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>
         <translation>Le lecteur sur lequel il se trouve n&apos;a pas de Corbeille que ce programme puisse utiliser.</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>inconnu</translation>
     </message>
 </context>
 <context>

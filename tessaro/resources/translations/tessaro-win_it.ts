@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>CategoryDonut</name>
+    <message>
+        <source>unknown</source>
+        <translation>sconosciuto</translation>
+    </message>
+</context>
+<context>
     <name>CustomProgressDialog</name>
     <message>
         <source>Deleting Files</source>
@@ -667,6 +674,10 @@
         <source>Opening the project...</source>
         <translation>Apertura del progetto...</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>sconosciuto</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1057,6 +1068,10 @@
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>
         <translation>L&apos;unità su cui si trova non ha un Cestino che questo programma possa usare.</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>sconosciuto</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>CategoryDonut</name>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+</context>
+<context>
     <name>CustomProgressDialog</name>
     <message>
         <source>Deleting Files</source>
@@ -661,6 +668,10 @@
         <source>Opening the project...</source>
         <translation>プロジェクトを開いています...</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
 </context>
 <context>
     <name>Perferences</name>
@@ -1049,6 +1060,10 @@
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>
         <translation>この項目があるドライブには、このプログラムが使えるゴミ箱がありません。</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
     </message>
 </context>
 <context>

@@ -30,8 +30,12 @@ float CategoryDonut::sliceValue(qint64 size, qint64 totalSize)
 }
 
 void CategoryDonut::fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
-                         const FileCategoryStatsMap& map, int count, qint64 totalSize)
+                         const FileCategoryStatsMap& map, int count, qint64 totalSize,
+                         bool complete)
 {
+    const QString unknown = tr("unknown");
+    // The count columns are too narrow for the word in every language; the size beside says it.
+    const QString noCount = QStringLiteral("\u2013");
     chart->removeAllSeries();
     auto* series = new QPieSeries(chart);
     series->setHoleSize(0.45);
@@ -49,10 +53,10 @@ void CategoryDonut::fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
         if (auto* label = panel->findChild<QLabel*>(name))
             label->setText(text);
     };
-    setLabel(QStringLiteral("lab_all_num"), QStringLiteral("%1").arg(count));
-    setLabel(QStringLiteral("lab_all_size"), formatSize(totalSize));
+    setLabel(QStringLiteral("lab_all_num"), complete ? QStringLiteral("%1").arg(count) : noCount);
+    setLabel(QStringLiteral("lab_all_size"), complete ? formatSize(totalSize) : unknown);
     if (centerSizeLabel)
-        centerSizeLabel->setText(formatSize(totalSize));
+        centerSizeLabel->setText(complete ? formatSize(totalSize) : unknown);
 
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const auto& table = categories();
@@ -60,13 +64,20 @@ void CategoryDonut::fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
                                            [&it](const Category& c) { return c.id == it.key(); });
         if (category == table.cend())
             continue;
+        if (!it->known) {
+            setLabel(QStringLiteral("lab_%1_num").arg(category->labelStem), noCount);
+            setLabel(QStringLiteral("lab_%1_size").arg(category->labelStem), unknown);
+            continue;
+        }
+        setLabel(QStringLiteral("lab_%1_num").arg(category->labelStem),
+                 QStringLiteral("%1").arg(it->count));
+        setLabel(QStringLiteral("lab_%1_size").arg(category->labelStem), formatSize(it->size));
+        if (!complete)
+            continue;
         auto* slice =
             new QPieSlice(QStringLiteral("%1  %2").arg(category->name, formatSize(it->size)),
                           sliceValue(it->size, totalSize));
         slice->setColor(category->color);
-        setLabel(QStringLiteral("lab_%1_num").arg(category->labelStem),
-                 QStringLiteral("%1").arg(it->count));
-        setLabel(QStringLiteral("lab_%1_size").arg(category->labelStem), formatSize(it->size));
         series->append(slice);
     }
     // Once, after the slices: a chart takes a series only once, and an empty result still

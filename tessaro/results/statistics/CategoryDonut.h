@@ -3,6 +3,7 @@
 #include "TPieChart.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QList>
 
 class QChart;
@@ -13,6 +14,8 @@ class QWidget;
 // category and a count and size label per category.
 class CategoryDonut
 {
+    Q_DECLARE_TR_FUNCTIONS(CategoryDonut)
+
 public:
     struct Category
     {
@@ -31,7 +34,10 @@ public:
     static float sliceValue(qint64 size, qint64 totalSize);
 
     // Replaces whatever the chart shows by one donut of `map` and fills the labels of `panel`
-    // and the centre label.
+    // and the centre label. Sizes not `complete`, or of a category not known, read "unknown"
+    // (their counts a dash); an incomplete count draws no slices, which would show shares of an
+    // unknown whole.
     static void fill(QChart* chart, QWidget* panel, QLabel* centerSizeLabel,
-                     const FileCategoryStatsMap& map, int count, qint64 totalSize);
+                     const FileCategoryStatsMap& map, int count, qint64 totalSize,
+                     bool complete = true);
 };

@@ -6,9 +6,11 @@
 #include "TConstants.h"
 #include "TFileData.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 
 #include <QFileInfo>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -18,9 +20,11 @@ void StatResult::add(const StatResult& other)
         FileCategoryStat& stat = byCategory[it.key()];
         stat.count += it.value().count;
         stat.size += it.value().size;
+        stat.known = stat.known && it.value().known;
     }
     totalCount += other.totalCount;
     totalSize += other.totalSize;
+    complete = complete && other.complete;
 }
 
 namespace {
@@ -62,6 +66,7 @@ TPieChart::GroupEntries TPieChart::splitGroup(const QString& key, const QStringL
 {
     TFileData* store = TFileData::instance();
     GroupEntries group;
+    group.folders = store->isFolderGroup(key);
     for (const QString& entry : entries) {
         if (store->isSimilarEntry(key, entry))
             group.similar << store->entryPath(key, entry);
@@ -106,6 +111,20 @@ StatResult TPieChart::groupStats(const GroupEntries& group, const Nubilo* cloud,
     return result;
 }
 
+QList<int> TPieChart::groupCategories(const GroupEntries& group)
+{
+    QList<int> categories;
+    if (!group.plain.isEmpty())
+        categories << (group.folders ? int(CategoryFolder)
+                                     : categoryOfSuffix(QFileInfo(group.plain.first()).suffix()));
+    for (const QString& path : group.similar) {
+        const int category = categoryOfSuffix(QFileInfo(path).suffix());
+        if (!categories.contains(category))
+            categories << category;
+    }
+    return categories;
+}
+
 QHash<QString, QStringList> TPieChart::statisticsInput()
 {
     TFileData* store = TFileData::instance();
@@ -128,23 +147,72 @@ void TPieChart::start(const QHash<QString, QStringList>& groups, Nubilo* cloud, 
         entries.push_back(isCloud ? GroupEntries{it.value(), {}}
                                   : splitGroup(it.key(), it.value()));
     const Nubilo* facade = cloud;
-    counts.start(
+    const auto answer = [this](const StatResult& result) {
+        lastResult = result;
+        emit statsReady(lastResult.byCategory, lastResult.totalCount, lastResult.totalSize,
+                        lastResult.complete);
+        if (result.complete)
+            deleteLater();
+    };
+    if (isCloud) {
+        // The facade's records: no disk to wait for.
+        counts.start(
+            this,
+            [entries = std::move(entries), facade](const LatestAnswer::Stale& stale) {
+                std::mutex lock;
+                StatResult total;
+                PoolTasks::blockingMap(entries, [&](const GroupEntries& group) {
+                    if (stale())
+                        return;
+                    const StatResult partial = groupStats(group, facade, true);
+                    const std::lock_guard guard(lock);
+                    total.add(partial);
+                });
+                return total;
+            },
+            answer);
+        return;
+    }
+
+    // What the count has so far, for an answer given before it ends.
+    struct Progress
+    {
+        std::mutex lock;
+        StatResult total;
+        std::vector<bool> done;
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->done.assign(entries.size(), false);
+    auto shared = std::make_shared<const std::vector<GroupEntries>>(std::move(entries));
+    counts.startReading(
         this,
-        [entries = std::move(entries), facade, isCloud](const LatestAnswer::Stale& stale) {
-            std::mutex lock;
-            StatResult total;
-            PoolTasks::blockingMap(entries, [&](const GroupEntries& group) {
+        [shared, progress](const LatestAnswer::Stale& stale) {
+            std::vector<size_t> order(shared->size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            PoolTasks::blockingMap(TaskPools::reading(), order, [&](size_t i) {
                 if (stale())
                     return;
-                const StatResult partial = groupStats(group, facade, isCloud);
-                std::lock_guard guard(lock);
-                total.add(partial);
+                const StatResult partial = groupStats((*shared)[i], nullptr, false);
+                const std::lock_guard guard(progress->lock);
+                progress->total.add(partial);
+                progress->done[i] = true;
             });
-            return total;
+            const std::lock_guard guard(progress->lock);
+            return progress->total;
         },
-        [this](const StatResult& result) {
-            lastResult = result;
-            emit statsReady(lastResult.byCategory, lastResult.totalCount, lastResult.totalSize);
-            deleteLater();
+        answer,
+        [shared, progress, answer] {
+            StatResult sofar;
+            {
+                const std::lock_guard guard(progress->lock);
+                sofar = progress->total;
+                for (size_t i = 0; i < shared->size(); ++i)
+                    if (!progress->done[i])
+                        for (int category : groupCategories((*shared)[i]))
+                            sofar.byCategory[category].known = false;
+            }
+            sofar.complete = false;
+            answer(sofar);
         });
 }

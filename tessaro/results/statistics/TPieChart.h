@@ -14,6 +14,8 @@ struct FileCategoryStat
 {
     qint64 size = 0;
     int count = 0;
+    // False when files of the category were not counted: their disk did not answer in time.
+    bool known = true;
 
     bool operator==(const FileCategoryStat&) const = default;
 };
@@ -27,6 +29,8 @@ struct StatResult
     FileCategoryStatsMap byCategory;
     int totalCount = 0;
     qint64 totalSize = 0;
+    // Every group was counted; otherwise the totals are only what answered.
+    bool complete = true;
 
     void add(const StatResult& other);
 };
@@ -35,6 +39,10 @@ struct StatResult
 // thread, and hands the totals back once per start(). It releases itself after delivering them,
 // so callers that recount after every change never pile up old objects. Nothing waits for a
 // count: one still running when the object goes (or starts again) ends on its own.
+//
+// Local groups are looked at on the reading pool. When the count has not ended within
+// TaskPools::readBoundMs(), what it has so far is handed back as incomplete, the categories of
+// the groups not yet counted marked unknown; the full count still follows if it ends later.
 class TPieChart : public QObject
 {
     Q_OBJECT
@@ -50,6 +58,8 @@ public:
     {
         QStringList plain;
         QStringList similar;
+        // The plain entries are the folders of a folder group.
+        bool folders = false;
     };
     // Splits a group of the result store by the store's own record of its similar-image entries
     // (never by how a name looks).
@@ -58,6 +68,8 @@ public:
     // The totals of one group; a pure function of the group and what is on the disk (or, for
     // cloud groups, of the facade's file properties).
     static StatResult groupStats(const GroupEntries& group, const Nubilo* cloud, bool isCloud);
+    // The categories a local group's totals fall in, by the names and the store's record alone.
+    static QList<int> groupCategories(const GroupEntries& group);
 
     // The result store's groups with each duplicate-folder group's folders appended under its
     // key: what both the result window and the main window count.
@@ -66,7 +78,8 @@ public:
     StatResult lastResult;
 
 signals:
-    void statsReady(FileCategoryStatsMap result, int count, qlonglong totalSize);
+    // `complete` false: the figures are what answered in time (see above).
+    void statsReady(FileCategoryStatsMap result, int count, qlonglong totalSize, bool complete);
 
 private:
     LatestAnswer counts;

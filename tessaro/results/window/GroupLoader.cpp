@@ -102,7 +102,7 @@ void GroupLoader::step(const std::shared_ptr<State>& run)
     }
     const int first = run->nextChunk * chunkSize;
     const int last = std::min(first + chunkSize, int(run->keys.size()));
-    TaskPools::loading()->start([run, first, last] {
+    TaskPools::work()->start([run, first, last] {
         if (const ChunkHook hook = chunkHook.load())
             hook(first / chunkSize);
         QList<GroupItem> items;

@@ -9,7 +9,7 @@
 
 class Nubilo;
 
-// Builds the group rows of the whole result store on the loading pool, a hundred at a time and
+// Builds the group rows of the whole result store on the work pool, a hundred at a time and
 // one chunk after another, so the result window stays usable while thousands of groups load.
 // Works on a copy of the store taken when it starts.
 class GroupLoader : public QObject
@@ -27,7 +27,7 @@ public:
     explicit GroupLoader(QObject* parent = nullptr);
     ~GroupLoader() override;
 
-    // Called on the loading pool before a chunk is built, with the chunk's number; tests hold
+    // Called on the work pool before a chunk is built, with the chunk's number; tests hold
     // the loader with it. Null removes it.
     using ChunkHook = void (*)(int chunk);
     static void setChunkHook(ChunkHook hook);

@@ -117,8 +117,8 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     // On the work pool: a rule may read the pictures' sizes.
     ui->iconView->groupRuleSelector = [this](const QStringList& files, int rule,
                                              const TImageListView::RuleAnswer& answer) {
-        ruleAnswers.start(
-            this,
+        startRule(
+            rule,
             [files, rule, facade = isCloud() ? cloud : nullptr](const LatestAnswer::Stale&) {
                 return groupRuleFiles(files, rule, facade);
             },
@@ -142,10 +142,16 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     connect(cancelGrace, &QTimer::timeout, this, [this] { leaveLocalDeletion(false); });
 
     selectedTotals = new SelectedTotals(this);
+    connect(selectedTotals, &SelectedTotals::counted, this, [this](int count) {
+        showSelectedCount(count);
+        ui->btn_delete->setEnabled(count >= 1);
+    });
     connect(selectedTotals, &SelectedTotals::ready, this, [this](int count, qlonglong bytes) {
         showSelected(count, bytes);
         ui->btn_delete->setEnabled(count >= 1);
     });
+    connect(selectedTotals, &SelectedTotals::bytesUnknown, this,
+            [this] { ui->lab_size->setText(tr("unknown")); });
     loader = new GroupLoader(this);
     connect(loader, &GroupLoader::chunkLoaded, this,
             [this](const QList<GroupItem>& items, int files, qlonglong bytes, int progress) {
@@ -259,10 +265,27 @@ void ResultForm::onLoadComplated(int selectCount, qlonglong selectSize, int prog
 
 void ResultForm::showSelected(int count, qint64 bytes)
 {
+    showSelectedCount(count);
+    ui->lab_size->setText(formatSize(bytes));
+}
+
+void ResultForm::showSelectedCount(int count)
+{
     ui->lab_select->setText(QLocale().toString(count));
     // The figure stands in its own label; the words after it agree with it.
     ui->label->setText(tr("file(s) selected.", nullptr, count));
-    ui->lab_size->setText(formatSize(bytes));
+}
+
+template <typename Work, typename Answer>
+void ResultForm::startRule(int rule, Work work, Answer answer)
+{
+    if (!GroupItemAutoSelector::readsFiles(rule, isCloud() ? cloud : nullptr)) {
+        ruleAnswers.start(this, std::move(work), std::move(answer));
+        return;
+    }
+    ruleAnswers.startReading(this, std::move(work), std::move(answer), [rule] {
+        log(QStringLiteral("Rule %1 waits for files that do not answer.").arg(rule));
+    });
 }
 
 void ResultForm::updateSelectedAndSize()
@@ -612,6 +635,12 @@ void ResultForm::on_btn_over_clicked()
     ui->stackview_main->setCurrentIndex(1);
 }
 
+void ResultForm::markStatsStale()
+{
+    statsStale = true;
+    ++statsChanges;
+}
+
 void ResultForm::startAnalytics()
 {
     const QHash<QString, QStringList> input = TPieChart::statisticsInput();
@@ -622,17 +651,28 @@ void ResultForm::startAnalytics()
         fileGroups = int(store->groups.size());
     }
     log(QStringLiteral("startAnalytics :%1").arg(fileGroups));
+    // A count of before answers no more.
+    delete runningChart;
     auto* chart = new TPieChart(this);
-    connect(chart, &TPieChart::statsReady, this, &ResultForm::bulidPieChart);
+    runningChart = chart;
+    const quint64 changes = statsChanges;
+    connect(chart, &TPieChart::statsReady, this,
+            [this, changes](const FileCategoryStatsMap& result, int count, qlonglong totalSize,
+                            bool complete) {
+                bulidPieChart(result, count, totalSize, complete);
+                // Fresh only when it counted everything, and nothing changed since it started.
+                if (complete && changes == statsChanges)
+                    statsStale = false;
+            });
     chart->start(input, cloud, isCloud());
 }
 
-void ResultForm::bulidPieChart(FileCategoryStatsMap result, int count, qlonglong totalSize)
+void ResultForm::bulidPieChart(FileCategoryStatsMap result, int count, qlonglong totalSize,
+                               bool complete)
 {
     ui->chartView->setRenderHint(QPainter::Antialiasing);
     CategoryDonut::fill(ui->chartView->chart(), ui->chatinfo, ui->centerSizeLabel, result, count,
-                        totalSize);
-    statsStale = false;
+                        totalSize, complete);
 }
 
 void ResultForm::showInfoDialog()
@@ -801,8 +841,8 @@ void ResultForm::onTaskContextMenuEvent()
     QMap<QString, int> priorities;
     if (rule == GroupItemAutoSelector::SelectByPriority)
         priorities = LKPreferences::instance()->selection->mapPriority;
-    ruleAnswers.start(
-        this,
+    startRule(
+        rule,
         [pairs, rule, priorities,
          facade = isCloud() ? cloud : nullptr](const LatestAnswer::Stale& stale) {
             return GroupItemAutoSelector::selectionsFor(pairs,
@@ -943,7 +983,7 @@ bool ResultForm::deletionRunning() const
 void ResultForm::refreshAfterChange()
 {
     updateSelectedAndSize();
-    statsStale = true;
+    markStatsStale();
     resultsChanged = true;
 }
 
@@ -1500,7 +1540,7 @@ int ResultForm::applyLocalOutcome(const LocalRun& run, const QHash<QString, QStr
     for (const QStringList& list : selected)
         left += int(list.size());
     applyBulkResult(files, dirs, withHeldBack(selected, files));
-    statsStale = true;
+    markStatsStale();
     resultsChanged = true;
     if (closing)
         return left;
@@ -1768,7 +1808,7 @@ void ResultForm::deleteAllCloud(const QHash<QString, QStringList>& files,
             applyBulkResult(left, dirs, withHeldBack(chosen, left));
             reloadGroups();
             closeDeleteProgress();
-            statsStale = true;
+            markStatsStale();
             resultsChanged = true;
             setDeletionMarker(0);
         },

@@ -110,7 +110,8 @@ private slots:
     void on_btn_others_clicked();
     void on_lineEdit_textChanged(const QString& arg1);
     void startAnalytics();
-    void bulidPieChart(FileCategoryStatsMap result, int count, qlonglong totalSize);
+    void bulidPieChart(FileCategoryStatsMap result, int count, qlonglong totalSize,
+                       bool complete = true);
     void on_btnBack_clicked();
     void setTitle();
     void on_comboBox_activated(int index);
@@ -151,6 +152,11 @@ private:
     void closeDeleteProgress();
     // The selected files' number and size in the status line.
     void showSelected(int count, qint64 bytes);
+    void showSelectedCount(int count);
+    // The results changed: the statistics shown, or being counted, are of before.
+    void markStatsStale();
+    // Starts a rule's work on the pool its reads belong on.
+    template <typename Work, typename Answer> void startRule(int rule, Work work, Answer answer);
     // The progress of a cloud deletion, whose Cancel stops the facade's deletion.
     void startCloudProgress(int total);
     // Takes deleted files out of the window and the store, shown or not.
@@ -251,6 +257,10 @@ private:
     bool loaded = false;
     Ui::ResultForm* ui;
     bool statsStale = true;
+    // Counts the changes that made the statistics stale, so that a count started before one
+    // never passes for fresh.
+    quint64 statsChanges = 0;
+    QPointer<TPieChart> runningChart;
     bool resultsChanged = false;
     Qt::SortOrder sortOrder = Qt::DescendingOrder;
     TImageModel* groupModel = nullptr;
