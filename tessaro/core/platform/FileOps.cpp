@@ -268,6 +268,19 @@ bool takeModeAndTimes(int out, const struct stat& st)
            ::futimens(out, times) == 0;
 }
 
+// The source's bytes, mode and times written to out and flushed; false with `error` set, or
+// `stopped` when a cancel was heard.
+bool writeCopy(int in, int out, const struct stat& st, const std::atomic<bool>* cancelled,
+               bool* stopped, int* error)
+{
+    if (!copyBlocks(in, out, cancelled, stopped, error))
+        return false;
+    if (takeModeAndTimes(out, st) && ::fsync(out) == 0)
+        return true;
+    *error = errno;
+    return false;
+}
+
 // Removes what lies at d while it is the file open as fd.
 void removeIfStill(const QByteArray& d, int fd)
 {
@@ -321,11 +334,7 @@ MoveResult copyUnderRealName(const Source& s, int in, const struct stat& st, con
     }
     bool stopped = false;
     int error = 0;
-    bool ok = copyBlocks(in, out, cancelled, &stopped, &error);
-    if (ok) {
-        ok = takeModeAndTimes(out, st) && ::fsync(out) == 0;
-        error = errno;
-    }
+    bool ok = writeCopy(in, out, st, cancelled, &stopped, &error);
     bool differs = false;
     if (ok && !sameBytes(in, out, cancelled, &stopped)) {
         ok = false;
@@ -400,11 +409,7 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
     }
     bool stopped = false;
     int error = 0;
-    bool ok = copyBlocks(in, out, cancelled, &stopped, &error);
-    if (ok) {
-        ok = takeModeAndTimes(out, st) && ::fsync(out) == 0;
-        error = errno;
-    }
+    bool ok = writeCopy(in, out, st, cancelled, &stopped, &error);
     // The flush may have waited long: a cancel heard meanwhile keeps the source where it is.
     if (ok && cancelled && *cancelled) {
         ok = false;
