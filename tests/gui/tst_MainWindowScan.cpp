@@ -1,3 +1,4 @@
+#include "DeadShareReads.h"
 #include "DialogScript.h"
 #include "DuplicateFileFinder.h"
 #include "FindWidget.h"
@@ -9,7 +10,6 @@
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TUtils.h"
-#include "TaskPools.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
@@ -20,11 +20,9 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QThread>
-#include <QThreadPool>
 
 // The local scan as a user runs it: folders listed, the scan button, progress, and the hand-over
 // to the result window.
@@ -166,15 +164,7 @@ private slots:
             tree.file(QStringLiteral("%1/one.txt").arg(folder), QByteArray(3000, '1'));
         TFileData::instance()->addDirGroup(
             "D", {{tree.path("held/x"), 1, 3000}, {tree.path("held/y"), 1, 3000}});
-        const int usualBound = TaskPools::readBoundMs();
-        TaskPools::setReadBoundMs(300);
-        const auto restore = qScopeGuard([usualBound] {
-            TaskPools::setReadBoundMs(usualBound);
-            StallingDisk::revive();
-            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
-            TaskPools::reading()->waitForDone(10000);
-        });
-        StallingDisk::stall(tree.path("held"), StallingDisk::Mode::Dead);
+        const DeadShareReads dead(tree.path("held"), 300);
 
         window->updateStatistics();
         QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("lab_findNumber")->text(), QString("unknown"), 10000);

@@ -1,14 +1,12 @@
+#include "DeadShareReads.h"
 #include "Nubilo.h"
 #include "SelectedTotals.h"
 #include "StallingDisk.h"
 #include "TFileData.h"
-#include "TaskPools.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
-#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QThreadPool>
 
 class TestSelectedTotals : public QObject
 {
@@ -89,15 +87,7 @@ private slots:
     {
         TempTree share;
         share.fileOfSize("d/z.dat", 70);
-        const int usualBound = TaskPools::readBoundMs();
-        TaskPools::setReadBoundMs(300);
-        const auto restore = qScopeGuard([usualBound] {
-            TaskPools::setReadBoundMs(usualBound);
-            StallingDisk::revive();
-            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
-            TaskPools::reading()->waitForDone(10000);
-        });
-        StallingDisk::stall(share.root(), StallingDisk::Mode::Dead);
+        const DeadShareReads dead(share.root(), 300);
 
         SelectedTotals totals;
         QSignalSpy counted(&totals, &SelectedTotals::counted);

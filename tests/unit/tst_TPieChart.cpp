@@ -1,17 +1,15 @@
 #include "TPieChart.h"
 #include "TestMain.h"
 
+#include "DeadShareReads.h"
 #include "Nubilo.h"
 #include "RwLocker.h"
 #include "StallingDisk.h"
 #include "TFileData.h"
-#include "TaskPools.h"
 #include "TempTree.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QThreadPool>
 
 namespace {
 // "1:4/4000 6:15/30" — category:count/size, by category id.
@@ -165,15 +163,7 @@ private slots:
         groups["A"] = {p("a/p.jpg"), p("b/p.jpg")};
         groups["V"] = {share.fileOfSize("v/m.mp4", 50), share.fileOfSize("w/m.mp4", 50)};
         TFileData::instance()->clear();
-        const int usualBound = TaskPools::readBoundMs();
-        TaskPools::setReadBoundMs(1000);
-        const auto restore = qScopeGuard([usualBound] {
-            TaskPools::setReadBoundMs(usualBound);
-            StallingDisk::revive();
-            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
-            TaskPools::reading()->waitForDone(10000);
-        });
-        StallingDisk::stall(share.root(), StallingDisk::Mode::Dead);
+        const DeadShareReads dead(share.root(), 1000);
 
         QPointer<TPieChart> chart = new TPieChart;
         QSignalSpy spy(chart.data(), &TPieChart::statsReady);
