@@ -922,11 +922,25 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             many += "member" + QByteArray::number(i) + ',';
         many += "last\n";
+        // Past the longest entry the reader takes.
+        const QByteArray tooLong =
+            "huge:x:4246:4246:" + QByteArray(17 * 1024 * 1024, 'g') + ":/:/bin/sh\n";
+        const QByteArray tooLongGroup = "huge:x:4246:" + QByteArray(17 * 1024 * 1024, 'g') + "\n";
         QTest::newRow("private group") << others + me << ownGroup << true;
         QTest::newRow("the user its only member") << me << QByteArray("me:x:%G:me\n") << true;
         QTest::newRow("a second name of the user's id") << me + "me2:x:%U:%G::/:/bin/sh\n"
                                                         << ownGroup << true;
         QTest::newRow("a long group before it") << me << many + ownGroup << true;
+        QTest::newRow("another account of the user's name") << me + "me:x:4245:4245::/:/bin/sh\n"
+                                                            << QByteArray("me:x:%G:me\n") << false;
+        QTest::newRow("another account of the user's name, listed first")
+            << "me:x:4245:4245::/:/bin/sh\n" + me << QByteArray("me:x:%G:\n") << false;
+        // A table read in part may hide the account that shares the group.
+        QTest::newRow("an account too long to read before a lodger")
+            << me + tooLong + lodger << ownGroup << false;
+        QTest::newRow("a group too long to read before another member")
+            << me << ownGroup + tooLongGroup + "me:x:%G:lodger\n"
+            << false;
         QTest::newRow("another account's primary group") << me + lodger << ownGroup << false;
         QTest::newRow("another account's, listed first") << lodger + me << ownGroup << false;
         QTest::newRow("another member") << me << QByteArray("me:x:%G:lodger\n") << false;

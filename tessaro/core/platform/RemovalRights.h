@@ -24,8 +24,8 @@ public:
     };
 
     // The user who asks and, when there is one, the group of the user alone (a private group:
-    // named after the user, the user's primary group, no other member, and no other account's
-    // primary group).
+    // named after the user, the user's primary group, no other member, no other account's
+    // primary group, and no other account of the user's name).
     struct User
     {
         uid_t uid = 0;
