@@ -925,23 +925,28 @@ private slots:
     }
 
     // Cancel is pressed while the deletion waits on a share that stopped answering: the file's
-    // folder, or a folder below a checked folder, is looked at or opened. Once the share answers
-    // again nothing goes, by any method: the deletion was left to end on its own, and the user
-    // may by now count on what it was removing.
+    // folder, or a folder below a checked folder, is looked at or opened; or, on a FUSE share
+    // that numbers names, only reads wait, and the file's first block is read to compare it.
+    // Once the share answers again nothing goes, by any method: the deletion was left to end on
+    // its own, and the user may by now count on what it was removing.
     void cancelHeardWhileWaitingRemovesNothing_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("readsOnly");
         const char* names[] = {"Trash", "permanent", "move"};
         for (int method : {0, 1, 2})
             for (bool folder : {false, true})
-                QTest::addRow("%s, %s", names[method], folder ? "checked folder" : "file")
-                    << method << folder;
+                for (bool readsOnly : {false, true})
+                    QTest::addRow("%s, %s%s", names[method], folder ? "checked folder" : "file",
+                                  readsOnly ? ", reads held" : "")
+                        << method << folder << readsOnly;
     }
     void cancelHeardWhileWaitingRemovesNothing()
     {
         QFETCH(int, method);
         QFETCH(bool, folder);
+        QFETCH(bool, readsOnly);
         TempTree tree;
         TrashContents::empty();
         const QString target = tree.folder(QStringLiteral("bin"));
@@ -951,13 +956,17 @@ private slots:
         const QString share = QFileInfo(file).path();
         const QString top = tree.path(QStringLiteral("f"));
         const QString before = describe(tree.root());
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        if (readsOnly)
+            QuirkyDisk::actAs(share, QuirkyDisk::Kind::NamesNumbered);
         CheckedFolder checked{top, TFileDeleter::lookAt(top), {}, {}};
         checked.entries = {{file, TFileDeleter::lookAt(file)}};
         checked.subfolders = {{share, TFileDeleter::lookAt(share)}};
         const EntryState fileState = TFileDeleter::lookAt(file);
 
         std::atomic<bool> cancelled{false};
-        StallingDisk::stall(share, StallingDisk::Mode::Dead);
+        StallingDisk::stall(share,
+                            readsOnly ? StallingDisk::Mode::ReadsDead : StallingDisk::Mode::Dead);
         const auto answer = qScopeGuard([] {
             StallingDisk::revive();
             StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
