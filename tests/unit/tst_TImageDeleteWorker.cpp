@@ -1158,26 +1158,34 @@ private slots:
 
     // A deletion is left while it holds a member (a file, or a folder with what it holds),
     // as the window leaves one that waits on a disk. Until it has ended, no other deletion
-    // counts on that member staying: a copy it would keep stays, and says why. The left
-    // deletion itself removes nothing more; once it has ended the copy may go.
+    // counts on that member staying, even under another name (the share mounted twice, here a
+    // link to it): a copy it would keep stays, and says why. The left deletion itself removes
+    // nothing more; once it has ended the copy may go.
     void leftDeletionsMemberIsNoKeeper_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("otherName");
         const char* names[] = {"trash", "permanent", "move"};
         for (int method : {0, 1, 2})
             for (bool folder : {false, true})
-                QTest::addRow("%s, %s held", names[method], folder ? "folder" : "file")
-                    << method << folder;
+                for (bool otherName : {false, true})
+                    QTest::addRow("%s, %s held%s", names[method], folder ? "folder" : "file",
+                                  otherName ? ", kept under another name" : "")
+                        << method << folder << otherName;
     }
     void leftDeletionsMemberIsNoKeeper()
     {
         QFETCH(int, method);
         QFETCH(bool, folder);
+        QFETCH(bool, otherName);
         TempTree tree;
         TrashContents::empty();
-        // The left deletion holds `held`; the other one would keep `keeper` for `copy`.
+        // The left deletion holds `held`; the other one would keep `keeper` (or `kept`, the
+        // same file through a link) for `copy`.
         const QString keeper = tree.file("share/a/x.txt", "same");
+        const QString kept =
+            otherName ? tree.symlink("mount2", tree.path("share")) + "/a/x.txt" : keeper;
         const QString copy = tree.file("local/x.txt", "same");
         const QString otherFolder = tree.folder("other/a");
         tree.file("other/a/x.txt", "same");
@@ -1226,9 +1234,10 @@ private slots:
         TImageDeleteWorker other;
         other.deleteMode = method;
         other.targetFolder = tree.path("moved");
-        other.files = {{"copies", {keeper, copy}}};
+        other.files = {{"copies", {kept, copy}}};
         other.selected = {{"copies", {copy}}};
         QSignalSpy skipped(&other, &TImageDeleteWorker::deletionSkipped);
+        store->setGroup("copies", {kept, copy});
         QVERIFY(runInThread(&other).done);
         QVERIFY(QFileInfo::exists(copy));
         QCOMPARE(skipped.size(), 1);
@@ -1244,7 +1253,7 @@ private slots:
         TImageDeleteWorker after;
         after.deleteMode = method;
         after.targetFolder = tree.path("moved");
-        after.files = {{"copies", {keeper, copy}}};
+        after.files = {{"copies", {kept, copy}}};
         after.selected = {{"copies", {copy}}};
         QVERIFY(runInThread(&after).done);
         QVERIFY(!QFileInfo::exists(copy));
