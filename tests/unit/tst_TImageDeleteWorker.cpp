@@ -878,7 +878,10 @@ private slots:
         row("another group may write", "1000:100:775 0:0:755", false);
         row("anyone may write", "1000:1000:777 0:0:755", false);
         row("anyone may write, sticky", "1000:1000:1777 0:0:755", true);
-        row("own folder in root's sticky folder", "1000:1000:700 0:0:1777 0:0:755", true);
+        // The system clears it, as it does /tmp.
+        row("own folder in root's sticky folder anyone may write", "1000:1000:700 0:0:1777 0:0:755",
+            false);
+        row("own folder in root's sticky folder", "1000:1000:700 0:0:1755 0:0:755", true);
         row("another user's folder", "1001:1001:755 0:0:755", false);
         row("another user's sticky folder", "1001:1001:1777 0:0:755", false);
         row("own folder in another user's", "1000:1000:755 1001:1001:755 0:0:755", false);
@@ -977,10 +980,10 @@ private slots:
     }
 
     // A copy that cannot stay keeps nothing: in the Trash (also reached through a link, or with
-    // the data folder reached through one), another user's, or the user's own where another user
-    // may take it away. Here the own copy that stays was edited since the scan, so only that
-    // other copy still holds the chosen one's bytes. Every own copy chosen is what the user was
-    // asked about losing.
+    // the data folder reached through one), another user's, the user's own where another user
+    // may take it away, or where the system clears it. Here the own copy that stays was edited
+    // since the scan, so only that other copy still holds the chosen one's bytes. Every own copy
+    // chosen is what the user was asked about losing.
     void copyThatCannotStayKeepsNothing_data()
     {
         QTest::addColumn<QString>("place");
@@ -999,7 +1002,9 @@ private slots:
               "in the Trash, the data folder reached through a link", "in another user's folder",
               "below another user's folder", "in a folder anyone may write",
               "in a group folder another account has as its primary group",
-              "in a group folder whose access list names another user"})
+              "in a group folder whose access list names another user",
+              "in root's sticky folder anyone may write", "on a tmpfs",
+              "in a folder the system's rules clear"})
             QTest::addRow("%s, the own copy edited", place)
                 << place << QStringList{"mine"} << QStringList{};
         for (const char* place :
@@ -1094,6 +1099,9 @@ private slots:
     {
         QFETCH(uint, mode);
         QFETCH(bool, gone);
+        if ((mode & S_ISVTX) && ::geteuid() == 0)
+            QSKIP("as root, a sticky folder of one's own that anyone may write is one the system "
+                  "clears");
         TempTree tree;
         for (const char* folder : {"usbcopy", "backup"}) {
             tree.file(QString(folder) + "/budget.ods", "the year's figures");

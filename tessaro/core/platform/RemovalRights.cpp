@@ -181,7 +181,12 @@ bool RemovalRights::onlyUser(const QList<Folder>& folders, const User& user)
     return std::all_of(folders.cbegin(), folders.cend(), [&user](const Folder& folder) {
         const bool othersWrite =
             (folder.mode & S_IWOTH) || ((folder.mode & S_IWGRP) && groupIsOthers(folder, user));
-        return trusted(folder.owner, user) && (!othersWrite || (folder.mode & S_ISVTX));
+        // Root's folders that anyone may write, sticky as /tmp and /var/tmp are, are the
+        // system's to clear.
+        const bool systemClears =
+            folder.owner == 0 && (folder.mode & S_IWOTH) && (folder.mode & S_ISVTX);
+        return trusted(folder.owner, user) && (!othersWrite || (folder.mode & S_ISVTX)) &&
+               !systemClears;
     });
 }
 

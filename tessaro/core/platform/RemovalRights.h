@@ -9,7 +9,8 @@
 // that holds an entry may remove or rename it; whoever may write a folder further up may move
 // the whole branch out of the user's reach or put another in its place, so every folder up to
 // the root counts. The sticky bit leaves an entry to its owner and the folder's owner. Root may
-// do anything anyway and is no one else here.
+// do anything anyway and is no one else here, but a folder of root's that anyone may write, with
+// the sticky bit (as /tmp and /var/tmp), is one the system clears.
 class RemovalRights
 {
 public:

@@ -1,5 +1,6 @@
 #include "DeletionCheck.h"
 
+#include "ClearedFolders.h"
 #include "FileOps.h"
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
@@ -241,8 +242,9 @@ bool DeletionCheck::canStay(const QString& path, bool followLink)
     if (place.realPath.isEmpty() || LongPath::lstat(QFile::encodeName(place.realPath), &st) != 0)
         return true;
     const uid_t user = ::geteuid();
-    const bool onlyUser =
-        st.st_uid == user && RemovalRights::onlyUser(QFileInfo(place.realPath).path());
+    const bool onlyUser = st.st_uid == user &&
+                          RemovalRights::onlyUser(QFileInfo(place.realPath).path()) &&
+                          !ClearedFolders::clears(place.realPath);
     return canStay(place, st.st_uid, onlyUser, user);
 }
 

@@ -53,8 +53,8 @@ public:
 
     // Whether a copy at `place`, owned by `owner`, can be relied on to stay when `user` removes
     // the others: not in a trash, which may be emptied; the user's own; and where only the user
-    // may take it away (`onlyUser`, RemovalRights of the folders that hold it). Anything else
-    // may go at any time.
+    // may take it away (`onlyUser`, RemovalRights of the folders that hold it, and no folder the
+    // system clears: ClearedFolders). Anything else may go at any time.
     static bool canStay(const Trash::Place& place, uid_t owner, bool onlyUser, uid_t user);
     // The same for the copy at `path` as it is now, where it really is: a link at its end is
     // followed unless `followLink` is false (a link that holds as a link). Never one a deletion
