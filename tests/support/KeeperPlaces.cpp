@@ -1,5 +1,6 @@
 #include "KeeperPlaces.h"
 
+#include "ClearedFolders.h"
 #include "TempTree.h"
 
 #include <QFile>
@@ -14,6 +15,8 @@
 namespace {
 
 const QString trashFiles = QStringLiteral("home/.local/share/Trash/files/");
+const QString asRoot = QStringLiteral(
+    "as root, a sticky folder of one's own that anyone may write is one the system clears");
 
 bool setMode(const QString& path, mode_t mode)
 {
@@ -54,6 +57,7 @@ KeeperPlaces::KeeperPlaces(TempTree& tree) : tree(tree), savedDataHome(qgetenv("
 KeeperPlaces::~KeeperPlaces()
 {
     RemovalRights::User::standIn(nullptr);
+    ClearedFolders::standIn(nullptr);
     qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
@@ -63,6 +67,15 @@ void KeeperPlaces::dataFolderThroughALink()
     tree.symlink(QStringLiteral("home-link"), tree.path(QStringLiteral("home")));
     qputenv("XDG_DATA_HOME",
             QFile::encodeName(tree.path(QStringLiteral("home-link/.local/share"))));
+}
+
+bool KeeperPlaces::mountTmpfs(const QString& relative)
+{
+    mount = std::make_unique<MountGuard>(MountGuard::tmpfs(tree.folder(relative)));
+    if (mount->isMounted())
+        return true;
+    m_skip = mount->error();
+    return false;
 }
 
 bool KeeperPlaces::give(const QStringList& paths)
@@ -98,12 +111,32 @@ QString KeeperPlaces::file(const QString& kind, const QString& name, const QByte
         return give({tree.path(QStringLiteral("theirs"))}) ? path : QString();
     }
     if (kind == QLatin1String("in a folder anyone may write") ||
-        kind == QLatin1String("in the user's own shared folder")) {
+        kind == QLatin1String("in the user's own shared folder") ||
+        kind == QLatin1String("in root's sticky folder anyone may write")) {
+        if (kind.startsWith(QLatin1String("in the user's")) && ::geteuid() == 0)
+            m_skip = asRoot;
+        if (kind.startsWith(QLatin1String("in root's")) && ::geteuid() != 0)
+            m_skip = QStringLiteral("only root makes a folder of root's");
+        if (!m_skip.isEmpty())
+            return {};
         const QString path = tree.file(QStringLiteral("common/") + name, bytes);
         const mode_t mode = kind.startsWith(QLatin1String("in a folder")) ? 0777 : 01777;
         if (!setMode(QFileInfo(path).path(), mode))
             m_skip = QStringLiteral("cannot set the folder's mode");
         return m_skip.isEmpty() ? path : QString();
+    }
+    if (kind == QLatin1String("on a tmpfs"))
+        return mountTmpfs(QStringLiteral("ram")) ? tree.file(QStringLiteral("ram/") + name, bytes)
+                                                 : QString();
+    if (kind == QLatin1String("in a folder the system's rules clear")) {
+        const QString path = tree.file(QStringLiteral("cache/thumbs/") + name, bytes);
+        // Emptied of what is older than ten days, as a cache folder may be.
+        tree.file(
+            QStringLiteral("tmpfiles.d/cache.conf"),
+            QStringLiteral("d %1 0755 - - 10d\n").arg(tree.path(QStringLiteral("cache"))).toUtf8());
+        ruleFolders = QStringList{tree.path(QStringLiteral("tmpfiles.d"))};
+        ClearedFolders::standIn(&ruleFolders);
+        return path;
     }
     if (kind.contains(QLatin1String("group folder")))
         return groupFolderFile(kind, name, bytes);
@@ -166,17 +199,17 @@ QString KeeperPlaces::folder(const QString& kind, const QString& name, const QBy
         return tree.path(QStringLiteral("home"));
     }
     if (kind == QLatin1String("the Trash of its mount holds the file")) {
-        const QString top = tree.folder(QStringLiteral("stick"));
-        mount = std::make_unique<MountGuard>(MountGuard::tmpfs(top));
-        if (!mount->isMounted()) {
-            m_skip = mount->error();
+        if (!mountTmpfs(QStringLiteral("stick")))
             return {};
-        }
         tree.file(QStringLiteral("stick/.Trash-%1/files/").arg(::geteuid()) + name, bytes);
-        return top;
+        return tree.path(QStringLiteral("stick"));
     }
     if (kind == QLatin1String("another user's file in the user's own shared folder") ||
         kind == QLatin1String("the user's own shared folder")) {
+        if (kind.startsWith(QLatin1String("the user's")) && ::geteuid() == 0) {
+            m_skip = asRoot;
+            return {};
+        }
         const QString path = tree.file(QStringLiteral("common/") + name, bytes);
         const QString folder = QFileInfo(path).path();
         if (!setMode(folder, 01777)) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -31,7 +32,10 @@ public:
     //   (sticky, so it stays). In a folder of the user's group that the group may write, with
     //   the user looked up in account tables of the tree's: "in a group folder another account
     //   has as its primary group", "in a group folder whose access list names another user",
-    //   and "in the user's own group folder" (it stays).
+    //   and "in the user's own group folder" (it stays). Where the system clears it: "in
+    //   root's sticky folder anyone may write" (as /tmp; needs root), "on a tmpfs" (needs
+    //   root), and "in a folder the system's rules clear" (rules of the tree's stand in for the
+    //   system's). For root, the user's own sticky folder is one like /tmp: not made.
     // Returns the path a group would list it by; "" when this machine cannot make it (skip()).
     QString file(const QString& kind, const QString& name, const QByteArray& bytes);
 
@@ -50,11 +54,14 @@ private:
     void dataFolderThroughALink();
     QString groupFolderFile(const QString& kind, const QString& name, const QByteArray& bytes);
     bool give(const QStringList& paths);
+    // A tmpfs on the tree's folder `relative`, made for it.
+    bool mountTmpfs(const QString& relative);
 
     TempTree& tree;
     OtherUser others;
     std::unique_ptr<MountGuard> mount;
     QByteArray savedDataHome;
     std::unique_ptr<RemovalRights::User> user;
+    QStringList ruleFolders;
     QString m_skip;
 };

@@ -1,6 +1,8 @@
 #include "MountGuard.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -44,6 +46,44 @@ MountGuard MountGuard::tmpfs(const QString& target, bool readOnly)
         guard.m_target = where;
     else
         guard.m_error = mountError(errno);
+    return guard;
+}
+
+MountGuard MountGuard::exfatFuse(const QString& image, const QString& target)
+{
+    MountGuard guard;
+    if (::getuid() != 0) {
+        guard.m_error = mountError(EPERM);
+        return guard;
+    }
+    // Runs a tool with a bound; the reason it failed, empty when it did not.
+    const auto run = [](const QString& program, const QStringList& arguments) -> QString {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return program + QStringLiteral(" did not run: ") + process.errorString();
+        }
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return program + QStringLiteral(" failed: ") +
+                   QString::fromLocal8Bit(process.readAll()).trimmed();
+        return {};
+    };
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(8 * 1024 * 1024)) {
+        guard.m_error = QStringLiteral("cannot make the image: ") + file.errorString();
+        return guard;
+    }
+    file.close();
+    guard.m_error = run(QStringLiteral("mkfs.exfat"), {image});
+    if (guard.m_error.isEmpty())
+        guard.m_error = run(QStringLiteral("mount"),
+                            {QStringLiteral("-t"), QStringLiteral("exfat-fuse"),
+                             QStringLiteral("-o"), QStringLiteral("loop"), image, target});
+    if (guard.m_error.isEmpty())
+        guard.m_target = QFile::encodeName(target);
     return guard;
 }
 

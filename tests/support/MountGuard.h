@@ -12,6 +12,9 @@ public:
     static MountGuard bind(const QString& source, const QString& target, bool readOnly = false);
     // Mounts a small tmpfs on target, read-only when asked.
     static MountGuard tmpfs(const QString& target, bool readOnly = false);
+    // Makes `image`, a small exFAT file system, and mounts it on target through FUSE
+    // (exfat-fuse), as a stick is mounted where the kernel has no exFAT of its own.
+    static MountGuard exfatFuse(const QString& image, const QString& target);
 
     MountGuard(MountGuard&& other) noexcept;
     MountGuard& operator=(MountGuard&&) = delete;

@@ -30,6 +30,7 @@ State& state()
 }
 
 std::atomic<bool> g_armed{false};
+std::atomic<int> g_mounts{0};
 
 void wrapped()
 {
@@ -65,7 +66,13 @@ void QuirkyDisk::actAs(const QString& folder, Kind kind)
     std::lock_guard lock(s.mutex);
     s.folder = folder.toStdString();
     s.kind = kind;
+    g_mounts.fetch_add(1);
     g_armed.store(true);
+}
+
+int QuirkyDisk::mountNumber()
+{
+    return g_mounts.load();
 }
 
 void QuirkyDisk::whileHeld(const QString& path, std::function<void()> meanwhile)
@@ -143,5 +150,5 @@ bool QuirkyDisk::renumbers(const char* path, unsigned long* inode)
 
 bool QuirkyDisk::isFuse(const char* path)
 {
-    return applies(path, Kind::NamesNumbered);
+    return applies(path, Kind::NamesNumbered) || applies(path, Kind::FilesNumbered);
 }

@@ -18,7 +18,12 @@ public:
         // A FUSE file system that numbers names, not files: each path is given an inode number
         // of its own (a rename gives the entry a new one), and the file system says it is FUSE.
         NamesNumbered,
+        // A FUSE file system whose numbers follow files, as exfat-fuse: it only says it is FUSE.
+        FilesNumbered,
     };
+
+    // Each actAs() stands for a mount of its own: the file system id FUSE shows.
+    static int mountNumber();
 
     static void actAs(const QString& folder, Kind kind);
 

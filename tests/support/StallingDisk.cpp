@@ -246,8 +246,10 @@ template <typename Ino> void renumberFd(int fd, Ino* inode)
 
 template <typename Fs> void fuseType(const std::string& path, Fs* fs)
 {
-    if (QuirkyDisk::armed() && QuirkyDisk::isFuse(path.c_str()))
+    if (QuirkyDisk::armed() && QuirkyDisk::isFuse(path.c_str())) {
         fs->f_type = 0x65735546; // FUSE_SUPER_MAGIC
+        fs->f_fsid.__val[0] = QuirkyDisk::mountNumber();
+    }
 }
 
 } // namespace

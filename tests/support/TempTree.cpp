@@ -79,12 +79,13 @@ bool sameTime(const struct timespec& a, const struct timespec& b)
 
 // Writes bytes of the file's own size over it, or into a new file beside it, and gives it the
 // times st holds; the change time moves on the next tick of the clock at the latest.
-void writeOver(const QByteArray& name, const struct stat& st)
+void writeOver(const QByteArray& name, const struct stat& st, const QByteArray& head = {})
 {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    const QByteArray bytes(int(st.st_size), 'Z');
+    QByteArray bytes(int(st.st_size), 'Z');
+    bytes.replace(0, head.size(), head);
     if (::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) != bytes.size())
         qWarning("cannot write %s", name.constData());
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -109,14 +110,17 @@ void TempTree::rewriteInPlace(const QString& absolute)
         writeOver(name, st);
 }
 
-void TempTree::replaceSameSize(const QString& absolute)
+void TempTree::replaceSameSize(const QString& absolute, qint64 keepHead)
 {
     const QByteArray name = QFile::encodeName(absolute);
     const QByteArray fresh = name + ".fresh";
     struct stat st;
     if (::lstat(name.constData(), &st) != 0)
         return;
-    writeOver(fresh, st);
+    QFile original(absolute);
+    const QByteArray head =
+        keepHead > 0 && original.open(QIODevice::ReadOnly) ? original.read(keepHead) : QByteArray();
+    writeOver(fresh, st, head);
     ::rename(fresh.constData(), name.constData());
 }
 

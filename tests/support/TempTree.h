@@ -36,8 +36,9 @@ public:
     // Rewrites a file (an absolute path) in place with other bytes of the same size and puts its
     // times back: only its change time tells, which is seen to move.
     static void rewriteInPlace(const QString& absolute);
-    // Replaces a file (an absolute path) by another of the same size and times.
-    static void replaceSameSize(const QString& absolute);
+    // Replaces a file (an absolute path) by another of the same size and times, whose first
+    // `keepHead` bytes are the file's own.
+    static void replaceSameSize(const QString& absolute, qint64 keepHead = 0);
 
 private:
     void makeParent(const QString& absolute);

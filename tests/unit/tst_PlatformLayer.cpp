@@ -1,3 +1,4 @@
+#include "ClearedFolders.h"
 #include "FileAttributes.h"
 #include "FreeName.h"
 #include "MountGuard.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -329,6 +331,64 @@ private slots:
         QVERIFY(total > 16 * 1024 * 1024);
         QVERIFY(available > 0);
         QVERIFY(available <= total);
+    }
+
+    // Which paths a tmpfiles.d file clears, by its rules: emptied at boot or removed, or
+    // emptied by age; a rule that only makes a folder, or one without an age, clears nothing.
+    void systemClearsByItsRules_data()
+    {
+        QTest::addColumn<QByteArray>("rules");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("cleared");
+        const QByteArray debian = "# comment\nD /tmp 1777 root root -\n"
+                                  "#q /var/tmp 1777 root root 30d\n";
+        QTest::newRow("emptied at boot") << debian << "/tmp/a/report.txt" << true;
+        QTest::newRow("a commented rule") << debian << "/var/tmp/report.txt" << false;
+        QTest::newRow("beside the folder") << debian << "/tmpfiles/report.txt" << false;
+        QTest::newRow("emptied by age")
+            << QByteArray("d /var/cache/man 0755 root root 1w") << "/var/cache/man/x" << true;
+        QTest::newRow("made, never emptied")
+            << QByteArray("d /var/cache 0755 - - -\nd /srv 0755") << "/var/cache/x" << false;
+        QTest::newRow("with modifiers")
+            << QByteArray("D! /tmp/.X11-unix 1777 root root 10d") << "/tmp/.X11-unix/x" << true;
+        QTest::newRow("removed, by a pattern") << QByteArray("R! /var/tmp/systemd-private-*")
+                                               << "/var/tmp/systemd-private-1/x" << true;
+        QTest::newRow("a file removed") << QByteArray("r! /forcefsck") << "/forcefsck" << true;
+        QTest::newRow("a specifier filled in")
+            << QByteArray("e %V/cache - - - 3d") << "/var/tmp/cache/x" << true;
+        QTest::newRow("a specifier of the machine's stands for anything")
+            << QByteArray("e /home/%u/scratch - - - 3d") << "/home/me/scratch/x" << true;
+        QTest::newRow("a quoted path")
+            << QByteArray("D \"/srv/drop box\" 0755 - - -") << "/srv/drop box/x" << true;
+        QTest::newRow("only excluded")
+            << QByteArray("x /tmp/keep\nL /run/x - - - - /y") << "/tmp/keep/x" << false;
+    }
+
+    void systemClearsByItsRules()
+    {
+        QFETCH(QByteArray, rules);
+        QFETCH(QString, path);
+        QFETCH(bool, cleared);
+        QCOMPARE(ClearedFolders::matches(ClearedFolders::clearedBy(rules), path), cleared);
+    }
+
+    // The system's rule folders are read in their order, and a file of one name in an earlier
+    // folder replaces a later one's, as a link to /dev/null masks it.
+    void systemRulesOfOneNameReplaceEachOther()
+    {
+        TempTree tree;
+        tree.file("etc/tmp.conf", "d /srv/etc - - - 1d\n");
+        tree.symlink("etc/var.conf", "/dev/null");
+        tree.file("lib/tmp.conf", "D /srv/lib\n");
+        tree.file("lib/var.conf", "D /srv/masked\n");
+        tree.file("lib/other.conf", "D /srv/other\n");
+        const QStringList folders{tree.path("etc"), tree.path("lib")};
+        ClearedFolders::standIn(&folders);
+        const auto end = qScopeGuard([] { ClearedFolders::standIn(nullptr); });
+        QVERIFY(ClearedFolders::clears("/srv/etc/x"));
+        QVERIFY(ClearedFolders::clears("/srv/other/x"));
+        QVERIFY(!ClearedFolders::clears("/srv/lib/x"));
+        QVERIFY(!ClearedFolders::clears("/srv/masked/x"));
     }
 
     void parseMeminfo_data()

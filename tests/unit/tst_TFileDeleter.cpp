@@ -717,35 +717,42 @@ private slots:
     // under its new name: it is known there by its device, size, times and first block. Trash
     // and Move go through; a file of the same size and times put in its place while it moves
     // is told apart by its contents and comes back. So it is with an entry recorded as any
-    // stat shows it (as a folder's listing records its files).
+    // stat shows it (as a folder's listing records its files). One whose numbers follow files
+    // (exfat-fuse), told apart by a rename of a file of the program's own that leaves nothing
+    // behind, compares them: there a file that differs only after its first block comes back.
     void namesNumberedByTheFileSystem_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("filesNumbered");
         const int trash = TFileDeleter::RecycleBin;
         const int move = TFileDeleter::MoveToFolder;
-        QTest::newRow("trash") << trash << false << false;
-        QTest::newRow("move") << move << false << false;
-        QTest::newRow("trash, replaced meanwhile") << trash << true << false;
-        QTest::newRow("move, replaced meanwhile") << move << true << false;
-        QTest::newRow("trash, listed") << trash << false << true;
-        QTest::newRow("move, listed") << move << false << true;
-        QTest::newRow("trash, listed, replaced meanwhile") << trash << true << true;
-        QTest::newRow("move, listed, replaced meanwhile") << move << true << true;
+        for (bool filesNumbered : {false, true})
+            for (bool listed : {false, true})
+                for (bool replaced : {false, true})
+                    for (int method : {trash, move})
+                        QTest::addRow("%s%s%s%s", method == trash ? "trash" : "move",
+                                      listed ? ", listed" : "",
+                                      replaced ? ", replaced meanwhile" : "",
+                                      filesNumbered ? ", numbers follow files" : "")
+                            << method << replaced << listed << filesNumbered;
     }
     void namesNumberedByTheFileSystem()
     {
         QFETCH(int, method);
         QFETCH(bool, replaced);
         QFETCH(bool, listed);
+        QFETCH(bool, filesNumbered);
         TempTree tree;
         const QString root = canonical(tree.root());
         // The tree and the Trash both lie on the one FUSE file system.
         QuirkyDisk::actAs(commonFolder(root, canonical(qEnvironmentVariable("XDG_DATA_HOME"))),
-                          QuirkyDisk::Kind::NamesNumbered);
+                          filesNumbered ? QuirkyDisk::Kind::FilesNumbered
+                                        : QuirkyDisk::Kind::NamesNumbered);
         const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
-        tree.file(QStringLiteral("a.jpg"), "photo");
+        const qint64 kept = filesNumbered ? 4096 : 0;
+        tree.file(QStringLiteral("a.jpg"), QByteArray(kept, 'h') + "photo");
         const QString path = root + QStringLiteral("/a.jpg");
         const QString target = root + QStringLiteral("/target");
         tree.folder(QStringLiteral("target"));
@@ -754,10 +761,12 @@ private slots:
         struct stat st;
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
         const EntryState before = listed ? EntryState::of(st) : TFileDeleter::lookAt(path);
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"a.jpg", "target"}));
         QString impostor;
         if (replaced)
-            QuirkyDisk::whileHeld(path, [path, &impostor] {
-                TempTree::replaceSameSize(path);
+            QuirkyDisk::whileHeld(path, [path, kept, &impostor] {
+                TempTree::replaceSameSize(path, kept);
                 impostor = describe(path);
             });
 
@@ -768,7 +777,7 @@ private slots:
                                     : target + QStringLiteral("/a.jpg");
         if (replaced) {
             QCOMPARE(result.code, int(TFileDeleter::Changed));
-            QVERIFY(impostor.startsWith(QStringLiteral("file 644 [ZZZZZ")));
+            QVERIFY(impostor.endsWith(QStringLiteral("ZZZZZ]")));
             QCOMPARE(describe(path), impostor);
             QCOMPARE(describe(target), QStringLiteral("folder {}"));
             QCOMPARE(trashedFiles(), trashedBefore);
@@ -777,6 +786,38 @@ private slots:
             QCOMPARE(describe(arrived), original);
             QCOMPARE(describe(path), QStringLiteral("missing"));
         }
+    }
+
+    // On a real exFAT stick mounted through FUSE (exfat-fuse), whose inode numbers follow
+    // files: a file that differs from the one being moved only after its first block, put in
+    // its place meanwhile, is told apart and stays.
+    void exfatStickComparesInodeNumbers()
+    {
+        TempTree tree;
+        const QString stick = tree.folder(QStringLiteral("stick"));
+        const MountGuard mounted =
+            MountGuard::exfatFuse(tree.path(QStringLiteral("stick.img")), stick);
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(mounted.error()));
+        const QString path = stick + QStringLiteral("/a.jpg");
+        writeFile(path, QByteArray(4096, 'h') + "photo");
+        const QString target = stick + QStringLiteral("/target");
+        QVERIFY(QDir().mkdir(target));
+        const EntryState before = TFileDeleter::lookAt(path);
+        QString impostor;
+        QuirkyDisk::whileHeld(path, [path, &impostor] {
+            TempTree::replaceSameSize(path, 4096);
+            impostor = describe(path);
+        });
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::MoveToFolder, target,
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QCOMPARE(result.code, int(TFileDeleter::Changed));
+        QVERIFY(impostor.endsWith(QStringLiteral("hhhZZZZZ]")));
+        QCOMPARE(describe(path), impostor);
+        QCOMPARE(describe(target), QStringLiteral("folder {}"));
     }
 
     void refusals_data()
@@ -925,23 +966,28 @@ private slots:
     }
 
     // Cancel is pressed while the deletion waits on a share that stopped answering: the file's
-    // folder, or a folder below a checked folder, is looked at or opened. Once the share answers
-    // again nothing goes, by any method: the deletion was left to end on its own, and the user
-    // may by now count on what it was removing.
+    // folder, or a folder below a checked folder, is looked at or opened; or, on a FUSE share
+    // that numbers names, only reads wait, and the file's first block is read to compare it.
+    // Once the share answers again nothing goes, by any method: the deletion was left to end on
+    // its own, and the user may by now count on what it was removing.
     void cancelHeardWhileWaitingRemovesNothing_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("readsOnly");
         const char* names[] = {"Trash", "permanent", "move"};
         for (int method : {0, 1, 2})
             for (bool folder : {false, true})
-                QTest::addRow("%s, %s", names[method], folder ? "checked folder" : "file")
-                    << method << folder;
+                for (bool readsOnly : {false, true})
+                    QTest::addRow("%s, %s%s", names[method], folder ? "checked folder" : "file",
+                                  readsOnly ? ", reads held" : "")
+                        << method << folder << readsOnly;
     }
     void cancelHeardWhileWaitingRemovesNothing()
     {
         QFETCH(int, method);
         QFETCH(bool, folder);
+        QFETCH(bool, readsOnly);
         TempTree tree;
         TrashContents::empty();
         const QString target = tree.folder(QStringLiteral("bin"));
@@ -951,13 +997,17 @@ private slots:
         const QString share = QFileInfo(file).path();
         const QString top = tree.path(QStringLiteral("f"));
         const QString before = describe(tree.root());
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        if (readsOnly)
+            QuirkyDisk::actAs(share, QuirkyDisk::Kind::NamesNumbered);
         CheckedFolder checked{top, TFileDeleter::lookAt(top), {}, {}};
         checked.entries = {{file, TFileDeleter::lookAt(file)}};
         checked.subfolders = {{share, TFileDeleter::lookAt(share)}};
         const EntryState fileState = TFileDeleter::lookAt(file);
 
         std::atomic<bool> cancelled{false};
-        StallingDisk::stall(share, StallingDisk::Mode::Dead);
+        StallingDisk::stall(share,
+                            readsOnly ? StallingDisk::Mode::ReadsDead : StallingDisk::Mode::Dead);
         const auto answer = qScopeGuard([] {
             StallingDisk::revive();
             StallingDisk::stall(QString(), StallingDisk::Mode::Answering);

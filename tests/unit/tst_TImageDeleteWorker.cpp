@@ -878,7 +878,10 @@ private slots:
         row("another group may write", "1000:100:775 0:0:755", false);
         row("anyone may write", "1000:1000:777 0:0:755", false);
         row("anyone may write, sticky", "1000:1000:1777 0:0:755", true);
-        row("own folder in root's sticky folder", "1000:1000:700 0:0:1777 0:0:755", true);
+        // The system clears it, as it does /tmp.
+        row("own folder in root's sticky folder anyone may write", "1000:1000:700 0:0:1777 0:0:755",
+            false);
+        row("own folder in root's sticky folder", "1000:1000:700 0:0:1755 0:0:755", true);
         row("another user's folder", "1001:1001:755 0:0:755", false);
         row("another user's sticky folder", "1001:1001:1777 0:0:755", false);
         row("own folder in another user's", "1000:1000:755 1001:1001:755 0:0:755", false);
@@ -922,11 +925,25 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             many += "member" + QByteArray::number(i) + ',';
         many += "last\n";
+        // Past the longest entry the reader takes.
+        const QByteArray tooLong =
+            "huge:x:4246:4246:" + QByteArray(17 * 1024 * 1024, 'g') + ":/:/bin/sh\n";
+        const QByteArray tooLongGroup = "huge:x:4246:" + QByteArray(17 * 1024 * 1024, 'g') + "\n";
         QTest::newRow("private group") << others + me << ownGroup << true;
         QTest::newRow("the user its only member") << me << QByteArray("me:x:%G:me\n") << true;
         QTest::newRow("a second name of the user's id") << me + "me2:x:%U:%G::/:/bin/sh\n"
                                                         << ownGroup << true;
         QTest::newRow("a long group before it") << me << many + ownGroup << true;
+        QTest::newRow("another account of the user's name") << me + "me:x:4245:4245::/:/bin/sh\n"
+                                                            << QByteArray("me:x:%G:me\n") << false;
+        QTest::newRow("another account of the user's name, listed first")
+            << "me:x:4245:4245::/:/bin/sh\n" + me << QByteArray("me:x:%G:\n") << false;
+        // A table read in part may hide the account that shares the group.
+        QTest::newRow("an account too long to read before a lodger")
+            << me + tooLong + lodger << ownGroup << false;
+        QTest::newRow("a group too long to read before another member")
+            << me << ownGroup + tooLongGroup + "me:x:%G:lodger\n"
+            << false;
         QTest::newRow("another account's primary group") << me + lodger << ownGroup << false;
         QTest::newRow("another account's, listed first") << lodger + me << ownGroup << false;
         QTest::newRow("another member") << me << QByteArray("me:x:%G:lodger\n") << false;
@@ -963,10 +980,10 @@ private slots:
     }
 
     // A copy that cannot stay keeps nothing: in the Trash (also reached through a link, or with
-    // the data folder reached through one), another user's, or the user's own where another user
-    // may take it away. Here the own copy that stays was edited since the scan, so only that
-    // other copy still holds the chosen one's bytes. Every own copy chosen is what the user was
-    // asked about losing.
+    // the data folder reached through one), another user's, the user's own where another user
+    // may take it away, or where the system clears it. Here the own copy that stays was edited
+    // since the scan, so only that other copy still holds the chosen one's bytes. Every own copy
+    // chosen is what the user was asked about losing.
     void copyThatCannotStayKeepsNothing_data()
     {
         QTest::addColumn<QString>("place");
@@ -985,7 +1002,9 @@ private slots:
               "in the Trash, the data folder reached through a link", "in another user's folder",
               "below another user's folder", "in a folder anyone may write",
               "in a group folder another account has as its primary group",
-              "in a group folder whose access list names another user"})
+              "in a group folder whose access list names another user",
+              "in root's sticky folder anyone may write", "on a tmpfs",
+              "in a folder the system's rules clear"})
             QTest::addRow("%s, the own copy edited", place)
                 << place << QStringList{"mine"} << QStringList{};
         for (const char* place :
@@ -1080,6 +1099,9 @@ private slots:
     {
         QFETCH(uint, mode);
         QFETCH(bool, gone);
+        if ((mode & S_ISVTX) && ::geteuid() == 0)
+            QSKIP("as root, a sticky folder of one's own that anyone may write is one the system "
+                  "clears");
         TempTree tree;
         for (const char* folder : {"usbcopy", "backup"}) {
             tree.file(QString(folder) + "/budget.ods", "the year's figures");
@@ -1144,26 +1166,34 @@ private slots:
 
     // A deletion is left while it holds a member (a file, or a folder with what it holds),
     // as the window leaves one that waits on a disk. Until it has ended, no other deletion
-    // counts on that member staying: a copy it would keep stays, and says why. The left
-    // deletion itself removes nothing more; once it has ended the copy may go.
+    // counts on that member staying, even under another name (the share mounted twice, here a
+    // link to it): a copy it would keep stays, and says why. The left deletion itself removes
+    // nothing more; once it has ended the copy may go.
     void leftDeletionsMemberIsNoKeeper_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("otherName");
         const char* names[] = {"trash", "permanent", "move"};
         for (int method : {0, 1, 2})
             for (bool folder : {false, true})
-                QTest::addRow("%s, %s held", names[method], folder ? "folder" : "file")
-                    << method << folder;
+                for (bool otherName : {false, true})
+                    QTest::addRow("%s, %s held%s", names[method], folder ? "folder" : "file",
+                                  otherName ? ", kept under another name" : "")
+                        << method << folder << otherName;
     }
     void leftDeletionsMemberIsNoKeeper()
     {
         QFETCH(int, method);
         QFETCH(bool, folder);
+        QFETCH(bool, otherName);
         TempTree tree;
         TrashContents::empty();
-        // The left deletion holds `held`; the other one would keep `keeper` for `copy`.
+        // The left deletion holds `held`; the other one would keep `keeper` (or `kept`, the
+        // same file through a link) for `copy`.
         const QString keeper = tree.file("share/a/x.txt", "same");
+        const QString kept =
+            otherName ? tree.symlink("mount2", tree.path("share")) + "/a/x.txt" : keeper;
         const QString copy = tree.file("local/x.txt", "same");
         const QString otherFolder = tree.folder("other/a");
         tree.file("other/a/x.txt", "same");
@@ -1212,9 +1242,10 @@ private slots:
         TImageDeleteWorker other;
         other.deleteMode = method;
         other.targetFolder = tree.path("moved");
-        other.files = {{"copies", {keeper, copy}}};
+        other.files = {{"copies", {kept, copy}}};
         other.selected = {{"copies", {copy}}};
         QSignalSpy skipped(&other, &TImageDeleteWorker::deletionSkipped);
+        store->setGroup("copies", {kept, copy});
         QVERIFY(runInThread(&other).done);
         QVERIFY(QFileInfo::exists(copy));
         QCOMPARE(skipped.size(), 1);
@@ -1230,7 +1261,7 @@ private slots:
         TImageDeleteWorker after;
         after.deleteMode = method;
         after.targetFolder = tree.path("moved");
-        after.files = {{"copies", {keeper, copy}}};
+        after.files = {{"copies", {kept, copy}}};
         after.selected = {{"copies", {copy}}};
         QVERIFY(runInThread(&after).done);
         QVERIFY(!QFileInfo::exists(copy));

@@ -1,7 +1,16 @@
 #include "EntryState.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
+
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -27,6 +36,53 @@ QByteArray headOf(int fd)
     }
     head.truncate(total);
     return head.isNull() ? QByteArray("") : head;
+}
+
+// A mount as the kernel tells it apart while it is mounted.
+struct MountKey
+{
+    dev_t device;
+    quint64 mountId;
+    std::array<int, 2> fsid;
+    bool operator==(const MountKey&) const = default;
+};
+
+size_t qHash(const MountKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, quint64(key.device), key.mountId, key.fsid[0], key.fsid[1]);
+}
+
+QMutex mountsMutex;
+QHash<MountKey, bool> mounts; // whether inode numbers follow files there
+
+// Whether inode numbers in the folder open as dirFd follow a file through a rename (a file
+// system that numbers files, as exfat-fuse does) or not (one whose library numbers names): a
+// file of its own is made there, renamed and removed. Nothing when the folder takes no file.
+std::optional<bool> numbersFollowFiles(int dirFd)
+{
+    const QByteArray name =
+        ".tessaro-probe-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    const QByteArray renamed = name + "-moved";
+    const int fd = ::openat(dirFd, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::nullopt;
+    ::close(fd);
+    struct stat before;
+    struct stat after;
+    const bool looked = ::fstatat(dirFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) == 0;
+    // Nothing is replaced: a file system that takes no flag is asked only while the name is free.
+    bool moved = looked && ::renameat2(dirFd, name.constData(), dirFd, renamed.constData(),
+                                       RENAME_NOREPLACE) == 0;
+    if (looked && !moved && errno == EINVAL &&
+        ::fstatat(dirFd, renamed.constData(), &after, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        moved = ::renameat(dirFd, name.constData(), dirFd, renamed.constData()) == 0;
+    const bool seen =
+        moved && ::fstatat(dirFd, renamed.constData(), &after, AT_SYMLINK_NOFOLLOW) == 0;
+    ::unlinkat(dirFd, moved ? renamed.constData() : name.constData(), 0);
+    if (!seen)
+        return std::nullopt;
+    return before.st_ino == after.st_ino;
 }
 
 // Not blocking: a pipe put in the file's place is refused, never waited on.
@@ -68,7 +124,25 @@ EntryState EntryState::heldAt(int dirFd, const char* name) const
 bool EntryState::numbersNames(int fd)
 {
     struct statfs fs;
-    return ::fstatfs(fd, &fs) == 0 && fs.f_type == fuseMagic;
+    if (::fstatfs(fd, &fs) != 0 || fs.f_type != fuseMagic)
+        return false;
+    struct statx mount;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &mount) != 0)
+        return true;
+    const MountKey key{makedev(mount.stx_dev_major, mount.stx_dev_minor),
+                       (mount.stx_mask & STATX_MNT_ID) ? mount.stx_mnt_id : 0,
+                       {fs.f_fsid.__val[0], fs.f_fsid.__val[1]}};
+    {
+        const QMutexLocker locker(&mountsMutex);
+        if (const auto known = mounts.constFind(key); known != mounts.cend())
+            return !known.value();
+    }
+    const std::optional<bool> follow = numbersFollowFiles(fd);
+    if (!follow)
+        return true;
+    const QMutexLocker locker(&mountsMutex);
+    mounts.insert(key, *follow);
+    return !*follow;
 }
 
 bool EntryState::sameHead(int fd) const

@@ -21,7 +21,8 @@ struct EntryState
     // A FUSE file system whose library numbers names rather than files (without its use_ino
     // option) gives an entry another inode number under another name and may renumber it at any
     // lookup. There the number is not compared: what is relied on instead is the device, the
-    // size, the times and, for a file, its first block.
+    // size, the times and, for a file, its first block. Where a FUSE file system's numbers
+    // follow files (exfat-fuse), they are compared as anywhere else.
     bool byName = false;
     QByteArray head = {}; // a file's first block, where byName
 
@@ -32,9 +33,10 @@ struct EntryState
     }
     // The entry name of the folder open as dirFd, looked at there (nothing when it cannot be).
     static EntryState at(int dirFd, const char* name);
-    // True on a file system whose inode numbers cannot be relied on (FUSE); fd is of anything
-    // on it.
-    static bool numbersNames(int fd);
+    // True on a file system whose inode numbers cannot be relied on: a FUSE mount where a
+    // renamed file does not keep its number. Learnt once per mount, by renaming a file of its
+    // own in the folder open as dirFd; a folder that takes no file counts as such a mount.
+    static bool numbersNames(int dirFd);
 
     // The same entry, whatever became of it since.
     bool sameObject(const struct stat& st) const

@@ -132,18 +132,21 @@ RemovalRights::User RemovalRights::User::lookUp(uid_t uid, const QString& passwd
             primary = found->pw_gid;
         }
     }
-    // Any other account whose primary group it is writes with the group's rights as well.
+    // Any other account whose primary group it is writes with the group's rights as well; one
+    // of the user's name is given the groups that list the name at login.
     QSet<gid_t> othersPrimary;
+    QSet<QByteArray> othersNames;
     const bool accountsRead = eachAccount(passwdFile, [&](const passwd& account) {
         if (account.pw_uid != uid) {
             othersPrimary.insert(account.pw_gid);
+            othersNames.insert(QByteArray(account.pw_name));
         } else if (!known) {
             known = true;
             name = account.pw_name;
             primary = account.pw_gid;
         }
     });
-    if (!accountsRead || !known || othersPrimary.contains(primary))
+    if (!accountsRead || !known || othersPrimary.contains(primary) || othersNames.contains(name))
         return user;
     // Every entry of the group's id (a group may be listed by more than one source) is named
     // after the user and has no other member.
@@ -178,7 +181,12 @@ bool RemovalRights::onlyUser(const QList<Folder>& folders, const User& user)
     return std::all_of(folders.cbegin(), folders.cend(), [&user](const Folder& folder) {
         const bool othersWrite =
             (folder.mode & S_IWOTH) || ((folder.mode & S_IWGRP) && groupIsOthers(folder, user));
-        return trusted(folder.owner, user) && (!othersWrite || (folder.mode & S_ISVTX));
+        // Root's folders that anyone may write, sticky as /tmp and /var/tmp are, are the
+        // system's to clear.
+        const bool systemClears =
+            folder.owner == 0 && (folder.mode & S_IWOTH) && (folder.mode & S_ISVTX);
+        return trusted(folder.owner, user) && (!othersWrite || (folder.mode & S_ISVTX)) &&
+               !systemClears;
     });
 }
 

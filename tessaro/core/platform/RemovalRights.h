@@ -9,7 +9,8 @@
 // that holds an entry may remove or rename it; whoever may write a folder further up may move
 // the whole branch out of the user's reach or put another in its place, so every folder up to
 // the root counts. The sticky bit leaves an entry to its owner and the folder's owner. Root may
-// do anything anyway and is no one else here.
+// do anything anyway and is no one else here, but a folder of root's that anyone may write, with
+// the sticky bit (as /tmp and /var/tmp), is one the system clears.
 class RemovalRights
 {
 public:
@@ -24,8 +25,8 @@ public:
     };
 
     // The user who asks and, when there is one, the group of the user alone (a private group:
-    // named after the user, the user's primary group, no other member, and no other account's
-    // primary group).
+    // named after the user, the user's primary group, no other member, no other account's
+    // primary group, and no other account of the user's name).
     struct User
     {
         uid_t uid = 0;

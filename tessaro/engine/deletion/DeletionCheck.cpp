@@ -1,5 +1,6 @@
 #include "DeletionCheck.h"
 
+#include "ClearedFolders.h"
 #include "FileOps.h"
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
@@ -158,10 +159,7 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     if (store->isFolderGroup(key))
         return folderReasonToKeep(path, store->groupFiles(key), chosenAnywhere, chosenHere,
                                   cancelled);
-    QStringList files;
-    for (const QString& member : members)
-        files << store->entryPath(key, member);
-    if (const QString why = unendedReason(files); !why.isEmpty())
+    if (const QString why = unendedReason(); !why.isEmpty())
         return why;
     if (const QString why = diskReason(path); !why.isEmpty())
         return why;
@@ -244,8 +242,9 @@ bool DeletionCheck::canStay(const QString& path, bool followLink)
     if (place.realPath.isEmpty() || LongPath::lstat(QFile::encodeName(place.realPath), &st) != 0)
         return true;
     const uid_t user = ::geteuid();
-    const bool onlyUser =
-        st.st_uid == user && RemovalRights::onlyUser(QFileInfo(place.realPath).path());
+    const bool onlyUser = st.st_uid == user &&
+                          RemovalRights::onlyUser(QFileInfo(place.realPath).path()) &&
+                          !ClearedFolders::clears(place.realPath);
     return canStay(place, st.st_uid, onlyUser, user);
 }
 
@@ -315,9 +314,9 @@ QString DeletionCheck::diskReason(const QString& path, bool folder)
                        store->scanFolderSource() == TFileData::FolderSource::OwnScan);
 }
 
-QString DeletionCheck::unendedReason(const QStringList& members)
+QString DeletionCheck::unendedReason()
 {
-    const QString going = LeftRemovals::touchingAny(members);
+    const QString going = LeftRemovals::anyInHand();
     if (going.isEmpty())
         return {};
     return QCoreApplication::translate("DeletionCheck",
@@ -340,7 +339,7 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
                                           const std::atomic<bool>* cancelled,
                                           CheckedFolder* checked)
 {
-    if (const QString why = unendedReason(folders); !why.isEmpty())
+    if (const QString why = unendedReason(); !why.isEmpty())
         return why;
     if (const QString why = diskReason(path, true); !why.isEmpty())
         return why;

@@ -18,8 +18,8 @@ public:
     // Why `path`, a member of group `key` (`members`: paths, similar-image entries or the
     // group's folders, as they are now), must stay; empty when it may go. A member stays when it
     // is chosen nowhere (`chosenAnywhere`).
-    // - A deletion left before its end may still remove a member (LeftRemovals): the group
-    //   waits until it has ended.
+    // - A deletion left before its end may still remove an entry (LeftRemovals): every group
+    //   waits until it has ended, since a path never proves that a copy is not that entry.
     // - It is gone already: removing it would remove nothing, so it is never counted as done.
     // - It lies outside the folders the results were found in, where it really is (a link
     //   along its path does not bring it inside).
@@ -53,8 +53,8 @@ public:
 
     // Whether a copy at `place`, owned by `owner`, can be relied on to stay when `user` removes
     // the others: not in a trash, which may be emptied; the user's own; and where only the user
-    // may take it away (`onlyUser`, RemovalRights of the folders that hold it). Anything else
-    // may go at any time.
+    // may take it away (`onlyUser`, RemovalRights of the folders that hold it, and no folder the
+    // system clears: ClearedFolders). Anything else may go at any time.
     static bool canStay(const Trash::Place& place, uid_t owner, bool onlyUser, uid_t user);
     // The same for the copy at `path` as it is now, where it really is: a link at its end is
     // followed unless `followLink` is false (a link that holds as a link). Never one a deletion
@@ -83,10 +83,9 @@ public:
     // the user's own (`foundByOwnScan`) does.
     static QString ownerReason(uid_t owner, uid_t user, bool foundByOwnScan);
 
-    // Why no member of a group with these `members` (files or folders) may go now: a deletion
-    // left before its end may still remove one of them, or something in or around one. Empty
-    // when none; looks at no disk.
-    static QString unendedReason(const QStringList& members);
+    // Why nothing may go now: a deletion left before its end may still remove an entry, which
+    // a copy meant to stay may be under another name. Empty when none; looks at no disk.
+    static QString unendedReason();
 
     struct Tree;
 

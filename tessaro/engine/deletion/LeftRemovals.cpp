@@ -35,21 +35,8 @@ bool LeftRemovals::mayGo(const QString& path)
     return false;
 }
 
-QString LeftRemovals::touching(const QString& path)
-{
-    return touchingAny({path});
-}
-
-QString LeftRemovals::touchingAny(const QStringList& paths)
+QString LeftRemovals::anyInHand()
 {
     const QMutexLocker locker(&mutex);
-    if (inHand.isEmpty())
-        return {};
-    for (const QString& path : paths) {
-        const QString clean = QDir::cleanPath(path);
-        for (const QString& going : std::as_const(inHand))
-            if (pathIsSameOrInside(clean, going) || pathIsSameOrInside(going, clean))
-                return going;
-    }
-    return {};
+    return inHand.isEmpty() ? QString() : *inHand.cbegin();
 }

@@ -5,8 +5,9 @@
 
 // What deletions that were left before their end may still remove: the entry each had in hand
 // when it was left (a folder with all it holds), until its worker is done with it. Until then
-// no check counts on such an entry staying, and no deletion of a group touching it starts.
-// Any thread; never looks at a disk.
+// no check counts on such an entry staying, and no deletion starts at all: a path never proves
+// that a file is not one of those under another name (a share mounted twice, a link, a bind
+// mount). Any thread; never looks at a disk.
 class LeftRemovals
 {
 public:
@@ -17,9 +18,6 @@ public:
 
     // True when `path` is an entry a left deletion may still remove, or lies in one.
     static bool mayGo(const QString& path);
-    // The entry a left deletion may still remove that `path` is, lies in or holds; empty when
-    // there is none.
-    static QString touching(const QString& path);
-    // The same for the first of `paths` that touches one.
-    static QString touchingAny(const QStringList& paths);
+    // An entry a left deletion may still remove; empty when there is none.
+    static QString anyInHand();
 };

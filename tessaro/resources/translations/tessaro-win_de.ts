@@ -1062,8 +1062,8 @@
         <translation>Der Ordner konnte nicht gelöscht werden: %1</translation>
     </message>
     <message>
-        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
-        <translation>Ein früherer, abgebrochener Löschvorgang ist noch nicht beendet und könnte %1 noch entfernen. Seine Gruppe kann erst gelöscht werden, wenn er beendet ist; versuchen Sie es später erneut.</translation>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Nothing can be deleted until it has ended; try again later.</source>
+        <translation>Ein früherer, abgebrochener Löschvorgang ist noch nicht beendet und könnte %1 noch entfernen. Bis er beendet ist, kann nichts gelöscht werden; versuchen Sie es später erneut.</translation>
     </message>
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>

@@ -1062,8 +1062,8 @@
         <translation>No se pudo eliminar la carpeta: %1</translation>
     </message>
     <message>
-        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
-        <translation>Una eliminación anterior que se canceló aún no ha terminado y todavía podría quitar %1. Su grupo no se puede eliminar hasta que termine; inténtelo de nuevo más tarde.</translation>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Nothing can be deleted until it has ended; try again later.</source>
+        <translation>Una eliminación anterior que se canceló aún no ha terminado y todavía podría quitar %1. No se puede eliminar nada hasta que termine; inténtelo de nuevo más tarde.</translation>
     </message>
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>

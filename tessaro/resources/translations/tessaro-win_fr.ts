@@ -1062,8 +1062,8 @@
         <translation>Impossible de supprimer le dossier : %1</translation>
     </message>
     <message>
-        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
-        <translation>Une suppression antérieure qui a été arrêtée n&apos;est pas encore terminée et pourrait encore supprimer %1. Son groupe ne peut pas être supprimé avant qu&apos;elle soit terminée ; réessayez plus tard.</translation>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Nothing can be deleted until it has ended; try again later.</source>
+        <translation>Une suppression antérieure qui a été arrêtée n&apos;est pas encore terminée et pourrait encore supprimer %1. Rien ne peut être supprimé avant qu&apos;elle soit terminée ; réessayez plus tard.</translation>
     </message>
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>

@@ -1062,8 +1062,8 @@
         <translation>Impossibile eliminare la cartella: %1</translation>
     </message>
     <message>
-        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
-        <translation>Un&apos;eliminazione precedente che è stata interrotta non è ancora terminata e potrebbe ancora rimuovere %1. Il suo gruppo non può essere eliminato finché non è terminata; riprova più tardi.</translation>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Nothing can be deleted until it has ended; try again later.</source>
+        <translation>Un&apos;eliminazione precedente che è stata interrotta non è ancora terminata e potrebbe ancora rimuovere %1. Non è possibile eliminare nulla finché non è terminata; riprova più tardi.</translation>
     </message>
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>

@@ -1054,8 +1054,8 @@
         <translation>フォルダーを削除できませんでした: %1</translation>
     </message>
     <message>
-        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
-        <translation>中止された以前の削除がまだ終わっておらず、%1 を削除する可能性があります。終わるまでそのグループは削除できません。しばらくしてからもう一度お試しください。</translation>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Nothing can be deleted until it has ended; try again later.</source>
+        <translation>中止された以前の削除がまだ終わっておらず、%1 を削除する可能性があります。終わるまで何も削除できません。しばらくしてからもう一度お試しください。</translation>
     </message>
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>

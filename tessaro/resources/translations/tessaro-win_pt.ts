@@ -1062,8 +1062,8 @@
         <translation>Não foi possível eliminar a pasta: %1</translation>
     </message>
     <message>
-        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Its group cannot be deleted until it has ended; try again later.</source>
-        <translation>Uma eliminação anterior que foi interrompida ainda não terminou e ainda pode remover %1. O seu grupo não pode ser eliminado até que termine; tente novamente mais tarde.</translation>
+        <source>An earlier deletion that was stopped has not ended yet and may still remove %1. Nothing can be deleted until it has ended; try again later.</source>
+        <translation>Uma eliminação anterior que foi interrompida ainda não terminou e ainda pode remover %1. Não é possível eliminar nada até que termine; tente novamente mais tarde.</translation>
     </message>
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>

@@ -1029,24 +1029,18 @@ bool ResultForm::confirmPermanent()
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool ResultForm::refuseUnended(const QStringList& keys)
+bool ResultForm::refuseUnended()
 {
-    TFileData* store = TFileData::instance();
-    for (const QString& key : keys) {
-        const QString going = LeftRemovals::touchingAny(
-            store->isFolderGroup(key) ? store->groupFiles(key) : store->memberPaths(key));
-        if (going.isEmpty())
-            continue;
-        log(QStringLiteral("Refused to delete in group %1: a left deletion may still remove %2")
-                .arg(key, going));
-        TDialogs::warning(this, tr("Warning"),
-                          plain(tr("An earlier deletion that was stopped has not ended yet and "
-                                   "may still remove %1. Its group cannot be deleted until it has "
-                                   "ended; try again later.")
-                                    .arg(going)));
-        return true;
-    }
-    return false;
+    const QString going = LeftRemovals::anyInHand();
+    if (going.isEmpty())
+        return false;
+    log(QStringLiteral("Refused to delete: a left deletion may still remove %1").arg(going));
+    TDialogs::warning(this, tr("Warning"),
+                      plain(tr("An earlier deletion that was stopped has not ended yet and may "
+                               "still remove %1. Nothing can be deleted until it has ended; try "
+                               "again later.")
+                                .arg(going)));
+    return true;
 }
 
 void ResultForm::initDelButtonMenu()
@@ -1162,7 +1156,7 @@ void ResultForm::onBtnDeletedClick(QModelIndex index)
         deleteCloudFile(key, path);
         return;
     }
-    if (refuseUnended({key}) || (mode.method == TFileDeleter::Permanent && !confirmPermanent()))
+    if (refuseUnended() || (mode.method == TFileDeleter::Permanent && !confirmPermanent()))
         return;
     deleteFromGroup(Road::Single, key, {path});
 }
@@ -1224,7 +1218,7 @@ void ResultForm::onMenuDeleteGroup(QString key, int row, int count)
         deleteCloudGroup(key, selected);
         return;
     }
-    if (refuseUnended({key}) || (mode.method == TFileDeleter::Permanent && !confirmPermanent()))
+    if (refuseUnended() || (mode.method == TFileDeleter::Permanent && !confirmPermanent()))
         return;
     log(QStringLiteral("onMenuDeleteGroup. DeleteMode:%1. Remove Path:%2. files:[%3]")
             .arg(mode.method)
@@ -1307,7 +1301,7 @@ void ResultForm::on_btn_delete_clicked()
         deleteAllCloud(files, selected, total);
         return;
     }
-    if (refuseUnended(selected.keys()))
+    if (refuseUnended())
         return;
     const RemovalMode mode = deleteMode();
     QString question;

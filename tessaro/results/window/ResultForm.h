@@ -212,9 +212,9 @@ private:
     void setDeletionMarker(int value);
     // True when the user agrees to a permanent deletion.
     bool confirmPermanent();
-    // Refuses, and says why, a local deletion of groups `keys` while a deletion that was left
-    // before its end may still remove one of their members; true when it refused.
-    bool refuseUnended(const QStringList& keys);
+    // Refuses, and says why, any local deletion while a deletion that was left before its end
+    // may still remove an entry; true when it refused.
+    bool refuseUnended();
     // Asks before a cloud deletion that leaves some group without any copy; true to go on.
     bool confirmEveryCopy(const QHash<QString, QStringList>& selected, const QStringList& keys);
     // The same question, `lost` groups losing every copy; true to go on.
