@@ -34,15 +34,6 @@ int headingLevel(const QString& name)
     return name[1].unicode() - u'0';
 }
 
-// Elements that stand as blocks of their own: what they hold begins a new paragraph.
-bool isBlock(const QString& name)
-{
-    return is(name, {"p",       "div",     "blockquote", "pre",        "section", "article",
-                     "header",  "footer",  "main",       "nav",        "aside",   "table",
-                     "tr",      "caption", "dl",         "dt",         "dd",      "center",
-                     "address", "hr",      "figure",     "figcaption", "details", "summary"});
-}
-
 // Only addresses of the web are links; anything else is shown as the text it labels.
 QString linkTarget(const QString& href)
 {
@@ -85,8 +76,9 @@ void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
 
 bool KXReleaseNotes::IsMarkup(const QString& notes)
 {
-    // Plain notes may name a tag or an entity on any later line: that is text they are about.
-    return Qt::mightBeRichText(notes);
+    // Plain notes may name a tag or an entity anywhere after their start: that is text they
+    // are about. The reader's own rule decides, so the two never disagree.
+    return KXMarkupScanner::OpensMarkup(notes);
 }
 
 QString KXReleaseNotes::PlainText(const std::string& notes)
@@ -151,7 +143,7 @@ void KXReleaseNotes::Open(const KXMarkupScanner::Token& tag)
         m_itemPending = true;
     } else if (is(name, {"td", "th"})) {
         Space();
-    } else if (isBlock(name)) {
+    } else if (KXMarkupScanner::IsBlock(name)) {
         EndBlock();
     }
 }
@@ -179,7 +171,7 @@ void KXReleaseNotes::Close(const QString& name)
         m_itemPending = false;
     } else if (is(name, {"td", "th"})) {
         Space();
-    } else if (isBlock(name)) {
+    } else if (KXMarkupScanner::IsBlock(name)) {
         EndBlock();
     }
 }

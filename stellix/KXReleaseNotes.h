@@ -35,7 +35,7 @@ public:
 
     // Replaces what the document holds with the notes.
     static void Fill(QTextDocument& document, const std::string& notes);
-    // Whether the notes are markup: Qt's own test, which reads their start only.
+    // Whether the notes are markup, read from their start only.
     static bool IsMarkup(const QString& notes);
 
 private:

@@ -355,6 +355,27 @@ private slots:
         QTest::newRow("plain notes with a bracket on a later line")
             << "Faster\nFolders with <3 files"
             << "Faster\nFolders with <3 files";
+        // Plain notes may open with brackets and hold a ">" further down: what decides is an
+        // opening the reader would take as a document or a block.
+        for (const auto& [name, plainNotes] :
+             {std::pair{"a < b, then a > further down",
+                        "When a < b and b > c, a is kept (Settings > Language)\nThanks"},
+              std::pair{"keys named as tags", "Press <S> to start a scan\nand <B>, <I>, <U>, <A> "
+                                              "or <P> for the rest"},
+              std::pair{"opening with <3", "<3 thanks to everyone\nwho wrote in"},
+              std::pair{"a reference on the first line", "Type &lt; for <\nand &gt; for >"},
+              std::pair{"opening with a key", "<S> starts a scan\n<b>bold</b> stays as is"},
+              std::pair{"opening with a tag cut off", "<p kept as written"}}) {
+            QTest::newRow(name) << QString(plainNotes) << QString(plainNotes);
+        }
+        QTest::newRow("a document with its doctype")
+            << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>T</title></head>"
+               "<body><h1>New</h1><p>a &gt; b</p></body></html>"
+            << "New\na > b";
+        QTest::newRow("a document opening with a comment") << "<!-- notes -->\n<ul><li>a<li>b</ul>"
+                                                           << "a\nb";
+        QTest::newRow("a block element in capitals") << "<DIV>a</DIV><P>b"
+                                                     << "a\nb";
         const QString large =
             "<p>" + QString("\u00e9").repeated(KXReleaseNotes::maxRichBytes / 2) + "</p>";
         QTest::newRow("markup over the size bound is plain text") << large << large;
