@@ -1070,8 +1070,8 @@
         <translation>Das Laufwerk hat keinen Papierkorb, den dieses Programm verwenden darf.</translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>unbekannt</translation>
+        <source>How much storage space will be freed up is not known yet.</source>
+        <translation>Wie viel Speicherplatz freigegeben wird, ist noch nicht bekannt.</translation>
     </message>
 </context>
 <context>
