@@ -33,6 +33,15 @@ QString text(QWidget* window, const char* name)
     return findWidget<QLabel>(window, name)->text();
 }
 
+// Text of one code point a character, as shown with a break opportunity after each full word.
+QString broken(const QString& text)
+{
+    QString out;
+    for (qsizetype at = 0; at < text.size(); at += KXReleaseNotes::maxWordChars)
+        out += (at ? QString(u'\u200b') : QString()) + text.mid(at, KXReleaseNotes::maxWordChars);
+    return out;
+}
+
 // The first format or structure in the document that release notes may not bring, or nothing.
 QString outsideTheSubset(const QTextDocument* document)
 {
@@ -378,7 +387,9 @@ private slots:
                                                      << "a\nb";
         const QString large =
             "<p>" + QString("\u00e9").repeated(KXReleaseNotes::maxRichBytes / 2) + "</p>";
-        QTest::newRow("markup over the size bound is plain text") << large << large;
+        // Cut where its bytes reach the bound: "<p>" and two bytes a letter.
+        QTest::newRow("markup over the size bound is plain text")
+            << large << broken(large.left(3 + (KXReleaseNotes::maxPlainBytes - 3) / 2) + u'\u2026');
     }
     void releaseNotesKeepOnlyTheSubset()
     {
@@ -479,12 +490,19 @@ private slots:
     {
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("shown");
-        const qsizetype max = KXReleaseNotes::maxPlainChars;
-        QTest::newRow("letters") << QString(max * 8, u'a') << QString(max, u'a') + u'\u2026';
+        const qsizetype max = KXReleaseNotes::maxPlainBytes;
+        // A long run breaks as a word of markup does; so does one character as seen that takes
+        // more code points than such a word (a letter under every accent).
+        QTest::newRow("letters") << QString(max * 8, u'a')
+                                 << broken(QString(max, u'a') + u'\u2026');
         // The cut would fall between the two halves of a flag: the whole flag goes.
         QTest::newRow("a flag across the cut")
             << QString(max - 2, u'a') + QString("\U0001F1E9\U0001F1EA").repeated(max)
-            << QString(max - 2, u'a') + u'\u2026';
+            << broken(QString(max - 2, u'a') + u'\u2026');
+        // The bound is in bytes, as markup's: an accent takes two.
+        const QString accents = u'e' + QString(u'\u0301').repeated(max);
+        QTest::newRow("one letter under every accent")
+            << accents << broken(accents.left(max / 2) + u'\u2026');
     }
     void longPlainNotesAreCut()
     {
