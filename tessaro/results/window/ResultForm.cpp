@@ -94,6 +94,8 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     // than they are, in any language (a fixed label is as wide as its text once it has no
     // floor of its own).
     ui->label_4->setMinimumWidth(0);
+    // Nor a ceiling: the sentence for a size not known yet is longer than the usual ending.
+    ui->label_4->setMaximumWidth(QWIDGETSIZE_MAX);
     ui->horizontalLayout_8->setSizeConstraint(QLayout::SetMinimumSize);
     initUI();
     cloud = Nubilo::instance();
