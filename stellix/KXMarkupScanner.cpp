@@ -1,5 +1,7 @@
 #include "KXMarkupScanner.h"
 
+#include <algorithm>
+
 namespace Kolvex {
 
 namespace {
@@ -43,7 +45,48 @@ bool isSkippedElement(const QString& name)
     return name == QLatin1StringView("script") || name == QLatin1StringView("style") ||
            name == QLatin1StringView("title");
 }
+
+bool isOneOf(const QString& name, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&name](const char* one) { return name == QLatin1StringView(one); });
+}
+
+// Elements a document or a block of it opens with. Inline ones are left out: plain notes
+// naming a key ("<S> starts the scan") would read as markup.
+bool opensDocumentOrBlock(const QString& name)
+{
+    const bool heading = name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
+    return heading || KXMarkupScanner::IsBlock(name) || isSkippedElement(name) ||
+           isOneOf(name, {"html", "head", "body", "meta", "ul", "ol", "li"});
+}
 } // namespace
+
+bool KXMarkupScanner::IsBlock(const QString& name)
+{
+    return isOneOf(name, {"p",       "div",     "blockquote", "pre",        "section", "article",
+                          "header",  "footer",  "main",       "nav",        "aside",   "table",
+                          "tr",      "caption", "dl",         "dt",         "dd",      "center",
+                          "address", "hr",      "figure",     "figcaption", "details", "summary"});
+}
+
+bool KXMarkupScanner::OpensMarkup(const QString& text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    const QStringView rest = QStringView(text).sliced(at);
+    if (rest.startsWith(u"<!--") || rest.startsWith(u"<!doctype", Qt::CaseInsensitive) ||
+        rest.startsWith(u"<?xml", Qt::CaseInsensitive))
+        return true;
+    if (rest.size() < 2 || rest[0] != u'<' || !isAsciiLetter(rest[1]))
+        return false;
+    // The tag is read as the reader will read it: one it drops is no opening.
+    KXMarkupScanner scanner(text);
+    scanner.m_at = at;
+    Token tag;
+    return scanner.ReadTag(tag) && opensDocumentOrBlock(tag.text);
+}
 
 bool KXMarkupScanner::IsSpace(QChar c)
 {

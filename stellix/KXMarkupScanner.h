@@ -33,6 +33,13 @@ public:
 
     Token Next();
 
+    // Whether text is markup at all: after white space it opens with a doctype, a comment, an
+    // XML declaration or the tag of an element that begins a document or a block. Plain text
+    // may hold brackets anywhere after that ("a < b", "Press <S>", "<3 thanks").
+    static bool OpensMarkup(const QString& text);
+    // Elements that stand as blocks of their own: what they hold begins a new paragraph.
+    static bool IsBlock(const QString& name);
+
     static QString DecodeReferences(QStringView text);
     // The white space of markup, which separates words; other spaces are characters.
     static bool IsSpace(QChar c);

@@ -34,13 +34,63 @@ int headingLevel(const QString& name)
     return name[1].unicode() - u'0';
 }
 
-// Elements that stand as blocks of their own: what they hold begins a new paragraph.
-bool isBlock(const QString& name)
+// Plain text breaks only at its spaces. A longer run gets a break opportunity between the
+// characters a reader sees, as a word of markup does, and a character as seen that takes more
+// code points than a word may (a letter under thousands of accents) is split as well: each was
+// shaped and measured whole again for every line.
+QString withBreaks(const QString& text)
 {
-    return is(name, {"p",       "div",     "blockquote", "pre",        "section", "article",
-                     "header",  "footer",  "main",       "nav",        "aside",   "table",
-                     "tr",      "caption", "dl",         "dt",         "dd",      "center",
-                     "address", "hr",      "figure",     "figcaption", "details", "summary"});
+    constexpr QChar zeroWidthSpace(0x200B);
+    const int most = KXReleaseNotes::maxWordChars;
+    QString out;
+    out.reserve(text.size() + text.size() / most + 1);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int wordChars = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        graphemes.setPosition(at);
+        qsizetype end = graphemes.toNextBoundary();
+        if (end <= at || end > text.size())
+            end = text.size();
+        const QStringView seen = QStringView(text).sliced(at, end - at);
+        at = end;
+        if (seen.front().isSpace()) {
+            out += seen;
+            wordChars = 0;
+            continue;
+        }
+        if (wordChars >= most) {
+            out += zeroWidthSpace;
+            wordChars = 0;
+        }
+        ++wordChars;
+        for (qsizetype piece = 0; piece < seen.size();) {
+            qsizetype length = std::min<qsizetype>(most, seen.size() - piece);
+            if (piece + length < seen.size() && seen[piece + length - 1].isHighSurrogate())
+                --length;
+            if (piece > 0)
+                out += zeroWidthSpace;
+            out += seen.sliced(piece, length);
+            piece += length;
+        }
+    }
+    return out;
+}
+
+// How many of the text's UTF-16 units fit into so many bytes of UTF-8.
+qsizetype charsWithin(const QString& text, qsizetype bytes)
+{
+    qsizetype at = 0;
+    for (qsizetype used = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at].unicode();
+        used += unit < 0x80                    ? 1
+                : unit < 0x800                 ? 2
+                : QChar::isHighSurrogate(unit) ? 4
+                : QChar::isLowSurrogate(unit)  ? 0
+                                               : 3;
+        if (used > bytes)
+            break;
+    }
+    return at;
 }
 
 // Only addresses of the web are links; anything else is shown as the text it labels.
@@ -85,25 +135,31 @@ void KXReleaseNotes::Fill(QTextDocument& document, const std::string& notes)
 
 bool KXReleaseNotes::IsMarkup(const QString& notes)
 {
-    // Plain notes may name a tag or an entity on any later line: that is text they are about.
-    return Qt::mightBeRichText(notes);
+    // Plain notes may name a tag or an entity anywhere after their start: that is text they
+    // are about. The reader's own rule decides, so the two never disagree.
+    return KXMarkupScanner::OpensMarkup(notes);
 }
 
 QString KXReleaseNotes::PlainText(const std::string& notes)
 {
-    // Cut before converting: the notes may be of any length.
-    const std::size_t cut = std::min(notes.size(), std::size_t(maxPlainChars) * 4);
+    // Cut before converting: the notes may be of any length. A little past the bound is read,
+    // so that the cut can tell whether a character as seen goes on there.
+    const std::size_t cut = std::min(notes.size(), std::size_t(maxPlainBytes) + 16);
     QString text = QString::fromUtf8(notes.data(), qsizetype(cut));
-    if (text.size() > maxPlainChars || cut < notes.size()) {
-        // Between the characters a reader sees, never inside one.
+    const qsizetype limit = charsWithin(text, maxPlainBytes);
+    if (limit < text.size()) {
+        // Between the characters a reader sees, never inside one; but one that alone goes past
+        // the bound is cut between its code points.
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-        graphemes.setPosition(std::min(text.size(), maxPlainChars));
-        const qsizetype end =
+        graphemes.setPosition(limit);
+        qsizetype end =
             graphemes.isAtBoundary() ? graphemes.position() : graphemes.toPreviousBoundary();
-        text.truncate(std::max<qsizetype>(end, 0));
+        if (end <= 0)
+            end = limit > 0 && text[limit - 1].isHighSurrogate() ? limit - 1 : limit;
+        text.truncate(end);
         text += QChar(0x2026);
     }
-    return text;
+    return withBreaks(text);
 }
 
 void KXReleaseNotes::Read(KXMarkupScanner& scanner)
@@ -151,7 +207,7 @@ void KXReleaseNotes::Open(const KXMarkupScanner::Token& tag)
         m_itemPending = true;
     } else if (is(name, {"td", "th"})) {
         Space();
-    } else if (isBlock(name)) {
+    } else if (KXMarkupScanner::IsBlock(name)) {
         EndBlock();
     }
 }
@@ -179,7 +235,7 @@ void KXReleaseNotes::Close(const QString& name)
         m_itemPending = false;
     } else if (is(name, {"td", "th"})) {
         Space();
-    } else if (isBlock(name)) {
+    } else if (KXMarkupScanner::IsBlock(name)) {
         EndBlock();
     }
 }

@@ -23,7 +23,9 @@ class STELLIX_EXPORT KXReleaseNotes
 {
 public:
     static constexpr qsizetype maxRichBytes = 32 * 1024;
-    static constexpr qsizetype maxPlainChars = 32 * 1024;
+    // Plain notes are cut at the same number of bytes: laying text out costs by the code point,
+    // and characters of many bytes are as costly as markup's.
+    static constexpr qsizetype maxPlainBytes = maxRichBytes;
     static constexpr int maxListDepth = 4;
     static constexpr qsizetype maxLinkLength = 2048;
     // Each item added to a text list marks the whole list for layout again: a longer list goes
@@ -35,7 +37,7 @@ public:
 
     // Replaces what the document holds with the notes.
     static void Fill(QTextDocument& document, const std::string& notes);
-    // Whether the notes are markup: Qt's own test, which reads their start only.
+    // Whether the notes are markup, read from their start only.
     static bool IsMarkup(const QString& notes);
 
 private:

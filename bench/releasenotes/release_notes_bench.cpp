@@ -93,5 +93,13 @@ int main(int argc, char** argv)
     met &= measure("size bound of flags", filled("\U0001F1E9\U0001F1EA"));
     met &= measure("size bound of one letter's accents", filled("\u0301", "<p>e"));
     met &= measure("plain notes of 8 MB, one line", std::string(8 << 20, 'a'));
+    // Plain notes at their bound in characters, as one word of characters as seen: one letter
+    // under every accent, and Hangul written as its jamo (three code points a syllable).
+    met &= measure("plain notes of one letter's accents",
+                   "e" + repeated("\u0301", int(KXReleaseNotes::maxPlainBytes) - 1));
+    met &= measure("plain notes of Hangul jamo",
+                   repeated("\u1100\u1161\u11A8", int(KXReleaseNotes::maxPlainBytes) / 3));
+    met &= measure("plain notes of flags",
+                   repeated("\U0001F1E9\U0001F1EA", int(KXReleaseNotes::maxPlainBytes) / 4));
     return met ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
+#include "SelectedTotals.h"
 #include "TDialogs.h"
 #include "TFileData.h"
 #include "TUtils.h"
@@ -154,6 +155,9 @@ private:
                 groups->selectionModel()->setCurrentIndex(groups->model()->index(0, 0),
                                                           QItemSelectionModel::ClearAndSelect);
                 look(walk, QStringLiteral("results"), &results);
+                // While the size the selection frees is not known, a sentence of its own says so.
+                emit results.findChild<SelectedTotals*>()->bytesUnknown(1);
+                look(walk, QStringLiteral("results, freed size not known"), &results);
                 if (ResultWindowProbe::images(results)->rowCount() == 0)
                     walk.cutOff << QStringLiteral("results: the group's files did not show");
                 findWidget<QPushButton>(&results, "btn_right_list")->click();

@@ -33,6 +33,15 @@ QString text(QWidget* window, const char* name)
     return findWidget<QLabel>(window, name)->text();
 }
 
+// Text of one code point a character, as shown with a break opportunity after each full word.
+QString broken(const QString& text)
+{
+    QString out;
+    for (qsizetype at = 0; at < text.size(); at += KXReleaseNotes::maxWordChars)
+        out += (at ? QString(u'\u200b') : QString()) + text.mid(at, KXReleaseNotes::maxWordChars);
+    return out;
+}
+
 // The first format or structure in the document that release notes may not bring, or nothing.
 QString outsideTheSubset(const QTextDocument* document)
 {
@@ -355,9 +364,32 @@ private slots:
         QTest::newRow("plain notes with a bracket on a later line")
             << "Faster\nFolders with <3 files"
             << "Faster\nFolders with <3 files";
+        // Plain notes may open with brackets and hold a ">" further down: what decides is an
+        // opening the reader would take as a document or a block.
+        for (const auto& [name, plainNotes] :
+             {std::pair{"a < b, then a > further down",
+                        "When a < b and b > c, a is kept (Settings > Language)\nThanks"},
+              std::pair{"keys named as tags", "Press <S> to start a scan\nand <B>, <I>, <U>, <A> "
+                                              "or <P> for the rest"},
+              std::pair{"opening with <3", "<3 thanks to everyone\nwho wrote in"},
+              std::pair{"a reference on the first line", "Type &lt; for <\nand &gt; for >"},
+              std::pair{"opening with a key", "<S> starts a scan\n<b>bold</b> stays as is"},
+              std::pair{"opening with a tag cut off", "<p kept as written"}}) {
+            QTest::newRow(name) << QString(plainNotes) << QString(plainNotes);
+        }
+        QTest::newRow("a document with its doctype")
+            << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>T</title></head>"
+               "<body><h1>New</h1><p>a &gt; b</p></body></html>"
+            << "New\na > b";
+        QTest::newRow("a document opening with a comment") << "<!-- notes -->\n<ul><li>a<li>b</ul>"
+                                                           << "a\nb";
+        QTest::newRow("a block element in capitals") << "<DIV>a</DIV><P>b"
+                                                     << "a\nb";
         const QString large =
             "<p>" + QString("\u00e9").repeated(KXReleaseNotes::maxRichBytes / 2) + "</p>";
-        QTest::newRow("markup over the size bound is plain text") << large << large;
+        // Cut where its bytes reach the bound: "<p>" and two bytes a letter.
+        QTest::newRow("markup over the size bound is plain text")
+            << large << broken(large.left(3 + (KXReleaseNotes::maxPlainBytes - 3) / 2) + u'\u2026');
     }
     void releaseNotesKeepOnlyTheSubset()
     {
@@ -458,12 +490,19 @@ private slots:
     {
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("shown");
-        const qsizetype max = KXReleaseNotes::maxPlainChars;
-        QTest::newRow("letters") << QString(max * 8, u'a') << QString(max, u'a') + u'\u2026';
+        const qsizetype max = KXReleaseNotes::maxPlainBytes;
+        // A long run breaks as a word of markup does; so does one character as seen that takes
+        // more code points than such a word (a letter under every accent).
+        QTest::newRow("letters") << QString(max * 8, u'a')
+                                 << broken(QString(max, u'a') + u'\u2026');
         // The cut would fall between the two halves of a flag: the whole flag goes.
         QTest::newRow("a flag across the cut")
             << QString(max - 2, u'a') + QString("\U0001F1E9\U0001F1EA").repeated(max)
-            << QString(max - 2, u'a') + u'\u2026';
+            << broken(QString(max - 2, u'a') + u'\u2026');
+        // The bound is in bytes, as markup's: an accent takes two.
+        const QString accents = u'e' + QString(u'\u0301').repeated(max);
+        QTest::newRow("one letter under every accent")
+            << accents << broken(accents.left(max / 2) + u'\u2026');
     }
     void longPlainNotesAreCut()
     {

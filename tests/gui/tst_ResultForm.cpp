@@ -554,8 +554,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "lab_select")->text(), QStringLiteral("2"),
                                   10000);
         QVERIFY(w<QPushButton>(*form, "btn_delete")->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "lab_size")->text(), QStringLiteral("unknown"),
-                                  10000);
+        // A size not known is said in a sentence of its own, not put where the figure stands.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            w<QLabel>(*form, "label_4")->text(),
+            QStringLiteral("How much storage space will be freed up is not known yet."), 10000);
+        QVERIFY(w<QLabel>(*form, "lab_size")->isHidden());
 
         menuEntry(w<QPushButton>(*form, "btnMenu")->menu(), "Select Newest")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(store->selectedFiles("LOCAL"), QStringList{newer}, 10000);
@@ -566,6 +569,9 @@ private slots:
         StallingDisk::revive();
         QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(*form, "lab_size")->text(), formatSize(300 + 100),
                                   10000);
+        QVERIFY(!w<QLabel>(*form, "lab_size")->isHidden());
+        QCOMPARE(w<QLabel>(*form, "label_4")->text(),
+                 QStringLiteral("of storage space will be freed up."));
         QVERIFY(!dog.fired);
     }
 

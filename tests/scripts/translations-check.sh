@@ -68,6 +68,11 @@ expect pass "clean, with a text the list lets read as English" "" \
   "$(catalogue de "${clean[@]}")"
 expect fail "a text left equal to its English source" "Move to Trash" \
   "$(catalogue de "${clean[@]}" "$(message 'Move to Trash' 'Move to Trash')")"
+# The list lets a text read as English in the languages it names, and in no other.
+expect pass "a text the list lets read as English in its language" "" \
+  "$(catalogue it "${clean[@]}" "$(message 'File' 'File')")"
+expect fail "a text the list lets read as English in another language only" "File" \
+  "$(catalogue de "${clean[@]}" "$(message 'File' 'File')")"
 expect fail "a plural form left equal to its English source" "%n folder(s)" \
   "$(catalogue de "${clean[@]}" "$(plural '%n folder(s)' '%n Ordner' '%n folder(s)')")"
 expect fail "an unfinished translation" "Rescan" \

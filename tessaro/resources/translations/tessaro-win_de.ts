@@ -1067,11 +1067,11 @@
     </message>
     <message>
         <source>The drive it is on has no Trash that this program may use.</source>
-        <translation>Das Laufwerk, auf dem es liegt, hat keinen Papierkorb, den dieses Programm verwenden darf.</translation>
+        <translation>Das Laufwerk hat keinen Papierkorb, den dieses Programm verwenden darf.</translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>unbekannt</translation>
+        <source>How much storage space will be freed up is not known yet.</source>
+        <translation>Wie viel Speicherplatz freigegeben wird, ist noch nicht bekannt.</translation>
     </message>
 </context>
 <context>
@@ -1187,7 +1187,7 @@
     </message>
     <message>
         <source>it cannot move to another file system</source>
-        <translation>es kann nicht in ein anderes Dateisystem verschoben werden</translation>
+        <translation>ein Verschieben in ein anderes Dateisystem ist nicht möglich</translation>
     </message>
     <message>
         <source>it is a folder, not a file</source>
@@ -1211,7 +1211,7 @@
     </message>
     <message>
         <source>it is a symbolic link, or its path holds too many links</source>
-        <translation>es ist ein symbolischer Link, oder sein Pfad enthält zu viele Links</translation>
+        <translation>es ist ein symbolischer Link, oder der Pfad enthält zu viele Links</translation>
     </message>
     <message>
         <source>the name or the path is too long</source>

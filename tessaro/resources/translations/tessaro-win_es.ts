@@ -1070,8 +1070,8 @@
         <translation>La unidad en la que se encuentra no tiene una Papelera que este programa pueda usar.</translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>desconocido</translation>
+        <source>How much storage space will be freed up is not known yet.</source>
+        <translation>Aún no se sabe cuánto espacio se liberará.</translation>
     </message>
 </context>
 <context>

@@ -1070,8 +1070,8 @@
         <translation>Le lecteur sur lequel il se trouve n&apos;a pas de Corbeille que ce programme puisse utiliser.</translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>inconnu</translation>
+        <source>How much storage space will be freed up is not known yet.</source>
+        <translation>On ne sait pas encore combien d&apos;espace sera libéré.</translation>
     </message>
 </context>
 <context>

@@ -1070,8 +1070,8 @@
         <translation>L&apos;unità su cui si trova non ha un Cestino che questo programma possa usare.</translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>sconosciuto</translation>
+        <source>How much storage space will be freed up is not known yet.</source>
+        <translation>Non si sa ancora quanto spazio verrà liberato.</translation>
     </message>
 </context>
 <context>

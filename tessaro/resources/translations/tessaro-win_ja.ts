@@ -1062,8 +1062,8 @@
         <translation>この項目があるドライブには、このプログラムが使えるゴミ箱がありません。</translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>不明</translation>
+        <source>How much storage space will be freed up is not known yet.</source>
+        <translation>確保できる空き容量はまだわかりません。</translation>
     </message>
 </context>
 <context>

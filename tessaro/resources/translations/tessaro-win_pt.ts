@@ -1070,8 +1070,8 @@
         <translation>A unidade em que se encontra não tem um Lixo que este programa possa usar.</translation>
     </message>
     <message>
-        <source>unknown</source>
-        <translation>desconhecido</translation>
+        <source>How much storage space will be freed up is not known yet.</source>
+        <translation>Ainda não se sabe quanto espaço será libertado.</translation>
     </message>
 </context>
 <context>

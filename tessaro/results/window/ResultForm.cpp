@@ -94,6 +94,8 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
     // than they are, in any language (a fixed label is as wide as its text once it has no
     // floor of its own).
     ui->label_4->setMinimumWidth(0);
+    // Nor a ceiling: the sentence for a size not known yet is longer than the usual ending.
+    ui->label_4->setMaximumWidth(QWIDGETSIZE_MAX);
     ui->horizontalLayout_8->setSizeConstraint(QLayout::SetMinimumSize);
     initUI();
     cloud = Nubilo::instance();
@@ -150,8 +152,7 @@ ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
         showSelected(count, bytes);
         ui->btn_delete->setEnabled(count >= 1);
     });
-    connect(selectedTotals, &SelectedTotals::bytesUnknown, this,
-            [this] { ui->lab_size->setText(tr("unknown")); });
+    connect(selectedTotals, &SelectedTotals::bytesUnknown, this, [this] { showFreedBytes(-1); });
     loader = new GroupLoader(this);
     connect(loader, &GroupLoader::chunkLoaded, this,
             [this](const QList<GroupItem>& items, int files, qlonglong bytes, int progress) {
@@ -266,7 +267,18 @@ void ResultForm::onLoadComplated(int selectCount, qlonglong selectSize, int prog
 void ResultForm::showSelected(int count, qint64 bytes)
 {
     showSelectedCount(count);
-    ui->lab_size->setText(formatSize(bytes));
+    showFreedBytes(bytes);
+}
+
+void ResultForm::showFreedBytes(qint64 bytes)
+{
+    // A size not known yet is no figure to put into the sentence: it gets a sentence of its own.
+    const bool known = bytes >= 0;
+    ui->lab_size->setVisible(known);
+    if (known)
+        ui->lab_size->setText(formatSize(bytes));
+    ui->label_4->setText(known ? tr("of storage space will be freed up.")
+                               : tr("How much storage space will be freed up is not known yet."));
 }
 
 void ResultForm::showSelectedCount(int count)

@@ -153,6 +153,8 @@ private:
     // The selected files' number and size in the status line.
     void showSelected(int count, qint64 bytes);
     void showSelectedCount(int count);
+    // The bytes the selection frees, or a negative figure while they are not known.
+    void showFreedBytes(qint64 bytes);
     // The results changed: the statistics shown, or being counted, are of before.
     void markStatsStale();
     // Starts a rule's work on the pool its reads belong on.
