@@ -424,6 +424,8 @@ private slots:
                                  << false;
         QTest::newRow("GIF") << TestImages::redGif() << false;
         QTest::newRow("BMP") << TestImages::encode(photo, ".bmp") << false;
+        // A few kilobytes for 17.6 million pixels: no thumbnail is that large.
+        QTest::newRow("PNG over the pixel bound") << HostilePictures::blackPng(4200, 4200) << false;
         // Walked as their decoders walk them: each would be decoded within the memory the
         // test allows, and kept, were it only sized by its header.
         QTest::newRow("JPEG whose frame hides behind a stuffed zero")
