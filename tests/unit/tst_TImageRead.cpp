@@ -451,6 +451,8 @@ private slots:
         QFETCH(QString, line);
         const QString path = tree.file("hostile/" + name, content);
         LogCapture log;
+        AddressSpaceBudget budget(qint64(768) << 20);
+        QVERIFY(budget.isSet());
         int w = -1;
         int h = -1;
         QVERIFY(reader->readMat(path, w, h).empty());
