@@ -1,10 +1,9 @@
 #include "ThumbnailPicture.h"
 
+#include "DecoderWalk.h"
 #include "ImageCodecs.h"
 #include "ImageHeader.h"
 #include "JpegStream.h"
-
-#include <QBuffer>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -20,14 +19,11 @@ bool ThumbnailPicture::decodes(const QByteArray& bytes)
     // a kind that states no size up front (a compressed drawing) may unpack to any size.
     if (bytes.isEmpty() || bytes.size() > maxBytes || !isServiceKind(bytes))
         return false;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    const ImageHeader header = ImageHeader::read(buffer);
+    const ImageHeader header = DecoderWalk::headerOf(bytes);
     // A picture too large to be read whole is no thumbnail.
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (header.scaleWithin(maxPixels) != 1 || JpegStream::cutOff(data, size_t(bytes.size())))
+    if (header.scaleWithin(maxPixels) != 1 || JpegStream::cutOff(data, size_t(bytes.size())) ||
+        !DecoderWalk::refusal(bytes, header).isEmpty())
         return false;
     try {
         const cv::Mat encoded(1, int(bytes.size()), CV_8U, const_cast<unsigned char*>(data));

@@ -2,6 +2,8 @@
 #include "CloudServiceGate.h"
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
+#include "HostilePictures.h"
+#include "JpegStream.h"
 #include "Nubilo.h"
 #include "OneDriver.h"
 #include "TCloudThumbnailDownloader.h"
@@ -409,6 +411,8 @@ private slots:
         QTest::addColumn<bool>("kept");
         const cv::Mat photo = TestImages::photo(64, 48, 3);
         QTest::newRow("JPEG") << TestImages::encode(photo, ".jpg") << true;
+        QTest::newRow("progressive JPEG")
+            << HostilePictures::progressiveWithScans(JpegStream::maxScans) << true;
         QTest::newRow("PNG") << TestImages::encode(photo, ".png") << true;
         QTest::newRow("WebP") << TestImages::encode(photo, ".webp") << true;
         QTest::newRow("compressed drawing") << TestImages::svgzBomb(64 << 20) << false;
@@ -420,6 +424,16 @@ private slots:
                                  << false;
         QTest::newRow("GIF") << TestImages::redGif() << false;
         QTest::newRow("BMP") << TestImages::encode(photo, ".bmp") << false;
+        // A few kilobytes for 17.6 million pixels: no thumbnail is that large.
+        QTest::newRow("PNG over the pixel bound") << HostilePictures::blackPng(4200, 4200) << false;
+        // Walked as their decoders walk them: each would be decoded within the memory the
+        // test allows, and kept, were it only sized by its header.
+        QTest::newRow("JPEG whose frame hides behind a stuffed zero")
+            << HostilePictures::frameBehindStuffedZero(5000, 5000, false) << false;
+        QTest::newRow("JPEG of a thousand scans")
+            << HostilePictures::progressiveWithScans(1000) << false;
+        QTest::newRow("PNG whose text unpacks to 24 MB")
+            << HostilePictures::pngWithText("zTXt", 24, 1 << 20) << false;
     }
 
     void onlyTheServicesKindsOfPictureAreKept()

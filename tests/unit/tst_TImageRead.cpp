@@ -1,4 +1,5 @@
 #include "AddressSpaceBudget.h"
+#include "HostilePictures.h"
 #include "ImagingLog.h"
 #include "LogCapture.h"
 #include "ProcessReads.h"
@@ -430,6 +431,9 @@ private slots:
         QTest::newRow("progressive jpeg over the cap")
             << "q.jpg" << jpegHeader(0xC2, 12000, 9000)
             << "Image too large, skip. File: %1, Size: 12000x9000";
+        QTest::newRow("progressive jpeg behind a stuffed zero")
+            << "z.jpg" << HostilePictures::frameBehindStuffedZero(12000, 9000, true)
+            << "Image too large, skip. File: %1, Size: 12000x9000";
         QTest::newRow("junk named jpg")
             << "j.jpg" << QByteArray("\x13\x37junk junk junk") + QByteArray(4096, '\x5A')
             << "Image size unknown, skip. File: %1";
@@ -447,12 +451,58 @@ private slots:
         QFETCH(QString, line);
         const QString path = tree.file("hostile/" + name, content);
         LogCapture log;
+        AddressSpaceBudget budget(qint64(768) << 20);
+        QVERIFY(budget.isSet());
         int w = -1;
         int h = -1;
         QVERIFY(reader->readMat(path, w, h).empty());
         QVERIFY2(log.contains("[TImageRead]: " + line.arg(path)),
                  qPrintable(log.messages().join('\n')));
         QVERIFY(log.contains("[TReadImage]: " + line.arg(path)));
+        QVERIFY(!log.contains("imdecode") && !log.contains("read success"));
+        // Nor does Qt's reader get a JPEG or PNG over the bound (as for a preview).
+        if (content.startsWith("\xFF\xD8") || content.startsWith("\x89PNG"))
+            QVERIFY(!MemoryImageReader(path).load(ImageFile::qtDecodeBytes));
+    }
+
+    void walkedBeforeAnyDecoder_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("jpeg of a thousand scans")
+            << HostilePictures::progressiveWithScans(1000) << "1000 scans, more than 64";
+        QTest::newRow("png whose text unpacks to 24 MB")
+            << HostilePictures::pngWithText("zTXt", 24, 1 << 20)
+            << "ancillary chunks of more than 16777216 bytes";
+        QTest::newRow("png whose international text unpacks to 24 MB")
+            << HostilePictures::pngWithText("iTXt", 24, 1 << 20)
+            << "ancillary chunks of more than 16777216 bytes";
+    }
+
+    // A picture whose header is fine but whose decoder would go through thousands of scans or
+    // hold megabytes of text is refused on every road before a decoder gets it: OpenCV's from
+    // memory, the fallbacks, and Qt's reader.
+    void walkedBeforeAnyDecoder()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        const QString path = tree.file(QStringLiteral("walked/%1.%2")
+                                           .arg(QTest::currentDataTag())
+                                           .arg(bytes.startsWith("\xFF") ? "jpg" : "png"),
+                                       bytes);
+        LogCapture log;
+        AddressSpaceBudget budget(qint64(768) << 20);
+        QVERIFY(budget.isSet());
+        int w = 0;
+        int h = 0;
+        QVERIFY(reader->readMat(path, w, h).empty());
+        const QString line = "Not decoded, " + refusal + ". File: " + path;
+        QVERIFY2(log.contains("[TImageRead]: " + line), qPrintable(log.messages().join('\n')));
+        QVERIFY(log.contains("[TReadImage]: " + line));
+        MemoryImageReader source(path);
+        QVERIFY(source.recognised());
+        QVERIFY(!source.load(ImageFile::qtDecodeBytes));
+        QVERIFY(log.contains("[MemoryImageReader]: " + line));
         QVERIFY(!log.contains("imdecode") && !log.contains("read success"));
     }
 

@@ -68,7 +68,9 @@ void readJpeg(QIODevice& device, ImageHeader& header)
             at += 1;
             continue;
         }
-        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+        // A stuffed zero is data, which the decoder passes over as it does stray bytes.
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 ||
+            (marker >= 0xD0 && marker <= 0xD7)) {
             at += 2;
             continue;
         }

@@ -1,6 +1,9 @@
 #include "MemoryImageReader.h"
 
+#include "DecoderWalk.h"
+#include "ImageHeader.h"
 #include "ImagingLog.h"
+#include "TImageRead.h"
 
 namespace {
 
@@ -28,6 +31,22 @@ bool holdsImageElement(const QByteArray& text)
             return true;
     }
     return false;
+}
+
+// Why Qt's decoder must not have a JPEG's or PNG's bytes (see DecoderWalk); empty when it may,
+// and for other kinds. Of these two it reads only a sequential JPEG reduced, as OpenCV does.
+QString walkRefusal(const QByteArray& bytes)
+{
+    const ImageHeader header = DecoderWalk::headerOf(bytes);
+    if (!header.jpeg && !bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return {};
+    if (!header.isSized())
+        return QStringLiteral("size unknown");
+    if (header.scaleWithin(TImageRead::maxPixels) == 0)
+        return QStringLiteral("too large (%1x%2)")
+            .arg(header.size.width())
+            .arg(header.size.height());
+    return DecoderWalk::refusal(bytes, header);
 }
 
 } // namespace
@@ -89,6 +108,13 @@ QImageReader* MemoryImageReader::load(qint64 cap, const std::atomic_bool* cancel
         if (unbounded(m_bytes, m_format)) {
             refuse();
             m_recognised = false;
+            return nullptr;
+        }
+        if (const QString refusal = walkRefusal(m_bytes); !refusal.isEmpty()) {
+            m_bytes.clear();
+            m_recognised = false;
+            imagingLog(QStringLiteral("[MemoryImageReader]: Not decoded, %1. File: %2")
+                           .arg(refusal, m_path));
             return nullptr;
         }
         m_buffer.setBuffer(&m_bytes);

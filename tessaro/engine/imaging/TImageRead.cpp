@@ -1,5 +1,6 @@
 #include "TImageRead.h"
 
+#include "DecoderWalk.h"
 #include "ImageCodecs.h"
 #include "ImageFile.h"
 #include "ImageHeader.h"
@@ -136,10 +137,25 @@ QByteArray wholeFile(ImageFile& file, const QString& path, const QString& tag,
     return bytes;
 }
 
+// The bytes a decoder is about to get, walked as it will walk them (logged when refused).
+bool walkRefuses(const QByteArray& bytes, const ImageHeader& header, const QString& path,
+                 const QString& tag)
+{
+    const QString refusal = DecoderWalk::refusal(bytes, header);
+    if (!refusal.isEmpty())
+        imagingLog(QStringLiteral("%1Not decoded, %2. File: %3").arg(tag, refusal, path));
+    return !refusal.isEmpty();
+}
+
 // JPEG bytes decoded as JPEG only: left to guess, Qt's reader would hand other data to any
 // decoder it has, a compressed drawing's too, which unpacks without a bound.
-QImage jpegFromMemory(const QByteArray& bytes)
+QImage jpegFromMemory(const QByteArray& bytes, const QString& path)
 {
+    // Qt's reader decodes it whole.
+    const ImageHeader header = DecoderWalk::headerOf(bytes);
+    if (header.scaleWithin(TImageRead::maxPixels) != 1 ||
+        walkRefuses(bytes, header, path, QStringLiteral("[TReadImage]: ")))
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
@@ -271,6 +287,8 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
             return {};
         }
         file.device().close();
+        if (walkRefuses(bytes, header, path, QStringLiteral("[TImageRead]: ")))
+            return {};
         const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
         const qint64 total = bytes.size();
         if (JpegStream::cutOff(data, size_t(total))) {
@@ -332,6 +350,8 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
                     imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
                 return {};
             }
+            if (walkRefuses(bytes, header, path, tag))
+                return {};
         }
     }
     const cv::Mat encoded(1, int(bytes.size()), CV_8U, bytes.data());
@@ -537,7 +557,7 @@ QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool*
         return {};
     case LIBRAW_THUMBNAIL_JPEG:
         if (thumb.tlength > 0 && thumb.thumb) {
-            image = jpegFromMemory(QByteArray::fromRawData(thumb.thumb, int(thumb.tlength)));
+            image = jpegFromMemory(QByteArray::fromRawData(thumb.thumb, int(thumb.tlength)), path);
             if (!image.isNull() && statedValid)
                 image = image.scaled(int(statedW), int(statedH), Qt::KeepAspectRatio,
                                      Qt::SmoothTransformation);

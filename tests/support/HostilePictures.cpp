@@ -1,0 +1,127 @@
+#include "HostilePictures.h"
+
+#include "TestImages.h"
+
+#include <zlib.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <vector>
+
+namespace {
+
+QByteArray bigEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFF));
+    return out;
+}
+
+QByteArray jpeg(int width, int height, bool progressive)
+{
+    std::vector<uchar> out;
+    cv::imencode(".jpg", TestImages::photo(width, height, 3), out,
+                 {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0});
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+}
+
+// Where each segment of an encoder's JPEG starts, up to its first scan's header.
+qsizetype segmentAt(const QByteArray& bytes, quint8 marker)
+{
+    for (qsizetype at = 2; at + 4 <= bytes.size();) {
+        if (quint8(bytes[at + 1]) == marker)
+            return at;
+        if (quint8(bytes[at + 1]) == 0xDA)
+            return -1;
+        at += 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
+    }
+    return -1;
+}
+
+// The marker ending the entropy-coded data that starts at `at`.
+qsizetype nextMarker(const QByteArray& bytes, qsizetype at)
+{
+    for (; at + 1 < bytes.size(); ++at)
+        if (quint8(bytes[at]) == 0xFF && bytes[at + 1] != 0 &&
+            !(quint8(bytes[at + 1]) >= 0xD0 && quint8(bytes[at + 1]) <= 0xD7))
+            return at;
+    return bytes.size();
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    const QByteArray body = type + data;
+    const quint32 check =
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    return bigEndian(quint32(data.size()), 4) + body + bigEndian(check, 4);
+}
+
+} // namespace
+
+QByteArray HostilePictures::frameBehindStuffedZero(int width, int height, bool progressive)
+{
+    QByteArray real = jpeg(16, 16, progressive);
+    const qsizetype frame = segmentAt(real, progressive ? 0xC2 : 0xC0);
+    real.replace(frame + 5, 4, bigEndian(quint32(height), 2) + bigEndian(quint32(width), 2));
+    const QByteArray fakeFrame("\xFF\xC0\x00\x11\x08\x00\x01\x00\x01\x03\x01\x22\x00\x02\x11\x01"
+                               "\x03\x11\x01",
+                               19);
+    // The "length" after FF 00 takes such a reader from its own place to the fake frame.
+    return real.left(2) + QByteArray("\xFF\x00\x00\x06\xFF\xEF", 6) +
+           bigEndian(quint32(2 + fakeFrame.size()), 2) + fakeFrame + real.mid(2);
+}
+
+QByteArray HostilePictures::progressiveWithScans(int scans)
+{
+    const QByteArray real = jpeg(64, 48, true);
+    const qsizetype first = real.indexOf("\xFF\xDA");
+    const qsizetype end = nextMarker(real, first + 2);
+    QByteArray out = real.left(end);
+    for (int extra = scanCount(real); extra < scans; ++extra)
+        out += real.mid(first, end - first);
+    return out + real.mid(end);
+}
+
+int HostilePictures::scanCount(const QByteArray& jpeg)
+{
+    int scans = 0;
+    for (qsizetype at = jpeg.indexOf("\xFF\xDA"); at >= 0; at = jpeg.indexOf("\xFF\xDA", at + 2))
+        ++scans;
+    return scans;
+}
+
+QByteArray HostilePictures::pngWithText(const char* type, int chunks, int textBytes)
+{
+    const QByteArray text(textBytes, ' ');
+    QByteArray data = QByteArray("Comment", 8);
+    if (qstrcmp(type, "tEXt") == 0) {
+        data += text;
+    } else {
+        QByteArray packed(int(compressBound(uLong(text.size()))), Qt::Uninitialized);
+        uLongf packedSize = uLongf(packed.size());
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(text.constData()), uLong(text.size()), 9);
+        packed.truncate(int(packedSize));
+        // zTXt: method; iTXt: compressed, method, no language, no translated keyword.
+        data +=
+            qstrcmp(type, "zTXt") == 0 ? QByteArray(1, '\0') : QByteArray("\x01\x00\x00\x00", 4);
+        data += packed;
+    }
+    const QByteArray real = TestImages::encode(TestImages::photo(16, 16, 3), ".png");
+    const qsizetype afterHeader = 8 + 25;
+    QByteArray out = real.left(afterHeader);
+    const QByteArray chunk = pngChunk(type, data);
+    out.reserve(real.size() + chunks * chunk.size());
+    for (int i = 0; i < chunks; ++i)
+        out += chunk;
+    return out + real.mid(afterHeader);
+}
+
+QByteArray HostilePictures::blackPng(int width, int height)
+{
+    std::vector<uchar> out;
+    cv::imencode(".png", cv::Mat(height, width, CV_8U, cv::Scalar(0)), out,
+                 {cv::IMWRITE_PNG_BILEVEL, 1, cv::IMWRITE_PNG_COMPRESSION, 9});
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+// Small pictures built to make a decoder take far more than their size, or to hide what they
+// are from a reader that does not walk them as the decoder does. Each is a real picture the
+// decoders take, a few kilobytes long.
+class HostilePictures
+{
+public:
+    // A JPEG whose frame of width x height is passed over by a reader that takes the stuffed
+    // zero after the start marker for a segment: it lands on a 1 x 1 frame hidden in an APP15
+    // segment, which the decoder skips. Its scan holds the data of a 16 x 16 picture only.
+    static QByteArray frameBehindStuffedZero(int width, int height, bool progressive);
+    // A progressive JPEG of 64 x 48 with `scans` scans, its first scan repeated.
+    static QByteArray progressiveWithScans(int scans);
+    // A PNG of 16 x 16 carrying `chunks` chunks of `type` (tEXt, zTXt or iTXt) whose text is
+    // `textBytes` long each (compressed, for zTXt and iTXt).
+    static QByteArray pngWithText(const char* type, int chunks, int textBytes);
+    // A PNG of one bit a pixel, the whole of it black: a few kilobytes for millions of pixels.
+    static QByteArray blackPng(int width, int height);
+    // The number of scans in a JPEG built here.
+    static int scanCount(const QByteArray& jpeg);
+};
