@@ -117,6 +117,8 @@ private slots:
         QTest::newRow("unpacking stops past the bound")
             << HostilePictures::pngWithText("zTXt", 1000, 8 << 20) << 1000
             << qint64(PngStream::maxAncillaryBytes + 1) << true;
+        QTest::newRow("frames of an animation are not held")
+            << HostilePictures::pngWithText("fdAT", 2000, 10000) << 0 << qint64(0) << true;
         QTest::newRow("cut short") << HostilePictures::pngWithText("tEXt", 3, 1000).chopped(40) << 3
                                    << qint64(3 * 1008) << false;
     }

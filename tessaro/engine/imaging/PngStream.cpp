@@ -90,8 +90,10 @@ PngStream::Walk PngStream::walk(const unsigned char* data, size_t size)
             walk.ended = true;
             return walk;
         }
-        // Lower case first letter: an ancillary chunk.
-        if (type[0] & 0x20) {
+        // Lower case first letter: an ancillary chunk. An animation's frames are chunks the
+        // decoders know nothing of and skip without keeping: they cost nothing to hold.
+        if ((type[0] & 0x20) && !isType(type, "fdAT") && !isType(type, "fcTL") &&
+            !isType(type, "acTL")) {
             ++walk.ancillaryChunks;
             const size_t start = compressedStart(type, content, available);
             const std::int64_t left = maxAncillaryBytes - walk.ancillaryBytes;
