@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QRunnable>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -72,28 +73,44 @@ private:
         // The job and its answer change threads only through the pool's and the event queue's
         // locks inside Qt, which the thread sanitizer cannot see: each is built whole before it
         // is handed over, and the hand-over is told.
-        std::function<void()> job = [current, mine, to, work = std::move(work),
-                                     answer = std::move(answer)]() mutable {
-            // First, before the job reads anything it was given.
-            HandOver::take(&jobs);
-            const Stale stale = [current, mine] { return current->load() != mine; };
-            auto result = work(stale);
-            if (stale())
-                return;
-            auto* delivery = new Delivery(
-                [current, mine, to, answer = std::move(answer), result = std::move(result)] {
-                    if (to && current->load() == mine)
-                        answer(result);
-                });
-            HandOver::give(delivery);
-            // To an object of the GUI thread that outlives every window; the receiver is looked
-            // at there, where it can only go away between events.
-            QCoreApplication::postEvent(deliveries(), delivery);
-        };
+        auto* job = new Job(
+            [current, mine, to, work = std::move(work), answer = std::move(answer)]() mutable {
+                const Stale stale = [current, mine] { return current->load() != mine; };
+                auto result = work(stale);
+                if (stale())
+                    return;
+                auto* delivery = new Delivery(
+                    [current, mine, to, answer = std::move(answer), result = std::move(result)] {
+                        if (to && current->load() == mine)
+                            answer(result);
+                    });
+                HandOver::give(delivery);
+                // To an object of the GUI thread that outlives every window; the receiver is looked
+                // at there, where it can only go away between events.
+                QCoreApplication::postEvent(deliveries(), delivery);
+            });
         deliveries();
-        HandOver::give(&jobs);
-        pool->start(std::move(job));
+        HandOver::give(job);
+        pool->start(job);
     }
+
+    // A job goes to its pool as a runnable of its own, and the runnable is the token of its
+    // hand-over: run() has it without reading anything it was given. A token shared by all jobs
+    // would order a job after whatever the GUI thread wrote before it started any later job, on
+    // any pool, and hide races the sanitizer should see.
+    class Job : public QRunnable
+    {
+    public:
+        explicit Job(std::function<void()> body) : body(std::move(body)) {}
+        void run() override
+        {
+            HandOver::take(this);
+            body();
+        }
+
+    private:
+        std::function<void()> body;
+    };
 
     // An answer on its way to the GUI thread.
     class Delivery : public QEvent
@@ -131,10 +148,6 @@ private:
         }();
         return object;
     }
-
-    // What the sanitizer is told a job's hand-over goes through: one for all jobs, as a job
-    // cannot read a token of its own before it has taken over what it was given.
-    static inline char jobs = 0;
 
     std::shared_ptr<std::atomic<quint64>> generation = std::make_shared<std::atomic<quint64>>(0);
 };

@@ -270,14 +270,14 @@ void FakeHttpServer::stream(QTcpSocket* socket, const Response& response, bool w
         return;
     }
     // A piece more only once the last has gone to the connection.
-    auto pump = [this, socket, left, piece, end] {
+    auto pump = [this, socket, left, piece, end, hold = response.holdOpen] {
         if (*left <= 0 || socket->bytesToWrite() > 0)
             return;
         const qsizetype size = qsizetype(qMin<qint64>(*left, piece.size()));
         socket->write(piece.left(size));
         *left -= size;
         m_streamed += size;
-        if (*left <= 0) {
+        if (*left <= 0 && !hold) {
             socket->disconnectFromHost();
             end();
         }

@@ -48,6 +48,9 @@ public:
         qint64 streamedBytes = 0;
         // With streamedBytes: the body goes out one byte every dripMs milliseconds instead.
         int dripMs = 0;
+        // With streamedBytes: the connection stays open after the last byte until the client
+        // closes it, so that a client that gave up on the answer is seen to hang up.
+        bool holdOpen = false;
     };
 
     struct Request

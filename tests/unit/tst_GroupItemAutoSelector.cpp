@@ -219,6 +219,12 @@ private slots:
                 row("dp250 dm250", 0, "dp250");
                 row("dp250 dm250", 1, "dm250");
                 row("d2000 d2041", 0, "d2041");
+                // Less than a second apart, after and before 1970: listed in date order, so that
+                // a tie (the sub-second part lost) keeps the other file.
+                row("d2000 d2000b", 0, "d2000b");
+                row("d2000 d2000b", 1, "d2000");
+                row("dm1900 dm1100", 0, "dm1100");
+                row("dm1900 dm1100", 1, "dm1900");
             }
         }
     }
@@ -238,11 +244,10 @@ private slots:
             tzset();
         });
         TempTree dated;
-        const QList<std::pair<const char*, qint64>> dates{{"d60", -315619199877},
-                                                          {"dm250", -250},
-                                                          {"dp250", 250},
-                                                          {"d2000", 946684800000},
-                                                          {"d2041", 2240611200500}};
+        const QList<std::pair<const char*, qint64>> dates{
+            {"d60", -315619199877},   {"dm250", -250},         {"dp250", 250},
+            {"dm1900", -1900},        {"dm1100", -1100},       {"d2000", 946684800000},
+            {"d2000b", 946684800600}, {"d2041", 2240611200500}};
         QStringList group;
         for (const auto& [alias, ms] : dates) {
             const QString path = dated.fileOfSize(QStringLiteral("%1.dat").arg(alias), 10);

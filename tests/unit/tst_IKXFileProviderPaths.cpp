@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
@@ -270,10 +271,17 @@ private slots:
         QCOMPARE(q(KXPrivateTmp::PrivateFolder(s(open.root()))), QString());
         QVERIFY(capture.contains("is not a private folder"));
 
+        // Without TMPDIR the folder is the machine's, in the real /tmp, which no test folder can
+        // stand in for: one this run made goes again, as it may outlive the account that ran it.
+        const std::string machineOwn = "/tmp/corvane-" + std::to_string(::getuid());
+        const bool wasThere = ::lstat(machineOwn.c_str(), &info) == 0;
+        const auto tidy = qScopeGuard([&] {
+            qputenv("TMPDIR", fromEnvironment.toLocal8Bit());
+            if (!wasThere)
+                ::rmdir(machineOwn.c_str());
+        });
         qunsetenv("TMPDIR");
-        const QString shared = q(IKXFileProvider::GetTmpPath());
-        qputenv("TMPDIR", fromEnvironment.toLocal8Bit());
-        QCOMPARE(shared, QString("/tmp/corvane-%1/").arg(::getuid()));
+        QCOMPARE(q(IKXFileProvider::GetTmpPath()), q(machineOwn) + "/");
     }
 };
 

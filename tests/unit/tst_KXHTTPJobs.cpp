@@ -305,9 +305,14 @@ private slots:
         QTest::addColumn<qint64>("whole");  // bytes handed on, or -1 for a cut-off answer
         constexpr qint64 mib = 1 << 20;
         FakeHttpServer::Response big{200, "[0,", {}, 0};
-        // Far more than the connection's buffers and a late cut-off on a busy machine let through.
-        big.streamedBytes = 1024 * mib;
-        QTest::newRow("length announced") << big << mib << false << qint64(-1);
+        // The server then holds the connection open: only the client's hang-up ends it, however
+        // late a busy machine lets it come.
+        big.streamedBytes = 8 * mib;
+        big.holdOpen = true;
+        FakeHttpServer::Response announced = big;
+        announced.headers = {{"Content-Length", QByteArray::number(1024 * mib)}};
+        announced.withoutLength = true; // no other Content-Length than that
+        QTest::newRow("length announced") << announced << mib << false << qint64(-1);
         // The body would wait for ever: only the head can tell.
         FakeHttpServer::Response headOnly{200, "", {{"Content-Length", "67108864"}}, 0};
         headOnly.withoutLength = headOnly.hang = headOnly.partial = true;
@@ -317,14 +322,15 @@ private slots:
         QTest::newRow("no length") << unannounced << mib << false << qint64(-1);
         FakeHttpServer::Response atTheBound = unannounced;
         atTheBound.streamedBytes = mib;
+        atTheBound.holdOpen = false;
         QTest::newRow("exactly the bound") << atTheBound << mib << false << mib;
-        FakeHttpServer::Response justPast = unannounced;
+        FakeHttpServer::Response justPast = atTheBound;
         justPast.streamedBytes = mib + 1;
         QTest::newRow("one byte past") << justPast << mib << false << qint64(-1);
         // The excess comes with the end of the reply, which no longer runs to be cut off.
         QTest::newRow("one byte past, in the last read") << justPast << mib << true << qint64(-1);
         QTest::newRow("exactly the bound, in the last read") << atTheBound << mib << true << mib;
-        FakeHttpServer::Response longer = unannounced;
+        FakeHttpServer::Response longer = atTheBound;
         longer.streamedBytes = 3 * mib;
         QTest::newRow("no bound") << longer << qint64(0) << false << 3 * mib;
     }
@@ -366,14 +372,10 @@ private slots:
         }
         QCOMPARE(result.error->GetCode(), KXErrorCodeTooLarge);
         QVERIFY(!result.hasData);
-        if (response.streamedBytes < 16 * bound || atTheEnd)
+        if (!response.holdOpen)
             return;
-        // The client stopped reading there: of a long answer the server could hand out little
-        // more than what the connection's buffers hold. The server's thread sees the connection
-        // close late on a busy machine.
+        // The client hung up on the answer it refused.
         QTRY_COMPARE_WITH_TIMEOUT(server.streaming(), 0, 30000);
-        QVERIFY2(server.streamedBytes() < response.streamedBytes / 4,
-                 QByteArray::number(server.streamedBytes()).constData());
     }
 
     // The transfer time-out begins anew with every byte: a bound on the whole answer ends one

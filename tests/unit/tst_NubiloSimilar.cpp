@@ -190,6 +190,9 @@ private slots:
         server.http().clearRequests();
         cloud->set_common_config({});
         cloud->set_similar_config(similarConfig(false));
+        // The program's pauses before another attempt and before a run ends are longer than
+        // any case needs, and with many scans they took most of this test's time.
+        TCloudThumbnailDownloader::setTimings({100, 50, 500});
     }
 
     // A similar picture joins the duplicate group of its original; every copy carries the
