@@ -1,7 +1,11 @@
 #include "TDialogs.h"
 
+#include "FolderLook.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QUrl>
 
@@ -15,7 +19,7 @@ TDialogs::Script* installedScript = nullptr;
 std::unique_ptr<QFileDialog> fileDialog(QWidget* parent, const QString& caption, const QString& dir,
                                         const QString& filter, QFileDialog::FileMode mode)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, caption, dir, filter);
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, TDialogs::startPlace(dir), filter);
     dialog->setFileMode(mode);
     for (QHeaderView* header : dialog->findChildren<QHeaderView*>())
         for (int column = 0; column < header->count(); ++column)
@@ -24,11 +28,39 @@ std::unique_ptr<QFileDialog> fileDialog(QWidget* parent, const QString& caption,
     return dialog;
 }
 
+// Qt's dialog remembers the folder it was last in, for the program and in its own settings, and
+// the next one looks there as it is built, whatever folder it is told to start in; so do the
+// places in its history when listed. It is left at home with no history: a share it was on may
+// have stopped answering by the next time.
 QStringList chosen(QFileDialog& dialog)
 {
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    const QStringList files =
+        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    dialog.setHistory({});
+    dialog.setDirectory(QDir::homePath());
+    return files;
 }
 } // namespace
+
+QString TDialogs::startPlace(const QString& dir)
+{
+    if (dir.isEmpty())
+        return QDir::homePath();
+    const QString path = FolderLook::cleanPath(dir);
+    const QList<FolderLook::Seen> seen =
+        FolderLook::look({path, QFileInfo(path).absolutePath()}, startLookMs);
+    return startPlace(dir, seen[0], seen[1]);
+}
+
+QString TDialogs::startPlace(const QString& dir, const FolderLook::Seen& place,
+                             const FolderLook::Seen& above)
+{
+    // The place itself must have answered: the dialog looks at it, also when it is a file or
+    // gone and the dialog opens in the folder above.
+    if (place.answered && (place.isDir || (above.answered && above.isDir)))
+        return dir;
+    return QDir::homePath();
+}
 
 void TDialogs::setScript(Script* script)
 {

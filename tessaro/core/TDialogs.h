@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderLook.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
@@ -69,6 +71,15 @@ public:
                                 const QString& filter);
     static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter);
+
+    // Where a real chooser asked to start at `dir` (a folder, or a file to select) starts. Qt's
+    // dialog looks at its start on the GUI thread as it is built, so it starts there only when a
+    // look from a worker found the place within startLookMs; else, and without a place, in the
+    // home folder.
+    static QString startPlace(const QString& dir);
+    static QString startPlace(const QString& dir, const FolderLook::Seen& place,
+                              const FolderLook::Seen& above);
+    static constexpr int startLookMs = 300;
 
     // Hands the address to the desktop (a local folder opens in the file browser).
     static bool openUrl(const QUrl& url);

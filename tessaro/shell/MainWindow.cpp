@@ -7,6 +7,7 @@
 #include "CloudSources.h"
 #include "CpuInfo.h"
 #include "DesktopFileManager.h"
+#include "FolderLook.h"
 #include "LKPreferences.h"
 #include "LanguageTable.h"
 #include "MenuItemHeightStyle.h"
@@ -65,14 +66,24 @@ Qt::DropAction readOnlyDropAction(Qt::DropActions possible)
     return (possible & Qt::LinkAction) ? Qt::LinkAction : Qt::CopyAction;
 }
 
-QStringList droppedFolders(const QMimeData* data)
+QStringList droppedPaths(const QMimeData* data)
 {
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (const QString local = url.toLocalFile(); !local.isEmpty())
+            paths.append(local);
+    return paths;
+}
+
+// The dropped paths that may be folders: files are left out, and so is nothing that did not
+// answer a look from a worker in time (it is listed as named, like a folder chosen).
+QStringList droppedFolders(const QStringList& paths)
+{
+    const QList<FolderLook::Seen> seen = FolderLook::look(paths, TaskPools::readBoundMs());
     QStringList folders;
-    for (const QUrl& url : data->urls()) {
-        const QString local = url.toLocalFile();
-        if (!local.isEmpty() && QFileInfo(local).isDir())
-            folders.append(local);
-    }
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (!seen[i].answered || seen[i].isDir)
+            folders.append(paths[i]);
     return folders;
 }
 
@@ -154,7 +165,9 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     initServices();
     initAddMenu();
 
-    if (arguments.size() >= 2 && QFileInfo::exists(arguments.at(1))) {
+    // Only the opening's own thread looks at the file: one that is missing, or on a share that
+    // does not answer, is said by the opening, with no wait here.
+    if (arguments.size() >= 2 && !arguments.at(1).isEmpty()) {
         ProjectFiles::rememberPath(arguments.at(1));
         autoShowResults = true;
         beginOpening(arguments.at(1));
@@ -492,8 +505,7 @@ void MainWindow::on_btn_scan_clicked()
 void MainWindow::startLocalScan()
 {
     unreachableFolders.clear();
-    // The removed folders stay visible in the list; the scan covers them through their parents.
-    m_localFolders = SourceFolders::withoutNested(m_localFolders);
+    // The scan's own thread leaves out folders nested in others, and those that do not answer.
     TControlUI::instance()->startScan(m_localFolders);
 }
 
@@ -942,7 +954,12 @@ void MainWindow::addPath(const QString& path)
         appendEntry(path, item);
         return;
     }
-    const QString folder = SourceFolders::canonical(path);
+    // Looked at from a worker: a share that stopped answering holds that look, never the window.
+    // A folder that does not answer is listed as named; the scan says if it still does not.
+    const FolderLook::Seen seen = FolderLook::look(path, TaskPools::readBoundMs());
+    if (!seen.answered)
+        splog_d(QStringLiteral("[MainWindows]: The folder does not answer: %1").arg(path));
+    const QString folder = seen.canonical;
     if (isPathCovered(folder)) {
         TDialogs::information(
             nullptr, glanguage(QT_TRANSLATE_NOOP("GLanguage", "info")),
@@ -962,10 +979,10 @@ void MainWindow::addPath(const QString& path)
     if (LKPreferences* preferences = LKPreferences::instance())
         preferences->ignoreList->OpenFolder = folder;
 
-    const QFileInfo info(folder);
-    const QIcon icon = QFileIconProvider().icon(info);
-    const QString caption = info.fileName().isEmpty() ? folder : info.fileName();
-    appendEntry(folder, new QStandardItem(icon, caption));
+    // The provider's icon of a given path looks at it on this thread.
+    const QIcon icon = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
+    const QString name = QFileInfo(folder).fileName();
+    appendEntry(folder, new QStandardItem(icon, name.isEmpty() ? folder : name));
 }
 
 void MainWindow::appendEntry(const QString& entry, QStandardItem* item)
@@ -1076,7 +1093,7 @@ void MainWindow::on_local_menu_add_clicked()
     LKPreferences* preferences = LKPreferences::instance();
     QString start = preferences ? preferences->ignoreList->OpenFolder : QString();
     if (start.isEmpty())
-        start = QDir::rootPath();
+        start = QDir::homePath();
     const QString folder = TDialogs::existingDirectory(
         this, glanguage(QT_TRANSLATE_NOOP("GLanguage", "Select Folder")), start);
     if (!folder.isEmpty())
@@ -1099,7 +1116,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     event->setDropAction(readOnlyDropAction(event->possibleActions()));
     if (m_scanState != StateIdle || !event->mimeData()->hasUrls() ||
-        droppedFolders(event->mimeData()).isEmpty()) {
+        droppedPaths(event->mimeData()).isEmpty()) {
         event->ignore();
         return;
     }
@@ -1120,7 +1137,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     event->accept();
     if (!localFoldersAllowed())
         return;
-    for (const QString& folder : droppedFolders(event->mimeData()))
+    for (const QString& folder : droppedFolders(droppedPaths(event->mimeData())))
         addPath(folder);
 }
 

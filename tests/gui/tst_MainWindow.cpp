@@ -1,12 +1,16 @@
 #include "AppGlobals.h"
 #include "CListViewDelegate.h"
 #include "CRotateLabel.h"
+#include "DeadShare.h"
 #include "DialogScript.h"
 #include "FindWidget.h"
+#include "GuiThreadGaps.h"
 #include "LKPreferences.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
+#include "ProjectFiles.h"
 #include "RoundProgressBar.h"
+#include "StallingDisk.h"
 #include "TAddButton.h"
 #include "TFileData.h"
 #include "TUtils.h"
@@ -15,6 +19,7 @@
 #include "WindowPlacement.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -26,7 +31,10 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -87,6 +95,7 @@ private slots:
             tree.folder(QLatin1String(folder));
         tree.file(QStringLiteral("file.txt"), "x");
         tree.symlink(QStringLiteral("link-to-a"), tree.path(QStringLiteral("a")));
+        tree.symlink(QStringLiteral("link-to-etc"), QStringLiteral("/etc"));
         loadTranslations(1);
         QApplication::installTranslator(&appTranslator);
         QApplication::installTranslator(&qtTranslator);
@@ -290,6 +299,8 @@ private slots:
         QTest::newRow("root") << QStringList{} << "/" << QStringList{} << systemText;
         QTest::newRow("system folder spelt with dots")
             << QStringList{} << "/usr/../etc/" << QStringList{} << systemText;
+        QTest::newRow("system folder through a link")
+            << QStringList{} << "link-to-etc" << QStringList{} << systemText;
         QTest::newRow("inside a system folder")
             << QStringList{} << "/usr/share" << QStringList{"share"} << QString();
         QTest::newRow("a folder that does not exist")
@@ -407,8 +418,9 @@ private slots:
         QTest::newRow("folders, a nested one and a file")
             << QStringList{"a", "a/b", "c", "file.txt"} << int(MainWindow::StateIdle) << true
             << QStringList{"a", "c"} << 1;
+        // Whether a path is a folder is looked at only when it is dropped.
         QTest::newRow("files only")
-            << QStringList{"file.txt"} << int(MainWindow::StateIdle) << false << QStringList{} << 0;
+            << QStringList{"file.txt"} << int(MainWindow::StateIdle) << true << QStringList{} << 0;
         QTest::newRow("while scanning")
             << QStringList{"a"} << int(MainWindow::StateScanning) << false << QStringList{} << 0;
         QTest::newRow("after a scan")
@@ -454,13 +466,65 @@ private slots:
         local->trigger();
         QCOMPARE(script.asked.last().kind, QString("folder"));
         QCOMPARE(script.asked.last().title, QString("Select Folder"));
-        QCOMPARE(script.asked.last().dir, QDir::rootPath());
+        QCOMPARE(script.asked.last().dir, QDir::homePath());
         QCOMPARE(captions(), QStringList{"c"});
         local->trigger(); // cancelled
         QCOMPARE(captions(), QStringList{"c"});
         local->trigger();
         QCOMPARE(script.asked.last().dir, p("c"));
         QCOMPARE(captions(), (QStringList{"c", "d"}));
+    }
+
+    // The choosers start at the last place only when it answered a look from a worker: on a
+    // share that stopped answering they open in the home folder, and Qt's dialog, which
+    // remembers the share as the place it was last in, touches none of it, nor waits on its own
+    // thread that lists folders when it goes. (How long the look may take is the look's test.)
+    void choosersNeverWaitOnADeadShare_data()
+    {
+        QTest::addColumn<QString>("chooser");
+        QTest::newRow("Open Project") << "open";
+        QTest::newRow("Save Project") << "save";
+        QTest::newRow("Add Folder") << "folder";
+    }
+
+    void choosersNeverWaitOnADeadShare()
+    {
+        QFETCH(QString, chooser);
+        const QString place = tree.folder("chosen/projects");
+        ProjectFiles::rememberPath(tree.file("chosen/projects/last.tesproj", "x"));
+        LKPreferences::instance()->ignoreList->OpenFolder = place;
+        std::unique_ptr<GuiThreadGaps> gaps;
+        // The real dialog, cancelled once it shows; where it showed.
+        const auto choose = [&] {
+            QString shown;
+            QTimer answer;
+            connect(&answer, &QTimer::timeout, this, [&] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    answer.stop();
+                    shown = dialog->directory().absolutePath();
+                    gaps = std::make_unique<GuiThreadGaps>();
+                    dialog->reject();
+                }
+            });
+            answer.start(10);
+            if (chooser == "open")
+                window->openProject();
+            else if (chooser == "save")
+                window->saveProject();
+            else
+                window->on_local_menu_add_clicked();
+            return shown;
+        };
+        DeadShare share(tree.path("chosen"));
+        QCOMPARE(choose(), place);
+
+        share.kill();
+        StallingDisk::clearGuiThreadCalls();
+        QCOMPARE(choose(), QDir::homePath());
+        // Its own teardown counts too, which on a busy machine comes near 100 ms.
+        QVERIFY2(gaps->longestMs() <= 500, qPrintable(QString::number(gaps->longestMs())));
+        QVERIFY(!share.fired());
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList{});
     }
 
     void scanButtonWithNothingListed()

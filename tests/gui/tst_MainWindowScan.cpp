@@ -1,7 +1,9 @@
+#include "DeadShare.h"
 #include "DeadShareReads.h"
 #include "DialogScript.h"
 #include "DuplicateFileFinder.h"
 #include "FindWidget.h"
+#include "GuiThreadGaps.h"
 #include "LKPreferences.h"
 #include "MainWindow.h"
 #include "RoundProgressBar.h"
@@ -10,6 +12,7 @@
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
@@ -20,6 +23,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QThread>
@@ -102,7 +106,8 @@ private slots:
         QCOMPARE(w<QStackedWidget>("stackedWidget")->currentIndex(), 1);
         QCOMPARE(w<TAddButton>("btnAdd")->buttonState(), int(TAddButton::StopState));
         // The nested folder is scanned through its parent but stays listed.
-        QCOMPARE(window->localFolders(), (QStringList{tree.path("photos"), tree.path("docs")}));
+        QCOMPARE(window->localFolders(),
+                 (QStringList{tree.path("photos/copy"), tree.path("photos"), tree.path("docs")}));
         QCOMPARE(w<QListView>("listview_path")->model()->rowCount(), 3);
 
         QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
@@ -210,6 +215,47 @@ private slots:
         QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
         QCOMPARE(script.boxes().size(), 1);
+    }
+
+    // A listed folder on a share that stopped answering: another folder is added and Scan is
+    // pressed while the window goes on painting; the scan covers the folders that answer and
+    // names the share when it ends.
+    void deadShareBesideLocalFolders()
+    {
+        const QString held = tree.folder("share/held");
+        tree.file("share/held/a.txt", QByteArray(5000, 'a'));
+        window->addPath(held);
+        window->addPath(tree.path("many/5"));
+        DeadShare share(tree.path("share"));
+        share.kill();
+        const int usualBound = TaskPools::readBoundMs();
+        TaskPools::setReadBoundMs(300);
+        const auto bound = qScopeGuard([usualBound] { TaskPools::setReadBoundMs(usualBound); });
+        DialogScript script;
+
+        QSignalSpy unreachable(TControlUI::instance(), &TControlUI::onRootUnavailable);
+        GuiThreadGaps gaps;
+        window->addPath(tree.path("docs"));
+        // Listed as named, like a folder chosen; the scan says if it still does not answer.
+        window->addPath(tree.path("share/other"));
+        QTest::mouseClick(w<QPushButton>("btn_scan"), Qt::LeftButton);
+        // Measured until the scan has given up on the share; its end's own work is not.
+        QTRY_COMPARE_WITH_TIMEOUT(unreachable.count(), 2, 10000);
+        QVERIFY2(gaps.longestMs() <= 100, qPrintable(QString::number(gaps.longestMs())));
+        QTRY_COMPARE_WITH_TIMEOUT(window->scanState(), int(MainWindow::StateFinished), 30000);
+        QVERIFY(!share.fired());
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList());
+
+        QCOMPARE(window->localFolders(), (QStringList{held, tree.path("many/5"), tree.path("docs"),
+                                                      tree.path("share/other")}));
+        QCOMPARE(script.boxes().size(), 1);
+        QVERIFY(
+            script.boxes().first().text.endsWith("\n\n" + held + "\n" + tree.path("share/other")));
+        QCOMPARE(resultWindows, 1);
+        TFileData* store = TFileData::instance();
+        QReadLocker lock(&store->lock);
+        QCOMPARE(asSets(store->groups),
+                 (QSet<QSet<QString>>{{tree.path("docs/a.txt"), tree.path("docs/b.txt")}}));
     }
 
     void stopEndsTheScan()

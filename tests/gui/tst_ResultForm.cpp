@@ -6,6 +6,7 @@
 #include "ImageCacheManager.h"
 #include "ImageItem.h"
 #include "LKPreferences.h"
+#include "MountGuard.h"
 #include "Nubilo.h"
 #include "PreviewPicture.h"
 #include "ResultForm.h"
@@ -461,7 +462,8 @@ private slots:
     }
 
     // Thumbnails of a share whose reads stopped answering hold every thread that loads from the
-    // files; a result window opened then still loads its rows, which need the store alone.
+    // files that one disk may hold; a result window opened then still loads its rows, which need
+    // the store alone.
     void rowsLoadWhileThumbnailsHoldTheLoaders()
     {
         TempTree share;
@@ -485,7 +487,7 @@ private slots:
         ReviveAfter dog(40);
         for (int row = 0; row < readers; ++row)
             thumbnails.requestThumbnail(row);
-        QVERIFY(StallingDisk::waitForWaitingCalls(readers, 10000));
+        QVERIFY(StallingDisk::waitForWaitingCalls(std::max(1, readers / 2), 10000));
 
         ResultForm form(QString(), 20);
         QVERIFY2(ResultWindowProbe::waitLoaded(form), "the rows waited behind the thumbnails");
@@ -493,6 +495,52 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>(form, "lab_select")->text(), QStringLiteral("3"),
                                   10000);
         QVERIFY(!dog.fired);
+    }
+
+    // A share stops answering while the thumbnails of its pictures load, and they are more than
+    // the threads that load: a result window opened then still gets the thumbnails of its
+    // pictures on another disk.
+    void localThumbnailsComeWhileAShareHoldsItsOwn()
+    {
+        TempTree share;
+        const MountGuard disk = MountGuard::tmpfs(share.root());
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.error()));
+        QThreadPool* loading = TaskPools::loading();
+        const int usualThreads = loading->maxThreadCount();
+        loading->setMaxThreadCount(2);
+        const auto threads =
+            qScopeGuard([loading, usualThreads] { loading->setMaxThreadCount(usualThreads); });
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        TFileData* store = TFileData::instance();
+        store->clear();
+        for (int i = 0; i < 4; ++i) {
+            const QString a = share.path(QStringLiteral("s%1/a.png").arg(i));
+            const QString b = share.path(QStringLiteral("s%1/b.png").arg(i));
+            share.folder(QStringLiteral("s%1").arg(i));
+            QVERIFY(picture.save(a));
+            QVERIFY(picture.save(b));
+            store->addGroup(md5HexUpper(a), {a, b});
+        }
+
+        const DeadShare dead(share.root(), StallingDisk::Mode::ReadsDead);
+        StallingDisk::clearGuiThreadCalls();
+        ReviveAfter dog(40);
+        ResultForm held(QString(), 20);
+        held.show();
+        QVERIFY(ResultWindowProbe::waitLoaded(held));
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+
+        fillStore();
+        ResultForm form(QString(), 20);
+        form.show();
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        const QString shown = groups(form)->index(0, 0).data(TImageModel::PathRole).toString();
+        QCOMPARE(shown, photoA);
+        QTRY_VERIFY_WITH_TIMEOUT(groups(form)->hasCachedPixmap(shown), 10000);
+        QVERIFY(!dog.fired);
+        QCOMPARE(StallingDisk::guiThreadCalls(), QStringList());
     }
 
     // The statistics counted a share that stopped answering until every thread that reads the

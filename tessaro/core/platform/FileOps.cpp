@@ -2,6 +2,7 @@
 
 #include "HeldLock.h"
 #include "LongPath.h"
+#include "MountTable.h"
 #include "SystemErrorText.h"
 
 #include <QCoreApplication>
@@ -40,38 +41,12 @@ MountRoot mountRootAt(int dirFd, const char* name)
     return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? MountRoot::Yes : MountRoot::No;
 }
 
-// Mount points as the mount table names them ("\040" and the like decoded).
-QSet<QByteArray> mountTable()
-{
-    QSet<QByteArray> points;
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return points;
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5)
-            continue;
-        const QByteArray& raw = fields.at(4);
-        QByteArray point;
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            if (raw.at(i) == '\\' && i + 3 < raw.size()) {
-                point.append(char(raw.mid(i + 1, 3).toInt(nullptr, 8)));
-                i += 3;
-            } else {
-                point.append(raw.at(i));
-            }
-        }
-        points.insert(point);
-    }
-    return points;
-}
-
 bool listedAsMountPoint(const QByteArray& path)
 {
     char resolved[PATH_MAX];
     if (!::realpath(path.constData(), resolved))
         return false;
-    return mountTable().contains(QByteArray(resolved));
+    return MountTable::points().contains(QByteArray(resolved));
 }
 
 // A folder below the one being emptied that is not plain content of it.
@@ -716,7 +691,7 @@ bool holdsMountPoint(const QString& folder)
     QByteArray prefix(resolved);
     if (!prefix.endsWith('/'))
         prefix.append('/');
-    const QSet<QByteArray> points = mountTable();
+    const QSet<QByteArray> points = MountTable::points();
     return std::any_of(points.cbegin(), points.cend(),
                        [&prefix](const QByteArray& point) { return point.startsWith(prefix); });
 }

@@ -2,13 +2,13 @@
 #include "ui_LKIgnoreListWidget.h"
 
 #include "FlatUI.h"
+#include "FolderLook.h"
 #include "TDialogs.h"
 #include "TLogger.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpressionValidator>
 #include <QUrl>
 
@@ -129,8 +129,9 @@ void LKIgnoreListWidget::on_rbMoveToFolder_toggled(bool checked)
 void LKIgnoreListWidget::on_btn_selectPath_clicked()
 {
     const QString shown = ui->lineEdit->text();
-    const QString start =
-        !shown.isEmpty() && QFileInfo(shown).isDir() ? shown : QStringLiteral("/");
+    const QString start = !shown.isEmpty() && FolderLook::look(shown, TDialogs::startLookMs).isDir
+                              ? shown
+                              : QStringLiteral("/");
     const QString folder = TDialogs::existingDirectory(this, tr("Select folder"), start);
     if (folder.isEmpty())
         return;
@@ -143,8 +144,10 @@ void LKIgnoreListWidget::on_btn_openFolder_clicked()
     // The text comes from the settings file: hand only a real folder to the desktop, never a
     // file it would launch.
     const QString folder = ui->lineEdit->text();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        splog_d(QStringLiteral("[LKIgnoreListWidget]: Not a folder, not opened: %1").arg(folder));
+    if (folder.isEmpty() || !FolderLook::look(folder, TDialogs::startLookMs).isDir) {
+        splog_d(QStringLiteral("[LKIgnoreListWidget]: Not a folder, or it does not answer; not "
+                               "opened: %1")
+                    .arg(folder));
         return;
     }
     TDialogs::openUrl(QUrl::fromLocalFile(folder));

@@ -3,10 +3,12 @@
 #include "DriveProbe.h"
 #include "FileAttributes.h"
 #include "FileId.h"
+#include "FolderLook.h"
 #include "HandOver.h"
 #include "LongPath.h"
 #include "TLogger.h"
 #include "TUtils.h"
+#include "TaskPools.h"
 #include "Trash.h"
 
 #include <QDebug>
@@ -180,18 +182,27 @@ void TFileScanner::setConfig(const QJsonObject& common)
         ignoreFileTypes.clear();
 }
 
-QStringList TFileScanner::distinctRoots(const QStringList& roots)
+QStringList TFileScanner::distinctRoots(const QStringList& roots, QStringList* unanswered)
 {
     struct Root
     {
         QString path;
         QString real;
     };
+    // All roots are looked at together, each on a thread of its own: a share that stopped
+    // answering holds only its own look, and is left out once the bound has passed.
+    const QList<FolderLook::Seen> seen = FolderLook::look(roots, TaskPools::readBoundMs());
     QList<Root> all;
-    for (const QString& root : roots) {
-        const QString path = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-        const QString real = QFileInfo(path).canonicalFilePath();
-        all.append({path, real.isEmpty() ? path : real});
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        const QString path = FolderLook::cleanPath(roots[i]);
+        if (!seen[i].answered) {
+            splog_d(QStringLiteral("[TFileScanner]: The folder to scan does not answer: [%1].")
+                        .arg(path));
+            if (unanswered)
+                unanswered->append(roots[i]);
+            continue;
+        }
+        all.append({path, seen[i].canonical});
     }
     const auto inside = [](const QString& inner, const QString& outer) {
         return inner != outer && pathIsSameOrInside(inner, outer);
@@ -223,7 +234,10 @@ void TFileScanner::run()
         walk.clock.start();
         for (const QString& path : std::as_const(ignorePaths))
             walk.ignored.insert(ignoreKey(path));
-        const QStringList list = distinctRoots(roots);
+        QStringList unanswered;
+        const QStringList list = distinctRoots(roots, &unanswered);
+        for (const QString& root : unanswered)
+            emit rootUnavailable(root);
         for (const QString& root : list) {
             if (stop)
                 break;

@@ -23,8 +23,9 @@ public:
     void setConfig(const QJsonObject& common);
 
     // Drops roots that equal an earlier root or lie inside another root (after resolving
-    // links), so that no file is reached twice.
-    static QStringList distinctRoots(const QStringList& roots);
+    // links), so that no file is reached twice. Roots that do not answer within
+    // TaskPools::readBoundMs() are left out too, and added to `unanswered`.
+    static QStringList distinctRoots(const QStringList& roots, QStringList* unanswered = nullptr);
 
     QStringList roots;
     qint64 minSize = 0;

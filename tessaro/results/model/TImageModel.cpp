@@ -1,12 +1,13 @@
 #include "TImageModel.h"
 
+#include "FileSystemTurns.h"
+
 #include "FastParallelFilter.h"
 #include "ImageLoadTask.h"
 #include "Nubilo.h"
 #include "PoolTasks.h"
 #include "RwLocker.h"
 #include "TUtils.h"
-#include "TaskPools.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -805,7 +806,9 @@ void TImageModel::requestThumbnail(int row)
     ++startedTasks;
     connect(task, &ImageLoadTask::finished, this, &TImageModel::onImageLoadTaskFinash,
             Qt::QueuedConnection);
-    TaskPools::loading()->start(task);
+    // In the turn of the file's own disk: a share that stopped answering holds none of the
+    // threads that load from another one.
+    FileSystemTurns::loading()->start(path, task);
 }
 
 void TImageModel::cancelTasksOutside(int first, int last)

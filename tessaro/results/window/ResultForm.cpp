@@ -10,6 +10,7 @@
 #include "DeletionMarker.h"
 #include "DesktopFileManager.h"
 #include "FlatUI.h"
+#include "FolderLook.h"
 #include "GroupItemAutoSelector.h"
 #include "GroupLoader.h"
 #include "ImageHelpers.h"
@@ -1096,7 +1097,9 @@ void ResultForm::initDelButtonMenu()
     });
     connect(moveToFolderAction, &QAction::triggered, this, [this] {
         LKIgnoreListPreferences* prefs = LKPreferences::instance()->ignoreList;
-        if (prefs->TrashFolder.isEmpty() || !QFileInfo::exists(prefs->TrashFolder)) {
+        // A folder that does not answer a look in time is asked for again, as one gone.
+        if (prefs->TrashFolder.isEmpty() ||
+            !FolderLook::look(prefs->TrashFolder, TDialogs::startLookMs).exists) {
             // The folder is kept as chosen: a link stays a link, and later moves go through it.
             const QString folder = TDialogs::existingDirectory(
                 this, tr("Select Folder"),
