@@ -172,7 +172,8 @@ def main():
     if "photos" in cases and not shutil.which("findimagedupes"):
         sys.exit("findimagedupes is missing: run scripts/install-deps.sh")
     if "raw" in cases:
-        count = max(count, int(os.environ.get("BENCH_RAWS", "30")))
+        raws = int(os.environ.get("BENCH_RAWS", "30"))
+        count = max(count, raws) if "photos" in cases else raws
 
     work = tempfile.mkdtemp(prefix="tessaro-bench-similar-", dir=base)
     try:
