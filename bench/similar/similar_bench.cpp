@@ -4,12 +4,14 @@
 //       Writes COUNT JPEG photos of about 1600 x 1200 into DIR: four fifths originals, one fifth
 //       near-duplicates of distinct originals (resized, recompressed, slightly cropped or
 //       brightened), and DIR/pairs.txt with one "original<TAB>copy" line per known pair.
-//   tessaro_similar_bench run DIR ALGORITHM SIMILARITY FEATURES ADDFEATURES OUT
-//       Runs the similar-image comparison over every .jpg of DIR as single images (ALGORITHM
-//       1 histogram, 2 hash) and writes the groups to OUT, one tab-separated line per group.
-//       Prints "key value" lines: images, load_s, compare_s, orb_s, total_s, comparisons,
-//       groups.
+//   tessaro_similar_bench run DIR ALGORITHM SIMILARITY FEATURES ADDFEATURES OUT [PATTERN]
+//       Runs the similar-image comparison over every file of DIR matching PATTERN (default
+//       *.jpg) as single images (ALGORITHM 1 histogram, 2 hash) and writes the groups to OUT,
+//       one tab-separated line per group. Prints "key value" lines: images, load_s, compare_s,
+//       orb_s, total_s, comparisons, groups, read_bytes (what the process read through read
+//       calls), peak_kib (its peak resident memory).
 #include "ImageCompareThread.h"
+#include "ProcessReads.h"
 #include "TFileData.h"
 #include "TUtils.h"
 
@@ -23,6 +25,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
@@ -137,11 +141,11 @@ int generate(const QString& dir, int count, int seed)
 }
 
 int run(const QString& dir, int algorithm, double similarity, double features, bool addFeatures,
-        const QString& outPath)
+        const QString& outPath, const QString& pattern)
 {
     QStringList images;
     const QDir folder(dir);
-    for (const QString& name : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+    for (const QString& name : folder.entryList({pattern}, QDir::Files, QDir::Name))
         images.append(folder.absoluteFilePath(name));
 
     ImageCompareThread thread;
@@ -193,6 +197,10 @@ int run(const QString& dir, int algorithm, double similarity, double features, b
     std::printf("total_s %.3f\n", total / 1000.0);
     std::printf("comparisons %lld\n", n * (n - 1) / 2);
     std::printf("groups %lld\n", qint64(groups.size()));
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("read_bytes %lld\n", ProcessReads::bytesSoFar());
+    std::printf("peak_kib %ld\n", usage.ru_maxrss);
     return 0;
 }
 
@@ -204,12 +212,12 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == "generate")
         return generate(args[2], args[3].toInt(), args[4].toInt());
-    if (args.size() == 8 && args[1] == "run")
+    if ((args.size() == 8 || args.size() == 9) && args[1] == "run")
         return run(args[2], args[3].toInt(), args[4].toDouble(), args[5].toDouble(), args[6] == "1",
-                   args[7]);
+                   args[7], args.value(8, QStringLiteral("*.jpg")));
     std::fprintf(stderr,
                  "usage: %s generate DIR COUNT SEED | run DIR ALGORITHM SIMILARITY "
-                 "FEATURES ADDFEATURES OUT\n",
+                 "FEATURES ADDFEATURES OUT [PATTERN]\n",
                  argv[0]);
     return 2;
 }

@@ -1,11 +1,70 @@
 #include "TestImages.h"
 
+#include <QList>
+
 #include <zlib.h>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+
+struct TiffEntry
+{
+    quint16 tag;
+    quint16 type; // 1 byte, 2 text, 3 short, 4 long
+    QList<quint32> values;
+    QByteArray text = {};
+};
+
+void put16(QByteArray& bytes, quint32 value)
+{
+    bytes.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+void put32(QByteArray& bytes, quint32 value)
+{
+    put16(bytes, value & 0xFFFF);
+    put16(bytes, value >> 16);
+}
+
+// A little-endian TIFF directory written at `at`; values too long for their entry follow it.
+QByteArray tiffDirectory(QList<TiffEntry> entries, quint32 at)
+{
+    std::sort(entries.begin(), entries.end(),
+              [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
+    const quint32 extraAt = at + 2 + 12 * quint32(entries.size()) + 4;
+    QByteArray body;
+    QByteArray extra;
+    put16(body, quint32(entries.size()));
+    for (const TiffEntry& entry : entries) {
+        QByteArray value = entry.text.isNull() ? QByteArray() : entry.text + '\0';
+        for (const quint32 v : entry.values) {
+            if (entry.type == 1)
+                value.append(char(v));
+            else if (entry.type == 3)
+                put16(value, v);
+            else
+                put32(value, v);
+        }
+        put16(body, entry.tag);
+        put16(body, entry.type);
+        put32(body, entry.type == 2 ? quint32(value.size()) : quint32(entry.values.size()));
+        if (value.size() <= 4) {
+            body.append(value.leftJustified(4, '\0'));
+        } else {
+            put32(body, extraAt + quint32(extra.size()));
+            extra.append(value.leftJustified(value.size() + value.size() % 2, '\0'));
+        }
+    }
+    put32(body, 0);
+    return body + extra;
+}
+
+} // namespace
 
 cv::Mat TestImages::photo(int width, int height, int seed)
 {
@@ -106,4 +165,53 @@ QByteArray TestImages::svgzBomb(qint64 inflatedBytes)
     appendLittleEndian(out, quint32(crc));
     appendLittleEndian(out, quint32(total & 0xFFFFFFFF));
     return out;
+}
+
+QByteArray TestImages::dngHead(const QByteArray& preview, int previewWidth, int previewHeight,
+                               int rawWidth, int rawHeight)
+{
+    const auto first = [&](quint32 subAt, quint32 previewAt) {
+        return tiffDirectory({{254, 4, {1}},
+                              {256, 4, {quint32(previewWidth)}},
+                              {257, 4, {quint32(previewHeight)}},
+                              {258, 3, {8, 8, 8}},
+                              {259, 3, {7}}, // JPEG
+                              {262, 3, {6}},
+                              {271, 2, {}, "Tessaro"},
+                              {272, 2, {}, "Test Camera"},
+                              {273, 4, {previewAt}},
+                              {277, 3, {3}},
+                              {278, 4, {quint32(previewHeight)}},
+                              {279, 4, {quint32(preview.size())}},
+                              {330, 4, {subAt}},
+                              {50706, 1, {1, 4, 0, 0}}},
+                             8);
+    };
+    const auto sub = [&](quint32 at, quint32 rawAt) {
+        return tiffDirectory({{254, 4, {0}},
+                              {256, 4, {quint32(rawWidth)}},
+                              {257, 4, {quint32(rawHeight)}},
+                              {258, 3, {16}},
+                              {259, 3, {1}},
+                              {262, 3, {32803}}, // colour filter array
+                              {273, 4, {rawAt}},
+                              {277, 3, {1}},
+                              {278, 4, {quint32(rawHeight)}},
+                              {279, 4, {quint32(qint64(rawWidth) * rawHeight * 2)}},
+                              {33421, 3, {2, 2}},
+                              {33422, 1, {0, 1, 1, 2}}},
+                             at);
+    };
+    // The lengths do not depend on the offsets: measured with zeros first.
+    const quint32 subAt = 8 + quint32(first(0, 0).size());
+    const quint32 previewAt = subAt + quint32(sub(0, 0).size());
+    const quint32 rawAt = previewAt + quint32(preview.size());
+    QByteArray head("II*\0", 4);
+    put32(head, 8);
+    return head + first(subAt, previewAt) + sub(subAt, rawAt) + preview;
+}
+
+qint64 TestImages::dngBytes(const QByteArray& head, int rawWidth, int rawHeight)
+{
+    return head.size() + qint64(rawWidth) * rawHeight * 2;
 }

@@ -19,4 +19,11 @@ public:
     // almost all blanks: about a thousandth of that when compressed. Made in a few milliseconds
     // whatever its unpacked size.
     static QByteArray svgzBomb(qint64 inflatedBytes);
+    // The start of a camera RAW file (a DNG) holding `preview` (a JPEG of the given size) in
+    // its first directory, as cameras write them: everything but the 16-bit Bayer data of
+    // rawWidth x rawHeight that follows it. A file of it extended to dngBytes() (a sparse
+    // file will do) is whole.
+    static QByteArray dngHead(const QByteArray& preview, int previewWidth, int previewHeight,
+                              int rawWidth, int rawHeight);
+    static qint64 dngBytes(const QByteArray& head, int rawWidth, int rawHeight);
 };

@@ -10,13 +10,16 @@
 #include "TestImages.h"
 #include "TestMain.h"
 
+#include "ContainerHead.h"
 #include "ImageFile.h"
+#include "ImageFileStream.h"
 #include "ImageHeader.h"
 #include "JpegStream.h"
 #include "MemoryImageReader.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <libheif/heif.h>
@@ -121,6 +124,17 @@ QByteArray bigEndianTiff(quint32 width, quint32 height)
             bytes.append(char((value >> shift) & 0xFF));
     }
     return bytes + QByteArray(4, '\0');
+}
+
+// A camera RAW file of a real camera's size holding a JPEG preview of 640 x 480; its Bayer data
+// is a hole in a sparse file, so it costs no disk.
+QString writeDng(TempTree& tree, const QString& name, int rawWidth, int rawHeight, int seed)
+{
+    const QByteArray preview = TestImages::encode(TestImages::photo(640, 480, seed), ".jpg");
+    const QByteArray head = TestImages::dngHead(preview, 640, 480, rawWidth, rawHeight);
+    const QString path = tree.file(name, head);
+    QFile(path).resize(TestImages::dngBytes(head, rawWidth, rawHeight));
+    return path;
 }
 
 QByteArray webp(const cv::Mat& image, int quality)
@@ -549,6 +563,7 @@ private slots:
         QTest::newRow("the fuller road, OpenCV") << "photo.jpg" << true;
         QTest::newRow("the fuller road, Qt's reader") << "red.gif" << true;
         QTest::newRow("HEIF") << "photo.heic" << false;
+        QTest::newRow("RAW") << "photo.nef" << false;
     }
 
     // A read held by a share that stopped answering, cancelled meanwhile: once the share
@@ -562,6 +577,8 @@ private slots:
         if (name.endsWith(".heic")) {
             if (!writeHeif(path, TestImages::photo(640, 480, 5), {}))
                 QSKIP("No HEVC encoder on this machine");
+        } else if (name.endsWith(".nef")) {
+            writeDng(tree, "held/" + name, 6000, 4000, 5);
         } else {
             tree.file("held/" + name,
                       name.endsWith(".gif")
@@ -828,7 +845,7 @@ private slots:
     }
 
     // RAW and HEIF suffixes take the thumbnail path only: good JPEG bytes under such a name
-    // give nothing, and a HEIF name without the "ftyp" box is refused without a log line.
+    // give nothing, refused on their first bytes.
     void thumbnailPathHasNoFallback()
     {
         const QByteArray jpeg = TestImages::encode(TestImages::photo(300, 200, 3), ".jpg");
@@ -839,10 +856,9 @@ private slots:
         int h = -1;
         QVERIFY(reader->readMat(raw, w, h).empty());
         QCOMPARE(QSize(w, h), QSize(0, 0));
-        QVERIFY(log.contains("LibRaw open_buffer failed"));
-        log.reset();
+        QVERIFY(log.contains("[TReadImage]: Not a RAW picture, skip. File: " + raw));
         QVERIFY(reader->readMat(heic, w, h).empty());
-        QVERIFY(log.messages().isEmpty());
+        QVERIFY(log.contains("[TReadImage]: Not a HEIF picture, skip. File: " + heic));
 
         QCOMPARE(reader->fileKind(raw), int(TImageRead::KindRaw));
         QCOMPARE(reader->fileKind(heic), int(TImageRead::KindHeif));
@@ -895,6 +911,158 @@ private slots:
         QFETCH(bool, bitmap);
         QCOMPARE(TImageRead::statedSizeUsable(width, height), scaleTo);
         QCOMPARE(TImageRead::bitmapThumbnailFits(width, height, length), bitmap);
+    }
+
+    void containerHeads_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<bool>("isoBoxes");
+        QTest::newRow("TIFF, little-endian (DNG, NEF, CR2)")
+            << QByteArray("II*\0\x08\0\0\0", 8) << true << false;
+        QTest::newRow("TIFF, big-endian") << QByteArray("MM\0*\0\0\0\x08", 8) << true << false;
+        QTest::newRow("ORF") << QByteArray("IIRO\x08\0\0\0", 8) << true << false;
+        QTest::newRow("RW2") << QByteArray("IIU\0\x08\0\0\0", 8) << true << false;
+        QTest::newRow("RAF") << QByteArray("FUJIFILMCCD-RAW 0201") << true << false;
+        QTest::newRow("MRW") << QByteArray("\0MRM\0\0\x10\0", 8) << true << false;
+        QTest::newRow("X3F") << QByteArray("FOVb\0\0\x02\0", 8) << true << false;
+        QTest::newRow("CR3") << QByteArray("\0\0\0\x18"
+                                           "ftypcrx \0\0\0\x01",
+                                           16)
+                             << true << true;
+        QTest::newRow("HEIF") << QByteArray("\0\0\0\x18"
+                                            "ftypheic\0\0\0\0",
+                                            16)
+                              << true << true;
+        QTest::newRow("zeros") << QByteArray(ContainerHead::bytes, '\0') << false << false;
+        QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << false << false;
+        QTest::newRow("box type cut off") << QByteArray("\0\0\0\x18"
+                                                        "ftyp",
+                                                        8)
+                                          << false << false;
+    }
+
+    // The first bytes tell a RAW or HEIF file from anything else under its name.
+    void containerHeads()
+    {
+        QFETCH(QByteArray, head);
+        QTEST(ContainerHead::isRaw(head), "raw");
+        QTEST(ContainerHead::isIsoBoxes(head), "isoBoxes");
+    }
+
+    void previewReadOnlyAsFarAsNeeded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("matrix");
+        QTest::addColumn<qint64>("readBound");
+        QTest::addColumn<QString>("line");
+        const qint64 mib = qint64(1) << 20;
+        QTest::newRow("DNG of 48 MB") << "dng/a.dng" << QSize(640, 480) << 2 * mib << QString();
+        QTest::newRow("DNG past the cap, preview first")
+            << "dng/b.nef" << QSize(640, 480) << 2 * mib << QString();
+        QTest::newRow("RAW name, 500 MB of zeros")
+            << "zeros/c.nef" << QSize() << qint64(64 * 1024) << "Not a RAW picture, skip. File: ";
+        QTest::newRow("HEIF name, 400 MB of zeros")
+            << "zeros/d.heic" << QSize() << qint64(64 * 1024) << "Not a HEIF picture, skip. File: ";
+        QTest::newRow("HEIF followed by a large box")
+            << "heif/e.heic" << QSize(640, 480) << 2 * mib << QString();
+    }
+
+    // A RAW or HEIF decoder reads the parts it asks for, not the file: a large file costs its
+    // directories and preview, and one that is not of its kind costs its first bytes.
+    void previewReadOnlyAsFarAsNeeded()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, matrix);
+        QFETCH(qint64, readBound);
+        QFETCH(QString, line);
+        const qint64 mib = qint64(1) << 20;
+        QString path;
+        if (name.startsWith("dng/a")) {
+            path = writeDng(tree, name, 6000, 4000, 7);
+        } else if (name.startsWith("dng/b")) {
+            path = writeDng(tree, name, 16000, 18000, 7);
+            QVERIFY(QFileInfo(path).size() > TImageRead::maxFileBytes);
+        } else if (name.startsWith("zeros")) {
+            path = tree.file(name);
+            QFile(path).resize((name.endsWith(".nef") ? 500 : 400) * mib);
+        } else {
+            path = tree.path(name);
+            tree.folder("heif");
+            if (!writeHeif(path, TestImages::photo(640, 480, 7), {}))
+                QSKIP("No HEVC encoder on this machine");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            const quint32 box = quint32(300 * mib);
+            const char header[] = {
+                char(box >> 24), char(box >> 16), char(box >> 8), char(box), 'f', 'r', 'e', 'e'};
+            file.write(header, sizeof header);
+            file.close();
+            QVERIFY(file.resize(file.size() - 8 + box));
+        }
+        LogCapture log;
+        const qint64 before = ProcessReads::bytesSoFar();
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        const qint64 read = ProcessReads::bytesSoFar() - before;
+        QCOMPARE(QSize(m.cols, m.rows), matrix.isValid() ? matrix : QSize(0, 0));
+        QVERIFY2(read < readBound, qPrintable(QString::number(read)));
+        if (!line.isEmpty())
+            QVERIFY(log.contains("[TReadImage]: " + line + path));
+    }
+
+    void streamedRead_data()
+    {
+        QTest::addColumn<qint64>("piece");
+        QTest::addColumn<qint64>("cap");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<qint64>("got");
+        const qint64 size = 3 * ImageFile::readPieceBytes + 5;
+        QTest::newRow("small reads, through the window") << qint64(7) << size << false << size;
+        QTest::newRow("reads of a window and more")
+            << ImageFileStream::windowBytes + 3 << size << false << size;
+        QTest::newRow("one large read") << size << size << false << size;
+        // Twelve reads of 1 MiB go within the cap; the last bytes would pass it.
+        QTest::newRow("past the cap")
+            << ImageFile::readPieceBytes / 4 << size - 1 << false << size - 5;
+        QTest::newRow("cancelled") << qint64(7) << size << true << qint64(0);
+    }
+
+    // The stream gives the file's bytes, whatever the reads' sizes, and stops for good at the
+    // cap or once cancelled.
+    void streamedRead()
+    {
+        QFETCH(qint64, piece);
+        QFETCH(qint64, cap);
+        QFETCH(bool, cancelled);
+        QFETCH(qint64, got);
+        const qint64 size = 3 * ImageFile::readPieceBytes + 5;
+        QByteArray content(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            content[i] = char(i * 13 / 7);
+        const QString path = tree.file("streamed/file.bin", content);
+        ImageFile file(path);
+        const std::atomic_bool cancel{cancelled};
+        ImageFileStream stream(file, cap, &cancel);
+        LogCapture log;
+        QByteArray bytes(size, '\0');
+        qint64 total = 0;
+        while (total < size) {
+            const qint64 n = stream.read(bytes.data() + total, std::min(piece, size - total));
+            if (n == 0)
+                break;
+            total += n;
+        }
+        QCOMPARE(total, got);
+        QVERIFY(bytes.left(total) == content.left(total));
+        QVERIFY(stream.bytesRead() <= cap);
+        QCOMPARE(stream.stopped(), got < size);
+        QCOMPARE(log.contains("not read on: " + path), cap < size);
+        // Once stopped, a look back finds nothing either.
+        char byte = 0;
+        if (got < size)
+            QCOMPARE(stream.peek(0, &byte, 1), qint64(0));
     }
 
     void heif_data()

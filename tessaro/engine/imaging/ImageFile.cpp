@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -91,6 +93,28 @@ QByteArray ImageFile::readFromStart(qint64 count, const std::atomic_bool* cancel
     }
     bytes.truncate(total);
     return bytes;
+}
+
+qint64 ImageFile::readAt(qint64 offset, char* into, qint64 count)
+{
+    if (!isOpen() || offset < 0)
+        return -1;
+    qint64 total = 0;
+    while (total < count) {
+        const ssize_t got =
+            ::pread(m_file.handle(), into + total, size_t(count - total), off_t(offset + total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            imagingLog(QStringLiteral("[ImageFile]: Read failed: %1 (%2)")
+                           .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+            return -1;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
 }
 
 bool ImageFile::isReadableRegular(const QString& path)

@@ -40,6 +40,10 @@ public:
     QByteArray readAll(qint64 cap, const std::atomic_bool* cancelled = nullptr);
     // At most `count` bytes from the start; null when a read fails.
     QByteArray readHead(qint64 count);
+    // Up to `count` bytes at `offset` into `into`, fewer only at the file's end: a positioned
+    // read that leaves device()'s position alone. -1 when a read fails (logged).
+    qint64 readAt(qint64 offset, char* into, qint64 count);
+    const QString& path() const { return m_path; }
 
     // Opens and closes the path: true for a readable regular file. Call before handing a path
     // to a decoder that opens it by name.

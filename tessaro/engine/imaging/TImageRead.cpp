@@ -1,12 +1,15 @@
 #include "TImageRead.h"
 
+#include "ContainerHead.h"
 #include "DecoderWalk.h"
 #include "ImageCodecs.h"
 #include "ImageFile.h"
+#include "ImageFileStream.h"
 #include "ImageHeader.h"
 #include "ImagingLog.h"
 #include "JpegStream.h"
 #include "MemoryImageReader.h"
+#include "RawDataStream.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,6 +23,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <fcntl.h>
+
+#include <cstring>
 
 #include <memory>
 #include <new>
@@ -124,17 +129,18 @@ bool isCancelled(const std::atomic_bool* cancelled)
     return cancelled && cancelled->load();
 }
 
-// The whole file, read as every road reads it; null when it cannot be (logged) or the read was
-// cancelled.
-QByteArray wholeFile(ImageFile& file, const QString& path, const QString& tag,
-                     const std::atomic_bool* cancelled)
+// Whether the file's first bytes are those of the kind its name gives; logged when not.
+bool startsAs(ImageFileStream& stream, bool (*matches)(QByteArrayView), const QString& path,
+              const QString& kind)
 {
-    QByteArray bytes = file.readAll(TImageRead::maxFileBytes, cancelled);
-    if (isCancelled(cancelled))
-        return {};
-    if (bytes.isEmpty())
-        imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
-    return bytes;
+    char head[ContainerHead::bytes];
+    const qint64 got = stream.peek(0, head, sizeof head);
+    if (stream.stopped())
+        return false;
+    if (matches(QByteArrayView(head, got)))
+        return true;
+    imagingLog(QStringLiteral("[TReadImage]: Not %1, skip. File: %2").arg(kind, path));
+    return false;
 }
 
 // The bytes a decoder is about to get, walked as it will walk them (logged when refused).
@@ -146,6 +152,32 @@ bool walkRefuses(const QByteArray& bytes, const ImageHeader& header, const QStri
         imagingLog(QStringLiteral("%1Not decoded, %2. File: %3").arg(tag, refusal, path));
     return !refusal.isEmpty();
 }
+
+// libheif reads through the stream, as far as it asks. It aborts the process when a read fails
+// that it was told the file holds: a read cut short (cancelled, capped, failed, the file shrunk)
+// is filled with zeros and stops the stream, and the result is thrown away.
+const heif_reader heifStreamReader = {
+    1, [](void* stream) -> int64_t { return static_cast<ImageFileStream*>(stream)->position(); },
+    [](void* data, size_t size, void* userdata) -> int {
+        auto* stream = static_cast<ImageFileStream*>(userdata);
+        char* into = static_cast<char*>(data);
+        const qint64 got = stream->read(into, qint64(size));
+        if (got < qint64(size)) {
+            std::memset(into + got, 0, size - size_t(got));
+            stream->stop();
+        }
+        return 0;
+    },
+    [](int64_t position, void* stream) -> int {
+        static_cast<ImageFileStream*>(stream)->seek(position);
+        return 0;
+    },
+    [](int64_t size, void* userdata) -> heif_reader_grow_status {
+        const auto* stream = static_cast<ImageFileStream*>(userdata);
+        return !stream->stopped() && size <= stream->size()
+                   ? heif_reader_grow_status_size_reached
+                   : heif_reader_grow_status_size_beyond_eof;
+    }};
 
 // JPEG bytes decoded as JPEG only: left to guess, Qt's reader would hand other data to any
 // decoder it has, a compressed drawing's too, which unpacks without a bound.
@@ -524,24 +556,28 @@ bool TImageRead::bitmapThumbnailFits(qint64 width, qint64 height, qint64 length)
 QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool* cancelled)
 {
     const QString tag = QStringLiteral("[TReadImage]: ");
-    QByteArray bytes;
-    {
-        ImageFile file(path);
-        if (!openableImage(file, path, tag))
-            return {};
-        bytes = wholeFile(file, path, tag, cancelled);
-        if (bytes.isEmpty())
-            return {};
-    }
+    ImageFile file(path);
+    if (!openableImage(file, path, tag))
+        return {};
+    ImageFileStream stream(file, maxFileBytes, cancelled);
+    if (!startsAs(stream, ContainerHead::isRaw, path, QStringLiteral("a RAW picture")))
+        return {};
+    RawDataStream source(stream);
     auto raw = std::make_unique<LibRaw>(0);
-    const int opened = raw->open_buffer(bytes.data(), size_t(bytes.size()));
+    const int opened = raw->open_datastream(&source);
+    if (stream.cancelled())
+        return {};
     if (opened != LIBRAW_SUCCESS) {
-        imagingLog(QStringLiteral("[TReadImage]: LibRaw open_buffer failed,error code %1. fies:%2")
+        imagingLog(QStringLiteral("[TReadImage]: LibRaw open failed,error code %1. fies:%2")
                        .arg(opened)
                        .arg(path));
         return {};
     }
-    if (raw->unpack_thumb() != LIBRAW_SUCCESS) {
+    const int unpacked = raw->unpack_thumb();
+    // A read cut short leaves LibRaw with parts of a preview.
+    if (stream.stopped())
+        return {};
+    if (unpacked != LIBRAW_SUCCESS) {
         imagingLog(QStringLiteral("[TReadImage]: LibRaw unpack_thumb failed. fies:%1").arg(path));
         return {};
     }
@@ -584,27 +620,20 @@ QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool*
 
 QImage TImageRead::readHeif(const QString& path, const std::atomic_bool* cancelled)
 {
-    // Outlives the context, which reads from it.
-    QByteArray bytes;
-    {
-        ImageFile file(path);
-        if (file.notRegular())
-            imagingLog(
-                QStringLiteral("[TReadImage]: Not a regular file, skip. File: %1").arg(path));
-        if (!file.isOpen())
-            return {};
-        const QByteArray head = file.device().read(12);
-        if (head.size() < 12 || head.mid(4, 4) != "ftyp")
-            return {};
-        bytes = wholeFile(file, path, QStringLiteral("[TReadImage]: "), cancelled);
-        if (bytes.isEmpty())
-            return {};
-    }
+    ImageFile file(path);
+    if (!openableImage(file, path, QStringLiteral("[TReadImage]: ")))
+        return {};
+    // Outlives the context, which reads through it.
+    ImageFileStream stream(file, maxFileBytes, cancelled);
+    if (!startsAs(stream, ContainerHead::isIsoBoxes, path, QStringLiteral("a HEIF picture")))
+        return {};
     HeifRead heif;
     if (!heif.context)
         return {};
-    heif_error err = heif_context_read_from_memory_without_copy(heif.context, bytes.constData(),
-                                                                size_t(bytes.size()), nullptr);
+    heif_error err =
+        heif_context_read_from_reader(heif.context, &heifStreamReader, &stream, nullptr);
+    if (stream.stopped())
+        return {};
     if (err.code != heif_error_Ok) {
         imagingLog(QStringLiteral("[TReadImage]: Failed to read HEIF. message=%1. fies:%2")
                        .arg(QString::fromUtf8(err.message), path));
@@ -648,6 +677,8 @@ QImage TImageRead::readHeif(const QString& path, const std::atomic_bool* cancell
         imagingLog(QStringLiteral("[TReadImage]: Image too large, skip. File: %1").arg(path));
     }
 
+    if (stream.stopped())
+        return {};
     if (!heif.image) {
         imagingLog(QStringLiteral("[TReadImage]: Image is nullptr. fies:%1").arg(path));
         return {};

@@ -17,7 +17,8 @@ class TImageRead
 {
 public:
     static constexpr int imageSizeLimit = 1024;
-    // Largest file the in-memory path reads, and the largest pixel count any path decodes.
+    // Largest file the in-memory path reads (and the most a RAW or HEIF read takes of a file),
+    // and the largest pixel count any path decodes.
     static constexpr qint64 maxFileBytes = 536870912;
     static constexpr qint64 maxPixels = 100000000;
 
@@ -29,8 +30,9 @@ public:
     static const QSet<QString>& rawSuffixes();
     static const QSet<QString>& heifSuffixes();
 
-    // Every road, RAW and HEIF files included, reads the file's bytes itself (ImageFile, at most
-    // maxFileBytes) and decodes them from memory.
+    // Every road reads the file's bytes itself (ImageFile, at most maxFileBytes). Most decode
+    // them from memory; RAW and HEIF decoders read through ImageFileStream only the parts they
+    // ask for, once the file's first bytes are of the kind its name gives.
     // `width` and `height` receive the picture's own size, upright where the decoder turns it.
     // Once `cancelled` is set, no more of the file is read and nothing more is decoded: the
     // result is empty.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// What the first bytes of a file under a RAW or HEIF name say it holds. Its decoder is given the
+// file only when they match: one of zeros or of another kind costs a look at its head, never a
+// read through it.
+class ContainerHead
+{
+public:
+    // As many bytes as the signatures need.
+    static constexpr int bytes = 32;
+
+    // A camera RAW container that can carry a preview: the TIFF family (DNG, NEF, CR2, ARW,
+    // ORF, RW2, PEF, IIQ, CRW...), RAF, MRW, X3F, and CR3's ISO boxes.
+    static bool isRaw(QByteArrayView head);
+    // An ISO box file (HEIF) beginning with its file type box.
+    static bool isIsoBoxes(QByteArrayView head);
+};

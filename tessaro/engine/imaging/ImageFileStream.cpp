@@ -1,0 +1,74 @@
+#include "ImageFileStream.h"
+
+#include "ImageFile.h"
+#include "ImagingLog.h"
+
+#include <algorithm>
+#include <cstring>
+
+ImageFileStream::ImageFileStream(ImageFile& file, qint64 cap, const std::atomic_bool* cancelled)
+    : m_file(file), m_cap(cap), m_cancelled(cancelled), m_size(file.size())
+{
+}
+
+bool ImageFileStream::cancelled() const
+{
+    return m_cancelled && m_cancelled->load();
+}
+
+qint64 ImageFileStream::read(char* into, qint64 count)
+{
+    const qint64 got = peek(m_position, into, count);
+    m_position += got;
+    return got;
+}
+
+qint64 ImageFileStream::peek(qint64 offset, char* into, qint64 count)
+{
+    qint64 total = 0;
+    while (total < count && !m_stopped) {
+        const qint64 at = offset + total;
+        if (at >= m_windowStart && at < m_windowStart + m_windowLength) {
+            const qint64 part = std::min(count - total, m_windowStart + m_windowLength - at);
+            std::memcpy(into + total, m_window + (at - m_windowStart), size_t(part));
+            total += part;
+            continue;
+        }
+        if (count - total >= windowBytes) {
+            total += fetch(at, into + total, count - total);
+            break;
+        }
+        m_windowStart = at;
+        m_windowLength = fetch(at, m_window, windowBytes);
+        if (m_windowLength == 0)
+            break;
+    }
+    return total;
+}
+
+qint64 ImageFileStream::fetch(qint64 offset, char* into, qint64 count)
+{
+    count = std::min(count, m_size - offset);
+    qint64 total = 0;
+    // In pieces, so that a cancel is seen within a large read too.
+    while (total < count && !m_stopped) {
+        const qint64 piece = std::min(count - total, ImageFile::readPieceBytes);
+        if (cancelled()) {
+            m_stopped = true;
+        } else if (m_bytesRead + piece > m_cap) {
+            imagingLog(QStringLiteral("[ImageFile]: More than %1 bytes asked for, not read on: %2")
+                           .arg(m_cap)
+                           .arg(m_file.path()));
+            m_stopped = true;
+        } else {
+            const qint64 got = m_file.readAt(offset + total, into + total, piece);
+            if (got < 0)
+                m_stopped = true;
+            m_bytesRead += std::max<qint64>(got, 0);
+            total += std::max<qint64>(got, 0);
+            if (got < piece)
+                break;
+        }
+    }
+    return total;
+}
