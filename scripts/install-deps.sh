@@ -17,6 +17,8 @@ packages=(
   xvfb xauth x11-apps imagemagick xdotool dbus-daemon dbus-session-bus-common
   # another user's files for the deletion tests when they are not run as root
   uidmap
+  # an exFAT stick through FUSE for the move and Trash tests on a real one
+  exfat-fuse exfatprogs
   # a Japanese font, so Japanese texts are measured and drawn as users see them
   fonts-ipafont-gothic
   # the faces most desktops resolve Arial and the default font to: the texts must fit in each

@@ -18,6 +18,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <grp.h>
 #include <linux/capability.h>
 #include <optional>
 #include <sys/file.h>
@@ -117,6 +119,25 @@ QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Runs work in a child process as nobody, with a file-size limit when given (a write past it
+// ends the process as a kill would); answers how the child ended.
+int asNobody(const std::function<int()>& work, rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(120);
+        const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(work());
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return status;
 }
 
 QStringList trashedFiles()
@@ -755,6 +776,73 @@ private slots:
         QCOMPARE(result.error, EILSEQ);
         QCOMPARE(describe(source), before);
         QCOMPARE(describe(target), QStringLiteral("folder {}"));
+    }
+
+    // The same on an exFAT image mounted through FUSE for all users (umask=0, no uid=), moved
+    // onto by a user who is not root: every entry there shows as root's, and the copy's mode
+    // and times are refused. A copy killed midway leaves no cut-off file and its part file goes
+    // with that user's next move; names the stick cannot hold are said to be; a file larger
+    // than the room left is trashed there by a rename.
+    void onARealExfatStick()
+    {
+        TempTree tree;
+        QTemporaryDir place(QStringLiteral("/dev/shm/tessaro-exfat-XXXXXX"));
+        QVERIFY(place.isValid());
+        const QString stick = place.filePath(QStringLiteral("stick"));
+        const QString from = place.filePath(QStringLiteral("from"));
+        QVERIFY(QDir().mkdir(stick) && QDir().mkdir(from));
+        const MountGuard mounted = MountGuard::exfat(tree.path(QStringLiteral("stick.img")), stick,
+                                                     64, QStringLiteral("umask=0"));
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(mounted.error()));
+        const QString target = stick + QStringLiteral("/moved");
+        const QString first = from + QStringLiteral("/first.jpg");
+        const QString big = from + QStringLiteral("/big.bin");
+        const QString badName = from + QStringLiteral("/a:b.txt");
+        writeFile(first, "first");
+        writeFile(badName, "pixels");
+        writeFile(big, QByteArray(3 << 20, 'b'));
+        for (const QString& path : {place.path(), from, first, big, badName})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);
+        const auto move = [&target](const QString& path) {
+            return TFileDeleter::deleteEntry(path, 2, target);
+        };
+
+        int status = asNobody(
+            [&] {
+                move(first);
+                move(big);
+                return 0;
+            },
+            1 << 20);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ,
+                 qPrintable(QString::number(status)));
+        QCOMPARE(contentsOf(target + QStringLiteral("/first.jpg")), QByteArray("first"));
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/big.bin")));
+        QCOMPARE(partFiles(target).size(), 1);
+
+        status = asNobody([&] {
+            const DeleteResult moved = move(big);
+            const DeleteResult refused = move(badName);
+            return moved.ok && !refused.ok ? refused.error : 1;
+        });
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), EILSEQ);
+        QVERIFY(contentsOf(target + QStringLiteral("/big.bin")) == QByteArray(3 << 20, 'b'));
+        QCOMPARE(describe(big), QStringLiteral("missing"));
+        QCOMPARE(contentsOf(badName), QByteArray("pixels"));
+        QCOMPARE(partFiles(target), QStringList());
+
+        // Less room is left on the stick than the file takes.
+        const QString video = stick + QStringLiteral("/video.mp4");
+        const QByteArray videoBytes(40 << 20, 'v');
+        writeFile(video, videoBytes);
+        QVERIFY(QStorageInfo(stick).bytesAvailable() < videoBytes.size());
+        const DeleteResult trashed = TFileDeleter::deleteEntry(video, TFileDeleter::RecycleBin, {});
+        QVERIFY2(trashed.ok, qPrintable(trashed.message));
+        QVERIFY(contentsOf(stick + QStringLiteral("/.Trash-0/files/video.mp4")) == videoBytes);
+        QCOMPARE(describe(video), QStringLiteral("missing"));
     }
 
     // There, an entry another program puts at the destination while the move is under way
