@@ -36,8 +36,9 @@ struct Failure
 // allowCopy, a file or link on another file system is copied (contents, and mode and times where
 // that file system takes them) and the source removed only after the copy is complete and while
 // it is still what was copied; folders never cross file systems. A name the destination's file
-// system cannot hold fails with EILSEQ. A set `cancelled` stops a copy between blocks and before it takes
-// the real name, and a move before its rename: the part written is removed and the source stays.
+// system cannot hold fails with EILSEQ. A set `cancelled` stops a copy between blocks, after its
+// flush and before it takes the real name, and a move before its rename: the part written is
+// removed and the source stays.
 MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
                      bool allowCopy, const EntryState* expected, Failure* failure,
                      const std::atomic<bool>* cancelled = nullptr);
