@@ -17,7 +17,7 @@ packages=(
   xvfb xauth x11-apps imagemagick xdotool dbus-daemon dbus-session-bus-common
   # another user's files for the deletion tests when they are not run as root
   uidmap
-  # a real exFAT stick through FUSE for the deletion tests run as root
+  # a real exFAT stick through FUSE for the move, Trash and removal tests run as root
   exfat-fuse exfatprogs
   # a Japanese font, so Japanese texts are measured and drawn as users see them
   fonts-ipafont-gothic

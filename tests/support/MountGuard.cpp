@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +15,24 @@ QString mountError(int error)
     if (::getuid() != 0)
         return QStringLiteral("mounting needs root");
     return QStringLiteral("mount failed: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Runs a program to its end; its output, or empty with why in error.
+QByteArray run(const QString& program, const QStringList& arguments, QString* error)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        *error = QStringLiteral("%1 failed: %2")
+                     .arg(program, QString::fromLocal8Bit(process.readAllStandardError() +
+                                                          process.errorString().toLocal8Bit()));
+        process.kill();
+        process.waitForFinished(5000);
+        return {};
+    }
+    const QByteArray out = process.readAllStandardOutput().trimmed();
+    return out.isEmpty() ? QByteArray("ok") : out;
 }
 
 } // namespace
@@ -49,52 +66,56 @@ MountGuard MountGuard::tmpfs(const QString& target, bool readOnly)
     return guard;
 }
 
-MountGuard MountGuard::exfatFuse(const QString& image, const QString& target)
+MountGuard MountGuard::exfat(const QString& image, const QString& target, int sizeMb,
+                             const QString& options)
 {
     MountGuard guard;
     if (::getuid() != 0) {
-        guard.m_error = mountError(EPERM);
+        guard.m_error = QStringLiteral("mounting needs root");
         return guard;
     }
-    // Runs a tool with a bound; the reason it failed, empty when it did not.
-    const auto run = [](const QString& program, const QStringList& arguments) -> QString {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        if (!process.waitForFinished(20000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return program + QStringLiteral(" did not run: ") + process.errorString();
-        }
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return program + QStringLiteral(" failed: ") +
-                   QString::fromLocal8Bit(process.readAll()).trimmed();
-        return {};
-    };
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        guard.m_error = QStringLiteral("no /dev/fuse");
+        return guard;
+    }
     QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(8 * 1024 * 1024)) {
-        guard.m_error = QStringLiteral("cannot make the image: ") + file.errorString();
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(sizeMb) << 20)) {
+        guard.m_error = QStringLiteral("cannot make %1").arg(image);
         return guard;
     }
     file.close();
-    guard.m_error = run(QStringLiteral("mkfs.exfat"), {image});
-    if (guard.m_error.isEmpty())
-        guard.m_error = run(QStringLiteral("mount"),
-                            {QStringLiteral("-t"), QStringLiteral("exfat-fuse"),
-                             QStringLiteral("-o"), QStringLiteral("loop"), image, target});
-    if (guard.m_error.isEmpty())
-        guard.m_target = QFile::encodeName(target);
+    // The FUSE driver, run by root, takes only a block device.
+    if (run(QStringLiteral("mkfs.exfat"), {image}, &guard.m_error).isEmpty())
+        return guard;
+    const QByteArray loop =
+        run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image},
+            &guard.m_error);
+    if (loop.isEmpty())
+        return guard;
+    guard.m_loop = QString::fromLocal8Bit(loop);
+    if (run(QStringLiteral("mount.exfat-fuse"),
+            {QStringLiteral("-o"), options, guard.m_loop, target}, &guard.m_error)
+            .isEmpty())
+        return guard;
+    guard.m_target = QFile::encodeName(target);
     return guard;
 }
 
 MountGuard::MountGuard(MountGuard&& other) noexcept
-    : m_target(std::move(other.m_target)), m_error(std::move(other.m_error))
+    : m_target(std::move(other.m_target)), m_loop(std::move(other.m_loop)),
+      m_error(std::move(other.m_error))
 {
     other.m_target.clear();
+    other.m_loop.clear();
 }
 
 MountGuard::~MountGuard()
 {
     if (!m_target.isEmpty())
         ::umount2(m_target.constData(), MNT_DETACH);
+    // Still held by the driver as it ends, the device is let go once it is closed.
+    if (!m_loop.isEmpty()) {
+        QString error;
+        run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loop}, &error);
+    }
 }

@@ -12,9 +12,11 @@ public:
     static MountGuard bind(const QString& source, const QString& target, bool readOnly = false);
     // Mounts a small tmpfs on target, read-only when asked.
     static MountGuard tmpfs(const QString& target, bool readOnly = false);
-    // Makes `image`, a small exFAT file system, and mounts it on target through FUSE
-    // (exfat-fuse), as a stick is mounted where the kernel has no exFAT of its own.
-    static MountGuard exfatFuse(const QString& image, const QString& target);
+    // Makes an exFAT image of sizeMb megabytes at image and mounts it on target through FUSE's
+    // exFAT with options (as "umask=0"), as a stick is mounted: needs root, /dev/fuse and the
+    // packages exfat-fuse and exfatprogs.
+    static MountGuard exfat(const QString& image, const QString& target, int sizeMb,
+                            const QString& options);
 
     MountGuard(MountGuard&& other) noexcept;
     MountGuard& operator=(MountGuard&&) = delete;
@@ -27,5 +29,6 @@ public:
 private:
     MountGuard() = default;
     QByteArray m_target;
+    QString m_loop; // the loop device an image is attached to
     QString m_error;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 // Defined beside the C library's calls in StallingDisk.cpp: reading it here brings them into
 // every program that uses this class.
@@ -57,6 +58,21 @@ bool applies(const char* path, QuirkyDisk::Kind kind)
     return s.kind == kind && below(path, s.folder);
 }
 
+bool appliesFat(const char* path)
+{
+    return applies(path, QuirkyDisk::Kind::Fat) || applies(path, QuirkyDisk::Kind::FatForAllUsers);
+}
+
+// Whether a FAT or exFAT stick can hold the last part of path as a name.
+bool holdsName(const char* path)
+{
+    const char* name = std::strrchr(path, '/');
+    for (const char* c = name ? name + 1 : path; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || std::strchr("\"*:<>?\\|", *c))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void QuirkyDisk::actAs(const QString& folder, Kind kind)
@@ -103,14 +119,25 @@ bool QuirkyDisk::armed()
 bool QuirkyDisk::refuses(const char* call, const char* from, const char* to, unsigned flags)
 {
     // A call between two file systems is refused before either is asked.
-    if (!applies(from, Kind::Fat) || !applies(to, Kind::Fat))
+    if (!appliesFat(from) || !appliesFat(to))
         return false;
+    if (std::strcmp(call, "make") == 0) {
+        if (holdsName(to))
+            return false;
+        errno = ENOENT;
+        return true;
+    }
     if (std::strcmp(call, "link") == 0 || std::strcmp(call, "linkat") == 0) {
         errno = EPERM;
         return true;
     }
     // The mount decides the modes there; a change to another is refused.
     if (std::strcmp(call, "fchmod") == 0) {
+        errno = EPERM;
+        return true;
+    }
+    // Only an entry's owner may set its times.
+    if (std::strcmp(call, "utimensat") == 0 && applies(from, Kind::FatForAllUsers)) {
         errno = EPERM;
         return true;
     }
@@ -151,4 +178,12 @@ bool QuirkyDisk::renumbers(const char* path, unsigned long* inode)
 bool QuirkyDisk::isFuse(const char* path)
 {
     return applies(path, Kind::NamesNumbered) || applies(path, Kind::FilesNumbered);
+}
+
+bool QuirkyDisk::showsOwner(const char* path, unsigned* owner)
+{
+    if (!applies(path, Kind::FatForAllUsers))
+        return false;
+    *owner = ::getuid() == 0 ? 65534 : 0;
+    return true;
 }

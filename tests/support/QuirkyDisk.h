@@ -13,8 +13,14 @@ class QuirkyDisk
 public:
     enum class Kind {
         // FAT and exFAT sticks: within the folder, link() and fchmod() are refused with EPERM,
-        // and rename with a flag (RENAME_NOREPLACE) with EINVAL.
+        // rename with a flag (RENAME_NOREPLACE) with EINVAL, and making an entry of a name such
+        // a stick cannot hold (with '"*:<>?\|' or a control character) with ENOENT, as FUSE's
+        // exFAT answers.
         Fat,
+        // Such a stick mounted for all users (umask=0, no uid=): every entry shows as root's
+        // (as nobody's when the test runs as root: never as the user's own), so besides the
+        // above a change of times is refused with EPERM.
+        FatForAllUsers,
         // A FUSE file system that numbers names, not files: each path is given an inode number
         // of its own (a rename gives the entry a new one), and the file system says it is FUSE.
         NamesNumbered,
@@ -36,7 +42,8 @@ public:
     static void clear();
 
     // --- For StallingDisk's calls -------------------------------------------------------------
-    // Whether the call from one absolute path to another is refused; errno is set then.
+    // Whether the call from one absolute path to another is refused; errno is set then. The
+    // call "make" is any that puts an entry at `to`.
     static bool refuses(const char* call, const char* from, const char* to, unsigned flags = 0);
     // Called before a call that puts an entry at `to` or takes it from `from` (either may be
     // empty).
@@ -44,5 +51,7 @@ public:
     // The inode number and file system type the quirk shows for an absolute path.
     static bool renumbers(const char* path, unsigned long* inode);
     static bool isFuse(const char* path);
+    // The owner and group the quirk shows for an absolute path.
+    static bool showsOwner(const char* path, unsigned* owner);
     static bool armed();
 };

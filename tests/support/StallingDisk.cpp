@@ -116,7 +116,8 @@ bool below(const std::string& path, const std::string& folder)
 
 // Waits as the share would. False when the call must fail instead (a GUI-thread call on a dead
 // share), with errno set.
-bool pass(const char* call, int dirfd, const char* path, int fd = -1, bool reading = false)
+bool pass(const char* call, int dirfd, const char* path, int fd = -1, bool reading = false,
+          bool flushing = false)
 {
     if (!g_armed.load(std::memory_order_relaxed))
         return true;
@@ -152,7 +153,8 @@ bool pass(const char* call, int dirfd, const char* path, int fd = -1, bool readi
         return true;
     }
     case StallingDisk::Mode::ReadsDead:
-        if (!reading)
+    case StallingDisk::Mode::FlushesDead:
+        if (s.mode == StallingDisk::Mode::ReadsDead ? !reading : !flushing)
             return true;
         [[fallthrough]];
     case StallingDisk::Mode::Dead:
@@ -225,6 +227,15 @@ std::string fdPath(int fd)
     return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
 }
 
+// A call on the open file fd, refused as on its path.
+bool refusedOn(const char* call, int fd)
+{
+    if (!QuirkyDisk::armed())
+        return false;
+    const std::string path = fdPath(fd);
+    return QuirkyDisk::refuses(call, path.c_str(), path.c_str());
+}
+
 template <typename Ino> void renumber(const std::string& path, Ino* inode)
 {
     unsigned long number = 0;
@@ -242,6 +253,24 @@ template <typename Ino> void renumberFd(int fd, Ino* inode)
 {
     if (QuirkyDisk::armed())
         renumber(fdPath(fd), inode);
+}
+
+template <typename Id> void showOwner(const std::string& path, Id* uid, Id* gid)
+{
+    if (unsigned owner = 0; QuirkyDisk::showsOwner(path.c_str(), &owner))
+        *uid = *gid = static_cast<Id>(owner);
+}
+
+template <typename Id> void ownerAt(int dirfd, const char* path, Id* uid, Id* gid)
+{
+    if (QuirkyDisk::armed())
+        showOwner(absolute(dirfd, path), uid, gid);
+}
+
+template <typename Id> void ownerFd(int fd, Id* uid, Id* gid)
+{
+    if (QuirkyDisk::armed())
+        showOwner(fdPath(fd), uid, gid);
 }
 
 template <typename Fs> void fuseType(const std::string& path, Fs* fs)
@@ -324,6 +353,8 @@ int __openat64_2(int dirfd, const char* path, int flags);
         if (!pass(#name, dirfd, path))                                                             \
             return -1;                                                                             \
         if (refusesUnnamed(dirfd, path, flags))                                                    \
+            return -1;                                                                             \
+        if ((flags & O_CREAT) && refused("make", dirfd, path, dirfd, path))                        \
             return -1;                                                                             \
         if (flags & O_CREAT)                                                                       \
             beforeMaking(-1, nullptr, dirfd, path);                                                \
@@ -417,27 +448,34 @@ int __openat64_2(int dirfd, const char* path, int flags)
     }
 
 // A stat call whose answer a quirk may renumber.
-#define STAT_CALL(name, params, dirfd, path, args, inode)                                          \
+#define STAT_CALL(name, params, dirfd, path, args, inode, uid, gid)                                \
     int name params                                                                                \
     {                                                                                              \
         REAL(name);                                                                                \
         if (!pass(#name, dirfd, path))                                                             \
             return -1;                                                                             \
         const int result = real_##name args;                                                       \
-        if (result == 0)                                                                           \
+        if (result == 0) {                                                                         \
             renumberAt(dirfd, path, inode);                                                        \
+            ownerAt(dirfd, path, uid, gid);                                                        \
+        }                                                                                          \
         return result;                                                                             \
     }
 
-STAT_CALL(stat, (const char* p, struct stat* b), AT_FDCWD, p, (p, b), &b->st_ino)
-STAT_CALL(stat64, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b), &b->st_ino)
-STAT_CALL(lstat, (const char* p, struct stat* b), AT_FDCWD, p, (p, b), &b->st_ino)
-STAT_CALL(lstat64, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b), &b->st_ino)
-STAT_CALL(fstatat, (int d, const char* p, struct stat* b, int f), d, p, (d, p, b, f), &b->st_ino)
+STAT_CALL(stat, (const char* p, struct stat* b), AT_FDCWD, p, (p, b), &b->st_ino, &b->st_uid,
+          &b->st_gid)
+STAT_CALL(stat64, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b), &b->st_ino, &b->st_uid,
+          &b->st_gid)
+STAT_CALL(lstat, (const char* p, struct stat* b), AT_FDCWD, p, (p, b), &b->st_ino, &b->st_uid,
+          &b->st_gid)
+STAT_CALL(lstat64, (const char* p, struct stat64* b), AT_FDCWD, p, (p, b), &b->st_ino, &b->st_uid,
+          &b->st_gid)
+STAT_CALL(fstatat, (int d, const char* p, struct stat* b, int f), d, p, (d, p, b, f), &b->st_ino,
+          &b->st_uid, &b->st_gid)
 STAT_CALL(fstatat64, (int d, const char* p, struct stat64* b, int f), d, p, (d, p, b, f),
-          &b->st_ino)
+          &b->st_ino, &b->st_uid, &b->st_gid)
 STAT_CALL(statx, (int d, const char* p, int f, unsigned m, struct statx* b), d, p, (d, p, f, m, b),
-          &b->stx_ino)
+          &b->stx_ino, &b->stx_uid, &b->stx_gid)
 PATH_CALL(access, int, (const char* p, int m), AT_FDCWD, p, (p, m))
 PATH_CALL(faccessat, int, (int d, const char* p, int m, int f), d, p, (d, p, m, f))
 PATH_CALL(readlink, ssize_t, (const char* p, char* b, size_t n), AT_FDCWD, p, (p, b, n))
@@ -475,6 +513,8 @@ PATH_CALL(rmdir, int, (const char* p), AT_FDCWD, p, (p))
         REAL(name);                                                                                \
         if (!pass(#name, dirfd, path))                                                             \
             return -1;                                                                             \
+        if (refused("make", toDir, to, toDir, to))                                                 \
+            return -1;                                                                             \
         beforeMaking(fromDir, from, toDir, to);                                                    \
         return real_##name args;                                                                   \
     }
@@ -489,7 +529,7 @@ MAKING_CALL(symlinkat, (const char* t, int d, const char* p), d, p, -1, nullptr,
 int renameat2(int d, const char* a, int e, const char* b, unsigned f)
 {
     REAL(renameat2);
-    if (refused("renameat2", d, a, e, b, f))
+    if (refused("renameat2", d, a, e, b, f) || refused("make", e, b, e, b))
         return -1;
     if (!pass("renameat2", d, a))
         return -1;
@@ -500,12 +540,36 @@ int renameat2(int d, const char* a, int e, const char* b, unsigned f)
 int fchmod(int fd, mode_t mode)
 {
     REAL(fchmod);
-    if (QuirkyDisk::armed()) {
-        const std::string path = fdPath(fd);
-        if (QuirkyDisk::refuses("fchmod", path.c_str(), path.c_str()))
-            return -1;
-    }
+    if (refusedOn("fchmod", fd))
+        return -1;
     return real_fchmod(fd, mode);
+}
+
+// Followed by its path: a file made through the C library's own calls (mkstemp) is not among
+// the descriptors followed.
+int fsync(int fd)
+{
+    REAL(fsync);
+    if (g_armed.load(std::memory_order_relaxed) &&
+        !pass("fsync", AT_FDCWD, fdPath(fd).c_str(), -1, false, true))
+        return -1;
+    return real_fsync(fd);
+}
+
+int futimens(int fd, const struct timespec times[2])
+{
+    REAL(futimens);
+    if (refusedOn("utimensat", fd))
+        return -1;
+    return real_futimens(fd, times);
+}
+
+int utimensat(int d, const char* p, const struct timespec times[2], int f)
+{
+    REAL(utimensat);
+    if (refused("utimensat", d, p, d, p))
+        return -1;
+    return real_utimensat(d, p, times, f);
 }
 
 int link(const char* a, const char* b)
@@ -536,8 +600,10 @@ int fstat(int fd, struct stat* b)
     if (!pass("fstat", -1, nullptr, fd))
         return -1;
     const int result = real_fstat(fd, b);
-    if (result == 0)
+    if (result == 0) {
         renumberFd(fd, &b->st_ino);
+        ownerFd(fd, &b->st_uid, &b->st_gid);
+    }
     return result;
 }
 
@@ -547,8 +613,10 @@ int fstat64(int fd, struct stat64* b)
     if (!pass("fstat64", -1, nullptr, fd))
         return -1;
     const int result = real_fstat64(fd, b);
-    if (result == 0)
+    if (result == 0) {
         renumberFd(fd, &b->st_ino);
+        ownerFd(fd, &b->st_uid, &b->st_gid);
+    }
     return result;
 }
 FD_CALL(read, ssize_t, (int fd, void* b, size_t n), fd, (fd, b, n), true)

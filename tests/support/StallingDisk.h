@@ -22,6 +22,9 @@ public:
         // Files still open and stat as from the client's cache, but reading their bytes is dead
         // as above: a reader that opened a file before the share stopped is held in its read.
         ReadsDead,
+        // Everything answers but a flush (fsync) of a file there, which waits as above: the long
+        // wait of a stick writing out a large copy.
+        FlushesDead,
     };
 
     // Stalls `folder` (absolute, no trailing slash); one folder at a time. A later call replaces

@@ -18,6 +18,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <grp.h>
 #include <linux/capability.h>
 #include <optional>
 #include <sys/file.h>
@@ -117,6 +119,25 @@ QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Runs work in a child process as nobody, with a file-size limit when given (a write past it
+// ends the process as a kill would); answers how the child ended.
+int asNobody(const std::function<int()>& work, rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(120);
+        const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(work());
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return status;
 }
 
 QStringList trashedFiles()
@@ -251,7 +272,8 @@ private slots:
         QTest::newRow("link") << "link";
     }
 
-    // When no trash can be made, a recycle request fails and leaves the entry where it was.
+    // When no trash can be made, a recycle request fails and leaves the entry where it was; the
+    // failure says that a file stands where the Trash should be.
     void recycleWithoutTrash()
     {
         QFETCH(QString, kind);
@@ -273,6 +295,7 @@ private slots:
         QFile::remove(trashFolder());
         QVERIFY(!result.ok);
         QCOMPARE(result.code, int(TFileDeleter::TrashFailed));
+        QCOMPARE(result.error, ENOTDIR);
         QCOMPARE(describe(victim), before);
         QCOMPARE(QFileInfo::exists(strayFiles), strayBefore);
     }
@@ -474,19 +497,34 @@ private slots:
     }
 
     // A move onto another file system cut off part way (here by the file-size limit, which ends
-    // the process as a kill would) leaves the source whole and nothing under the real name.
+    // the process as a kill would) leaves the source whole and nothing under the real name, on
+    // a stick mounted for all users too, where every file shows as another user's and the
+    // file before it found out what the stick refuses.
+    void interruptedCopyLeavesNoCutFile_data()
+    {
+        QTest::addColumn<bool>("stick");
+        QTest::newRow("another file system") << false;
+        QTest::newRow("a stick mounted for all users") << true;
+    }
     void interruptedCopyLeavesNoCutFile()
     {
+        QFETCH(bool, stick);
         TempTree tree;
         QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
         if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
             QSKIP("no second file system to move onto");
+        const QString target = canonical(other.path());
+        if (stick)
+            QuirkyDisk::actAs(target, QuirkyDisk::Kind::FatForAllUsers);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        const QString first = tree.file(QStringLiteral("first.jpg"), "first");
         const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), 3 << 20, 'v');
         const pid_t child = ::fork();
         if (child == 0) {
             const struct rlimit limit = {1 << 20, 1 << 20};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            TFileDeleter::deleteEntry(source, 2, other.path());
+            TFileDeleter::deleteEntry(first, 2, target);
+            TFileDeleter::deleteEntry(source, 2, target);
             ::_exit(0);
         }
         QVERIFY(child > 0);
@@ -494,118 +532,202 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status));
         QCOMPARE(WTERMSIG(status), SIGXFSZ);
+        QCOMPARE(contentsOf(target + QStringLiteral("/first.jpg")), QByteArray("first"));
         QCOMPARE(QFileInfo(source).size(), qint64(3 << 20));
-        QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/video.mp4")));
 
         // The killed copy's part file goes with the next move into that folder; one that
         // another running copy holds while it writes stays.
-        const QStringList left = partFiles(other.path());
+        const QStringList left = partFiles(target);
         QCOMPARE(left.size(), 1);
-        const QString live = other.filePath(QStringLiteral(".tessaro-part-running"));
+        const QString live = target + QStringLiteral("/.tessaro-part-running");
         QFile running(live);
         QVERIFY(running.open(QIODevice::WriteOnly));
         QVERIFY(::flock(running.handle(), LOCK_EX) == 0);
         const QString next = tree.file(QStringLiteral("next.jpg"), "next");
-        QVERIFY(TFileDeleter::deleteEntry(next, 2, other.path()).ok);
-        QCOMPARE(describe(other.filePath(QStringLiteral("next.jpg"))),
-                 QStringLiteral("file 644 [next]"));
-        QCOMPARE(partFiles(other.path()), QStringList{QFileInfo(live).fileName()});
+        QVERIFY(TFileDeleter::deleteEntry(next, 2, target).ok);
+        QCOMPARE(contentsOf(target + QStringLiteral("/next.jpg")), QByteArray("next"));
+        QCOMPARE(partFiles(target), QStringList{QFileInfo(live).fileName()});
     }
 
-    // Cancel reaches into a copy to another file system, before its first block or between
-    // two: the part written is removed and the source stays whole. On a FAT stick, where the
-    // copy is written under its real name, that copy goes.
+    // A change during a copy to another file system keeps the source: the source written to
+    // (where the copy has yet to read, so that the copy holds the same bytes, or where it has
+    // read already), or the copy written to by someone else on a stick anyone may write to.
+    void aChangeDuringTheCopyKeepsTheSource_data()
+    {
+        QTest::addColumn<bool>("stick");
+        QTest::addColumn<bool>("copyAltered");
+        QTest::addColumn<qint64>("offset");
+        const qint64 notYetRead = (3 << 20) - 1;
+        QTest::newRow("source, across file systems") << false << false << notYetRead;
+        QTest::newRow("source, onto a FAT stick") << true << false << notYetRead;
+        QTest::newRow("source where copied, onto a FAT stick") << true << false << qint64(0);
+        QTest::newRow("copy, onto a FAT stick") << true << true << qint64(0);
+    }
+    void aChangeDuringTheCopyKeepsTheSource()
+    {
+        QFETCH(bool, stick);
+        QFETCH(bool, copyAltered);
+        QFETCH(qint64, offset);
+        TempTree tree;
+        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+            QSKIP("no second file system to move onto");
+        const QString target = canonical(other.path());
+        if (stick)
+            QuirkyDisk::actAs(target, QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        const qint64 size = 3 << 20;
+        const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), size, 'v');
+        FileOps::setBlockWrittenHook([&](qint64 written) {
+            if (written != 1 << 20)
+                return;
+            const QStringList parts = partFiles(target);
+            const QString victim = copyAltered && !parts.isEmpty()
+                                       ? target + QLatin1Char('/') + parts.first()
+                                       : source;
+            const int fd = ::open(QFile::encodeName(victim).constData(), O_WRONLY);
+            if (fd >= 0 && ::pwrite(fd, "x", 1, offset) == 1)
+                ::close(fd);
+        });
+        const auto unhook = qScopeGuard([] { FileOps::setBlockWrittenHook({}); });
+        QByteArray expected = contentsOf(source);
+        if (!copyAltered)
+            expected[offset] = 'x';
+
+        const DeleteResult result = TFileDeleter::deleteEntry(source, 2, target);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, int(copyAltered ? TFileDeleter::MoveFailed : TFileDeleter::Changed));
+        QVERIFY(contentsOf(source) == expected);
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/video.mp4")));
+        QCOMPARE(partFiles(target), QStringList());
+    }
+
+    // Cancel reaches into a copy to another file system, before its first block, between two
+    // or while the copy is flushed to the disk: the part written is removed and the source
+    // stays whole. So it is on a FAT stick, where the copy gets its name another way.
     void cancelledCopyKeepsTheSource_data()
     {
-        QTest::addColumn<bool>("midway");
+        QTest::addColumn<QString>("when");
         QTest::addColumn<bool>("stick");
-        QTest::newRow("before the first block") << false << false;
-        QTest::newRow("between blocks") << true << false;
-        QTest::newRow("between blocks, onto a FAT stick") << true << true;
+        QTest::newRow("before the first block") << QStringLiteral("start") << false;
+        QTest::newRow("between blocks") << QStringLiteral("block") << false;
+        QTest::newRow("between blocks, onto a FAT stick") << QStringLiteral("block") << true;
+        QTest::newRow("during the flush") << QStringLiteral("flush") << false;
+        QTest::newRow("during the flush, onto a FAT stick") << QStringLiteral("flush") << true;
     }
     void cancelledCopyKeepsTheSource()
     {
-        QFETCH(bool, midway);
+        QFETCH(QString, when);
         QFETCH(bool, stick);
         TempTree tree;
         QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
         if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
             QSKIP("no second file system to move onto");
-        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
-        bool underRealName = false;
-        if (stick) {
-            QuirkyDisk::actAs(canonical(other.path()), QuirkyDisk::Kind::Fat);
-            // The first copy there finds out what the stick refuses.
-            QVERIFY(TFileDeleter::deleteEntry(tree.file(QStringLiteral("first.jpg"), "first"), 2,
-                                              other.path())
-                        .ok);
-        }
+        const QString target = canonical(other.path());
+        const auto unquirk = qScopeGuard([] {
+            QuirkyDisk::clear();
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        });
+        if (stick)
+            QuirkyDisk::actAs(target, QuirkyDisk::Kind::Fat);
         const qint64 size = 3 << 20;
         const QString source = tree.fileOfSize(QStringLiteral("video.mp4"), size, 'v');
         const QString before = describe(source);
         std::atomic<bool> cancelled{false};
         QStringList partsWhenCancelled;
-        if (midway) {
+        bool underRealName = false;
+        if (when == QLatin1String("block")) {
             // Cancel is pressed once the first block lies in the part file.
             FileOps::setBlockWrittenHook([&](qint64 written) {
                 if (cancelled || written >= size)
                     return;
-                partsWhenCancelled = partFiles(other.path());
-                underRealName = QFileInfo::exists(other.filePath(QStringLiteral("video.mp4")));
+                partsWhenCancelled = partFiles(target);
+                underRealName = QFileInfo::exists(target + QStringLiteral("/video.mp4"));
                 cancelled = true;
             });
-        } else {
+        } else if (when == QLatin1String("start")) {
             // Cancel is pressed once the deletion of this file has begun.
             TFileDeleter::setBeforeDeleteHook([&](const QString&) { cancelled = true; });
+        } else {
+            StallingDisk::stall(target, StallingDisk::Mode::FlushesDead);
         }
         const auto unhook = qScopeGuard([] {
             FileOps::setBlockWrittenHook({});
             TFileDeleter::setBeforeDeleteHook({});
         });
-        const DeleteResult result = TFileDeleter::deleteEntry(
-            source, 2, other.path(), TFileDeleter::Expect::AnyKind, &cancelled);
+        DeleteResult result;
+        std::thread mover([&] {
+            result = TFileDeleter::deleteEntry(source, 2, target, TFileDeleter::Expect::AnyKind,
+                                               &cancelled);
+        });
+        bool held = true;
+        if (when == QLatin1String("flush")) {
+            // Cancel is pressed while the stick writes the copy out.
+            held = StallingDisk::waitForWaitingCalls(1, 10000);
+            partsWhenCancelled = partFiles(target);
+            cancelled = true;
+            StallingDisk::revive();
+        }
+        mover.join();
+        QVERIFY(held);
         QVERIFY(!result.ok);
-        QCOMPARE(partsWhenCancelled.size(), midway && !stick ? 1 : 0);
-        QCOMPARE(underRealName, stick);
+        QCOMPARE(partsWhenCancelled.size(), when == QLatin1String("start") ? 0 : 1);
+        QVERIFY(!underRealName);
         QCOMPARE(describe(source), before);
-        QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("video.mp4"))));
-        QCOMPARE(partFiles(other.path()), QStringList());
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/video.mp4")));
+        QCOMPARE(partFiles(target), QStringList());
     }
 
     // A stick formatted FAT or exFAT knows neither RENAME_NOREPLACE nor hard links: a move onto
-    // it still arrives whole, with its time, beside what the stick holds, and leaves no part
-    // file. The second file goes where the first found both refused.
+    // it still arrives whole, written once, with its time, beside what the stick holds, and
+    // leaves no part file. Mounted for all users, it refuses the copy's times as well: the move
+    // goes through and the log says so.
     void moveOntoAFatStick_data()
     {
         QTest::addColumn<bool>("taken");
-        QTest::newRow("free name") << false;
-        QTest::newRow("name taken on the stick") << true;
+        QTest::addColumn<bool>("forAllUsers");
+        QTest::newRow("free name") << false << false;
+        QTest::newRow("name taken on the stick") << true << false;
+        QTest::newRow("mounted for all users") << false << true;
     }
     void moveOntoAFatStick()
     {
         QFETCH(bool, taken);
+        QFETCH(bool, forAllUsers);
         TempTree tree;
         QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-stick-XXXXXX"));
         if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
             QSKIP("no second file system to move onto");
         const QString stick = canonical(other.path());
-        QuirkyDisk::actAs(stick, QuirkyDisk::Kind::Fat);
+        QuirkyDisk::actAs(stick,
+                          forAllUsers ? QuirkyDisk::Kind::FatForAllUsers : QuirkyDisk::Kind::Fat);
         const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
         if (taken)
             writeFile(stick + QStringLiteral("/photo.jpg"), "theirs");
-        const QString photo = tree.fileOfSize(QStringLiteral("photo.jpg"), (1 << 20) + 17, 'p');
+        const qint64 size = (1 << 20) + 17;
+        const QString photo = tree.fileOfSize(QStringLiteral("photo.jpg"), size, 'p');
         tree.setModified(QStringLiteral("photo.jpg"), 1500000000);
         const QString notes = tree.file(QStringLiteral("notes.txt"), "notes");
         const QByteArray photoBytes = contentsOf(photo);
+        QList<qint64> written;
+        FileOps::setBlockWrittenHook([&written](qint64 bytes) { written << bytes; });
+        const auto unhook = qScopeGuard([] { FileOps::setBlockWrittenHook({}); });
+        LogCapture log;
 
         const DeleteResult first = TFileDeleter::deleteEntry(photo, 2, stick);
         QVERIFY2(first.ok, qPrintable(first.message));
+        QCOMPARE(written, QList<qint64>({1 << 20, size}));
         QVERIFY(TFileDeleter::deleteEntry(notes, 2, stick).ok);
         const QString arrived =
             stick + (taken ? QStringLiteral("/photo (1).jpg") : QStringLiteral("/photo.jpg"));
         // The stick gives the copies a mode of its own.
         QCOMPARE(contentsOf(arrived), photoBytes);
-        QCOMPARE(QFileInfo(arrived).lastModified().toSecsSinceEpoch(), 1500000000);
+        if (forAllUsers)
+            QVERIFY(log.contains(QStringLiteral("The times of %1 could not be kept").arg(arrived)));
+        else
+            QCOMPARE(QFileInfo(arrived).lastModified().toSecsSinceEpoch(), 1500000000);
         QCOMPARE(contentsOf(stick + QStringLiteral("/notes.txt")), QByteArray("notes"));
         if (taken)
             QCOMPARE(describe(stick + QStringLiteral("/photo.jpg")),
@@ -613,6 +735,114 @@ private slots:
         QCOMPARE(describe(photo), QStringLiteral("missing"));
         QCOMPARE(describe(notes), QStringLiteral("missing"));
         QCOMPARE(partFiles(stick), QStringList());
+    }
+
+    // A name such a stick cannot hold is refused as if a part of the path were missing: the
+    // failure says that the drive cannot hold it, and the file stays whole.
+    void namesAStickCannotHold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        for (const char* name : {"a:b.txt", "q?.txt", "<>", "\"", "tab\there"})
+            QTest::newRow(name) << QString::fromUtf8(name) << false;
+        QTest::newRow("folder a:b") << QStringLiteral("a:b") << true;
+    }
+    void namesAStickCannotHold()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        TempTree tree;
+        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-stick-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+            QSKIP("no second file system to move onto");
+        const QString stick = canonical(other.path());
+        // Within the stick, too: the folder comes from there.
+        const QString from = folder ? stick + QStringLiteral("/from") : tree.root();
+        QVERIFY(QDir().mkpath(from));
+        const QString source = from + QLatin1Char('/') + name;
+        if (folder)
+            QVERIFY(QDir().mkdir(source));
+        else
+            writeFile(source, "pixels");
+        const QString target = stick + QStringLiteral("/target");
+        QVERIFY(QDir().mkdir(target));
+        QuirkyDisk::actAs(stick, QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        const QString before = describe(source);
+
+        const DeleteResult result = TFileDeleter::deleteEntry(source, 2, target);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, int(TFileDeleter::MoveFailed));
+        QCOMPARE(result.error, EILSEQ);
+        QCOMPARE(describe(source), before);
+        QCOMPARE(describe(target), QStringLiteral("folder {}"));
+    }
+
+    // The same on an exFAT image mounted through FUSE for all users (umask=0, no uid=), moved
+    // onto by a user who is not root: every entry there shows as root's, and the copy's mode
+    // and times are refused. A copy killed midway leaves no cut-off file and its part file goes
+    // with that user's next move; names the stick cannot hold are said to be; a file larger
+    // than the room left is trashed there by a rename.
+    void onARealExfatStick()
+    {
+        TempTree tree;
+        QTemporaryDir place(QStringLiteral("/dev/shm/tessaro-exfat-XXXXXX"));
+        QVERIFY(place.isValid());
+        const QString stick = place.filePath(QStringLiteral("stick"));
+        const QString from = place.filePath(QStringLiteral("from"));
+        QVERIFY(QDir().mkdir(stick) && QDir().mkdir(from));
+        const MountGuard mounted = MountGuard::exfat(tree.path(QStringLiteral("stick.img")), stick,
+                                                     64, QStringLiteral("umask=0"));
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(mounted.error()));
+        const QString target = stick + QStringLiteral("/moved");
+        const QString first = from + QStringLiteral("/first.jpg");
+        const QString big = from + QStringLiteral("/big.bin");
+        const QString badName = from + QStringLiteral("/a:b.txt");
+        writeFile(first, "first");
+        writeFile(badName, "pixels");
+        writeFile(big, QByteArray(3 << 20, 'b'));
+        for (const QString& path : {place.path(), from, first, big, badName})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);
+        const auto move = [&target](const QString& path) {
+            return TFileDeleter::deleteEntry(path, 2, target);
+        };
+
+        int status = asNobody(
+            [&] {
+                move(first);
+                move(big);
+                return 0;
+            },
+            1 << 20);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ,
+                 qPrintable(QString::number(status)));
+        QCOMPARE(contentsOf(target + QStringLiteral("/first.jpg")), QByteArray("first"));
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/big.bin")));
+        QCOMPARE(partFiles(target).size(), 1);
+
+        status = asNobody([&] {
+            const DeleteResult moved = move(big);
+            const DeleteResult refused = move(badName);
+            return moved.ok && !refused.ok ? refused.error : 1;
+        });
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), EILSEQ);
+        QVERIFY(contentsOf(target + QStringLiteral("/big.bin")) == QByteArray(3 << 20, 'b'));
+        QCOMPARE(describe(big), QStringLiteral("missing"));
+        QCOMPARE(contentsOf(badName), QByteArray("pixels"));
+        QCOMPARE(partFiles(target), QStringList());
+
+        // Less room is left on the stick than the file takes.
+        const QString video = stick + QStringLiteral("/video.mp4");
+        const QByteArray videoBytes(40 << 20, 'v');
+        writeFile(video, videoBytes);
+        QVERIFY(QStorageInfo(stick).bytesAvailable() < videoBytes.size());
+        const DeleteResult trashed = TFileDeleter::deleteEntry(video, TFileDeleter::RecycleBin, {});
+        QVERIFY2(trashed.ok, qPrintable(trashed.message));
+        QVERIFY(contentsOf(stick + QStringLiteral("/.Trash-0/files/video.mp4")) == videoBytes);
+        QCOMPARE(describe(video), QStringLiteral("missing"));
     }
 
     // There, an entry another program puts at the destination while the move is under way
@@ -658,23 +888,56 @@ private slots:
         QCOMPARE(describe(source), QStringLiteral("missing"));
     }
 
-    // The Trash on such a stick is reached the same way, with its information file kept.
+    // The Trash on such a stick renames the entry into it, with its information file kept: it
+    // is never copied within the stick, so a stick with less room than the file (here the
+    // file-size limit of the process that trashes it) still takes it.
+    void trashOnAFatStick_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
     void trashOnAFatStick()
     {
+        QFETCH(bool, folder);
         TempTree tree;
         const QString root = canonical(tree.root());
         QuirkyDisk::actAs(commonFolder(root, canonical(qEnvironmentVariable("XDG_DATA_HOME"))),
                           QuirkyDisk::Kind::Fat);
         const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
-        tree.file(QStringLiteral("a.jpg"), "photo");
-        const QString path = root + QStringLiteral("/a.jpg");
+        const qint64 size = 3 << 20;
+        if (folder)
+            tree.fileOfSize(QStringLiteral("album/big.mp4"), size, 'b');
+        else
+            tree.fileOfSize(QStringLiteral("big.mp4"), size, 'b');
+        const QString path =
+            root + (folder ? QStringLiteral("/album") : QStringLiteral("/big.mp4"));
+        const QString big =
+            root + (folder ? QStringLiteral("/album/big.mp4") : QStringLiteral("/big.mp4"));
+        const QByteArray bytes = contentsOf(big);
         const EntryState before = TFileDeleter::lookAt(path);
+        const quint64 inode = TFileDeleter::lookAt(big).id.inode;
 
-        const DeleteResult result =
-            TFileDeleter::deleteEntry(path, TFileDeleter::RecycleBin, QString(),
-                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
-        QVERIFY2(result.ok, qPrintable(result.message));
-        QCOMPARE(contentsOf(findInTrash(path)), QByteArray("photo"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {1 << 20, 1 << 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const DeleteResult result = TFileDeleter::deleteEntry(
+                path, TFileDeleter::RecycleBin, QString(),
+                folder ? TFileDeleter::Expect::AnyKind : TFileDeleter::Expect::RegularFile, nullptr,
+                &before);
+            ::_exit(result.ok ? 0 : 1);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        const QString trashed = findInTrash(path);
+        const QString trashedBig = folder ? trashed + QStringLiteral("/big.mp4") : trashed;
+        QCOMPARE(quint64(TFileDeleter::lookAt(trashedBig).id.inode), inode);
+        QVERIFY(contentsOf(trashedBig) == bytes);
         QCOMPARE(describe(path), QStringLiteral("missing"));
     }
 
@@ -795,8 +1058,8 @@ private slots:
     {
         TempTree tree;
         const QString stick = tree.folder(QStringLiteral("stick"));
-        const MountGuard mounted =
-            MountGuard::exfatFuse(tree.path(QStringLiteral("stick.img")), stick);
+        const MountGuard mounted = MountGuard::exfat(tree.path(QStringLiteral("stick.img")), stick,
+                                                     8, QStringLiteral("rw"));
         if (!mounted.isMounted())
             QSKIP(qPrintable(mounted.error()));
         const QString path = stick + QStringLiteral("/a.jpg");

@@ -4,6 +4,7 @@
 #include "LongPath.h"
 #include "MountTable.h"
 #include "SystemErrorText.h"
+#include "TLogger.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -102,7 +103,7 @@ const char partPrefix[] = ".tessaro-part-";
 
 // Part files that copies of this user left when they were killed. A copy holds a lock on its
 // part file while it writes, so one another running copy is writing is never touched.
-void removeStaleParts(const QByteArray& folder)
+void removeStaleParts(const QByteArray& folder, int ours)
 {
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
@@ -113,11 +114,12 @@ void removeStaleParts(const QByteArray& folder)
             parts.append(folder + '/' + entry->d_name);
     ::closedir(dir);
     for (const QByteArray& part : std::as_const(parts))
-        HeldLock::removeIfLeft(part);
+        HeldLock::removeIfLeft(part, {}, ours);
 }
 
-// Once per folder and run: later leftovers can only come from copies killed since.
-void removeStalePartsOnce(const QByteArray& folder)
+// Once per folder and run: later leftovers can only come from copies killed since. ours is the
+// part file this copy made there, which shows the owner the file system gives this user's files.
+void removeStalePartsOnce(const QByteArray& folder, int ours)
 {
     static QMutex mutex;
     static QSet<QByteArray> done;
@@ -127,7 +129,7 @@ void removeStalePartsOnce(const QByteArray& folder)
             return;
         done.insert(folder);
     }
-    removeStaleParts(folder);
+    removeStaleParts(folder, ours);
 }
 
 bool failMove(Failure* failure, const QString& text, int error = 0)
@@ -234,52 +236,44 @@ bool sameBytes(int a, int b, const std::atomic<bool>* cancelled, bool* stopped)
     }
 }
 
-// The source's mode and times for its copy. A file system that gives every file the mode of its
-// mount (FAT, exFAT) refuses another mode, which is no reason to keep the source.
-bool takeModeAndTimes(int out, const struct stat& st)
+// The source's mode and times for its copy at d. A file system that gives every file the mode of
+// its mount (FAT, exFAT) refuses another mode, and where it shows every file as another user's
+// (such a stick mounted for all users) the times as well: neither is a reason to keep the source.
+bool takeModeAndTimes(int out, const struct stat& st, const QByteArray& d)
 {
+    if (::fchmod(out, st.st_mode & 07777) != 0 && errno != EPERM)
+        return false;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    return (::fchmod(out, st.st_mode & 07777) == 0 || errno == EPERM) &&
-           ::futimens(out, times) == 0;
+    if (::futimens(out, times) == 0)
+        return true;
+    if (errno != EPERM)
+        return false;
+    splog_d(QStringLiteral("[FileOps]: The times of %1 could not be kept: %2")
+                .arg(QFile::decodeName(d), SystemErrorText::reason(EPERM)));
+    return true;
 }
 
-// The source's bytes, mode and times written to out and flushed; false with `error` set, or
-// `stopped` when a cancel was heard.
-bool writeCopy(int in, int out, const struct stat& st, const std::atomic<bool>* cancelled,
-               bool* stopped, int* error)
+// The source's bytes, mode and times written to out (to become d) and flushed; false with
+// `error` set, or `stopped` when a cancel was heard.
+bool writeCopy(int in, int out, const struct stat& st, const QByteArray& d,
+               const std::atomic<bool>* cancelled, bool* stopped, int* error)
 {
     if (!copyBlocks(in, out, cancelled, stopped, error))
         return false;
-    if (takeModeAndTimes(out, st) && ::fsync(out) == 0)
+    if (takeModeAndTimes(out, st, d) && ::fsync(out) == 0)
         return true;
     *error = errno;
     return false;
 }
 
-// Removes what lies at d while it is the file open as fd.
-void removeIfStill(const QByteArray& d, int fd)
+// Removes what lies at path while it is the file open as fd.
+void removeIfStill(const QByteArray& path, int fd)
 {
     struct stat opened;
     struct stat named;
-    if (::fstat(fd, &opened) == 0 && lstatPath(d, named) && FileId::of(opened) == FileId::of(named))
-        ::unlink(d.constData());
-}
-
-// Destination folders found on a file system that knows neither RENAME_NOREPLACE nor hard links
-// (FAT, exFAT), so that only the first copy into each is written twice.
-QMutex withoutFlagMutex;
-QSet<QByteArray> withoutFlag;
-
-bool knownWithoutFlag(const QByteArray& folder)
-{
-    QMutexLocker locker(&withoutFlagMutex);
-    return withoutFlag.contains(folder);
-}
-
-void noteWithoutFlag(const QByteArray& folder)
-{
-    QMutexLocker locker(&withoutFlagMutex);
-    withoutFlag.insert(folder);
+    if (::fstat(fd, &opened) == 0 && lstatPath(path, named) &&
+        FileId::of(opened) == FileId::of(named))
+        ::unlink(path.constData());
 }
 
 MoveResult failCopy(Failure* failure, bool stopped, int error)
@@ -294,54 +288,67 @@ MoveResult failCopy(Failure* failure, bool stopped, int error)
     return MoveResult::Failed;
 }
 
+enum class Naming { Named, Failed, Stopped, Differs };
+
 // Where no name can be given without a risk of replacing another entry (FAT and exFAT know no
-// RENAME_NOREPLACE and no hard links), the copy is written under its real name, made
-// exclusively, and compared with the source before the source goes. A copy cut off by a kill
-// stays there beside the whole source.
-MoveResult copyUnderRealName(const Source& s, int in, const struct stat& st, const QByteArray& d,
-                             Failure* failure, const std::atomic<bool>* cancelled)
+// RENAME_NOREPLACE and no hard links), the real name is reserved with an empty file made
+// exclusively, and the copy renamed onto it while it is still that empty file. Reserved only
+// now, so that a copy cut off by a kill leaves nothing under the real name.
+Naming renameOntoReservation(const QByteArray& part, int out, int in, const QByteArray& d,
+                             const std::atomic<bool>* cancelled, int* error)
 {
-    const int out = ::open(d.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return failCopy(failure, false, error);
-    }
+    // Anyone may write to a file on such a stick: the copy must still hold the source's bytes.
     bool stopped = false;
-    int error = 0;
-    bool ok = writeCopy(in, out, st, cancelled, &stopped, &error);
-    bool differs = false;
-    if (ok && !sameBytes(in, out, cancelled, &stopped)) {
-        ok = false;
-        differs = !stopped;
+    if (!sameBytes(in, out, cancelled, &stopped))
+        return stopped ? Naming::Stopped : Naming::Differs;
+    // The comparison may have waited long.
+    if (cancelled && *cancelled)
+        return Naming::Stopped;
+    const int reserved =
+        ::open(d.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (reserved < 0) {
+        *error = errno;
+        return Naming::Failed;
     }
-    // The flush and the comparison may have waited long: a cancel heard meanwhile keeps the
-    // source where it is.
-    if (ok && cancelled && *cancelled) {
-        ok = false;
-        stopped = true;
-    }
-    if (!ok)
-        removeIfStill(d, out);
-    if (::close(out) != 0 && ok) {
-        // The data did not reach the disk whole: the copy is not kept.
-        error = errno;
-        ::unlink(d.constData());
-        ok = false;
-    }
-    ::close(in);
-    if (differs) {
-        failMove(failure, QStringLiteral("the copy differs from the file"));
-        return MoveResult::Failed;
+    struct stat made;
+    struct stat named;
+    bool ok = ::fstat(reserved, &made) == 0 && lstatPath(d, named) &&
+              FileId::of(made) == FileId::of(named) && S_ISREG(named.st_mode) && named.st_size == 0;
+    *error = EEXIST;
+    if (ok) {
+        ok = ::rename(part.constData(), d.constData()) == 0;
+        *error = errno;
     }
     if (!ok)
-        return failCopy(failure, stopped, error);
-    return dropSource(s, EntryState::of(st), d, failure);
+        removeIfStill(d, reserved);
+    ::close(reserved);
+    return ok ? Naming::Named : Naming::Failed;
 }
 
-// With underRealName, the copy is made as copyUnderRealName does from the start.
+// Gives the complete copy at part (open as out, read from in) the name d, never over an entry
+// that appeared there meanwhile.
+Naming nameCopy(const QByteArray& part, int out, int in, const QByteArray& d,
+                const std::atomic<bool>* cancelled, int* error)
+{
+    if (::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0)
+        return Naming::Named;
+    *error = errno;
+    if (*error != EINVAL)
+        return Naming::Failed;
+    if (::link(part.constData(), d.constData()) == 0) {
+        ::unlink(part.constData());
+        return Naming::Named;
+    }
+    *error = errno;
+    if (*error == EEXIST)
+        return Naming::Failed;
+    return renameOntoReservation(part, out, in, d, cancelled, error);
+}
+
+// Written under a passing name beside the destination and given the real name only once
+// complete, so an interrupted copy never leaves a cut-off file under the real name.
 MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expected,
-                    Failure* failure, const std::atomic<bool>* cancelled, bool underRealName)
+                    Failure* failure, const std::atomic<bool>* cancelled)
 {
     // Not blocking: a pipe put in the file's place is refused, never waited on.
     const int in =
@@ -367,13 +374,8 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
         ::close(in);
         return MoveResult::Exists;
     }
-    // Written under a passing name beside the destination and given the real name only once
-    // complete, so an interrupted copy never leaves a cut-off file under the real name.
     const qsizetype slash = d.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : d.left(slash);
-    if (underRealName || knownWithoutFlag(folder))
-        return copyUnderRealName(s, in, st, d, failure, cancelled);
-    removeStalePartsOnce(folder);
     // Locked for as long as it is open, so that no other copy takes it for a killed one's.
     QByteArray part = folder + '/' + partPrefix + "XXXXXX";
     const int out = HeldLock::create(part);
@@ -382,48 +384,45 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
         ::close(in);
         return MoveResult::Failed;
     }
+    removeStalePartsOnce(folder, out);
     bool stopped = false;
     int error = 0;
-    bool ok = writeCopy(in, out, st, cancelled, &stopped, &error);
-    // The flush may have waited long: a cancel heard meanwhile keeps the source where it is.
-    if (ok && cancelled && *cancelled) {
-        ok = false;
-        stopped = true;
+    Naming named = Naming::Failed;
+    if (writeCopy(in, out, st, d, cancelled, &stopped, &error)) {
+        // The flush may have waited long: a cancel heard meanwhile keeps the source where it is.
+        if (cancelled && *cancelled)
+            named = Naming::Stopped;
+        else
+            named = nameCopy(part, out, in, d, cancelled, &error);
     }
-    bool noNameWithoutRisk = false;
-    if (ok) {
-        // Never over an entry that appeared meanwhile; renamed while still locked.
-        ok =
-            ::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0;
-        error = errno;
-        if (!ok && error == EINVAL) {
-            ok = ::link(part.constData(), d.constData()) == 0;
-            error = errno;
-            if (ok)
-                ::unlink(part.constData());
-            else
-                noNameWithoutRisk = error != EEXIST;
-        }
-    }
-    if (!ok)
-        ::unlink(part.constData());
-    const bool closed = ::close(out) == 0;
-    if (noNameWithoutRisk) {
-        noteWithoutFlag(folder);
-        if (::lseek(in, 0, SEEK_SET) == 0)
-            return copyUnderRealName(s, in, st, d, failure, cancelled);
-        error = errno;
-    }
-    ::close(in);
-    if (ok && !closed) {
+    if (named != Naming::Named)
+        removeIfStill(part, out);
+    if (::close(out) != 0 && named == Naming::Named) {
         // The data did not reach the disk whole: the copy under the real name is not kept.
         error = errno;
         ::unlink(d.constData());
-        ok = false;
+        named = Naming::Failed;
     }
-    if (!ok)
-        return failCopy(failure, stopped, error);
-    return dropSource(s, EntryState::of(st), d, failure);
+    struct stat now;
+    const bool sourceChanged = ::fstat(in, &now) != 0 || !EntryState::of(st).unchanged(now);
+    ::close(in);
+    switch (named) {
+    case Naming::Named:
+        return dropSource(s, EntryState::of(st), d, failure);
+    case Naming::Stopped:
+        return failCopy(failure, true, 0);
+    case Naming::Differs:
+        if (sourceChanged) {
+            failMove(failure, QStringLiteral("it changed while it was copied"));
+            return MoveResult::Changed;
+        }
+        // Another program wrote to it, or the disk gave back other bytes than were written.
+        failMove(failure, QStringLiteral("the copy differs from the file"), EIO);
+        return MoveResult::Failed;
+    case Naming::Failed:
+        break;
+    }
+    return failCopy(failure, stopped, error);
 }
 
 MoveResult copyLink(const Source& s, const struct stat& st, const QByteArray& d, Failure* failure)
@@ -446,8 +445,7 @@ MoveResult copyLink(const Source& s, const struct stat& st, const QByteArray& d,
 }
 
 MoveResult moveAcross(const Source& s, const QByteArray& d, const EntryState* expected,
-                      Failure* failure, const std::atomic<bool>* cancelled,
-                      bool underRealName = false)
+                      Failure* failure, const std::atomic<bool>* cancelled)
 {
     struct stat st;
     if (::fstatat(s.folderFd, s.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -455,7 +453,7 @@ MoveResult moveAcross(const Source& s, const QByteArray& d, const EntryState* ex
         return MoveResult::Failed;
     }
     if (S_ISREG(st.st_mode))
-        return copyFile(s, d, expected, failure, cancelled, underRealName);
+        return copyFile(s, d, expected, failure, cancelled);
     if (expected && !expected->unchanged(st)) {
         failMove(failure, QStringLiteral("it is not the entry that was checked"));
         return MoveResult::Changed;
@@ -503,7 +501,7 @@ MoveResult moveFolderWithoutFlag(const Source& s, int toFd, const QByteArray& to
 
 // For file systems that do not know RENAME_NOREPLACE. Nothing is renamed onto a name that
 // could have been taken since it was found free: a file or link gets its new name as a hard
-// link, or else as a copy made under that name exclusively.
+// link, or else as a copy.
 MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, const QByteArray& d,
                            bool allowCopy, const EntryState* expected, Failure* failure,
                            const std::atomic<bool>* cancelled)
@@ -544,7 +542,17 @@ MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, 
         return MoveResult::Failed;
     }
     // No hard links either (FAT, exFAT): a copy within the file system.
-    return moveAcross(s, d, expected, failure, cancelled, true);
+    return moveAcross(s, d, expected, failure, cancelled);
+}
+
+// A step that found "no such entry" while both the source and the destination's folder are
+// there: the file system cannot hold the name (a FAT or exFAT stick and a name with ':', '?' and
+// the like, as FUSE's exFAT answers).
+bool nameRefused(const Source& s, int toFd)
+{
+    struct stat st;
+    return ::fstatat(s.folderFd, s.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(toFd, &st) == 0 && st.st_nlink > 0;
 }
 
 bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QString* reason)
@@ -645,6 +653,8 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
     } else {
         failMoveErrno(failure, error);
     }
+    if (result == MoveResult::Failed && failure && failure->error == ENOENT && nameRefused(s, toFd))
+        failMoveErrno(failure, EILSEQ);
     ::close(toFd);
     return result;
 }

@@ -33,10 +33,12 @@ struct Failure
 // an entry there. The entry is reached through that folder itself, never through a link put in
 // the place of a folder along its path. With `expected`, only that entry moves, unchanged: it is
 // compared before it moves, and a rename that took another in the meantime is undone. With
-// allowCopy, a file or link on another file system is copied (contents, mode, times) and the
-// source removed only after the copy is complete and while it is still what was copied; folders
-// never cross file systems. A set `cancelled` stops a copy between blocks and before it takes
-// the real name, and a move before its rename: the part written is removed and the source stays.
+// allowCopy, a file or link on another file system is copied (contents, and mode and times where
+// that file system takes them) and the source removed only after the copy is complete and while
+// it is still what was copied; folders never cross file systems. A name the destination's file
+// system cannot hold fails with EILSEQ. A set `cancelled` stops a copy between blocks, after its
+// flush and before it takes the real name, and a move before its rename: the part written is
+// removed and the source stays.
 MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
                      bool allowCopy, const EntryState* expected, Failure* failure,
                      const std::atomic<bool>* cancelled = nullptr);

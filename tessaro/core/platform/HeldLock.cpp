@@ -48,13 +48,19 @@ int HeldLock::create(QByteArray& path, int suffixLength)
     return -1;
 }
 
-bool HeldLock::removeIfLeft(const QByteArray& path, const std::function<void()>& alsoRemove)
+bool HeldLock::removeIfLeft(const QByteArray& path, const std::function<void()>& alsoRemove,
+                            int madeHere)
 {
     const int fd = openExisting(path);
     if (fd < 0)
         return false;
     struct stat st;
-    const bool left = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+    struct stat made;
+    uid_t ours = ::getuid();
+    const bool found = ::fstat(fd, &st) == 0;
+    if (found && madeHere >= 0 && ::fstat(madeHere, &made) == 0 && made.st_dev == st.st_dev)
+        ours = made.st_uid;
+    const bool left = found && S_ISREG(st.st_mode) && st.st_uid == ours &&
                       ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path);
     if (left) {
         if (alsoRemove)

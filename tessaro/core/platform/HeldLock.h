@@ -16,8 +16,12 @@ public:
     static int create(QByteArray& path, int suffixLength = 0);
 
     // When path is a regular file of this user that no process holds, calls alsoRemove while
-    // holding it and removes it; true then. Anything else is left alone.
-    static bool removeIfLeft(const QByteArray& path, const std::function<void()>& alsoRemove = {});
+    // holding it and removes it; true then. Anything else is left alone. With madeHere, a file
+    // this process made on the same file system, a file counts as this user's when it shows
+    // madeHere's owner: a file system that keeps no owners (a FAT stick mounted for all users)
+    // shows one owner on every file, this user's own included, so only the lock can tell.
+    static bool removeIfLeft(const QByteArray& path, const std::function<void()>& alsoRemove = {},
+                             int madeHere = -1);
 
     // True while a process, this one included, holds the file at path.
     static bool isHeld(const QByteArray& path);

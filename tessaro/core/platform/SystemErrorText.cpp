@@ -36,6 +36,8 @@ QString SystemErrorText::reason(int error)
         return tr("it is a symbolic link, or its path holds too many links");
     case ENAMETOOLONG:
         return tr("the name or the path is too long");
+    case EILSEQ:
+        return tr("the drive cannot hold a name like this one");
     default:
         break;
     }

@@ -74,8 +74,13 @@ bool makeFolder(const QString& folder, FileOps::Failure* error)
 {
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
         return failErrno(error, errno);
-    if (!isOwnFolder(folder))
-        return fail(error, QStringLiteral("%1 is not a folder of this user").arg(folder));
+    if (!isOwnFolder(folder)) {
+        struct stat st;
+        const bool file =
+            ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+        return fail(error, QStringLiteral("%1 is not a folder of this user").arg(folder),
+                    file ? ENOTDIR : 0);
+    }
     return true;
 }
 
@@ -188,8 +193,8 @@ Outcome moveInto(const TrashFolder& trash, const Source& source, const QString& 
         if (error)
             *error = prepared;
         // Refused at the top of a drive, or a folder there that is not this user's.
-        const bool refused =
-            prepared.error == 0 || prepared.error == EACCES || prepared.error == EPERM;
+        const bool refused = prepared.error == 0 || prepared.error == EACCES ||
+                             prepared.error == EPERM || prepared.error == ENOTDIR;
         return !trash.home && refused ? Outcome::NoTrash : Outcome::Failed;
     }
     const QString original = trash.home ? path : QDir(trash.topDir).relativeFilePath(path);
@@ -238,27 +243,26 @@ Outcome moveInto(const TrashFolder& trash, const Source& source, const QString& 
         const QByteArray destination = QFile::encodeName(target);
         // From the entry's own folder: a folder along its path swapped for a link since it was
         // checked leads nowhere else.
-        if (::renameat2(source.folderFd, source.name.constData(), AT_FDCWD, destination.constData(),
-                        RENAME_NOREPLACE) == 0) {
+        bool renamed = ::renameat2(source.folderFd, source.name.constData(), AT_FDCWD,
+                                   destination.constData(), RENAME_NOREPLACE) == 0;
+        int code = errno;
+        // No RENAME_NOREPLACE on this file system (FAT, exFAT, which know no hard links either):
+        // the information file made exclusively reserved the name, so a plain rename replaces
+        // nothing of anyone's; a rename instead of a copy, which a full stick could not hold.
+        if (!renamed && code == EINVAL) {
+            if (exists(target)) {
+                ::unlink(infoPath.constData());
+                continue;
+            }
+            renamed = ::renameat(source.folderFd, source.name.constData(), AT_FDCWD,
+                                 destination.constData()) == 0;
+            code = errno;
+        }
+        if (renamed) {
             const Outcome outcome = checkArrived(source, destination, infoPath, expected, error);
             if (outcome == Outcome::Moved && pathInTrash)
                 *pathInTrash = target;
             return outcome;
-        }
-        const int code = errno;
-        if (code == EINVAL) {
-            // No RENAME_NOREPLACE on this file system: FileOps falls back without replacing.
-            const FileOps::MoveResult moved = FileOps::moveEntry(
-                source.folderFd, source.name, target, false, expected, error, cancelled);
-            if (moved == FileOps::MoveResult::Moved) {
-                if (pathInTrash)
-                    *pathInTrash = target;
-                return Outcome::Moved;
-            }
-            ::unlink(infoPath.constData());
-            if (moved == FileOps::MoveResult::Exists)
-                continue;
-            return moved == FileOps::MoveResult::Changed ? Outcome::Changed : Outcome::Failed;
         }
         ::unlink(infoPath.constData());
         if (code == EEXIST)

@@ -1073,6 +1073,10 @@
         <source>How much storage space will be freed up is not known yet.</source>
         <translation>Wie viel Speicherplatz freigegeben wird, ist noch nicht bekannt.</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
+        <translation>Das Verschieben in den Papierkorb ist fehlgeschlagen: Der Papierkorbordner oder einer seiner Ordner ist eine Datei oder eine Verknüpfung statt eines Ordners.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1220,6 +1224,10 @@
     <message>
         <source>the system reported an unexpected error (%1)</source>
         <translation>das System hat einen unerwarteten Fehler gemeldet (%1)</translation>
+    </message>
+    <message>
+        <source>the drive cannot hold a name like this one</source>
+        <translation>das Laufwerk kann einen solchen Namen nicht speichern</translation>
     </message>
 </context>
 <context>

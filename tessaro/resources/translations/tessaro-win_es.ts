@@ -1073,6 +1073,10 @@
         <source>How much storage space will be freed up is not known yet.</source>
         <translation>Aún no se sabe cuánto espacio se liberará.</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
+        <translation>No se pudo mover a la Papelera: la carpeta de la Papelera, o una de sus carpetas, es un archivo o un enlace en lugar de una carpeta.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1220,6 +1224,10 @@
     <message>
         <source>the system reported an unexpected error (%1)</source>
         <translation>el sistema notificó un error inesperado (%1)</translation>
+    </message>
+    <message>
+        <source>the drive cannot hold a name like this one</source>
+        <translation>la unidad no admite un nombre como este</translation>
     </message>
 </context>
 <context>

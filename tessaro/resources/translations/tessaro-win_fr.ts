@@ -1073,6 +1073,10 @@
         <source>How much storage space will be freed up is not known yet.</source>
         <translation>On ne sait pas encore combien d&apos;espace sera libéré.</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
+        <translation>Le déplacement dans la Corbeille a échoué : le dossier de la Corbeille, ou l&apos;un de ses dossiers, est un fichier ou un lien au lieu d&apos;un dossier.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1220,6 +1224,10 @@
     <message>
         <source>the system reported an unexpected error (%1)</source>
         <translation>le système a signalé une erreur inattendue (%1)</translation>
+    </message>
+    <message>
+        <source>the drive cannot hold a name like this one</source>
+        <translation>le lecteur ne peut pas contenir un nom comme celui-ci</translation>
     </message>
 </context>
 <context>

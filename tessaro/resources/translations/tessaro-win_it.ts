@@ -1073,6 +1073,10 @@
         <source>How much storage space will be freed up is not known yet.</source>
         <translation>Non si sa ancora quanto spazio verrà liberato.</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
+        <translation>Lo spostamento nel Cestino non è riuscito: la cartella del Cestino, o una delle sue cartelle, è un file o un collegamento invece di una cartella.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1220,6 +1224,10 @@
     <message>
         <source>the system reported an unexpected error (%1)</source>
         <translation>il sistema ha segnalato un errore imprevisto (%1)</translation>
+    </message>
+    <message>
+        <source>the drive cannot hold a name like this one</source>
+        <translation>l&apos;unità non può contenere un nome come questo</translation>
     </message>
 </context>
 <context>

@@ -1065,6 +1065,10 @@
         <source>How much storage space will be freed up is not known yet.</source>
         <translation>確保できる空き容量はまだわかりません。</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
+        <translation>ゴミ箱に移動できませんでした: ゴミ箱のフォルダー、またはその中のフォルダーが、フォルダーではなくファイルまたはリンクになっています。</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1212,6 +1216,10 @@
     <message>
         <source>the system reported an unexpected error (%1)</source>
         <translation>システムが予期しないエラーを報告しました (%1)</translation>
+    </message>
+    <message>
+        <source>the drive cannot hold a name like this one</source>
+        <translation>このドライブにはこのような名前を付けられません</translation>
     </message>
 </context>
 <context>

@@ -1073,6 +1073,10 @@
         <source>How much storage space will be freed up is not known yet.</source>
         <translation>Ainda não se sabe quanto espaço será libertado.</translation>
     </message>
+    <message>
+        <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
+        <translation>Não foi possível mover para o Lixo: a pasta do Lixo, ou uma das suas pastas, é um ficheiro ou uma ligação em vez de uma pasta.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1220,6 +1224,10 @@
     <message>
         <source>the system reported an unexpected error (%1)</source>
         <translation>o sistema comunicou um erro inesperado (%1)</translation>
+    </message>
+    <message>
+        <source>the drive cannot hold a name like this one</source>
+        <translation>a unidade não aceita um nome como este</translation>
     </message>
 </context>
 <context>

@@ -57,6 +57,7 @@
 #include <QWidgetAction>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -922,6 +923,10 @@ QString ResultForm::deleteErrorText(int code, int error)
     // at all, not the file.
     if (code == TFileDeleter::NoTrash)
         return tr("The drive it is on has no Trash that this program may use.");
+    // Only the Trash's own folders can be in the way of a move into it.
+    if (code == TFileDeleter::TrashFailed && error == ENOTDIR)
+        return tr("Moving it to the Trash failed: your Trash folder, or one of its folders, is a "
+                  "file or a link instead of a folder.");
     // The system's own cause, in the user's words, where the system gave one.
     if (error != 0) {
         const QString reason = SystemErrorText::reason(error);
