@@ -129,9 +129,9 @@ bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
     leftOut = 0;
     QJsonObject page;
     QJsonArray entries;
-    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor) ||
-        !readCursor(page, cursor))
+    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor))
         return false;
+    const bool wayOn = readCursor(page, cursor);
     for (const QJsonValue& value : entries) {
         const Entry kind = kindOf(value);
         if (kind == Entry::Unreadable)
@@ -155,7 +155,7 @@ bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
             folders.append(info);
         }
     }
-    return true;
+    return wayOn;
 }
 
 bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
@@ -165,9 +165,9 @@ bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
     leftOut = 0;
     QJsonObject page;
     QJsonArray entries;
-    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor) ||
-        !readCursor(page, cursor))
+    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor))
         return false;
+    const bool wayOn = readCursor(page, cursor);
     for (const QJsonValue& value : entries) {
         const Entry kind = kindOf(value);
         if (kind == Entry::Unreadable)
@@ -182,5 +182,5 @@ bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
         info.name = entry.value(QLatin1String("name")).toString();
         folders.append(info);
     }
-    return true;
+    return wayOn;
 }

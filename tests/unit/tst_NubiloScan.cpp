@@ -447,8 +447,8 @@ private slots:
     // A listing page answered 200 that is no listing (a proxy's or portal's page, JSON cut
     // short), or one that says more follows with no usable way on, is a failed request: tried
     // again, the folder is listed whole; when the bad page persists, the scan says its listing
-    // is incomplete, with the files listed before it. A paging link to another host is not
-    // followed.
+    // is incomplete, with the files listed before it and those of a page whose way on was
+    // refused. A paging link to another host is not followed.
     void unreadablePageIsTriedAgain_data()
     {
         QTest::addColumn<int>("type");
@@ -478,31 +478,31 @@ private slots:
         QTest::newRow("OneDrive, HTML page persists") << 7 << html << 2 << 300;
         QTest::newRow("OneDrive, paging link a number once") << 7 << linked(300) << 1 << 600;
         QTest::newRow("OneDrive, paging link an object persists")
-            << 7 << linked(QJsonObject{{"href", "x"}}) << 2 << 300;
-        QTest::newRow("OneDrive, paging link true persists") << 7 << linked(true) << 2 << 300;
+            << 7 << linked(QJsonObject{{"href", "x"}}) << 2 << 301;
+        QTest::newRow("OneDrive, paging link true persists") << 7 << linked(true) << 2 << 301;
         QTest::newRow("OneDrive, paging link to another host persists")
-            << 7 << linked(elsewhere) << 2 << 300;
+            << 7 << linked(elsewhere) << 2 << 301;
         // Followed, it would list the top folder's files again and never the rest of SUB.
         QTest::newRow("OneDrive, paging link into another folder persists")
             << 7
             << linked(
                    server.http().url("/v1.0/me/drive/items/BIG/children?$skiptoken=0").toString())
-            << 2 << 300;
+            << 2 << 301;
         QTest::newRow("Dropbox, HTML page once") << 2 << html << 1 << 600;
         QTest::newRow("Dropbox, JSON cut short once") << 2 << cutDropbox << 1 << 600;
         QTest::newRow("Dropbox, JSON cut short persists") << 2 << cutDropbox << 2 << 100;
         QTest::newRow("Dropbox, more without a cursor once")
             << 2 << more({{"has_more", true}}) << 1 << 600;
         QTest::newRow("Dropbox, more without a cursor persists")
-            << 2 << more({{"has_more", true}}) << 2 << 100;
+            << 2 << more({{"has_more", true}}) << 2 << 101;
         QTest::newRow("Dropbox, cursor null persists")
-            << 2 << more({{"has_more", true}, {"cursor", QJsonValue::Null}}) << 2 << 100;
+            << 2 << more({{"has_more", true}, {"cursor", QJsonValue::Null}}) << 2 << 101;
         QTest::newRow("Dropbox, cursor a number persists")
-            << 2 << more({{"has_more", true}, {"cursor", 2}}) << 2 << 100;
+            << 2 << more({{"has_more", true}, {"cursor", 2}}) << 2 << 101;
         QTest::newRow("Dropbox, more as text persists")
-            << 2 << more({{"has_more", "true"}, {"cursor", "Big|2"}}) << 2 << 100;
+            << 2 << more({{"has_more", "true"}, {"cursor", "Big|2"}}) << 2 << 101;
         QTest::newRow("Dropbox, cursor without whether more follows persists")
-            << 2 << more({{"cursor", "Big|2"}}) << 2 << 100;
+            << 2 << more({{"cursor", "Big|2"}}) << 2 << 101;
     }
 
     void unreadablePageIsTriedAgain()
@@ -525,14 +525,16 @@ private slots:
         QVERIFY(!aborted);
         QVERIFY(!count.isEmpty());
         QCOMPARE(count.last().at(0).toInt(), listed);
-        QCOMPARE(groups.size(), listed == 600 ? 300 : 0); // each pair is split across the page
+        // File i pairs with file i + 300: the second half's files listed make the groups.
+        QCOMPARE(groups.size(), qMax(0, listed - 300));
         if (listed == 600) {
             QVERIFY(incomplete.isEmpty());
         } else {
-            // OneDrive's sub-folder gave no page: it was not listed. Dropbox's folder gave its
-            // first: it was listed in part.
+            // OneDrive's sub-folder gave no page it could keep: it was not listed. Dropbox's
+            // folder gave its first: it was listed in part.
             QCOMPARE(incomplete.size(), 1);
-            QCOMPARE(incomplete.at(0), (type == 7 ? QVariantList{1, 0} : QVariantList{0, 1}));
+            QCOMPARE(incomplete.at(0),
+                     (type == 7 && listed == 300 ? QVariantList{1, 0} : QVariantList{0, 1}));
         }
         int asked = 0;
         for (const auto& request : server.http().requests()) {
