@@ -147,6 +147,7 @@ bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
         info.md5 = entry.value(QLatin1String("content_hash")).toString();
         info.createdTime = entry.value(QLatin1String("client_modified")).toString();
         if (kind == Entry::File) {
+            info.version = entry.value(QLatin1String("rev")).toString();
             info.mimeType = CloudFileInfo::suffixOf(info.name);
             info.thumbnail = entry.value(QLatin1String("path_display")).toString();
             info.cloudPath = info.thumbnail;

@@ -167,6 +167,7 @@ bool OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
         if (settings.isIgnored(info))
             continue;
         info.name = item.value(QLatin1String("name")).toString();
+        info.version = item.value(QLatin1String("eTag")).toString();
         if (item.contains(QLatin1String("size")))
             info.size = item.value(QLatin1String("size")).toInteger();
         info.createdTime = item.value(QLatin1String("fileSystemInfo"))

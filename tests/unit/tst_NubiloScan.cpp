@@ -1,4 +1,6 @@
+#include "CloudDeleteWorker.h"
 #include "CloudFetchWorker.h"
+#include "DropboxCloud.h"
 #include "FakeCloudServer.h"
 #include "Nubilo.h"
 #include "TestEnvironment.h"
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -649,6 +652,59 @@ private slots:
         cloud->end_traversal_folders(); // nothing left: nothing happens
         cloud->start_traversal_folders(7, "root");
         QCOMPARE(failed.size(), 2);
+    }
+
+    // A selected copy goes only as the version the scan listed: one changed on the service
+    // since is kept, and the answer says why; an unchanged one is deleted.
+    void deletionNamesTheListedVersion_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("OneDrive, unchanged") << 7 << false;
+        QTest::newRow("OneDrive, changed after the scan") << 7 << true;
+        QTest::newRow("Dropbox, unchanged") << 2 << false;
+        QTest::newRow("Dropbox, changed after the scan") << 2 << true;
+    }
+
+    void deletionNamesTheListedVersion()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, changed);
+        // Ids of the row's own: a change on the service stays.
+        const QString id = QString(type == 7 ? "V%1%2" : "id:v%1%2").arg(type).arg(changed);
+        const QString other = id + "k";
+        // An account of the row's own: a token refused by an earlier case stays refused.
+        writeToken(dataDir + "account",
+                   tokenFile("ver@b.c", type, QDateTime::currentDateTime(), "AT-ver"));
+        QVERIFY(cloud->start_authorization("ver@b.c", type, 1));
+        const auto usual = qScopeGuard(
+            [&] { cloud->start_authorization(type == 7 ? "one@b.c" : "box@b.c", type, 1); });
+        if (type == 7)
+            server.setOneDriveFolder("VER", {FakeCloudServer::oneDriveFile(other, "k.jpg", 5, "hv"),
+                                             FakeCloudServer::oneDriveFile(id, "v.jpg", 5, "hv")});
+        else
+            server.setDropboxFolder(
+                "id:ver", {FakeCloudServer::dropboxFile(other, "k.jpg", 5, "hv", "/V/k.jpg"),
+                           FakeCloudServer::dropboxFile(id, "v.jpg", 5, "hv", "/V/v.jpg")});
+        const QString file = dl((type == 7 ? id : DropboxCloud::recordId(id)) + ".jpg");
+        QVERIFY(scan({type == 7 ? "VER" : "id:ver"}, type).value("hv").contains(file));
+        if (changed)
+            server.changeOnService(id, type);
+        server.http().clearRequests();
+        QSignalSpy done(cloud, &Nubilo::onDLLDeletedOneComplated);
+        QSignalSpy failed(cloud, &Nubilo::ondeletedFailed);
+        cloud->start_delete_one_file(file, {}, type);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(server.http().requestCount(), 1);
+        const FakeHttpServer::Request request = server.http().requests().first();
+        if (type == 7)
+            QCOMPARE(request.header("If-Match"), FakeCloudServer::oneDriveETag(id).toUtf8());
+        else
+            QCOMPARE(QJsonDocument::fromJson(request.body).object().value("parent_rev").toString(),
+                     FakeCloudServer::dropboxRev(id));
+        QCOMPARE(done.first().at(0).toStringList(), changed ? QStringList{} : QStringList{file});
+        const QVariantList keptWhy{1, CloudDeleteWorker::changedSinceScan()};
+        QCOMPARE(failed.first(), (changed ? keptWhy : QVariantList{0, QString()}));
     }
 
     void elapsedTimeGoesPastADay()

@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<QString>("expected"); // after the fake's base; "" = refused
 
         const QString select = "$select=id,name,size,file,folder,fileSystemInfo,webUrl,image,"
-                               "thumbnails,parentReference";
+                               "thumbnails,parentReference,eTag";
         QTest::newRow("top level") << ""
                                    << "" << 100 << "v1.0/me/drive/root/children?$top=100&" + select;
         QTest::newRow("root id") << "root"

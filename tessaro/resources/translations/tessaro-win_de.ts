@@ -1073,6 +1073,10 @@
         <source>unknown</source>
         <translation>unbekannt</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Eine Datei wurde nach dem Scan im Cloud-Dienst geändert und wurde behalten</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

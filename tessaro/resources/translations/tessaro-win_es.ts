@@ -1073,6 +1073,10 @@
         <source>unknown</source>
         <translation>desconocido</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Un archivo cambió en el servicio en la nube después del análisis y se ha conservado</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

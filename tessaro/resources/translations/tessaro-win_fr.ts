@@ -1073,6 +1073,10 @@
         <source>unknown</source>
         <translation>inconnu</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Un fichier a été modifié sur le service cloud après l&apos;analyse et a été conservé</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

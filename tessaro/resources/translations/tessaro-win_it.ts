@@ -1073,6 +1073,10 @@
         <source>unknown</source>
         <translation>sconosciuto</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Un file è stato modificato sul servizio cloud dopo la scansione ed è stato mantenuto</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1065,6 +1065,10 @@
         <source>unknown</source>
         <translation>不明</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>スキャン後にクラウドサービス上でファイルが変更されたため、そのファイルは残されました</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1073,6 +1073,10 @@
         <source>unknown</source>
         <translation>desconhecido</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Um ficheiro foi alterado no serviço na nuvem após a análise e foi mantido</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
