@@ -41,11 +41,11 @@ public:
     bool renewAccessToken();
     // An invalid address when no request may be made (a paging link to another host).
     virtual QUrl filesListUrl(const QString& folderId, const QString& nextLink, int pageSize) = 0;
-    // A page's items and the cursor of the next page (empty after the last). False, with
-    // nothing taken and the cursor empty, for a page that cannot be read: no JSON object with
-    // the items (a portal's HTML page, JSON cut short), or one that says more follows without
-    // a usable way on. leftOut counts the items that are no well-formed entry: they are not
-    // taken, and the folder's listing is then incomplete.
+    // A page's items and the cursor of the next page (empty after the last). False, with the
+    // cursor empty, for a page that cannot be read: no JSON object with the items (a portal's
+    // HTML page, JSON cut short), with nothing taken; or one that says more follows without a
+    // usable way on, with its own items taken. leftOut counts the items that are no
+    // well-formed entry: they are not taken, and the folder's listing is then incomplete.
     virtual bool parseFilesPage(const QByteArray& reply, QString& cursor,
                                 QList<CloudFileInfo>& files, QList<CloudFileInfo>& folders,
                                 int& leftOut) = 0;

@@ -17,6 +17,12 @@ namespace {
 
 std::atomic<int> sharedTimeoutMs{CloudDeleteWorker::defaultTimeoutMs};
 
+// Dropbox says why a request failed in the answer's "error_summary".
+QString dropboxErrorSummary(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).object().value(QLatin1String("error_summary")).toString();
+}
+
 } // namespace
 
 void CloudDeleteWorker::setRequestTimeoutMs(int ms)
@@ -56,13 +62,15 @@ void CloudDeleteWorker::deleteFiles(BaseCloud* cloud_, QHash<QString, QStringLis
             // A file this scan has no record of is never named by a guess from its placeholder:
             // the request could hit another file, and a 404 would pass for a deletion.
             QString providerPath;
+            QString version;
             if (!record.id.isEmpty()) {
+                version = record.version;
                 if (cloud && cloud->cloudType() == DropboxCloud::type)
                     providerPath = DropboxCloud::requestPath(record);
                 else
                     providerPath = record.rawId.isEmpty() ? record.id : record.rawId;
             }
-            queue.append({it.key(), file, providerPath, {}, 0, false});
+            queue.append({it.key(), file, providerPath, version, {}, 0, false});
         }
     }
     total = int(queue.size());
@@ -123,9 +131,13 @@ QString CloudDeleteWorker::send(Task task)
     QNetworkReply* reply = nullptr;
     if (cloud->cloudType() == DropboxCloud::type) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        const QJsonObject body{{QStringLiteral("path"), task.providerPath}};
+        QJsonObject body{{QStringLiteral("path"), task.providerPath}};
+        if (!task.version.isEmpty())
+            body.insert(QStringLiteral("parent_rev"), task.version);
         reply = manager->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     } else {
+        if (!task.version.isEmpty())
+            request.setRawHeader("If-Match", task.version.toUtf8());
         reply = manager->deleteResource(request);
     }
     running.insert(reply, task);
@@ -147,11 +159,15 @@ void CloudDeleteWorker::onReplyFinished(QNetworkReply* reply)
         startNext();
         return;
     }
+    const QByteArray answer = reply->readAll();
     if (reply->error() == QNetworkReply::NoError ||
-        isGoneAlready(cloud->cloudType(), status, reply->readAll())) {
+        isGoneAlready(cloud->cloudType(), status, answer)) {
         // A file that is gone already is as good as deleted.
         success[task.groupKey].append(task.file);
         ++done;
+    } else if (isChangedSinceListed(cloud->cloudType(), status, answer)) {
+        cloudLog(QStringLiteral("Delete refused: %1 changed since the scan, kept").arg(task.file));
+        fail(task, changedSinceScan());
     } else {
         cloudLog(QStringLiteral("Delete failed: %1, HTTP %2, error: %3")
                      .arg(task.file)
@@ -204,9 +220,16 @@ bool CloudDeleteWorker::isGoneAlready(int cloudType, int status, const QByteArra
     if (cloudType != DropboxCloud::type)
         return status == 404;
     // Dropbox names a missing path in a 409 answer; a 404 there is a wrong address.
-    const QString summary =
-        QJsonDocument::fromJson(body).object().value(QLatin1String("error_summary")).toString();
-    return status == 409 && summary.startsWith(QLatin1String("path_lookup/not_found"));
+    return status == 409 &&
+           dropboxErrorSummary(body).startsWith(QLatin1String("path_lookup/not_found"));
+}
+
+bool CloudDeleteWorker::isChangedSinceListed(int cloudType, int status, const QByteArray& body)
+{
+    if (cloudType != DropboxCloud::type)
+        return status == 412;
+    return status == 409 &&
+           dropboxErrorSummary(body).startsWith(QLatin1String("path_write/conflict"));
 }
 
 void CloudDeleteWorker::fail(const Task& task, const QString& error)

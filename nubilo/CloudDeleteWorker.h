@@ -16,7 +16,8 @@ class QNetworkReply;
 
 // Deletes cloud files through their provider, a few requests at a time, on the thread it lives
 // in. Files are named by their placeholder paths and answered by group key: deleted ones and
-// the ones that were not. A 401 waits for the provider's one refresh and a throttled answer
+// the ones that were not. A file whose listing gave its version is deleted only while it is
+// still that version. A 401 waits for the provider's one refresh and a throttled answer
 // holds every request, so neither fails a file that the service would still delete.
 class NUBILO_EXPORT CloudDeleteWorker : public QObject
 {
@@ -36,10 +37,15 @@ public:
     // Why the files were not deleted when the provider's refresh was refused: the account must
     // sign in again. The program says it in the user's words.
     static QString signInNeeded() { return QStringLiteral("Sign-in needed"); }
+    // Why a file was kept: its content changed on the service after the scan listed it.
+    static QString changedSinceScan() { return QStringLiteral("Changed since the scan"); }
 
     // True when a failed deletion's answer says the file is gone already, which is as good as
     // deleted: OneDrive's 404, Dropbox's 409 "path_lookup/not_found".
     static bool isGoneAlready(int cloudType, int status, const QByteArray& body);
+    // True when a deletion's answer says the file is no longer the version the request named:
+    // OneDrive's 412, Dropbox's 409 "path_write/conflict".
+    static bool isChangedSinceListed(int cloudType, int status, const QByteArray& body);
 
 signals:
     void progressChanged(int done, int total);
@@ -56,6 +62,7 @@ private:
         QString groupKey;
         QString file;         // placeholder path
         QString providerPath; // what the request names
+        QString version;      // what the listing saw; empty: deleted whatever it is now
         QString sentToken;
         int throttled = 0;    // answers that asked it to wait
         bool renewed = false; // a 401 was answered by a refresh already

@@ -108,9 +108,11 @@ void CloudFetchWorker::run(BaseCloud* cloud, const QStringList& folderIds, int m
                                           : Answer::Failed;
                 if (answer == Answer::Unreadable && !cloud->gate()->refused()) {
                     unreadable = true;
-                    break;
-                }
-                if (answer != Answer::Read) {
+                    // A page whose way on cannot be taken still lists its own entries.
+                    if (pageFiles.isEmpty() && pageFolders.isEmpty())
+                        break;
+                    cursor.clear();
+                } else if (answer != Answer::Read) {
                     failed = true;
                     // A refused sign-in ends the scan's run, and the facade says why; the folder
                     // picker learns it as a failure.

@@ -56,6 +56,7 @@ CloudFileInfo CloudFileInfo::fromVariantMap(const QVariantMap& fields)
     text("webContentLink", info.webContentLink);
     text("webViewLink", info.webViewLink);
     text("cloudPath", info.cloudPath);
+    text("version", info.version);
     info.width = fields.value(QStringLiteral("width"), info.width).toInt();
     info.height = fields.value(QStringLiteral("height"), info.height).toInt();
     info.similarValue = fields.value(QStringLiteral("similarValue"), info.similarValue).toInt();

@@ -29,11 +29,14 @@ struct NUBILO_EXPORT CloudFileInfo
     QString cloudPath;
     // The id as the provider sent it, for requests; not a property the program reads.
     QString rawId;
+    // The version of the file the listing saw (OneDrive's eTag, Dropbox's rev): a deletion goes
+    // only while the file is still that version. Empty when the provider gave none.
+    QString version;
 
     // The field of that exact name; an invalid value for any other name.
     QVariant property(const QString& propertyName) const;
-    // A record from field name -> value ("rawId" too; it defaults to the id); names that are
-    // no field are ignored.
+    // A record from field name -> value ("rawId" and "version" too; rawId defaults to the id);
+    // names that are no field are ignored.
     static CloudFileInfo fromVariantMap(const QVariantMap& fields);
 
     // The key files are grouped by. A file the provider gave no content hash gets a key of its

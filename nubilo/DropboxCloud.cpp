@@ -129,9 +129,9 @@ bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
     leftOut = 0;
     QJsonObject page;
     QJsonArray entries;
-    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor) ||
-        !readCursor(page, cursor))
+    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor))
         return false;
+    const bool wayOn = readCursor(page, cursor);
     for (const QJsonValue& value : entries) {
         const Entry kind = kindOf(value);
         if (kind == Entry::Unreadable)
@@ -147,6 +147,7 @@ bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
         info.md5 = entry.value(QLatin1String("content_hash")).toString();
         info.createdTime = entry.value(QLatin1String("client_modified")).toString();
         if (kind == Entry::File) {
+            info.version = entry.value(QLatin1String("rev")).toString();
             info.mimeType = CloudFileInfo::suffixOf(info.name);
             info.thumbnail = entry.value(QLatin1String("path_display")).toString();
             info.cloudPath = info.thumbnail;
@@ -155,7 +156,7 @@ bool DropboxCloud::parseFilesPage(const QByteArray& reply, QString& cursor,
             folders.append(info);
         }
     }
-    return true;
+    return wayOn;
 }
 
 bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
@@ -165,9 +166,9 @@ bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
     leftOut = 0;
     QJsonObject page;
     QJsonArray entries;
-    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor) ||
-        !readCursor(page, cursor))
+    if (!readListingPage(reply, QLatin1String("entries"), page, entries, cursor))
         return false;
+    const bool wayOn = readCursor(page, cursor);
     for (const QJsonValue& value : entries) {
         const Entry kind = kindOf(value);
         if (kind == Entry::Unreadable)
@@ -182,5 +183,5 @@ bool DropboxCloud::parseFoldersPage(const QByteArray& reply, QString& cursor,
         info.name = entry.value(QLatin1String("name")).toString();
         folders.append(info);
     }
-    return true;
+    return wayOn;
 }

@@ -151,9 +151,9 @@ bool OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
     leftOut = 0;
     QJsonObject page;
     QJsonArray items;
-    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor) ||
-        !readNextLink(page, cursor))
+    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor))
         return false;
+    const bool wayOn = readNextLink(page, cursor);
     const CloudScanSettings& settings = CloudScanSettings::instance();
     for (const QJsonValue& value : items) {
         if (!isEntry(value)) {
@@ -167,6 +167,7 @@ bool OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
         if (settings.isIgnored(info))
             continue;
         info.name = item.value(QLatin1String("name")).toString();
+        info.version = item.value(QLatin1String("eTag")).toString();
         if (item.contains(QLatin1String("size")))
             info.size = item.value(QLatin1String("size")).toInteger();
         info.createdTime = item.value(QLatin1String("fileSystemInfo"))
@@ -214,7 +215,7 @@ bool OneDriver::parseFilesPage(const QByteArray& reply, QString& cursor,
             files.append(info);
         }
     }
-    return true;
+    return wayOn;
 }
 
 bool OneDriver::parseFoldersPage(const QByteArray& reply, QString& cursor,
@@ -224,9 +225,9 @@ bool OneDriver::parseFoldersPage(const QByteArray& reply, QString& cursor,
     leftOut = 0;
     QJsonObject page;
     QJsonArray items;
-    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor) ||
-        !readNextLink(page, cursor))
+    if (!readListingPage(reply, QLatin1String("value"), page, items, cursor))
         return false;
+    const bool wayOn = readNextLink(page, cursor);
     for (const QJsonValue& value : items) {
         if (!isEntry(value)) {
             ++leftOut;
@@ -242,5 +243,5 @@ bool OneDriver::parseFoldersPage(const QByteArray& reply, QString& cursor,
         info.name = item.value(QLatin1String("name")).toString();
         folders.append(info);
     }
-    return true;
+    return wayOn;
 }

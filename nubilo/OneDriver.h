@@ -10,7 +10,7 @@ class NUBILO_EXPORT OneDriver : public BaseCloud
 public:
     static constexpr int type = 7;
     static constexpr const char* selectFields =
-        "id,name,size,file,folder,fileSystemInfo,webUrl,image,thumbnails,parentReference";
+        "id,name,size,file,folder,fileSystemInfo,webUrl,image,thumbnails,parentReference,eTag";
 
     explicit OneDriver(QObject* parent = nullptr);
 

@@ -122,8 +122,7 @@ void TCloudThumbnailDownloader::prepare(const QString& folder_, const QString& t
     retries.clear();
     awaitingRenewal.clear();
     clock.start();
-    quietSinceMs = 0;
-    stalledSinceHeard = false;
+    heardFrom();
     for (const CloudFileInfo& file : files) {
         if (file.thumbnail.isEmpty()) {
             ++finished; // no picture will come for it
@@ -155,6 +154,16 @@ QByteArray TCloudThumbnailDownloader::dropboxArgument(const QString& path)
                 QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toLatin1());
     }
     return escaped;
+}
+
+int TCloudThumbnailDownloader::probeIndex(int probe, int size)
+{
+    // The binary digits of probe + 1, in reverse after the point: 1/2, 1/4, 3/4, 1/8, 5/8...
+    double place = 0;
+    double unit = 0.5;
+    for (unsigned bits = unsigned(probe) + 1; bits != 0; bits >>= 1, unit /= 2)
+        place += (bits & 1) * unit;
+    return qBound(0, int(place * size), qMax(0, size - 1));
 }
 
 QString TCloudThumbnailDownloader::targetOf(const DownloadTask& task) const
@@ -226,9 +235,12 @@ void TCloudThumbnailDownloader::startNext()
 {
     if (cancelled || pending.isEmpty())
         return;
-    // While the pictures tried last stalled and nothing answered, the ones at the other end
-    // of the queue tell a silent service from a run of stalled pictures.
-    const DownloadTask task = stalledSinceHeard ? pending.takeLast() : pending.takeFirst();
+    // While the pictures tried last stalled and nothing answered, pictures from all over the
+    // queue tell a silent service from a run of stalled pictures.
+    DownloadTask task = stalledSinceHeard
+                            ? pending.takeAt(probeIndex(probesTaken++, int(pending.size())))
+                            : pending.takeFirst();
+    task.probe = stalledSinceHeard;
     const QString target = targetOf(task);
     if (ThumbnailCache::holds(target, task.info)) {
         // Fetched before in this session for the same content: the same picture.
@@ -297,9 +309,6 @@ QNetworkReply* TCloudThumbnailDownloader::send(const QNetworkRequest& request, b
 
 void TCloudThumbnailDownloader::startClock(QNetworkReply* reply)
 {
-    // Silence is counted only while something is asked.
-    if (onWireTotal++ == 0)
-        quietSinceMs = clock.elapsed();
     ++onWire[reply->property(hostProperty).toString()];
     QTimer* stall = abortClock(reply, clockName, timedOutProperty, m_timings.timeoutMs);
     // Moving data keeps a picture from stalling and the service from counting as silent...
@@ -357,7 +366,6 @@ void TCloudThumbnailDownloader::leaveWire(QNetworkReply* reply)
     if (auto* bound = reply->findChild<QTimer*>(QLatin1String(boundName)))
         bound->stop();
     --onWire[host];
-    --onWireTotal;
     if (!waitingForWire.value(host).isEmpty())
         startClock(waitingForWire[host].takeFirst());
 }
@@ -471,11 +479,13 @@ bool TCloudThumbnailDownloader::handleRefusal(QNetworkReply* reply, DownloadTask
                      .arg(task.info.id));
         emit fileFailed(task.info.thumbnail, maxAttempts);
         giveUp(task);
-        if (!overdue)
-            stalledSinceHeard = true;
+        if (overdue)
+            return true;
+        stalledSinceHeard = true;
         // Only the service's silence gives up the others: stalled pictures may hold every
         // connection to the host for a while, with the pictures behind them still to come.
-        if (!overdue && clock.elapsed() - quietSinceMs >= m_timings.silentMs)
+        // Those asked before the first stall may all be of one folder; probes are not.
+        if (task.probe && ++probesStalled >= silentProbes)
             giveUpOutstanding();
         return true;
     }
@@ -521,7 +531,6 @@ void TCloudThumbnailDownloader::giveUpOutstanding()
     const QList<QNetworkReply*> replies = std::exchange(active, {});
     const QList<DownloadTask> waiting = std::exchange(pending, {}) + std::exchange(retries, {});
     onWire.clear();
-    onWireTotal = 0;
     waitingForWire.clear();
     ++round;
     cloudLog(QStringLiteral("Thumbnail service silent: %1 pictures given up")
@@ -551,7 +560,6 @@ void TCloudThumbnailDownloader::cancel()
     pending.clear();
     retries.clear();
     onWire.clear();
-    onWireTotal = 0;
     waitingForWire.clear();
     if (!canceledSent) {
         canceledSent = true;

@@ -26,6 +26,7 @@ struct DownloadTask
     int cloudType = 0;
     int throttled = 0;    // answers that asked it to wait
     bool renewed = false; // a 401 was answered by a refresh already
+    bool probe = false;   // asked while nothing answered after a stall: see startNext
 };
 Q_DECLARE_METATYPE(DownloadTask)
 
@@ -35,9 +36,10 @@ Q_DECLARE_METATYPE(DownloadTask)
 // the queue has drained; a 401 waits for the provider's one refresh, a throttled answer holds
 // every request. A picture that stalls for the time-out, or takes longer than its whole bound
 // without coming at a pace that ends it within the longer one, is given up. Once one stalled
-// and nothing has answered since, the next pictures are taken from the other end of the queue:
-// stalled pictures lie together (one folder's), and only when those too stay unanswered for a
-// longer stretch is the service silent, and every picture still waiting given up.
+// and nothing has answered since, the next pictures are probes taken from spread places of the
+// queue: stalled pictures lie together (a folder's, at either end or anywhere), so a service
+// that still answers answers some of them. Only when silentProbes of them stalled with nothing
+// answered in between is the service silent, and every picture still waiting given up.
 class NUBILO_EXPORT TCloudThumbnailDownloader : public QObject
 {
     Q_OBJECT
@@ -50,10 +52,6 @@ public:
         int timeoutMs = 30000; // a request that moves no data for this long is given up
         int totalMs = 60000;   // and one that is not done this long after it went out,
                                // unless its pace so far ends it within slowMs
-        // Nothing answered for this long while requests wait, pictures from both ends of the
-        // queue among them: the service is silent. Stalled pictures can hold every connection
-        // to the host for a time-out per six of them, so it lets several such rounds pass.
-        int silentMs = 120000;
         int slowMs = 240000;
     };
     // For downloaders made afterwards; tests shorten them.
@@ -64,10 +62,17 @@ public:
     static constexpr int maxRedirects = 5;
     // The client's connections to one host: requests beyond them wait inside the client.
     static constexpr int connectionsPerHost = 6;
+    // Probes that stalled, with nothing answered since the first stall: the service is silent.
+    // Two rounds of six, after the pictures on the wire before them: about four time-outs.
+    static constexpr int silentProbes = 12;
     // A reply larger than this is no thumbnail: it is dropped unread.
     static constexpr qint64 maxReplyBytes = ThumbnailPicture::maxBytes;
 
     explicit TCloudThumbnailDownloader(QObject* parent = nullptr);
+
+    // Where in a queue of size pictures the probe-th probe since the last answer is taken: the
+    // middle, then the quarters, then the eighths, and so on.
+    static int probeIndex(int probe, int size);
 
     // Sets up a run before its first pass, in the downloader's thread: the files with a
     // thumbnail link become tasks; the others count as finished at once.
@@ -118,15 +123,15 @@ private:
     // A 401, a throttled answer or a time-out was handled: true when the task is dealt with.
     bool handleRefusal(QNetworkReply* reply, DownloadTask& task);
     void onRenewalFinished(bool renewed);
-    // Nothing has answered for the silent stretch: every picture still waiting is given up.
+    // Probes from all over the queue stalled: every picture still waiting is given up.
     void giveUpOutstanding();
     // The time-out clocks of a reply: see send().
     void startClock(QNetworkReply* reply);
     // Something came from a service: it is not silent.
     void heardFrom()
     {
-        quietSinceMs = clock.elapsed();
         stalledSinceHeard = false;
+        probesTaken = probesStalled = 0;
     }
     // The whole bound of a reply ran out: false when it comes at a pace that ends it within
     // the longer bound, which it then gets.
@@ -145,12 +150,11 @@ private:
     CloudServiceGate* sharedGate = nullptr;
     bool holdScheduled = false;
     QElapsedTimer clock;
-    // On clock: since when requests have been on the wire with nothing answered.
-    qint64 quietSinceMs = 0;
-    // A picture stalled and nothing has answered since.
+    // A picture stalled and nothing has answered since; the probes taken and stalled since.
     bool stalledSinceHeard = false;
-    QHash<QString, int> onWire; // by host: replies whose clock runs
-    int onWireTotal = 0;
+    int probesTaken = 0;
+    int probesStalled = 0;
+    QHash<QString, int> onWire;                           // by host: replies whose clock runs
     QHash<QString, QList<QNetworkReply*>> waitingForWire; // by host, oldest first
     QString folder;
     int limit = 3;

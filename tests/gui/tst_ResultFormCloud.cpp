@@ -175,6 +175,27 @@ private slots:
         QCOMPARE(LKPreferences::instance()->ignoreList->deleteException, 0);
     }
 
+    // A copy whose content changed on the service after the scan stays, and the box says so
+    // in the program's own words.
+    void fileChangedOnTheServiceStays()
+    {
+        server.changeOnService("b2", 7);
+        DialogScript script;
+        script.buttons << QMessageBox::Yes;
+        ResultForm form("one@b.c", 7);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, "b1");
+        QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("b1")),
+                                  Q_ARG(int, 0), Q_ARG(int, 2));
+        QVERIFY(QTest::qWaitFor([&] { return script.boxes().size() == 2; }, 5000));
+        QCOMPARE(script.boxes().at(1).title, "Delete Failed");
+        QVERIFY2(script.boxes().at(1).text.contains(
+                     "A file changed on the cloud service after the scan, and was kept"),
+                 qPrintable(script.boxes().at(1).text));
+        QCOMPARE(deletedIds(), QStringList({"b2"})); // asked, and refused by the service
+        QCOMPARE(left("b1"), QStringList({"b1", "b2"}));
+    }
+
     // The account's token was refused and its refresh too: the files stay, and the box says
     // in the program's own words that the account must sign in again.
     void refusedSignInIsSaidInTheUsersWords()

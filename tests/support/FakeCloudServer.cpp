@@ -2,6 +2,7 @@
 
 #include "TestImages.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,22 @@ const QByteArray& FakeCloudServer::jpeg()
 namespace {
 
 const QString oneDriveItems = QStringLiteral("/v1.0/me/drive/items/");
+
+// The listed items with the versions they have now.
+QJsonArray withVersions(QJsonArray items, const QSet<QString>& changed, const char* key)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        const QString id = item.value("id").toString();
+        if (!changed.contains(id) || !item.contains(QLatin1String(key)))
+            continue;
+        item.insert(QLatin1String(key), QLatin1String(key) == QLatin1String("rev")
+                                            ? FakeCloudServer::dropboxRev(id, true)
+                                            : FakeCloudServer::oneDriveETag(id, true));
+        items[i] = item;
+    }
+    return items;
+}
 
 } // namespace
 
@@ -95,6 +112,33 @@ void FakeCloudServer::setDropboxFolder(const QString& path, const QJsonArray& en
 {
     QMutexLocker lock(&m_mutex);
     m_dropbox.insert(path, {entries, perPage});
+}
+
+void FakeCloudServer::changeOnService(const QString& id, int cloudType)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_changed.insert(id);
+    }
+    if (cloudType == 2) {
+        m_http.setHandler("POST", QStringLiteral("/2/files/delete_v2"), [this](const auto& r) {
+            const QJsonObject arg = QJsonDocument::fromJson(r.body).object();
+            const QString path = arg.value("path").toString();
+            QMutexLocker lock(&m_mutex);
+            if (m_changed.contains(path) && arg.contains("parent_rev") &&
+                arg.value("parent_rev").toString() != dropboxRev(path, true))
+                return json(409, {{"error_summary", "path_write/conflict/file/.."},
+                                  {"error", QJsonObject{{".tag", "path_write"}}}});
+            return json(200, {{"metadata", QJsonObject{}}});
+        });
+        return;
+    }
+    m_http.setHandler("DELETE", oneDriveItems + id, [id](const auto& r) {
+        const QByteArray ifMatch = r.header("If-Match");
+        if (!ifMatch.isEmpty() && ifMatch != oneDriveETag(id, true).toUtf8())
+            return json(412, {{"error", QJsonObject{{"code", "preconditionFailed"}}}});
+        return Response{204, {}, {}, 0};
+    });
 }
 
 void FakeCloudServer::expireToken(const QByteArray& token, int after)
@@ -176,6 +220,7 @@ FakeCloudServer::Response FakeCloudServer::oneDrivePage(const FakeHttpServer::Re
     QJsonArray value;
     for (int i = skip; i < listing->items.size() && i < skip + perPage; ++i)
         value.append(listing->items.at(i));
+    value = withVersions(value, m_changed, "eTag");
     QJsonObject page{{"value", value}};
     if (skip + perPage < listing->items.size()) {
         QUrl next = m_http.url(request.path);
@@ -198,6 +243,7 @@ FakeCloudServer::Response FakeCloudServer::dropboxPage(const QString& path, int 
     const int from = page * perPage;
     for (int i = from; i < listing->items.size() && i < from + perPage; ++i)
         entries.append(listing->items.at(i));
+    entries = withVersions(entries, m_changed, "rev");
     const bool more = from + perPage < listing->items.size();
     return json(200, {{"entries", entries},
                       {"cursor", QStringLiteral("%1|%2").arg(path).arg(page + 1)},
@@ -216,7 +262,20 @@ QJsonObject FakeCloudServer::oneDriveFile(const QString& id, const QString& name
             {"file", file},
             {"fileSystemInfo", QJsonObject{{"createdDateTime", "2024-05-06T07:08:09Z"}}},
             {"parentReference", QJsonObject{{"id", "P-" + parentPath}, {"path", parentPath}}},
-            {"webUrl", "https://onedrive.example/" + id}};
+            {"webUrl", "https://onedrive.example/" + id},
+            {"eTag", oneDriveETag(id)}};
+}
+
+QString FakeCloudServer::oneDriveETag(const QString& id, bool changed)
+{
+    return QStringLiteral("\"{%1},%2\"").arg(id).arg(changed ? 2 : 1);
+}
+
+QString FakeCloudServer::dropboxRev(const QString& id, bool changed)
+{
+    const QByteArray seed = id.toUtf8() + (changed ? "+" : "");
+    return QString::fromLatin1(
+        QCryptographicHash::hash(seed, QCryptographicHash::Md5).toHex().left(12));
 }
 
 QJsonObject FakeCloudServer::oneDriveFolder(const QString& id, const QString& name)
@@ -232,7 +291,8 @@ QJsonObject FakeCloudServer::dropboxFile(const QString& id, const QString& name,
                       {"name", name},
                       {"size", size},
                       {"client_modified", "2024-05-06T07:08:09Z"},
-                      {"path_display", pathDisplay}};
+                      {"path_display", pathDisplay},
+                      {"rev", dropboxRev(id)}};
     if (!contentHash.isEmpty())
         entry.insert("content_hash", contentHash);
     return entry;

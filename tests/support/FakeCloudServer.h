@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
+#include <QSet>
 
 #include <optional>
 
@@ -21,13 +22,16 @@
 //            the folder's items (setOneDriveFolder) in pages; "@odata.nextLink" points back
 //            here with "$skiptoken"; an unknown folder gives 404
 //     GET    /v1.0/me/drive/items/{id}/thumbnails/0/large/content   JPEG bytes
-//     DELETE /v1.0/me/drive/items/{id}                                204
+//     DELETE /v1.0/me/drive/items/{id}                                204; for an item changed
+//            on the service, 412 when "If-Match" names another version than its own
 //     POST   /consumers/oauth2/v2.0/token                              setOneDriveToken
 //   Dropbox
 //     POST   /2/files/list_folder {"path"}, /2/files/list_folder/continue {"cursor"}
 //            the entries of setDropboxFolder in pages, "cursor" and "has_more"; an unknown
 //            path gives 409 path/not_found
-//     POST   /2/files/delete_v2                                        200 {"metadata"}
+//     POST   /2/files/delete_v2                                        200 {"metadata"}; for
+//            an item changed on the service, 409 path_write/conflict when "parent_rev" names
+//            another version than its own
 //     POST   /2/files/get_thumbnail_v2 (content host)                  JPEG bytes
 //     POST   /oauth2/token                                             setDropboxToken
 class FakeCloudServer
@@ -63,6 +67,10 @@ public:
     // 0 ends it.
     void throttleEvery(int every, const QByteArray& retryAfter = "1");
     void setDropboxToken(const Response& response);
+    // The file's content changes on the service after a listing: later listings give its new
+    // version (oneDriveETag or dropboxRev with changed), and a deletion that names another is
+    // refused as the service refuses it. id is OneDrive's item id or Dropbox's "id:...".
+    void changeOnService(const QString& id, int cloudType);
 
     // A blocking request from the test thread; status gets the HTTP status (0: no answer).
     static QByteArray fetch(const QByteArray& method, const QUrl& url, int* status = nullptr,
@@ -75,6 +83,9 @@ public:
     static QJsonObject oneDriveFile(const QString& id, const QString& name, qint64 size,
                                     const QString& sha1, const QString& parentPath = {});
     static QJsonObject oneDriveFolder(const QString& id, const QString& name);
+    // The versions the files above are listed with, before and after changeOnService.
+    static QString oneDriveETag(const QString& id, bool changed = false);
+    static QString dropboxRev(const QString& id, bool changed = false);
     static QJsonObject dropboxFile(const QString& id, const QString& name, qint64 size,
                                    const QString& contentHash, const QString& pathDisplay);
     static QJsonObject dropboxFolder(const QString& id, const QString& name,
@@ -96,6 +107,7 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, Listing> m_oneDrive; // by folder id ("root" for the top)
     QHash<QString, Listing> m_dropbox;  // by path ("" for the top)
+    QSet<QString> m_changed;            // ids changed on the service
     QByteArray m_expired;
     int m_expireAfter = 0;
     int m_seenWithExpired = 0;

@@ -429,8 +429,8 @@ private slots:
     }
 
     // A page whose paging link may not be followed (the token goes with it) is a page that
-    // cannot be read: tried again, then the folder is said incomplete, and the next one is
-    // listed. Nothing goes to the link.
+    // cannot be read: tried again, then its own entries are kept, the folder is said
+    // incomplete, and the next one is listed. Nothing goes to the link.
     void pagingLinkThatCannotBeFollowedMakesTheFolderIncomplete_data()
     {
         QTest::addColumn<QString>("link");
@@ -455,8 +455,9 @@ private slots:
         QVERIFY(r.errors.isEmpty());
         QCOMPARE(r.incomplete.size(), 1);
         QCOMPARE(r.incomplete.at(0).at(0).toString(), QString("X"));
-        QCOMPARE(r.files().size(), 1);
-        QCOMPARE(r.files().at(0).name, QString("y0.txt"));
+        QCOMPARE(r.files().size(), 2);
+        QCOMPARE(r.files().at(0).name, QString("x0.txt"));
+        QCOMPARE(r.files().at(1).name, QString("y0.txt"));
     }
 
     // A service that leads back to a page it gave would be listed for ever: that folder fails

@@ -1,4 +1,6 @@
+#include "CloudDeleteWorker.h"
 #include "CloudFetchWorker.h"
+#include "DropboxCloud.h"
 #include "FakeCloudServer.h"
 #include "Nubilo.h"
 #include "TestEnvironment.h"
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -447,8 +450,8 @@ private slots:
     // A listing page answered 200 that is no listing (a proxy's or portal's page, JSON cut
     // short), or one that says more follows with no usable way on, is a failed request: tried
     // again, the folder is listed whole; when the bad page persists, the scan says its listing
-    // is incomplete, with the files listed before it. A paging link to another host is not
-    // followed.
+    // is incomplete, with the files listed before it and those of a page whose way on was
+    // refused. A paging link to another host is not followed.
     void unreadablePageIsTriedAgain_data()
     {
         QTest::addColumn<int>("type");
@@ -478,31 +481,31 @@ private slots:
         QTest::newRow("OneDrive, HTML page persists") << 7 << html << 2 << 300;
         QTest::newRow("OneDrive, paging link a number once") << 7 << linked(300) << 1 << 600;
         QTest::newRow("OneDrive, paging link an object persists")
-            << 7 << linked(QJsonObject{{"href", "x"}}) << 2 << 300;
-        QTest::newRow("OneDrive, paging link true persists") << 7 << linked(true) << 2 << 300;
+            << 7 << linked(QJsonObject{{"href", "x"}}) << 2 << 301;
+        QTest::newRow("OneDrive, paging link true persists") << 7 << linked(true) << 2 << 301;
         QTest::newRow("OneDrive, paging link to another host persists")
-            << 7 << linked(elsewhere) << 2 << 300;
+            << 7 << linked(elsewhere) << 2 << 301;
         // Followed, it would list the top folder's files again and never the rest of SUB.
         QTest::newRow("OneDrive, paging link into another folder persists")
             << 7
             << linked(
                    server.http().url("/v1.0/me/drive/items/BIG/children?$skiptoken=0").toString())
-            << 2 << 300;
+            << 2 << 301;
         QTest::newRow("Dropbox, HTML page once") << 2 << html << 1 << 600;
         QTest::newRow("Dropbox, JSON cut short once") << 2 << cutDropbox << 1 << 600;
         QTest::newRow("Dropbox, JSON cut short persists") << 2 << cutDropbox << 2 << 100;
         QTest::newRow("Dropbox, more without a cursor once")
             << 2 << more({{"has_more", true}}) << 1 << 600;
         QTest::newRow("Dropbox, more without a cursor persists")
-            << 2 << more({{"has_more", true}}) << 2 << 100;
+            << 2 << more({{"has_more", true}}) << 2 << 101;
         QTest::newRow("Dropbox, cursor null persists")
-            << 2 << more({{"has_more", true}, {"cursor", QJsonValue::Null}}) << 2 << 100;
+            << 2 << more({{"has_more", true}, {"cursor", QJsonValue::Null}}) << 2 << 101;
         QTest::newRow("Dropbox, cursor a number persists")
-            << 2 << more({{"has_more", true}, {"cursor", 2}}) << 2 << 100;
+            << 2 << more({{"has_more", true}, {"cursor", 2}}) << 2 << 101;
         QTest::newRow("Dropbox, more as text persists")
-            << 2 << more({{"has_more", "true"}, {"cursor", "Big|2"}}) << 2 << 100;
+            << 2 << more({{"has_more", "true"}, {"cursor", "Big|2"}}) << 2 << 101;
         QTest::newRow("Dropbox, cursor without whether more follows persists")
-            << 2 << more({{"cursor", "Big|2"}}) << 2 << 100;
+            << 2 << more({{"cursor", "Big|2"}}) << 2 << 101;
     }
 
     void unreadablePageIsTriedAgain()
@@ -525,14 +528,16 @@ private slots:
         QVERIFY(!aborted);
         QVERIFY(!count.isEmpty());
         QCOMPARE(count.last().at(0).toInt(), listed);
-        QCOMPARE(groups.size(), listed == 600 ? 300 : 0); // each pair is split across the page
+        // File i pairs with file i + 300: the second half's files listed make the groups.
+        QCOMPARE(groups.size(), qMax(0, listed - 300));
         if (listed == 600) {
             QVERIFY(incomplete.isEmpty());
         } else {
-            // OneDrive's sub-folder gave no page: it was not listed. Dropbox's folder gave its
-            // first: it was listed in part.
+            // OneDrive's sub-folder gave no page it could keep: it was not listed. Dropbox's
+            // folder gave its first: it was listed in part.
             QCOMPARE(incomplete.size(), 1);
-            QCOMPARE(incomplete.at(0), (type == 7 ? QVariantList{1, 0} : QVariantList{0, 1}));
+            QCOMPARE(incomplete.at(0),
+                     (type == 7 && listed == 300 ? QVariantList{1, 0} : QVariantList{0, 1}));
         }
         int asked = 0;
         for (const auto& request : server.http().requests()) {
@@ -647,6 +652,59 @@ private slots:
         cloud->end_traversal_folders(); // nothing left: nothing happens
         cloud->start_traversal_folders(7, "root");
         QCOMPARE(failed.size(), 2);
+    }
+
+    // A selected copy goes only as the version the scan listed: one changed on the service
+    // since is kept, and the answer says why; an unchanged one is deleted.
+    void deletionNamesTheListedVersion_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("OneDrive, unchanged") << 7 << false;
+        QTest::newRow("OneDrive, changed after the scan") << 7 << true;
+        QTest::newRow("Dropbox, unchanged") << 2 << false;
+        QTest::newRow("Dropbox, changed after the scan") << 2 << true;
+    }
+
+    void deletionNamesTheListedVersion()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, changed);
+        // Ids of the row's own: a change on the service stays.
+        const QString id = QString(type == 7 ? "V%1%2" : "id:v%1%2").arg(type).arg(changed);
+        const QString other = id + "k";
+        // An account of the row's own: a token refused by an earlier case stays refused.
+        writeToken(dataDir + "account",
+                   tokenFile("ver@b.c", type, QDateTime::currentDateTime(), "AT-ver"));
+        QVERIFY(cloud->start_authorization("ver@b.c", type, 1));
+        const auto usual = qScopeGuard(
+            [&] { cloud->start_authorization(type == 7 ? "one@b.c" : "box@b.c", type, 1); });
+        if (type == 7)
+            server.setOneDriveFolder("VER", {FakeCloudServer::oneDriveFile(other, "k.jpg", 5, "hv"),
+                                             FakeCloudServer::oneDriveFile(id, "v.jpg", 5, "hv")});
+        else
+            server.setDropboxFolder(
+                "id:ver", {FakeCloudServer::dropboxFile(other, "k.jpg", 5, "hv", "/V/k.jpg"),
+                           FakeCloudServer::dropboxFile(id, "v.jpg", 5, "hv", "/V/v.jpg")});
+        const QString file = dl((type == 7 ? id : DropboxCloud::recordId(id)) + ".jpg");
+        QVERIFY(scan({type == 7 ? "VER" : "id:ver"}, type).value("hv").contains(file));
+        if (changed)
+            server.changeOnService(id, type);
+        server.http().clearRequests();
+        QSignalSpy done(cloud, &Nubilo::onDLLDeletedOneComplated);
+        QSignalSpy failed(cloud, &Nubilo::ondeletedFailed);
+        cloud->start_delete_one_file(file, {}, type);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(server.http().requestCount(), 1);
+        const FakeHttpServer::Request request = server.http().requests().first();
+        if (type == 7)
+            QCOMPARE(request.header("If-Match"), FakeCloudServer::oneDriveETag(id).toUtf8());
+        else
+            QCOMPARE(QJsonDocument::fromJson(request.body).object().value("parent_rev").toString(),
+                     FakeCloudServer::dropboxRev(id));
+        QCOMPARE(done.first().at(0).toStringList(), changed ? QStringList{} : QStringList{file});
+        const QVariantList keptWhy{1, CloudDeleteWorker::changedSinceScan()};
+        QCOMPARE(failed.first(), (changed ? keptWhy : QVariantList{0, QString()}));
     }
 
     void elapsedTimeGoesPastADay()

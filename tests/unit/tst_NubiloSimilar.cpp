@@ -375,7 +375,7 @@ private slots:
         drip.dripMs = 40; // never 5 s without a byte, so it never stalls
         drip.streamedBytes = endless ? qint64(1) << 40 : drip.body.size();
         // The longer bound as much longer as the program's: the drip's pace would not end it.
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 3000, 120000, 12000});
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 3000, 12000});
         QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
         bool aborted = true;
         scan(servePictures(type, answers), type, nullptr, &aborted);
@@ -389,29 +389,25 @@ private slots:
     }
 
     // Stalled thumbnails give up only themselves, even when they hold every connection to the
-    // host for several time-outs: a service is silent only when nothing at all has answered
-    // for a longer stretch, and then the pictures still waiting are given up unasked.
+    // host for several time-outs: a service is silent only when nothing at all answers, and
+    // then the pictures still waiting are given up unasked.
     void stalledThumbnailsGiveUpOnlyThemselves_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("stalled"); // the first ones, by id
-        QTest::addColumn<int>("silentMs");
         QTest::addColumn<int>("notCompared");
-        QTest::newRow("OneDrive, twenty of 241") << 7 << 20 << 120000 << 20;
-        QTest::newRow("Dropbox, twenty of 241") << 2 << 20 << 120000 << 20;
-        // Silence four time-outs long, as in the program: thirty stalled pictures in a row
-        // hold the connections for five.
-        QTest::newRow("OneDrive, thirty of 241, silence of four time-outs")
-            << 7 << 30 << 6000 << 30;
-        QTest::newRow("OneDrive, a silent service") << 7 << 241 << 3000 << 241;
-        QTest::newRow("Dropbox, a silent service") << 2 << 241 << 3000 << 241;
+        QTest::newRow("OneDrive, twenty of 241") << 7 << 20 << 20;
+        QTest::newRow("Dropbox, twenty of 241") << 2 << 20 << 20;
+        // Thirty stalled pictures in a row hold the connections for five time-outs.
+        QTest::newRow("OneDrive, thirty of 241") << 7 << 30 << 30;
+        QTest::newRow("OneDrive, a silent service") << 7 << 241 << 241;
+        QTest::newRow("Dropbox, a silent service") << 2 << 241 << 241;
     }
 
     void stalledThumbnailsGiveUpOnlyThemselves()
     {
         QFETCH(int, type);
         QFETCH(int, stalled);
-        QFETCH(int, silentMs);
         QFETCH(int, notCompared);
         FakeHttpServer::Response hang;
         hang.hang = true;
@@ -421,7 +417,7 @@ private slots:
             answers << (i < stalled ? hang : picture);
         // A stall is 1.5 s without a byte: long enough that no answer of the fake is taken for
         // one on a busy machine.
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 1500, 60000, silentMs});
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 1500});
         QSignalSpy left(cloud, &Nubilo::picturesNotCompared);
         bool aborted = true;
         scan(servePictures(type, answers), type, nullptr, &aborted);

@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<QString>("expected"); // after the fake's base; "" = refused
 
         const QString select = "$select=id,name,size,file,folder,fileSystemInfo,webUrl,image,"
-                               "thumbnails,parentReference";
+                               "thumbnails,parentReference,eTag";
         QTest::newRow("top level") << ""
                                    << "" << 100 << "v1.0/me/drive/root/children?$top=100&" + select;
         QTest::newRow("root id") << "root"
@@ -227,11 +227,13 @@ private slots:
 
     // Pages that cannot be read: taken for the last page, they would end the listing. So is a
     // page that says more follows with a link that cannot be followed (the token goes with it:
-    // never to another host).
+    // never to another host); its own entries are still taken.
     void parserRejectsUnreadablePages_data()
     {
         QTest::addColumn<QByteArray>("reply");
-        const QJsonArray items{FakeCloudServer::oneDriveFile("F1", "a.txt", 1, "h")};
+        QTest::addColumn<bool>("entriesTaken");
+        const QJsonArray items{FakeCloudServer::oneDriveFile("F1", "a.txt", 1, "h"),
+                               FakeCloudServer::oneDriveFolder("D1", "Docs")};
         const QByteArray whole =
             QJsonDocument(page(items, server.http().url("/v1.0/next").toString())).toJson();
         const auto linked = [&items](const QJsonValue& link) {
@@ -239,32 +241,38 @@ private slots:
             body.insert("@odata.nextLink", link);
             return QJsonDocument(body).toJson();
         };
-        QTest::newRow("array") << QByteArray("[1,2]");
-        QTest::newRow("HTML") << QByteArray("<html><body>Sign in to the network</body></html>");
-        QTest::newRow("JSON cut short") << whole.left(whole.size() / 2);
-        QTest::newRow("no value") << QByteArray(R"({"@odata.count":3})");
-        QTest::newRow("link a number") << linked(2);
-        QTest::newRow("link an object") << linked(QJsonObject{{"href", "x"}});
-        QTest::newRow("link true") << linked(true);
-        QTest::newRow("link null") << linked(QJsonValue::Null);
-        QTest::newRow("link empty") << linked("");
-        QTest::newRow("link no full address") << linked("/v1.0/me/drive/root/children?$skip=2");
+        QTest::newRow("array") << QByteArray("[1,2]") << false;
+        QTest::newRow("HTML") << QByteArray("<html><body>Sign in to the network</body></html>")
+                              << false;
+        QTest::newRow("JSON cut short") << whole.left(whole.size() / 2) << false;
+        QTest::newRow("no value") << QByteArray(R"({"@odata.count":3})") << false;
+        QTest::newRow("link a number") << linked(2) << true;
+        QTest::newRow("link an object") << linked(QJsonObject{{"href", "x"}}) << true;
+        QTest::newRow("link true") << linked(true) << true;
+        QTest::newRow("link null") << linked(QJsonValue::Null) << true;
+        QTest::newRow("link empty") << linked("") << true;
+        QTest::newRow("link no full address")
+            << linked("/v1.0/me/drive/root/children?$skip=2") << true;
         QTest::newRow("link to another host")
-            << linked("https://elsewhere.example/v1.0/me/drive/root/children?$skip=2");
+            << linked("https://elsewhere.example/v1.0/me/drive/root/children?$skip=2") << true;
     }
 
     void parserRejectsUnreadablePages()
     {
         QFETCH(QByteArray, reply);
+        QFETCH(bool, entriesTaken);
         OneDriver cloud;
         QString cursor = "old";
         int leftOut = 0;
         QList<CloudFileInfo> files, folders;
         QVERIFY(!cloud.parseFilesPage(reply, cursor, files, folders, leftOut));
-        QVERIFY(cursor.isEmpty() && files.isEmpty() && folders.isEmpty());
+        QVERIFY(cursor.isEmpty());
+        QCOMPARE(files.size(), entriesTaken ? 1 : 0);
+        QCOMPARE(folders.size(), entriesTaken ? 1 : 0);
         cursor = "old";
         QVERIFY(!cloud.parseFoldersPage(reply, cursor, folders, leftOut));
-        QVERIFY(cursor.isEmpty() && folders.isEmpty());
+        QVERIFY(cursor.isEmpty());
+        QCOMPARE(folders.size(), entriesTaken ? 1 : 0);
     }
 
     // An item that names no entry is left out and counted, so that the listing says it is

@@ -170,27 +170,24 @@ private slots:
     // A picture that never answers is given up after one time-out, not tried again. The client
     // sends at most six requests to one host and keeps the rest queued inside: stalled
     // pictures fill every connection for a time-out per six of them, which is no silent
-    // service, so only they are given up and the pictures behind them come. When nothing at
-    // all answers for the silent stretch, the pictures still waiting are given up, unasked.
+    // service, so only they are given up and the pictures behind them come, wherever the
+    // stalled ones lie in the queue. When nothing at all answers, the pictures still waiting
+    // are given up, unasked.
     void stalledPicturesAreGivenUpAfterOneTimeOut_data()
     {
         QTest::addColumn<int>("answeredBefore");
         QTest::addColumn<int>("stalled");
         QTest::addColumn<int>("answeredAfter");
-        QTest::addColumn<int>("silentMs");
-        QTest::addColumn<int>("mostAsked"); // of the stalled
-        QTest::newRow("one") << 1 << 1 << 0 << 120000 << 1;
-        QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 120000 << 6;
-        QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 120000 << 11;
-        QTest::newRow("twelve ahead of thirty") << 0 << 12 << 30 << 120000 << 12;
-        // Silence four time-outs long, as in the program: five rounds of stalled pictures.
-        QTest::newRow("thirty ahead of thirty, silence of four time-outs")
-            << 0 << 30 << 30 << 1600 << 30;
-        QTest::newRow("thirty ahead of thirty, after some, silence of four time-outs")
-            << 3 << 30 << 30 << 1600 << 30;
-        // Six at a time, 400 ms each: three rounds at the most (the first answer may fall into
-        // the first).
-        QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 800 << 18;
+        QTest::addColumn<int>("stalledAfter");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("one") << 1 << 1 << 0 << 0 << false;
+        QTest::newRow("six ahead of thirty") << 0 << 6 << 30 << 0 << false;
+        QTest::newRow("eleven ahead of thirty") << 0 << 11 << 30 << 0 << false;
+        QTest::newRow("twelve ahead of thirty") << 0 << 12 << 30 << 0 << false;
+        QTest::newRow("thirty ahead of thirty") << 0 << 30 << 30 << 0 << false;
+        QTest::newRow("thirty ahead of thirty, after some") << 3 << 30 << 30 << 0 << false;
+        QTest::newRow("twenty-four at each end of 241") << 0 << 24 << 193 << 24 << false;
+        QTest::newRow("silent service, sixty") << 1 << 60 << 0 << 0 << true;
     }
 
     void stalledPicturesAreGivenUpAfterOneTimeOut()
@@ -198,9 +195,9 @@ private slots:
         QFETCH(int, answeredBefore);
         QFETCH(int, stalled);
         QFETCH(int, answeredAfter);
-        QFETCH(int, silentMs);
-        QFETCH(int, mostAsked);
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 400, 60000, silentMs});
+        QFETCH(int, stalledAfter);
+        QFETCH(bool, silent);
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 400});
         Response hang;
         hang.hang = true;
         server.http().setResponse("GET", "/thumbs/S*", hang);
@@ -215,19 +212,31 @@ private slots:
             add(QString("S%1").arg(i));
         for (int i = answeredBefore; i < answeredBefore + answeredAfter; ++i)
             add(QString("G%1").arg(i));
+        for (int i = stalled; i < stalled + stalledAfter; ++i)
+            add(QString("S%1").arg(i));
         Run run(folder, files);
         QSignalSpy givenUp(&run.downloader, &TCloudThumbnailDownloader::fileGivenUp);
-        const bool ended = run.finished.wait(20000);
+        const bool ended = run.finished.wait(30000);
         TCloudThumbnailDownloader::setTimings({100, 50, 500});
         QVERIFY(ended);
-        QCOMPARE(givenUp.size(), stalled);
+        QCOMPARE(givenUp.size(), stalled + stalledAfter);
         QCOMPARE(run.downloaded.size(), answeredBefore + answeredAfter);
         QVERIFY(QFile::exists(target("G0")));
         QVERIFY(!QFile::exists(target("S0")));
         int asked = 0;
         for (const auto& request : server.http().requests())
             asked += request.path.startsWith("/thumbs/S");
-        QVERIFY2(asked <= mostAsked, qPrintable(QString::number(asked))); // none asked twice
+        // None asked twice. A silent service is found out by probes: those that stall after the
+        // first stall, with nothing answered in between; the first ones fill the client, each
+        // answer starts the count anew, and six more may be on the wire when it is reached.
+        using D = TCloudThumbnailDownloader;
+        const int mostAsked = silent
+                                  ? 10 + answeredBefore + (answeredBefore + 1) * D::silentProbes +
+                                        D::connectionsPerHost
+                                  : stalled + stalledAfter;
+        QVERIFY2(asked <= mostAsked, qPrintable(QString::number(asked)));
+        if (silent)
+            QVERIFY2(asked < stalled, qPrintable(QString::number(asked)));
         QCOMPARE(run.values().last(), 100.0);
     }
 
@@ -257,7 +266,7 @@ private slots:
         slow.withoutLength = withoutLength;
         server.http().setResponse("GET", "/thumbs/slow", slow);
         // The longer bound far past what the slow one needs, and far short of the drip.
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 600, 120000, 24000});
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 600, 24000});
         Run run(folder, {picture("slow", server.http().url("/thumbs/slow").toString())});
         const bool ended = run.finished.wait(40000);
         TCloudThumbnailDownloader::setTimings({100, 50, 500});

@@ -1077,6 +1077,10 @@
         <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
         <translation>Das Verschieben in den Papierkorb ist fehlgeschlagen: Der Papierkorbordner oder einer seiner Ordner ist eine Datei oder eine Verknüpfung statt eines Ordners.</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Eine Datei wurde nach dem Scan im Cloud-Dienst geändert und wurde behalten</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1077,6 +1077,10 @@
         <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
         <translation>No se pudo mover a la Papelera: la carpeta de la Papelera, o una de sus carpetas, es un archivo o un enlace en lugar de una carpeta.</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Un archivo cambió en el servicio en la nube después del análisis y se ha conservado</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

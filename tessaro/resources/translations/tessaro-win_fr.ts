@@ -1077,6 +1077,10 @@
         <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
         <translation>Le déplacement dans la Corbeille a échoué : le dossier de la Corbeille, ou l&apos;un de ses dossiers, est un fichier ou un lien au lieu d&apos;un dossier.</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Un fichier a été modifié sur le service cloud après l&apos;analyse et a été conservé</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1077,6 +1077,10 @@
         <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
         <translation>Lo spostamento nel Cestino non è riuscito: la cartella del Cestino, o una delle sue cartelle, è un file o un collegamento invece di una cartella.</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Un file è stato modificato sul servizio cloud dopo la scansione ed è stato mantenuto</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1069,6 +1069,10 @@
         <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
         <translation>ゴミ箱に移動できませんでした: ゴミ箱のフォルダー、またはその中のフォルダーが、フォルダーではなくファイルまたはリンクになっています。</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>スキャン後にクラウドサービス上でファイルが変更されたため、そのファイルは残されました</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1077,6 +1077,10 @@
         <source>Moving it to the Trash failed: your Trash folder, or one of its folders, is a file or a link instead of a folder.</source>
         <translation>Não foi possível mover para o Lixo: a pasta do Lixo, ou uma das suas pastas, é um ficheiro ou uma ligação em vez de uma pasta.</translation>
     </message>
+    <message>
+        <source>A file changed on the cloud service after the scan, and was kept</source>
+        <translation>Um ficheiro foi alterado no serviço na nuvem após a análise e foi mantido</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1843,9 +1843,11 @@ void ResultForm::onDeletedCloudError(int failedCount, QString errorMsg)
     // Files the user stopped are no failure to report.
     if (bulkCancelled)
         return;
-    const QString reason = errorMsg == CloudDeleteWorker::signInNeeded()
-                               ? tr("The account must be signed in again")
-                               : errorMsg;
+    QString reason = errorMsg;
+    if (errorMsg == CloudDeleteWorker::signInNeeded())
+        reason = tr("The account must be signed in again");
+    else if (errorMsg == CloudDeleteWorker::changedSinceScan())
+        reason = tr("A file changed on the cloud service after the scan, and was kept");
     const QString message =
         QStringLiteral("%1 %2. ").arg(tr("Failed to delete the files. "), reason);
     QTimer::singleShot(100, this, [this, message] {
