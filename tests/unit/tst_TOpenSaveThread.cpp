@@ -1,5 +1,8 @@
 #include "LogCapture.h"
+#include "OtherUser.h"
+#include "QuirkyDisk.h"
 #include "SaveLeftovers.h"
+#include "StallingDisk.h"
 #include "TFileData.h"
 #include "TOpenSaveThread.h"
 #include "TUtils.h"
@@ -7,6 +10,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QScopeGuard>
 
 #include <csignal>
@@ -81,6 +85,50 @@ QList<QVariant> finish(TOpenSaveThread& thread, bool started, const QList<QList<
     thread.wait();
     return ends.last();
 }
+
+const char childVariable[] = "TST_OPENSAVE_CHILD";
+
+// Another running copy of the program: saves a project into the folder in TST_OPENSAVE_CHILD,
+// a share (the save's temporary file has a name there). Exits 0 once saved.
+int runChild(int argc, char** argv)
+{
+    const QString folder = qEnvironmentVariable(childVariable);
+    if (folder.isEmpty())
+        return -1;
+    QCoreApplication app(argc, argv);
+    StallingDisk::stall(folder, StallingDisk::Mode::Answering);
+    TFileData::instance()->addGroup("K", {folder + "/a", folder + "/b"});
+    TOpenSaveThread thread;
+    int saved = -1;
+    QObject::connect(
+        &thread, &TOpenSaveThread::saveComplated, &thread, [&saved](int flag) { saved = flag; },
+        Qt::DirectConnection);
+    if (!thread.saveProject(folder + "/second.tesproj", 0, "00:00:00") || !thread.wait(20000))
+        return 2;
+    return saved == 1 ? 0 : 3;
+}
+
+// While the test's save is being written, the other copy saves into the same folder.
+struct OtherCopy
+{
+    static inline QString temporary;
+    static inline int exitCode = -1;
+
+    static void saveMeanwhile(const QString& path)
+    {
+        temporary = path;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, QFileInfo(path).absolutePath());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        exitCode = child.waitForFinished(20000) && child.exitStatus() == QProcess::NormalExit
+                       ? child.exitCode()
+                       : -2;
+        if (exitCode == -2)
+            child.kill();
+    }
+};
 
 } // namespace
 
@@ -711,12 +759,16 @@ private slots:
     void onlyOurLeftoversGoWithTheNextSave_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("our file, cut off") << "ours" << true;
-        QTest::newRow("our file, nothing written yet") << "empty" << true;
-        QTest::newRow("a file of the user's under that name") << "user" << false;
-        QTest::newRow("a link under that name") << "link" << false;
-        QTest::newRow("a folder under that name") << "folder" << false;
+        QTest::addColumn<QByteArray>("staying"); // what the name holds afterwards; null: nothing
+        const QByteArray start = SaveLeftovers::projectStart() + " fileCount=\"2\"";
+        QTest::newRow("our file, cut off") << "ours" << QByteArray();
+        QTest::newRow("our file, nothing written yet") << "empty" << QByteArray();
+        QTest::newRow("a file of the user's under that name") << "user" << QByteArray("notes");
+        QTest::newRow("another user's file under that name") << "theirs" << start;
+        QTest::newRow("the user's file renamed onto ours as it goes")
+            << "swapped" << QByteArray("notes");
+        QTest::newRow("a link under that name") << "link" << QByteArray("link");
+        QTest::newRow("a folder under that name") << "folder" << QByteArray("folder");
     }
 
     // What the list of unfinished saves names in the target's folder goes with the next save
@@ -724,16 +776,26 @@ private slots:
     void onlyOurLeftoversGoWithTheNextSave()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, removed);
+        QFETCH(QByteArray, staying);
         TempTree tree;
         const QByteArray start = SaveLeftovers::projectStart() + " fileCount=\"2\"";
         const QString target = tree.file("elsewhere/ours.bin", start);
         const QString name = "share/p.tesproj.Ab3dE9";
-        const QString leftover = kind == "ours"    ? tree.file(name, start)
-                                 : kind == "empty" ? tree.file(name)
-                                 : kind == "user"  ? tree.file(name, "the user's notes")
-                                 : kind == "link"  ? tree.symlink(name, target)
-                                                   : tree.folder(name);
+        const QString leftover = kind == "user"     ? tree.file(name, "notes")
+                                 : kind == "empty"  ? tree.file(name)
+                                 : kind == "link"   ? tree.symlink(name, target)
+                                 : kind == "folder" ? tree.folder(name)
+                                                    : tree.file(name, start);
+        OtherUser other;
+        if (kind == "theirs" && !other.give({leftover}))
+            QSKIP(qPrintable(other.error()));
+        const auto unarm = qScopeGuard([] { QuirkyDisk::clear(); });
+        if (kind == "swapped") {
+            const QString notes = tree.file("share/notes", "notes");
+            QuirkyDisk::whileHeld(leftover, [notes, leftover] {
+                ::rename(QFile::encodeName(notes), QFile::encodeName(leftover));
+            });
+        }
         QDir().mkpath(QFileInfo(SaveLeftovers::listPath()).absolutePath());
         QFile list(SaveLeftovers::listPath());
         QVERIFY(list.open(QIODevice::WriteOnly));
@@ -744,10 +806,52 @@ private slots:
         TOpenSaveThread thread;
         Recorder recorder(thread);
         QCOMPARE(save(thread, recorder, tree.path("share/next.tesproj")), 1);
-        QCOMPARE(QFileInfo(leftover).exists() || QFileInfo(leftover).isSymLink(), !removed);
+        const QFileInfo left(leftover);
+        const QStringList kept = staying.isNull() ? QStringList{"next.tesproj"}
+                                                  : QStringList{"next.tesproj", left.fileName()};
+        QCOMPARE(
+            QDir(tree.path("share"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            kept);
+        if (!staying.isNull())
+            QCOMPARE(left.isSymLink() ? QByteArray("link")
+                     : left.isDir()   ? QByteArray("folder")
+                                      : readAll(leftover),
+                     staying);
         QVERIFY(QFileInfo::exists(target));
         QVERIFY(!QFileInfo::exists(SaveLeftovers::listPath()) || !list.open(QIODevice::ReadOnly) ||
                 !list.readAll().contains(QFile::encodeName(leftover)));
+    }
+
+    // A second running copy of the program saving into the same folder leaves the first one's
+    // save in progress alone: it completes, whole.
+    void saveOfAnotherCopyInProgressStays()
+    {
+        TempTree tree;
+        const QString share = tree.folder("share");
+        // No unnamed files there: the save's temporary file is listed by its name.
+        StallingDisk::stall(share, StallingDisk::Mode::Answering);
+        const auto unstall = qScopeGuard([] {
+            TOpenSaveThread::setWriteHook(nullptr);
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        });
+        const QStringList files{tree.file("a", "1"), tree.file("b", "1")};
+        store->addGroup("K", files);
+        OtherCopy::temporary.clear();
+        OtherCopy::exitCode = -1;
+        TOpenSaveThread::setWriteHook(&OtherCopy::saveMeanwhile);
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        const QString path = share + "/first.tesproj";
+        QCOMPARE(save(thread, recorder, path), 1);
+        QVERIFY(!OtherCopy::temporary.isEmpty());
+        QCOMPARE(OtherCopy::exitCode, 0);
+        QCOMPARE(QDir(share).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"first.tesproj", "second.tesproj"}));
+        store->clear();
+        TOpenSaveThread::setWriteHook(nullptr);
+        QCOMPARE(open(thread, recorder, path).value(0).toInt(), 1);
+        QCOMPARE(store->groupFiles("K"), files);
     }
 
     void cancelledOpenAddsNothing()
@@ -954,5 +1058,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestOpenSaveThread)
+TESSARO_TEST_MAIN_WITH_CHILD(TestOpenSaveThread, runChild)
 #include "tst_TOpenSaveThread.moc"

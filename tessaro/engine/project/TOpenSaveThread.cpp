@@ -451,9 +451,7 @@ bool TOpenSaveThread::saveDocument()
         emit saveComplated(0);
         return false;
     }
-    temporary = SaveLeftovers::pathOf(file.handle());
-    if (!temporary.isEmpty())
-        SaveLeftovers::add(temporary);
+    temporary = SaveLeftovers::add(file.handle());
     if (const ReadHook hook = writeHook.load())
         hook(temporary);
     if (cancelled())
