@@ -406,8 +406,8 @@ private slots:
             << with(whole + "<File size=\"2\" encoded=\"percent\">Icon%0D</File>"
                             "<Link encoded=\"percent\">sub%2F%07bell</Link>")
             << encoded << recorded;
-        for (const char* entry :
-             {"percent\">..%2Ff2%2F1.txt", "percent\">%FF", "percent\">%0 D", "base64\">MS50eHQ="})
+        for (const char* entry : {"percent\">..%2Ff2%2F1.txt", "percent\">%FF", "percent\">%0 D",
+                                  "percent\">a%00", "base64\">MS50eHQ="})
             QTest::addRow("encoded entry \"%s\"", entry)
                 << with(whole + "<File size=\"1\" encoded=\"" + entry + "</File>") << none
                 << recorded;
@@ -471,6 +471,86 @@ private slots:
         if (f1 != QStringList{"(none)"})
             return;
         QVERIFY(log.contains("have no record of what the scan found in them"));
+    }
+
+    // Names no path holds once decoded: a NUL byte (as is, or in an overlong form), bytes that
+    // are no UTF-8, half a surrogate pair.
+    void encodedNamesOfNoPathAreLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        for (const char* bad : {"%00", "%C0%80", "%FF", "%ED%A0%80"})
+            QTest::newRow(bad) << QByteArray(bad);
+    }
+
+    // Such a scanned folder or item is left out with a log line; a scanned folder left out
+    // still limits what the project's items may be.
+    void encodedNamesOfNoPathAreLeftOut()
+    {
+        QFETCH(QByteArray, bad);
+        TempTree tree;
+        for (const char* name : {"a", "b", "c", "out/a", "out/c"})
+            tree.file(QLatin1String(name), "abc");
+        const QByteArray folder = "<Folder encoded=\"percent\">%T/out" + bad + "</Folder>";
+        const QByteArray group = "<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item "
+                                 "encoded=\"percent\">%T/b" +
+                                 bad + "</Item><Item>%T/c</Item></GroupItem></groups>";
+        LogCapture log;
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        QCOMPARE(open(thread, recorder,
+                      project(tree, "<folders><Folder>%T</Folder>" + folder + "</folders>" + group))
+                     .value(0)
+                     .toInt(),
+                 1);
+        QCOMPARE(store->groups, withRoot({{"K", {"%T/a", "%T/c"}}}, tree.root()));
+        QCOMPARE(store->scanFolders(), QStringList{tree.root()});
+        QVERIFY(log.contains("/b" + bad + "\": an encoded name that stands for no path"));
+        QVERIFY(log.contains("/out" + bad +
+                             "\" of the project: an encoded name that stands for "
+                             "no path"));
+
+        store->clear();
+        const QString onlyBad = project(tree, "<folders>" + folder + "</folders>" + group);
+        QCOMPARE(open(thread, recorder, onlyBad).value(0).toInt(), 1);
+        QVERIFY(!store->hasResults());
+    }
+
+    // Names XML cannot carry as they are reopen as they were saved: as items, scanned folders
+    // and entries of what the scan found in a folder.
+    void oddNamesSaveAndReopen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("U+FFFE") << QStringLiteral("x\uFFFE");
+        QTest::newRow("U+FFFF") << QStringLiteral("\uFFFFx");
+    }
+
+    void oddNamesSaveAndReopen()
+    {
+        QFETCH(QString, name);
+        TempTree tree;
+        const QString d1 = tree.folder("d1"), d2 = tree.folder("d2");
+        const QStringList files{tree.file("d1/" + name, "1"), tree.file("d2/" + name, "1")};
+        store->addGroup("K", files);
+        store->setSelected("K", {files.last()});
+        store->addDirGroup("D", {{d1, 1, 1}, {d2, 1, 1}});
+        const QStringList scanned{tree.root(), tree.folder("s" + name)};
+        store->setScanFolders(scanned, TFileData::FolderSource::OwnScan);
+        const Tables groups = store->groups;
+        const Tables folders = folderTable(store);
+
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        const QString path = tree.path("odd.tesproj");
+        QCOMPARE(save(thread, recorder, path), 1);
+        store->clear();
+        QCOMPARE(open(thread, recorder, path).value(0).toInt(), 1);
+        QCOMPARE(store->groups, groups);
+        QCOMPARE(store->selected, (Tables{{"K", {files.last()}}}));
+        QCOMPARE(folderTable(store), folders);
+        TFileData::FolderContents contents;
+        QVERIFY(store->scannedContents(d1, &contents));
+        QCOMPARE(contents, (TFileData::FolderContents{{name, 1}}));
+        QCOMPARE(store->scanFolders(), scanned);
     }
 
     // What no longer holds on disk is left out with a log line naming the item; a selection
