@@ -839,16 +839,20 @@ private slots:
     void onlyOurLeftoversGoWithTheNextSave_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("stick");         // FAT: no RENAME_NOREPLACE, no links
         QTest::addColumn<QByteArray>("staying"); // what the name holds afterwards; null: nothing
         const QByteArray start = SaveLeftovers::projectStart() + " fileCount=\"2\"";
-        QTest::newRow("our file, cut off") << "ours" << QByteArray();
-        QTest::newRow("our file, nothing written yet") << "empty" << QByteArray();
-        QTest::newRow("a file of the user's under that name") << "user" << QByteArray("notes");
-        QTest::newRow("another user's file under that name") << "theirs" << start;
+        const QByteArray notes("notes");
+        QTest::newRow("our file, cut off") << "ours" << false << QByteArray();
+        QTest::newRow("our file, nothing written yet") << "empty" << false << QByteArray();
+        QTest::newRow("our file, on a stick") << "ours" << true << QByteArray();
+        QTest::newRow("a file of the user's under that name") << "user" << false << notes;
+        QTest::newRow("another user's file under that name") << "theirs" << false << start;
         QTest::newRow("the user's file renamed onto ours as it goes")
-            << "swapped" << QByteArray("notes");
-        QTest::newRow("a link under that name") << "link" << QByteArray("link");
-        QTest::newRow("a folder under that name") << "folder" << QByteArray("folder");
+            << "swapped" << false << notes;
+        QTest::newRow("the same, on a stick") << "swapped" << true << notes;
+        QTest::newRow("a link under that name") << "link" << false << QByteArray("link");
+        QTest::newRow("a folder under that name") << "folder" << false << QByteArray("folder");
     }
 
     // What the list of unfinished saves names in the target's folder goes with the next save
@@ -856,6 +860,7 @@ private slots:
     void onlyOurLeftoversGoWithTheNextSave()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, stick);
         QFETCH(QByteArray, staying);
         TempTree tree;
         const QByteArray start = SaveLeftovers::projectStart() + " fileCount=\"2\"";
@@ -870,6 +875,8 @@ private slots:
         if (kind == "theirs" && !other.give({leftover}))
             QSKIP(qPrintable(other.error()));
         const auto unarm = qScopeGuard([] { QuirkyDisk::clear(); });
+        if (stick)
+            QuirkyDisk::actAs(tree.path("share"), QuirkyDisk::Kind::Fat);
         if (kind == "swapped") {
             const QString notes = tree.file("share/notes", "notes");
             QuirkyDisk::whileHeld(leftover, [notes, leftover] {

@@ -652,16 +652,19 @@ bool moveAside(int folderFd, const QByteArray& name, const QByteArray& aside)
 }
 
 // Gives the entry at aside its name back, replacing nothing: renamed, or linked where the file
-// system knows no RENAME_NOREPLACE.
+// system knows no RENAME_NOREPLACE, or renamed onto a file of ours made there where it knows no
+// links either (FAT, exFAT).
 bool moveBack(int folderFd, const QByteArray& aside, const QByteArray& name)
 {
     if (::renameat2(folderFd, aside.constData(), folderFd, name.constData(), RENAME_NOREPLACE) == 0)
         return true;
-    if (errno != EINVAL ||
-        ::linkat(folderFd, aside.constData(), folderFd, name.constData(), 0) != 0)
+    if (errno != EINVAL)
         return false;
-    ::unlinkat(folderFd, aside.constData(), 0);
-    return true;
+    if (::linkat(folderFd, aside.constData(), folderFd, name.constData(), 0) == 0) {
+        ::unlinkat(folderFd, aside.constData(), 0);
+        return true;
+    }
+    return errno != EEXIST && moveAside(folderFd, aside, name);
 }
 
 } // namespace
