@@ -34,9 +34,9 @@ public:
     static void actAs(const QString& folder, Kind kind);
 
     // Runs meanwhile once, just before the first call that would put an entry at path or take
-    // it from there (a rename to or from it; a link, create, mkdir or symlink there), as
-    // another program acting while that call is held. A call the file system refuses outright
-    // is not held.
+    // it from there (a rename to or from it; a link, create, mkdir or symlink there; an unlink
+    // or rmdir of it), as another program acting while that call is held. A call the file
+    // system refuses outright is not held.
     static void whileHeld(const QString& path, std::function<void()> meanwhile);
 
     static void clear();

@@ -502,11 +502,8 @@ int fstatfs(int fd, struct statfs* b)
     return result;
 }
 PATH_CALL(statvfs, int, (const char* p, struct statvfs* b), AT_FDCWD, p, (p, b))
-PATH_CALL(unlink, int, (const char* p), AT_FDCWD, p, (p))
-PATH_CALL(unlinkat, int, (int d, const char* p, int f), d, p, (d, p, f))
-PATH_CALL(rmdir, int, (const char* p), AT_FDCWD, p, (p))
-// A call that puts an entry at a path (and may take one from another): another program may act
-// while it is held.
+// A call that puts an entry at a path or takes one from there: another program may act while it
+// is held.
 #define MAKING_CALL(name, params, dirfd, path, fromDir, from, toDir, to, args)                     \
     int name params                                                                                \
     {                                                                                              \
@@ -525,6 +522,9 @@ MAKING_CALL(rename, (const char* a, const char* b), AT_FDCWD, a, AT_FDCWD, a, AT
 MAKING_CALL(renameat, (int d, const char* a, int e, const char* b), d, a, d, a, e, b, (d, a, e, b))
 MAKING_CALL(symlink, (const char* t, const char* p), AT_FDCWD, p, -1, nullptr, AT_FDCWD, p, (t, p))
 MAKING_CALL(symlinkat, (const char* t, int d, const char* p), d, p, -1, nullptr, d, p, (t, d, p))
+MAKING_CALL(unlink, (const char* p), AT_FDCWD, p, AT_FDCWD, p, -1, nullptr, (p))
+MAKING_CALL(unlinkat, (int d, const char* p, int f), d, p, d, p, -1, nullptr, (d, p, f))
+MAKING_CALL(rmdir, (const char* p), AT_FDCWD, p, AT_FDCWD, p, -1, nullptr, (p))
 
 int renameat2(int d, const char* a, int e, const char* b, unsigned f)
 {

@@ -1,5 +1,8 @@
 #include "LogCapture.h"
+#include "OtherUser.h"
+#include "QuirkyDisk.h"
 #include "SaveLeftovers.h"
+#include "StallingDisk.h"
 #include "TFileData.h"
 #include "TOpenSaveThread.h"
 #include "TUtils.h"
@@ -7,6 +10,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QScopeGuard>
 
 #include <csignal>
@@ -81,6 +85,50 @@ QList<QVariant> finish(TOpenSaveThread& thread, bool started, const QList<QList<
     thread.wait();
     return ends.last();
 }
+
+const char childVariable[] = "TST_OPENSAVE_CHILD";
+
+// Another running copy of the program: saves a project into the folder in TST_OPENSAVE_CHILD,
+// a share (the save's temporary file has a name there). Exits 0 once saved.
+int runChild(int argc, char** argv)
+{
+    const QString folder = qEnvironmentVariable(childVariable);
+    if (folder.isEmpty())
+        return -1;
+    QCoreApplication app(argc, argv);
+    StallingDisk::stall(folder, StallingDisk::Mode::Answering);
+    TFileData::instance()->addGroup("K", {folder + "/a", folder + "/b"});
+    TOpenSaveThread thread;
+    int saved = -1;
+    QObject::connect(
+        &thread, &TOpenSaveThread::saveComplated, &thread, [&saved](int flag) { saved = flag; },
+        Qt::DirectConnection);
+    if (!thread.saveProject(folder + "/second.tesproj", 0, "00:00:00") || !thread.wait(20000))
+        return 2;
+    return saved == 1 ? 0 : 3;
+}
+
+// While the test's save is being written, the other copy saves into the same folder.
+struct OtherCopy
+{
+    static inline QString temporary;
+    static inline int exitCode = -1;
+
+    static void saveMeanwhile(const QString& path)
+    {
+        temporary = path;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, QFileInfo(path).absolutePath());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        exitCode = child.waitForFinished(20000) && child.exitStatus() == QProcess::NormalExit
+                       ? child.exitCode()
+                       : -2;
+        if (exitCode == -2)
+            child.kill();
+    }
+};
 
 } // namespace
 
@@ -358,8 +406,8 @@ private slots:
             << with(whole + "<File size=\"2\" encoded=\"percent\">Icon%0D</File>"
                             "<Link encoded=\"percent\">sub%2F%07bell</Link>")
             << encoded << recorded;
-        for (const char* entry :
-             {"percent\">..%2Ff2%2F1.txt", "percent\">%FF", "percent\">%0 D", "base64\">MS50eHQ="})
+        for (const char* entry : {"percent\">..%2Ff2%2F1.txt", "percent\">%FF", "percent\">%0 D",
+                                  "percent\">a%00", "base64\">MS50eHQ="})
             QTest::addRow("encoded entry \"%s\"", entry)
                 << with(whole + "<File size=\"1\" encoded=\"" + entry + "</File>") << none
                 << recorded;
@@ -423,6 +471,86 @@ private slots:
         if (f1 != QStringList{"(none)"})
             return;
         QVERIFY(log.contains("have no record of what the scan found in them"));
+    }
+
+    // Names no path holds once decoded: a NUL byte (as is, or in an overlong form), bytes that
+    // are no UTF-8, half a surrogate pair.
+    void encodedNamesOfNoPathAreLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        for (const char* bad : {"%00", "%C0%80", "%FF", "%ED%A0%80"})
+            QTest::newRow(bad) << QByteArray(bad);
+    }
+
+    // Such a scanned folder or item is left out with a log line; a scanned folder left out
+    // still limits what the project's items may be.
+    void encodedNamesOfNoPathAreLeftOut()
+    {
+        QFETCH(QByteArray, bad);
+        TempTree tree;
+        for (const char* name : {"a", "b", "c", "out/a", "out/c"})
+            tree.file(QLatin1String(name), "abc");
+        const QByteArray folder = "<Folder encoded=\"percent\">%T/out" + bad + "</Folder>";
+        const QByteArray group = "<groups><GroupItem key=\"K\"><Item>%T/a</Item><Item "
+                                 "encoded=\"percent\">%T/b" +
+                                 bad + "</Item><Item>%T/c</Item></GroupItem></groups>";
+        LogCapture log;
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        QCOMPARE(open(thread, recorder,
+                      project(tree, "<folders><Folder>%T</Folder>" + folder + "</folders>" + group))
+                     .value(0)
+                     .toInt(),
+                 1);
+        QCOMPARE(store->groups, withRoot({{"K", {"%T/a", "%T/c"}}}, tree.root()));
+        QCOMPARE(store->scanFolders(), QStringList{tree.root()});
+        QVERIFY(log.contains("/b" + bad + "\": an encoded name that stands for no path"));
+        QVERIFY(log.contains("/out" + bad +
+                             "\" of the project: an encoded name that stands for "
+                             "no path"));
+
+        store->clear();
+        const QString onlyBad = project(tree, "<folders>" + folder + "</folders>" + group);
+        QCOMPARE(open(thread, recorder, onlyBad).value(0).toInt(), 1);
+        QVERIFY(!store->hasResults());
+    }
+
+    // Names XML cannot carry as they are reopen as they were saved: as items, scanned folders
+    // and entries of what the scan found in a folder.
+    void oddNamesSaveAndReopen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("U+FFFE") << QStringLiteral("x\uFFFE");
+        QTest::newRow("U+FFFF") << QStringLiteral("\uFFFFx");
+    }
+
+    void oddNamesSaveAndReopen()
+    {
+        QFETCH(QString, name);
+        TempTree tree;
+        const QString d1 = tree.folder("d1"), d2 = tree.folder("d2");
+        const QStringList files{tree.file("d1/" + name, "1"), tree.file("d2/" + name, "1")};
+        store->addGroup("K", files);
+        store->setSelected("K", {files.last()});
+        store->addDirGroup("D", {{d1, 1, 1}, {d2, 1, 1}});
+        const QStringList scanned{tree.root(), tree.folder("s" + name)};
+        store->setScanFolders(scanned, TFileData::FolderSource::OwnScan);
+        const Tables groups = store->groups;
+        const Tables folders = folderTable(store);
+
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        const QString path = tree.path("odd.tesproj");
+        QCOMPARE(save(thread, recorder, path), 1);
+        store->clear();
+        QCOMPARE(open(thread, recorder, path).value(0).toInt(), 1);
+        QCOMPARE(store->groups, groups);
+        QCOMPARE(store->selected, (Tables{{"K", {files.last()}}}));
+        QCOMPARE(folderTable(store), folders);
+        TFileData::FolderContents contents;
+        QVERIFY(store->scannedContents(d1, &contents));
+        QCOMPARE(contents, (TFileData::FolderContents{{name, 1}}));
+        QCOMPARE(store->scanFolders(), scanned);
     }
 
     // What no longer holds on disk is left out with a log line naming the item; a selection
@@ -711,12 +839,20 @@ private slots:
     void onlyOurLeftoversGoWithTheNextSave_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("our file, cut off") << "ours" << true;
-        QTest::newRow("our file, nothing written yet") << "empty" << true;
-        QTest::newRow("a file of the user's under that name") << "user" << false;
-        QTest::newRow("a link under that name") << "link" << false;
-        QTest::newRow("a folder under that name") << "folder" << false;
+        QTest::addColumn<bool>("stick");         // FAT: no RENAME_NOREPLACE, no links
+        QTest::addColumn<QByteArray>("staying"); // what the name holds afterwards; null: nothing
+        const QByteArray start = SaveLeftovers::projectStart() + " fileCount=\"2\"";
+        const QByteArray notes("notes");
+        QTest::newRow("our file, cut off") << "ours" << false << QByteArray();
+        QTest::newRow("our file, nothing written yet") << "empty" << false << QByteArray();
+        QTest::newRow("our file, on a stick") << "ours" << true << QByteArray();
+        QTest::newRow("a file of the user's under that name") << "user" << false << notes;
+        QTest::newRow("another user's file under that name") << "theirs" << false << start;
+        QTest::newRow("the user's file renamed onto ours as it goes")
+            << "swapped" << false << notes;
+        QTest::newRow("the same, on a stick") << "swapped" << true << notes;
+        QTest::newRow("a link under that name") << "link" << false << QByteArray("link");
+        QTest::newRow("a folder under that name") << "folder" << false << QByteArray("folder");
     }
 
     // What the list of unfinished saves names in the target's folder goes with the next save
@@ -724,16 +860,29 @@ private slots:
     void onlyOurLeftoversGoWithTheNextSave()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, removed);
+        QFETCH(bool, stick);
+        QFETCH(QByteArray, staying);
         TempTree tree;
         const QByteArray start = SaveLeftovers::projectStart() + " fileCount=\"2\"";
         const QString target = tree.file("elsewhere/ours.bin", start);
         const QString name = "share/p.tesproj.Ab3dE9";
-        const QString leftover = kind == "ours"    ? tree.file(name, start)
-                                 : kind == "empty" ? tree.file(name)
-                                 : kind == "user"  ? tree.file(name, "the user's notes")
-                                 : kind == "link"  ? tree.symlink(name, target)
-                                                   : tree.folder(name);
+        const QString leftover = kind == "user"     ? tree.file(name, "notes")
+                                 : kind == "empty"  ? tree.file(name)
+                                 : kind == "link"   ? tree.symlink(name, target)
+                                 : kind == "folder" ? tree.folder(name)
+                                                    : tree.file(name, start);
+        OtherUser other;
+        if (kind == "theirs" && !other.give({leftover}))
+            QSKIP(qPrintable(other.error()));
+        const auto unarm = qScopeGuard([] { QuirkyDisk::clear(); });
+        if (stick)
+            QuirkyDisk::actAs(tree.path("share"), QuirkyDisk::Kind::Fat);
+        if (kind == "swapped") {
+            const QString notes = tree.file("share/notes", "notes");
+            QuirkyDisk::whileHeld(leftover, [notes, leftover] {
+                ::rename(QFile::encodeName(notes), QFile::encodeName(leftover));
+            });
+        }
         QDir().mkpath(QFileInfo(SaveLeftovers::listPath()).absolutePath());
         QFile list(SaveLeftovers::listPath());
         QVERIFY(list.open(QIODevice::WriteOnly));
@@ -744,10 +893,52 @@ private slots:
         TOpenSaveThread thread;
         Recorder recorder(thread);
         QCOMPARE(save(thread, recorder, tree.path("share/next.tesproj")), 1);
-        QCOMPARE(QFileInfo(leftover).exists() || QFileInfo(leftover).isSymLink(), !removed);
+        const QFileInfo left(leftover);
+        const QStringList kept = staying.isNull() ? QStringList{"next.tesproj"}
+                                                  : QStringList{"next.tesproj", left.fileName()};
+        QCOMPARE(
+            QDir(tree.path("share"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            kept);
+        if (!staying.isNull())
+            QCOMPARE(left.isSymLink() ? QByteArray("link")
+                     : left.isDir()   ? QByteArray("folder")
+                                      : readAll(leftover),
+                     staying);
         QVERIFY(QFileInfo::exists(target));
         QVERIFY(!QFileInfo::exists(SaveLeftovers::listPath()) || !list.open(QIODevice::ReadOnly) ||
                 !list.readAll().contains(QFile::encodeName(leftover)));
+    }
+
+    // A second running copy of the program saving into the same folder leaves the first one's
+    // save in progress alone: it completes, whole.
+    void saveOfAnotherCopyInProgressStays()
+    {
+        TempTree tree;
+        const QString share = tree.folder("share");
+        // No unnamed files there: the save's temporary file is listed by its name.
+        StallingDisk::stall(share, StallingDisk::Mode::Answering);
+        const auto unstall = qScopeGuard([] {
+            TOpenSaveThread::setWriteHook(nullptr);
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        });
+        const QStringList files{tree.file("a", "1"), tree.file("b", "1")};
+        store->addGroup("K", files);
+        OtherCopy::temporary.clear();
+        OtherCopy::exitCode = -1;
+        TOpenSaveThread::setWriteHook(&OtherCopy::saveMeanwhile);
+        TOpenSaveThread thread;
+        Recorder recorder(thread);
+        const QString path = share + "/first.tesproj";
+        QCOMPARE(save(thread, recorder, path), 1);
+        QVERIFY(!OtherCopy::temporary.isEmpty());
+        QCOMPARE(OtherCopy::exitCode, 0);
+        QCOMPARE(QDir(share).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"first.tesproj", "second.tesproj"}));
+        store->clear();
+        TOpenSaveThread::setWriteHook(nullptr);
+        QCOMPARE(open(thread, recorder, path).value(0).toInt(), 1);
+        QCOMPARE(store->groupFiles("K"), files);
     }
 
     void cancelledOpenAddsNothing()
@@ -954,5 +1145,5 @@ private slots:
     }
 };
 
-TESSARO_TEST_MAIN(TestOpenSaveThread)
+TESSARO_TEST_MAIN_WITH_CHILD(TestOpenSaveThread, runChild)
 #include "tst_TOpenSaveThread.moc"

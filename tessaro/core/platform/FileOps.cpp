@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
@@ -601,6 +602,54 @@ bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QStri
     return ok;
 }
 
+// A name for an entry on its way out, which no one else uses.
+QByteArray asideName()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name(".tessaro-removing-");
+    for (int i = 0; i < 12; ++i)
+        name.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return name;
+}
+
+// Renames name to aside within the folder, replacing nothing. Where the file system knows no
+// RENAME_NOREPLACE, aside is first made as an empty file of ours, exclusively: the rename then
+// replaces only that.
+bool moveAside(int folderFd, const QByteArray& name, const QByteArray& aside)
+{
+    if (::renameat2(folderFd, name.constData(), folderFd, aside.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    const int made = ::openat(folderFd, aside.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made < 0)
+        return false;
+    ::close(made);
+    if (::renameat(folderFd, name.constData(), folderFd, aside.constData()) == 0)
+        return true;
+    const int error = errno;
+    ::unlinkat(folderFd, aside.constData(), 0);
+    errno = error;
+    return false;
+}
+
+// Gives the entry at aside its name back, replacing nothing: renamed, or linked where the file
+// system knows no RENAME_NOREPLACE, or renamed onto a file of ours made there where it knows no
+// links either (FAT, exFAT).
+bool moveBack(int folderFd, const QByteArray& aside, const QByteArray& name)
+{
+    if (::renameat2(folderFd, aside.constData(), folderFd, name.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    if (::linkat(folderFd, aside.constData(), folderFd, name.constData(), 0) == 0) {
+        ::unlinkat(folderFd, aside.constData(), 0);
+        return true;
+    }
+    return errno != EEXIST && moveAside(folderFd, aside, name);
+}
+
 } // namespace
 
 void setBlockWrittenHook(BlockWrittenHook hook)
@@ -657,6 +706,45 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
         failMoveErrno(failure, EILSEQ);
     ::close(toFd);
     return result;
+}
+
+RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
+                            const std::function<bool(int fd)>& still, QString* reason)
+{
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0) {
+        failErrno(reason, errno);
+        return RemoveResult::Failed;
+    }
+    QByteArray aside;
+    for (int attempt = 0;; ++attempt) {
+        aside = asideName();
+        if (moveAside(folderFd, name, aside))
+            break;
+        const int error = errno;
+        if (error == ENOENT)
+            return RemoveResult::Gone;
+        if (error != EEXIST || attempt == 3) {
+            failErrno(reason, error);
+            return RemoveResult::Failed;
+        }
+    }
+    struct stat arrived;
+    const bool same = ::fstatat(folderFd, aside.constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      arrived.st_dev == opened.st_dev && arrived.st_ino == opened.st_ino;
+    const bool wanted = same && still(fd);
+    QString why;
+    if (wanted) {
+        if (::unlinkat(folderFd, aside.constData(), 0) == 0)
+            return RemoveResult::Removed;
+        why = SystemErrorText::reason(errno);
+    } else {
+        why = same ? QStringLiteral("it changed") : QStringLiteral("another file took its name");
+    }
+    if (!moveBack(folderFd, aside, name))
+        why += QStringLiteral("; it stays as %1").arg(QFile::decodeName(aside));
+    fail(reason, why);
+    return wanted ? RemoveResult::Failed : RemoveResult::Changed;
 }
 
 bool removeTree(const QString& folder, QString* reason)

@@ -48,6 +48,20 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
 using BlockWrittenHook = std::function<void(qint64 written)>;
 void setBlockWrittenHook(BlockWrittenHook hook);
 
+enum class RemoveResult {
+    Removed,
+    Changed, // the entry there is not (or no longer) the one asked for; it stays at the name
+    Gone,    // nothing lies at the name
+    Failed,
+};
+
+// Removes the file `name` of the folder open as folderFd only while it is the file open as fd
+// and `still(fd)` holds. Another program may rename anything onto a name at any moment, so the
+// entry first moves aside under a private name, replacing nothing, and is removed there only
+// once it is seen to be that file; anything else goes back under its name, replacing nothing.
+RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
+                            const std::function<bool(int fd)>& still, QString* reason);
+
 // Removes a folder with everything in it. Links inside are removed as links, and nothing on
 // another file system or bind mount below it is touched. A mount point itself is refused.
 bool removeTree(const QString& folder, QString* reason);

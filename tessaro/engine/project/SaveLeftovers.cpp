@@ -1,6 +1,7 @@
 #include "SaveLeftovers.h"
 
 #include "AppGlobals.h"
+#include "FileOps.h"
 #include "LongPath.h"
 #include "TLogger.h"
 #include "TOpenSaveThread.h"
@@ -10,11 +11,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,37 +71,75 @@ void writeList(const QStringList& list)
 
 enum class Outcome { Gone, Removed, NotOurs, Unknown };
 
-// Looks at the file itself, through the descriptor it is read by: a link or a file put in its
-// place meanwhile is never taken for it.
+enum class Look { Ours, NotOurs, Unreadable };
+
+// A regular file of this user, empty or holding the start of a project, judged through the
+// descriptor it is read by.
+Look look(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return Look::Unreadable;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return Look::NotOurs;
+    const QByteArray expected = SaveLeftovers::projectStart();
+    QByteArray head(expected.size(), '\0');
+    const ssize_t got = ::pread(fd, head.data(), size_t(head.size()), 0);
+    if (got < 0)
+        return Look::Unreadable;
+    head.truncate(got);
+    return expected.startsWith(head) ? Look::Ours : Look::NotOurs;
+}
+
+// Looks at the file itself, through the descriptor it is read by, and removes only that file:
+// never a link, nor a file put under its name meanwhile. A save still writing it, in this
+// process or another, holds a lock on it.
 Outcome removeIfOurs(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    QByteArray name;
+    const int folderFd = LongPath::openParent(QFile::encodeName(path), &name);
+    if (folderFd < 0)
+        return errno == ENOENT ? Outcome::Gone : Outcome::Unknown;
+    const auto closeFolder = qScopeGuard([folderFd] { ::close(folderFd); });
     struct stat st;
-    if (LongPath::lstat(name, &st) != 0)
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Outcome::Gone : Outcome::Unknown;
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
         return Outcome::NotOurs;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Outcome::Gone : Outcome::Unknown;
-    const QByteArray expected = SaveLeftovers::projectStart();
-    QByteArray head(expected.size(), '\0');
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat opened;
-    const bool same =
-        ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino;
-    const ssize_t got = same ? ::pread(fd, head.data(), size_t(head.size()), 0) : -1;
-    ::close(fd);
-    if (!same)
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
         return Outcome::NotOurs;
-    if (got < 0)
+    if (const Look looked = look(fd); looked != Look::Ours)
+        return looked == Look::NotOurs ? Outcome::NotOurs : Outcome::Unknown;
+    // Where the file system knows no locks, no save's file can be told from a left one.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            splog_d(QStringLiteral("Kept the temporary file of a save still being written: %1")
+                        .arg(path));
         return Outcome::Unknown;
-    head.truncate(got);
-    if (!expected.startsWith(head))
+    }
+    QString reason;
+    switch (FileOps::removeOpenFile(
+        folderFd, name, fd, [](int held) { return look(held) == Look::Ours; }, &reason)) {
+    case FileOps::RemoveResult::Removed:
+        splog_d(QStringLiteral("Removed the temporary file of an unfinished save: %1").arg(path));
+        return Outcome::Removed;
+    case FileOps::RemoveResult::Gone:
+        return Outcome::Gone;
+    case FileOps::RemoveResult::Changed:
+        splog_d(QStringLiteral("Kept %1: %2").arg(path, reason));
         return Outcome::NotOurs;
-    if (::unlink(name.constData()) != 0)
-        return errno == ENOENT ? Outcome::Gone : Outcome::Unknown;
-    splog_d(QStringLiteral("Removed the temporary file of an unfinished save: %1").arg(path));
-    return Outcome::Removed;
+    case FileOps::RemoveResult::Failed:
+        break;
+    }
+    splog_d(QStringLiteral("Could not remove the temporary file of an unfinished save: %1: %2")
+                .arg(path, reason));
+    return Outcome::Unknown;
 }
 
 void forget(const QStringList& paths)
@@ -126,16 +167,16 @@ QByteArray SaveLeftovers::projectStart()
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + AppIdentifier.toUtf8();
 }
 
-QString SaveLeftovers::pathOf(int fd)
+QString SaveLeftovers::add(int fd)
 {
     if (fd < 0)
         return {};
-    const QString path = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
-    return isTemporaryName(path) ? path : QString();
-}
-
-void SaveLeftovers::add(const QString& temporary)
-{
+    const QString temporary = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    if (!isTemporaryName(temporary))
+        return {};
+    // Taken before it is listed, so that no sweep sees it listed and free. Without locks there
+    // (a share may know none) it is written unheld, as before.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     const std::lock_guard lock(listMutex);
     writing.insert(temporary);
     QStringList list = readList();
@@ -143,6 +184,7 @@ void SaveLeftovers::add(const QString& temporary)
         list.append(temporary);
         writeList(list);
     }
+    return temporary;
 }
 
 void SaveLeftovers::settle(const QString& temporary)

@@ -8,16 +8,17 @@
 // given up while its share stopped answering ends only once the share answers again; when the
 // program ends first, its temporary file stays beside the target. The next save to that folder
 // removes it. A file is removed only when it is listed here, is not being written by this
-// process, is still a regular file of this user, and is empty or holds the start of a project.
+// process nor held by a save of another, is still a regular file of this user, and is empty or
+// holds the start of a project.
 // Called on the project thread: every call may look at the folder's disk.
 class SaveLeftovers
 {
 public:
-    // The file behind an open descriptor, as the system names it: a save's temporary file.
-    // Empty when it cannot be told or is no save's temporary name ("<target>.XXXXXX").
-    static QString pathOf(int fd);
-    // Listed before anything is written to it.
-    static void add(const QString& temporary);
+    // Takes the save's temporary file open as fd, before anything is written to it: locked for
+    // as long as it stays open, so that no other copy of the program takes it for left, and
+    // listed. Answers its name as the system gives it; empty when the file has none that is a
+    // save's temporary name ("<target>.XXXXXX"), as an unnamed file has not.
+    static QString add(int fd);
     // Once the save that made it has ended: removed when it is still there and ours, and no
     // longer listed unless it could not be looked at.
     static void settle(const QString& temporary);

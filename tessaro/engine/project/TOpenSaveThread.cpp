@@ -20,7 +20,6 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -207,7 +206,8 @@ void writeName(QXmlStreamWriter& xml, const QString& element, const QString& nam
     xml.writeEndElement();
 }
 
-// The name a percent-encoded text stands for; false when it stands for none.
+// The name a percent-encoded text stands for; false when it stands for none. Its bytes are a
+// path's: they hold no NUL, and they come back from the name exactly, as the scan takes a name.
 bool decodeName(QString* text)
 {
     const bool ascii = std::all_of(text->cbegin(), text->cend(), [](QChar c) {
@@ -215,9 +215,9 @@ bool decodeName(QString* text)
     });
     if (!ascii)
         return false;
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString name = decoder(QByteArray::fromPercentEncoding(text->toLatin1()));
-    if (decoder.hasError())
+    const QByteArray bytes = QByteArray::fromPercentEncoding(text->toLatin1());
+    const QString name = QFile::decodeName(bytes);
+    if (bytes.contains('\0') || QFile::encodeName(name) != bytes)
         return false;
     *text = name;
     return true;
@@ -451,9 +451,7 @@ bool TOpenSaveThread::saveDocument()
         emit saveComplated(0);
         return false;
     }
-    temporary = SaveLeftovers::pathOf(file.handle());
-    if (!temporary.isEmpty())
-        SaveLeftovers::add(temporary);
+    temporary = SaveLeftovers::add(file.handle());
     if (const ReadHook hook = writeHook.load())
         hook(temporary);
     if (cancelled())
@@ -627,6 +625,8 @@ bool TOpenSaveThread::openDocument()
     scanned.clear();
     scannedReal.clear();
     for (const QString& folder : std::as_const(folders)) {
+        if (folder.isEmpty())
+            continue;
         if (!mayRead(folder)) {
             failOpen(cancelledLine, QString());
             return false;
@@ -898,15 +898,24 @@ bool TOpenSaveThread::parse(QIODevice& device, QList<Group>& groups, QStringList
                     item.text = start;
                     item.oversized = true;
                 }
-                // An item whose form stands for no path is dropped as an empty one.
                 if (!item.oversized && !decoded(itemForm, &item.text))
-                    item.text.clear();
+                    item.unnamed = true;
                 groups.last().items.append(item);
                 itemDepth = 0;
             } else if (depth == folderDepth) {
-                if (folder.size() <= maxItemBytes && filter.startOf(folder).isEmpty() &&
-                    decoded(folderForm, &folder))
-                    folders.append(folder);
+                if (folder.size() <= maxItemBytes && filter.startOf(folder).isEmpty()) {
+                    const QString written = folder;
+                    // Left out, it still counts as named: the items are not then read as if
+                    // the project limited them to no folder.
+                    if (decoded(folderForm, &folder)) {
+                        folders.append(folder);
+                    } else {
+                        splog_d(QStringLiteral("Skipped scanned folder \"%1\" of the project: "
+                                               "an encoded name that stands for no path. file=%2")
+                                    .arg(written.left(160), openPath));
+                        folders.append(QString());
+                    }
+                }
                 folderDepth = 0;
             } else if (depth == fieldDepth) {
                 fieldDepth = 0;
@@ -995,6 +1004,11 @@ void TOpenSaveThread::readGroup(const Group& group, Loaded& loaded)
         if (item.oversized) {
             rejectItem(item.text + QStringLiteral("…"),
                        QStringLiteral("longer than %1 bytes").arg(maxItemBytes));
+            continue;
+        }
+        if (item.unnamed) {
+            rejectItem(item.text.left(160),
+                       QStringLiteral("an encoded name that stands for no path"));
             continue;
         }
         if (!isAcceptedPath(item.text)) {

@@ -117,6 +117,7 @@ private:
         bool selected = false;
         Marked similar = Marked::Unknown; // written by versions that record entries
         bool oversized = false;           // text holds only the start of a longer item
+        bool unnamed = false;             // text as written, in a form that stands for no path
     };
     struct Group
     {
@@ -138,6 +139,8 @@ private:
 
     bool openDocument();
     bool saveDocument();
+    // `folders` gets the scanned folders the project names, an empty one for each that stands
+    // for no path.
     bool parse(QIODevice& device, QList<Group>& groups, QStringList& folders, Records& records,
                Opened& read, QString* reason);
     void readGroup(const Group& group, Loaded& loaded);
