@@ -52,13 +52,14 @@ bool isOneOf(const QString& name, std::initializer_list<const char*> names)
                        [&name](const char* one) { return name == QLatin1StringView(one); });
 }
 
-// Elements a document or a block of it opens with. Inline ones are left out: plain notes
-// naming a key ("<S> starts the scan") would read as markup.
-bool opensDocumentOrBlock(const QString& name)
+// Elements that notes written as markup open with: a document's, a block's, or one the reader
+// gives a format of its own. A tag it knows nothing of ("<S> starts a scan") is text.
+bool opensMarkup(const QString& name)
 {
     const bool heading = name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
     return heading || KXMarkupScanner::IsBlock(name) || isSkippedElement(name) ||
-           isOneOf(name, {"html", "head", "body", "meta", "ul", "ol", "li"});
+           isOneOf(name, {"html", "head", "body", "meta", "ul", "ol", "li", "b", "strong", "i",
+                          "em", "a", "br", "td", "th", "span", "font"});
 }
 } // namespace
 
@@ -85,7 +86,7 @@ bool KXMarkupScanner::OpensMarkup(const QString& text)
     KXMarkupScanner scanner(text);
     scanner.m_at = at;
     Token tag;
-    return scanner.ReadTag(tag) && opensDocumentOrBlock(tag.text);
+    return scanner.ReadTag(tag) && opensMarkup(tag.text);
 }
 
 bool KXMarkupScanner::IsSpace(QChar c)

@@ -34,8 +34,8 @@ public:
     Token Next();
 
     // Whether text is markup at all: after white space it opens with a doctype, a comment, an
-    // XML declaration or the tag of an element that begins a document or a block. Plain text
-    // may hold brackets anywhere after that ("a < b", "Press <S>", "<3 thanks").
+    // XML declaration or the tag of an element the reader knows. Plain text may hold brackets
+    // anywhere after that ("a < b", "Press <S>", "<3 thanks").
     static bool OpensMarkup(const QString& text);
     // Elements that stand as blocks of their own: what they hold begins a new paragraph.
     static bool IsBlock(const QString& name);

@@ -385,6 +385,8 @@ private slots:
                                                            << "a\nb";
         QTest::newRow("a block element in capitals") << "<DIV>a</DIV><P>b"
                                                      << "a\nb";
+        QTest::newRow("opening with a format") << "<b>Faster</b> scans"
+                                               << "Faster scans";
         const QString large =
             "<p>" + QString("\u00e9").repeated(KXReleaseNotes::maxRichBytes / 2) + "</p>";
         // Cut where its bytes reach the bound: "<p>" and two bytes a letter.

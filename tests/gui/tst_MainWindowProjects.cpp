@@ -266,7 +266,11 @@ private slots:
     // While a project opens there are no results to show yet, whatever the source list holds.
     void scanButtonWaitsForTheProject()
     {
-        const QString project = tree.path("waiting.tesproj");
+        // The opening is held on a share until the checks are done: adding a folder looks at
+        // it while the window goes on, and an opening let through would end meanwhile.
+        tree.folder("held");
+        DeadShare share(tree.path("held"));
+        const QString project = tree.path("held/waiting.tesproj");
         {
             makeResults();
             DialogScript script;
@@ -280,7 +284,9 @@ private slots:
 
         DialogScript script;
         script.fileNames << project;
+        share.kill();
         QVERIFY(window->openProject());
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
         QCOMPARE(window->scanState(), int(MainWindow::StateOpeningProject));
         QVERIFY(!scan->isEnabled());
         scan->click();
@@ -290,7 +296,9 @@ private slots:
         scan->click();
         QVERIFY(opened.isEmpty());
 
+        share.answerAgain();
         QVERIFY(waitForOpening());
+        QVERIFY(!share.fired());
         QCOMPARE(opened.size(), 1);
         QVERIFY(scan->isEnabled());
         QCOMPARE(scan->text(), QString("Show results"));

@@ -294,7 +294,9 @@ private slots:
         QTest::addColumn<bool>("trash");
         QTest::addColumn<QString>("reason");
         QTest::newRow("move to folder") << false << "Failed to move the file.";
-        QTest::newRow("trash") << true << "Failed to move the file to the Trash.";
+        QTest::newRow("trash") << true
+                               << "your Trash folder, or one of its folders, is a file or a link "
+                                  "instead of a folder.";
     }
 
     // The box says why the file stayed.

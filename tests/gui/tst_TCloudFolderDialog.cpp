@@ -265,9 +265,9 @@ private slots:
     }
 
     // A listing page that says more follows with no usable way on is tried again; when it
-    // stays so, the picker shows what it got and says the folder's listing is incomplete,
-    // instead of showing the page as the folder's last. So it does when a page held items that
-    // name no folder.
+    // stays so, the picker shows what it got, that page's entries too, and says the folder's
+    // listing is incomplete instead of showing the page as the folder's last. So it does when a
+    // page held items that name no folder.
     void listingWithoutAWayOnIsSaidIncomplete_data()
     {
         QTest::addColumn<int>("type");
@@ -285,11 +285,11 @@ private slots:
         const QJsonArray oneDriveLater{FakeCloudServer::oneDriveFolder("P2", "P2")};
         QTest::newRow("OneDrive, link a number")
             << 7 << QByteArray("GET") << children << children << oneDriveFirst
-            << QJsonObject{{"value", oneDriveLater}, {"@odata.nextLink", 2}} << 2 << false;
+            << QJsonObject{{"value", oneDriveLater}, {"@odata.nextLink", 2}} << 2 << true;
         QTest::newRow("OneDrive, link an object")
             << 7 << QByteArray("GET") << children << children << oneDriveFirst
             << QJsonObject{{"value", oneDriveLater}, {"@odata.nextLink", QJsonObject{}}} << 2
-            << false;
+            << true;
         QTest::newRow("OneDrive, items that are no entry")
             << 7 << QByteArray("GET") << children << children << oneDriveFirst
             << QJsonObject{{"value",
@@ -303,12 +303,12 @@ private slots:
         QTest::newRow("Dropbox, more without a cursor")
             << 2 << QByteArray("POST") << "/2/files/list_folder"
             << "/2/files/list_folder/continue" << dropboxFirst
-            << QJsonObject{{"entries", dropboxLater}, {"has_more", true}} << 2 << false;
+            << QJsonObject{{"entries", dropboxLater}, {"has_more", true}} << 2 << true;
         QTest::newRow("Dropbox, cursor empty")
             << 2 << QByteArray("POST") << "/2/files/list_folder"
             << "/2/files/list_folder/continue" << dropboxFirst
             << QJsonObject{{"entries", dropboxLater}, {"cursor", ""}, {"has_more", true}} << 2
-            << false;
+            << true;
         QTest::newRow("Dropbox, entries that are no entry")
             << 2 << QByteArray("POST") << "/2/files/list_folder"
             << "/2/files/list_folder/continue" << dropboxFirst
@@ -343,7 +343,7 @@ private slots:
                      "read. Folders may be missing here.");
         QVERIFY(!dialog.spinner()->isSpinning());
         QVERIFY(item(dialog, type == 7 ? "P1" : "id:p1"));
-        // Nothing of an unreadable page, the well-formed entries of a readable one.
+        // A page keeps its well-formed entries, even when its way on is refused.
         QCOMPARE(item(dialog, type == 7 ? "P2" : "id:p2") != nullptr, laterShown);
         QVERIFY(script.boxes().isEmpty());
         QVERIFY(dialog.isVisible());

@@ -46,8 +46,7 @@ private slots:
                "umfassen die gelesenen Dateien.";
         QTest::newRow("kept: no trash on the drive")
             << ResultForm::deleteErrorText(TFileDeleter::NoTrash, EACCES)
-            << "Das Laufwerk, auf dem es liegt, hat keinen Papierkorb, den dieses Programm "
-               "verwenden darf.";
+            << "Das Laufwerk hat keinen Papierkorb, den dieses Programm verwenden darf.";
         QTest::newRow("refusal")
             << CloudSources::refusal({"/home/a"}, false, {}, "me", "me")
             << "Nach dem Hinzufügen lokaler Ordner können keine Cloud-Konten mehr hinzugefügt "
@@ -85,14 +84,14 @@ private slots:
         QTest::newRow("read-only") << EROFS << "das Dateisystem ist schreibgeschützt";
         QTest::newRow("full") << ENOSPC << "auf dem Datenträger ist kein Platz mehr frei";
         QTest::newRow("other file system")
-            << EXDEV << "es kann nicht in ein anderes Dateisystem verschoben werden";
+            << EXDEV << "ein Verschieben in ein anderes Dateisystem ist nicht möglich";
         QTest::newRow("folder") << EISDIR << "es ist ein Ordner, keine Datei";
         QTest::newRow("not a folder") << ENOTDIR << "ein Teil des Pfads ist kein Ordner";
         QTest::newRow("not empty") << ENOTEMPTY << "der Ordner ist nicht leer";
         QTest::newRow("input/output")
             << EIO << "der Datenträger konnte nicht gelesen oder beschrieben werden";
         QTest::newRow("link")
-            << ELOOP << "es ist ein symbolischer Link, oder sein Pfad enthält zu viele Links";
+            << ELOOP << "es ist ein symbolischer Link, oder der Pfad enthält zu viele Links";
         QTest::newRow("too long") << ENAMETOOLONG << "der Name oder der Pfad ist zu lang";
         QTest::newRow("other, named")
             << EOPNOTSUPP << "das System hat einen unerwarteten Fehler gemeldet (EOPNOTSUPP)";
