@@ -337,7 +337,8 @@ void TCloudThumbnailDownloader::startClock(QNetworkReply* reply)
 
 bool TCloudThumbnailDownloader::outOfTime(QNetworkReply* reply, QTimer* bound) const
 {
-    if (reply->property(slowProperty).isValid())
+    if (reply->property(slowProperty).isValid() ||
+        reply->property(taskProperty).value<DownloadTask>().slowSpent)
         return true;
     const qint64 received = reply->property(receivedProperty).toLongLong();
     const qint64 expected = reply->property(expectedProperty).toLongLong();
@@ -410,6 +411,8 @@ void TCloudThumbnailDownloader::onDownloadFinished()
     DownloadTask task = reply->property(taskProperty).value<DownloadTask>();
     if (cancelled)
         return;
+    // The longer bound is earned once: if the attempt that had it fails, later ones do not.
+    task.slowSpent = task.slowSpent || reply->property(slowProperty).isValid();
     if (handleRefusal(reply, task)) {
         scheduleMore();
         return;

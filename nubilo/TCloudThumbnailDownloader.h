@@ -24,9 +24,10 @@ struct DownloadTask
     int attempts = 0; // failed attempts so far
     int delayMs = 0;  // back-off before the next attempt
     int cloudType = 0;
-    int throttled = 0;    // answers that asked it to wait
-    bool renewed = false; // a 401 was answered by a refresh already
-    bool probe = false;   // asked while nothing answered after a stall: see startNext
+    int throttled = 0;      // answers that asked it to wait
+    bool renewed = false;   // a 401 was answered by a refresh already
+    bool probe = false;     // asked while nothing answered after a stall: see startNext
+    bool slowSpent = false; // an attempt given the longer bound failed: no other gets it
 };
 Q_DECLARE_METATYPE(DownloadTask)
 

@@ -280,6 +280,27 @@ private slots:
         QCOMPARE(server.http().requestCount(), 1);
     }
 
+    // The longer bound is earned once: an answer slow enough to get it that turns out to be no
+    // picture is tried again within the whole bound only, not given the longer one each time.
+    void longerBoundIsEarnedOnce()
+    {
+        const QByteArray junk(3000, 'x');
+        Response slow{200, junk, {{"Content-Type", "image/jpeg"}}, 0};
+        slow.streamedBytes = junk.size();
+        slow.dripMs = 1;
+        server.http().setResponse("GET", "/thumbs/junk", slow);
+        const qint64 before = server.http().streamedBytes();
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 600, 24000});
+        Run run(folder, {picture("junk", server.http().url("/thumbs/junk").toString())});
+        const bool ended = run.finished.wait(60000);
+        TCloudThumbnailDownloader::setTimings({100, 50, 500});
+        QVERIFY(ended);
+        QVERIFY(!QFile::exists(target("junk")));
+        // The first attempt came whole; the next was cut at the whole bound and given up.
+        const qint64 streamed = server.http().streamedBytes() - before;
+        QVERIFY2(streamed < 2 * junk.size(), qPrintable(QString::number(streamed)));
+    }
+
     // A thumbnail answered 401 waits for the provider's refresh and comes with the new token;
     // a throttled one waits as the service says. Neither counts as a failed attempt.
     void refusalsAreWaitedOut_data()
