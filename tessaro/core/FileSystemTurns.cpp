@@ -10,13 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// What a turn's job is handed over through, told to the thread sanitizer.
-char jobs = 0;
-
-} // namespace
-
 FileSystemTurns::FileSystemTurns(QThreadPool* pool) : pool(pool) {}
 
 FileSystemTurns* FileSystemTurns::loading()
@@ -48,15 +41,18 @@ void FileSystemTurns::start(const QString& path, QRunnable* task)
 
 void FileSystemTurns::run(const QByteArray& fileSystem, QRunnable* task)
 {
-    HandOver::give(&jobs);
-    pool->start([this, fileSystem, task] {
-        HandOver::take(&jobs);
+    // Built whole before it is handed over, under the task's own token: the thread sanitizer
+    // is told of this hand-over only, not of every other job's.
+    QRunnable* job = QRunnable::create([this, fileSystem, task] {
+        HandOver::take(task);
         const bool owned = task->autoDelete();
         task->run();
         if (owned)
             delete task;
         done(fileSystem);
     });
+    HandOver::give(task);
+    pool->start(job);
 }
 
 void FileSystemTurns::done(const QByteArray& fileSystem)
