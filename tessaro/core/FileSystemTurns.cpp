@@ -1,6 +1,6 @@
 #include "FileSystemTurns.h"
 
-#include "HandOver.h"
+#include "HandedJob.h"
 #include "MountTable.h"
 #include "TaskPools.h"
 
@@ -41,18 +41,13 @@ void FileSystemTurns::start(const QString& path, QRunnable* task)
 
 void FileSystemTurns::run(const QByteArray& fileSystem, QRunnable* task)
 {
-    // Built whole before it is handed over, under the task's own token: the thread sanitizer
-    // is told of this hand-over only, not of every other job's.
-    QRunnable* job = QRunnable::create([this, fileSystem, task] {
-        HandOver::take(task);
+    HandedJob::start(pool, [this, fileSystem, task] {
         const bool owned = task->autoDelete();
         task->run();
         if (owned)
             delete task;
         done(fileSystem);
     });
-    HandOver::give(task);
-    pool->start(job);
 }
 
 void FileSystemTurns::done(const QByteArray& fileSystem)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "HandOver.h"
+#include "HandedJob.h"
 #include "TaskPools.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
-#include <QRunnable>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -70,47 +70,28 @@ private:
         const quint64 mine = ++*generation;
         const std::shared_ptr<std::atomic<quint64>> current = generation;
         const QPointer<QObject> to(receiver);
-        // The job and its answer change threads only through the pool's and the event queue's
-        // locks inside Qt, which the thread sanitizer cannot see: each is built whole before it
-        // is handed over, and the hand-over is told.
-        auto* job = new Job(
-            [current, mine, to, work = std::move(work), answer = std::move(answer)]() mutable {
-                const Stale stale = [current, mine] { return current->load() != mine; };
-                auto result = work(stale);
-                if (stale())
-                    return;
-                auto* delivery = new Delivery(
-                    [current, mine, to, answer = std::move(answer), result = std::move(result)] {
-                        if (to && current->load() == mine)
-                            answer(result);
-                    });
-                HandOver::give(delivery);
-                // To an object of the GUI thread that outlives every window; the receiver is looked
-                // at there, where it can only go away between events.
-                QCoreApplication::postEvent(deliveries(), delivery);
-            });
+        // The answer changes threads only through the event queue's locks inside Qt, which the
+        // thread sanitizer cannot see: it is built whole before it is handed over, and the
+        // hand-over is told, as the job's is. The receiving object is made here, on the GUI
+        // thread, before any job can ask for it.
         deliveries();
-        HandOver::give(job);
-        pool->start(job);
+        HandedJob::start(pool, [current, mine, to, work = std::move(work),
+                                answer = std::move(answer)]() mutable {
+            const Stale stale = [current, mine] { return current->load() != mine; };
+            auto result = work(stale);
+            if (stale())
+                return;
+            auto* delivery = new Delivery(
+                [current, mine, to, answer = std::move(answer), result = std::move(result)] {
+                    if (to && current->load() == mine)
+                        answer(result);
+                });
+            HandOver::give(delivery);
+            // To an object of the GUI thread that outlives every window; the receiver is looked
+            // at there, where it can only go away between events.
+            QCoreApplication::postEvent(deliveries(), delivery);
+        });
     }
-
-    // A job goes to its pool as a runnable of its own, and the runnable is the token of its
-    // hand-over: run() has it without reading anything it was given. A token shared by all jobs
-    // would order a job after whatever the GUI thread wrote before it started any later job, on
-    // any pool, and hide races the sanitizer should see.
-    class Job : public QRunnable
-    {
-    public:
-        explicit Job(std::function<void()> body) : body(std::move(body)) {}
-        void run() override
-        {
-            HandOver::take(this);
-            body();
-        }
-
-    private:
-        std::function<void()> body;
-    };
 
     // An answer on its way to the GUI thread.
     class Delivery : public QEvent
