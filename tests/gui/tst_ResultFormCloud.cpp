@@ -67,6 +67,12 @@ class TestResultFormCloud : public QObject
                     ->selectionModel()
                     ->setCurrentIndex(model->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
+    // "Delete group" from the menu of the group of `id`, which holds `count` files.
+    void deleteGroup(ResultForm& form, const QString& id, int count)
+    {
+        QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf(id)),
+                                  Q_ARG(int, 0), Q_ARG(int, count));
+    }
     QStringList deletedIds()
     {
         QStringList ids;
@@ -162,8 +168,7 @@ private slots:
         ResultForm form("one@b.c", 7);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, "c1");
-        QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("c1")),
-                                  Q_ARG(int, 0), Q_ARG(int, 3));
+        deleteGroup(form, "c1", 3);
         QVERIFY(QTest::qWaitFor([&] { return script.boxes().size() == 2; }, 5000));
         QCOMPARE(script.boxes().at(0).kind, "question");
         QVERIFY(script.boxes().at(0).text.contains("cloud drive's trash"));
@@ -185,8 +190,7 @@ private slots:
         ResultForm form("one@b.c", 7);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, "b1");
-        QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("b1")),
-                                  Q_ARG(int, 0), Q_ARG(int, 2));
+        deleteGroup(form, "b1", 2);
         QVERIFY(QTest::qWaitFor([&] { return script.boxes().size() == 2; }, 5000));
         QCOMPARE(script.boxes().at(1).title, "Delete Failed");
         QVERIFY2(script.boxes().at(1).text.contains(
@@ -223,8 +227,7 @@ private slots:
         ResultForm form("one@b.c", 7);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
         showGroup(form, "a1");
-        QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("a1")),
-                                  Q_ARG(int, 0), Q_ARG(int, 2));
+        deleteGroup(form, "a1", 2);
         const bool answered = QTest::qWaitFor([&] { return script.boxes().size() == 2; }, 5000);
         FakeCloudServer::writeToken(accounts, "one@b.c", 7);
         QVERIFY(cloud->start_authorization("one@b.c", 7, 1));
@@ -256,8 +259,7 @@ private slots:
         QCOMPARE(images(form)->rowCount(), 3);
         images(form)->filterByShow(2, everyRowHidden ? 101 : 80);
         QCOMPARE(images(form)->rowCount(), everyRowHidden ? 0 : 2);
-        QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("c1")),
-                                  Q_ARG(int, 0), Q_ARG(int, 3));
+        deleteGroup(form, "c1", 3);
         if (everyRowHidden) {
             QTRY_COMPARE(script.boxes().size(), 1);
             QCOMPARE(script.boxes().first().title, "No selected");
@@ -292,8 +294,7 @@ private slots:
         if (bulk)
             QMetaObject::invokeMethod(&form, "on_btn_delete_clicked");
         else
-            QMetaObject::invokeMethod(&form, "onMenuDeleteGroup", Q_ARG(QString, keyOf("c1")),
-                                      Q_ARG(int, 0), Q_ARG(int, 3));
+            deleteGroup(form, "c1", 3);
         QTRY_VERIFY(!enter.defaults.isEmpty());
         QTest::qWait(300);
         QVERIFY(deletedIds().isEmpty());
