@@ -99,6 +99,21 @@ QString canonical(const QString& path)
     return QFileInfo(path).canonicalFilePath();
 }
 
+// A folder in /dev/shm, where a move from a test's tree has to copy; its path is empty when
+// that is no other file system here.
+struct OtherFileSystem
+{
+    explicit OtherFileSystem(const TempTree& tree)
+    {
+        if (dir.isValid() && QStorageInfo(dir.path()) != QStorageInfo(tree.root()))
+            path = canonical(dir.path());
+    }
+    QString filePath(const QString& name) const { return path + QLatin1Char('/') + name; }
+
+    QTemporaryDir dir{QStringLiteral("/dev/shm/tessaro-move-XXXXXX")};
+    QString path;
+};
+
 // The deepest folder holding both.
 QString commonFolder(const QString& a, const QString& b)
 {
@@ -469,8 +484,8 @@ private slots:
     void moveAcrossFileSystems()
     {
         TempTree tree;
-        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
-        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
             QSKIP("no second file system to move onto");
         const QString file = tree.file(QStringLiteral("photo.jpg"), "pixels");
         QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
@@ -479,8 +494,8 @@ private slots:
         const QString folder = tree.folder(QStringLiteral("album"));
         const QString fileBefore = describe(file);
 
-        QVERIFY(TFileDeleter::deleteEntry(file, 2, other.path()).ok);
-        QVERIFY(TFileDeleter::deleteEntry(link, 2, other.path()).ok);
+        QVERIFY(TFileDeleter::deleteEntry(file, 2, other.path).ok);
+        QVERIFY(TFileDeleter::deleteEntry(link, 2, other.path).ok);
         QCOMPARE(describe(other.filePath(QStringLiteral("photo.jpg"))), fileBefore);
         QCOMPARE(QFileInfo(other.filePath(QStringLiteral("photo.jpg")))
                      .lastModified()
@@ -491,7 +506,7 @@ private slots:
         QCOMPARE(describe(file), QStringLiteral("missing"));
         QCOMPARE(describe(link), QStringLiteral("missing"));
 
-        const DeleteResult folderResult = TFileDeleter::deleteEntry(folder, 2, other.path());
+        const DeleteResult folderResult = TFileDeleter::deleteEntry(folder, 2, other.path);
         QCOMPARE(folderResult.code, 6);
         QVERIFY(QFileInfo(folder).isDir());
     }
@@ -510,10 +525,10 @@ private slots:
     {
         QFETCH(bool, stick);
         TempTree tree;
-        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
-        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
             QSKIP("no second file system to move onto");
-        const QString target = canonical(other.path());
+        const QString target = other.path;
         if (stick)
             QuirkyDisk::actAs(target, QuirkyDisk::Kind::FatForAllUsers);
         const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
@@ -550,6 +565,31 @@ private slots:
         QCOMPARE(partFiles(target), QStringList{QFileInfo(live).fileName()});
     }
 
+    // A part file that a killed copy left goes with the next copy into its folder, and only
+    // that file: one renamed onto its name as it goes stays.
+    void aFileRenamedOntoALeftPartStays()
+    {
+        TempTree tree;
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
+            QSKIP("no second file system to move onto");
+        const QString left = other.filePath(QStringLiteral(".tessaro-part-killed"));
+        writeFile(left, "part");
+        const QString notes = other.filePath(QStringLiteral("notes"));
+        writeFile(notes, "notes");
+        QuirkyDisk::whileHeld(left, [notes, left] {
+            ::rename(QFile::encodeName(notes).constData(), QFile::encodeName(left).constData());
+        });
+        const auto unarm = qScopeGuard([] { QuirkyDisk::clear(); });
+
+        const QString next = tree.file(QStringLiteral("next.jpg"), "next");
+        QVERIFY(TFileDeleter::deleteEntry(next, 2, other.path).ok);
+        QCOMPARE(contentsOf(other.filePath(QStringLiteral("next.jpg"))), QByteArray("next"));
+        QCOMPARE(contentsOf(left), QByteArray("notes"));
+        QCOMPARE(QDir(other.path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({".tessaro-part-killed", "next.jpg"}));
+    }
+
     // A change during a copy to another file system keeps the source: the source written to
     // (where the copy has yet to read, so that the copy holds the same bytes, or where it has
     // read already), or the copy written to by someone else on a stick anyone may write to.
@@ -570,10 +610,10 @@ private slots:
         QFETCH(bool, copyAltered);
         QFETCH(qint64, offset);
         TempTree tree;
-        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
-        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
             QSKIP("no second file system to move onto");
-        const QString target = canonical(other.path());
+        const QString target = other.path;
         if (stick)
             QuirkyDisk::actAs(target, QuirkyDisk::Kind::Fat);
         const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
@@ -621,10 +661,10 @@ private slots:
         QFETCH(QString, when);
         QFETCH(bool, stick);
         TempTree tree;
-        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-move-XXXXXX"));
-        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
             QSKIP("no second file system to move onto");
-        const QString target = canonical(other.path());
+        const QString target = other.path;
         const auto unquirk = qScopeGuard([] {
             QuirkyDisk::clear();
             StallingDisk::revive();
@@ -697,10 +737,10 @@ private slots:
         QFETCH(bool, taken);
         QFETCH(bool, forAllUsers);
         TempTree tree;
-        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-stick-XXXXXX"));
-        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
             QSKIP("no second file system to move onto");
-        const QString stick = canonical(other.path());
+        const QString stick = other.path;
         QuirkyDisk::actAs(stick,
                           forAllUsers ? QuirkyDisk::Kind::FatForAllUsers : QuirkyDisk::Kind::Fat);
         const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
@@ -752,10 +792,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, folder);
         TempTree tree;
-        QTemporaryDir other(QStringLiteral("/dev/shm/tessaro-stick-XXXXXX"));
-        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(tree.root()))
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
             QSKIP("no second file system to move onto");
-        const QString stick = canonical(other.path());
+        const QString stick = other.path;
         // Within the stick, too: the folder comes from there.
         const QString from = folder ? stick + QStringLiteral("/from") : tree.root();
         QVERIFY(QDir().mkpath(from));
@@ -942,12 +982,14 @@ private slots:
     }
 
     // An entry put in the place of the one checked while it moves arrives instead of it: it is
-    // seen there and moved back, and nothing of it stays in the Trash or the target.
+    // seen there and moved back, and nothing of it stays in the Trash or the target. So it is
+    // when it would go for good.
     void anEntryThatTookThePlaceGoesBack_data()
     {
         QTest::addColumn<int>("method");
         QTest::newRow("trash") << int(TFileDeleter::RecycleBin);
         QTest::newRow("move") << int(TFileDeleter::MoveToFolder);
+        QTest::newRow("permanent") << int(TFileDeleter::Permanent);
     }
     void anEntryThatTookThePlaceGoesBack()
     {
@@ -977,11 +1019,11 @@ private slots:
     }
 
     // A FUSE file system that numbers names, not files, gives an entry another inode number
-    // under its new name: it is known there by its device, size, times and first block. Trash
-    // and Move go through; a file of the same size and times put in its place while it moves
-    // is told apart by its contents and comes back. So it is with an entry recorded as any
-    // stat shows it (as a folder's listing records its files). One whose numbers follow files
-    // (exfat-fuse), told apart by a rename of a file of the program's own that leaves nothing
+    // under its new name: it is known there by its device, size, times and first block. Trash,
+    // Move and a removal for good go through; a file of the same size and times put in its place
+    // while it moves is told apart by its contents and comes back. So it is with an entry recorded
+    // as any stat shows it (as a folder's listing records its files). One whose numbers follow
+    // files (exfat-fuse), told apart by a rename of a file of the program's own that leaves nothing
     // behind, compares them: there a file that differs only after its first block comes back.
     void namesNumberedByTheFileSystem_data()
     {
@@ -991,11 +1033,15 @@ private slots:
         QTest::addColumn<bool>("filesNumbered");
         const int trash = TFileDeleter::RecycleBin;
         const int move = TFileDeleter::MoveToFolder;
+        const int permanent = TFileDeleter::Permanent;
         for (bool filesNumbered : {false, true})
             for (bool listed : {false, true})
                 for (bool replaced : {false, true})
-                    for (int method : {trash, move})
-                        QTest::addRow("%s%s%s%s", method == trash ? "trash" : "move",
+                    for (int method : {trash, move, permanent})
+                        QTest::addRow("%s%s%s%s",
+                                      method == trash  ? "trash"
+                                      : method == move ? "move"
+                                                       : "permanent",
                                       listed ? ", listed" : "",
                                       replaced ? ", replaced meanwhile" : "",
                                       filesNumbered ? ", numbers follow files" : "")
@@ -1035,9 +1081,10 @@ private slots:
 
         const DeleteResult result = TFileDeleter::deleteEntry(
             path, method, target, TFileDeleter::Expect::RegularFile, nullptr, &before);
-        const QString arrived = method == TFileDeleter::RecycleBin
-                                    ? findInTrash(path)
-                                    : target + QStringLiteral("/a.jpg");
+        const QString arrived = method == TFileDeleter::RecycleBin ? findInTrash(path)
+                                : method == TFileDeleter::MoveToFolder
+                                    ? target + QStringLiteral("/a.jpg")
+                                    : QString();
         if (replaced) {
             QCOMPARE(result.code, int(TFileDeleter::Changed));
             QVERIFY(impostor.endsWith(QStringLiteral("ZZZZZ]")));
@@ -1046,9 +1093,12 @@ private slots:
             QCOMPARE(trashedFiles(), trashedBefore);
         } else {
             QVERIFY2(result.ok, qPrintable(result.message));
-            QCOMPARE(describe(arrived), original);
+            if (!arrived.isEmpty())
+                QCOMPARE(describe(arrived), original);
             QCOMPARE(describe(path), QStringLiteral("missing"));
         }
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList(replaced ? QStringList{"a.jpg", "target"} : QStringList{"target"}));
     }
 
     // On a real exFAT stick mounted through FUSE (exfat-fuse), whose inode numbers follow

@@ -708,14 +708,10 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
     return result;
 }
 
-RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
-                            const std::function<bool(int fd)>& still, QString* reason)
+RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
+                           const std::function<bool(const QByteArray& aside)>& still,
+                           Failure* failure)
 {
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0) {
-        failErrno(reason, errno);
-        return RemoveResult::Failed;
-    }
     QByteArray aside;
     for (int attempt = 0;; ++attempt) {
         aside = asideName();
@@ -725,26 +721,48 @@ RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
         if (error == ENOENT)
             return RemoveResult::Gone;
         if (error != EEXIST || attempt == 3) {
-            failErrno(reason, error);
+            failMoveErrno(failure, error);
             return RemoveResult::Failed;
         }
     }
-    struct stat arrived;
-    const bool same = ::fstatat(folderFd, aside.constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      arrived.st_dev == opened.st_dev && arrived.st_ino == opened.st_ino;
-    const bool wanted = same && still(fd);
+    const bool wanted = still(aside);
+    int error = 0;
     QString why;
     if (wanted) {
         if (::unlinkat(folderFd, aside.constData(), 0) == 0)
             return RemoveResult::Removed;
-        why = SystemErrorText::reason(errno);
+        error = errno;
+        why = SystemErrorText::reason(error);
     } else {
-        why = same ? QStringLiteral("it changed") : QStringLiteral("another file took its name");
+        why = QStringLiteral("it is not the entry that was checked");
     }
     if (!moveBack(folderFd, aside, name))
         why += QStringLiteral("; it stays as %1").arg(QFile::decodeName(aside));
-    fail(reason, why);
+    failMove(failure, why, error);
     return wanted ? RemoveResult::Failed : RemoveResult::Changed;
+}
+
+RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
+                            const std::function<bool(int fd)>& still, QString* reason)
+{
+    Failure failure;
+    RemoveResult result = RemoveResult::Failed;
+    if (struct stat opened; ::fstat(fd, &opened) != 0) {
+        failMoveErrno(&failure, errno);
+    } else {
+        result = removeEntryIf(
+            folderFd, name,
+            [&](const QByteArray& aside) {
+                struct stat arrived;
+                return ::fstatat(folderFd, aside.constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       arrived.st_dev == opened.st_dev && arrived.st_ino == opened.st_ino &&
+                       still(fd);
+            },
+            &failure);
+    }
+    if (reason)
+        *reason = failure.reason;
+    return result;
 }
 
 bool removeTree(const QString& folder, QString* reason)

@@ -55,10 +55,16 @@ enum class RemoveResult {
     Failed,
 };
 
-// Removes the file `name` of the folder open as folderFd only while it is the file open as fd
-// and `still(fd)` holds. Another program may rename anything onto a name at any moment, so the
-// entry first moves aside under a private name, replacing nothing, and is removed there only
-// once it is seen to be that file; anything else goes back under its name, replacing nothing.
+// Removes the file or link `name` of the folder open as folderFd only while `still(aside)`
+// holds, which looks at the entry under the private name `aside` in that folder. Another
+// program may rename anything onto a name at any moment, so the entry first moves aside,
+// replacing nothing, and is removed there only once it is seen to be the one meant; anything
+// else goes back under its name, replacing nothing.
+RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
+                           const std::function<bool(const QByteArray& aside)>& still,
+                           Failure* failure);
+
+// The same for the file open as fd, while `still(fd)` holds.
 RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
                             const std::function<bool(int fd)>& still, QString* reason);
 

@@ -1,5 +1,8 @@
 #include "HeldLock.h"
 
+#include "FileOps.h"
+#include "LongPath.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -51,23 +54,34 @@ int HeldLock::create(QByteArray& path, int suffixLength)
 bool HeldLock::removeIfLeft(const QByteArray& path, const std::function<void()>& alsoRemove,
                             int madeHere)
 {
-    const int fd = openExisting(path);
-    if (fd < 0)
+    QByteArray name;
+    const int folderFd = LongPath::openParent(path, &name);
+    if (folderFd < 0)
         return false;
+    const int fd =
+        ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
     struct stat made;
+    struct stat named;
     uid_t ours = ::getuid();
-    const bool found = ::fstat(fd, &st) == 0;
+    const bool found = fd >= 0 && ::fstat(fd, &st) == 0;
     if (found && madeHere >= 0 && ::fstat(madeHere, &made) == 0 && made.st_dev == st.st_dev)
         ours = made.st_uid;
+    // A lock on a file that someone removed and replaced guards nothing.
     const bool left = found && S_ISREG(st.st_mode) && st.st_uid == ours &&
-                      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path);
+                      ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                      ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     if (left) {
         if (alsoRemove)
             alsoRemove();
-        ::unlink(path.constData());
+        // What goes is the file held, never one renamed onto its name meanwhile.
+        FileOps::removeOpenFile(
+            folderFd, name, fd, [](int) { return true; }, nullptr);
     }
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
+    ::close(folderFd);
     return left;
 }
 

@@ -147,8 +147,9 @@ Step fromMove(FileOps::MoveResult result, const FileOps::Failure& failure, const
 }
 
 // No permission is granted first: unlinking needs none on the file itself, and a grant would
-// stay behind on a file whose removal fails.
-Step removePermanently(const At& at, Kind kind)
+// stay behind on a file whose removal fails. What goes is `seen`, the entry just compared, and
+// only it: another put under its name since stays.
+Step removePermanently(const At& at, Kind kind, const EntryState& seen)
 {
     if (kind == Kind::Folder) {
         QString reason;
@@ -157,9 +158,27 @@ Step removePermanently(const At& at, Kind kind)
         logFailure(QStringLiteral("Delete"), reason, at.path);
         return Step::failed(Failed, 0);
     }
-    if (::unlinkat(at.folderFd, at.name.constData(), 0) == 0)
+    const EntryState held = seen.heldAt(at.folderFd, at.name.constData());
+    FileOps::Failure failure;
+    switch (FileOps::removeEntryIf(
+        at.folderFd, at.name,
+        [&](const QByteArray& aside) {
+            struct stat st;
+            return ::fstatat(at.folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   held.sameAfterMove(st) && held.sameHead(at.folderFd, aside.constData());
+        },
+        &failure)) {
+    case FileOps::RemoveResult::Removed:
+    case FileOps::RemoveResult::Gone:
         return {};
-    return failedErrno(QStringLiteral("Delete"), Failed, at);
+    case FileOps::RemoveResult::Changed:
+        splog_d(QStringLiteral("[TFileDeleter]: Kept %1: %2").arg(at.path, failure.reason));
+        return {Step::Changed, Done, 0};
+    case FileOps::RemoveResult::Failed:
+        break;
+    }
+    logFailure(QStringLiteral("Delete"), failure.reason, at.path);
+    return Step::failed(Failed, failure.error);
 }
 
 // Trashes or fails; nothing here ever falls back to removing the entry for good. Another
@@ -403,7 +422,7 @@ Step removeChecked(const At& at, const EntryState& state, int method, const QStr
         return Step::stopped();
     switch (method) {
     case Permanent:
-        return removePermanently(at, Kind::File);
+        return removePermanently(at, Kind::File, state);
     case RecycleBin:
         return moveToRecycleBin(at, st.st_uid, &state, cancelled);
     default: {
@@ -545,7 +564,8 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
         return fromStep(done, Step::stopped(), folder);
     switch (method) {
     case Permanent:
-        return fromStep(done, removePermanently(at, kind), folder);
+        return fromStep(done, removePermanently(at, kind, checked ? *checked : EntryState::of(st)),
+                        folder);
     case MoveToFolder:
         return fromStep(done, moveToFolder(at, targetFolder, kind, checked, cancelled), folder);
     default:
