@@ -973,6 +973,30 @@ private slots:
         QCOMPARE(w<QLabel>(form, "label")->text(), QStringLiteral("files selected."));
     }
 
+    // The words after the selected figure agree with it as each language counts: French takes
+    // none as one, European Portuguese as many.
+    void countedWordsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("English, none") << 1 << 0 << "files selected.";
+        QTest::newRow("French, none") << 2 << 0 << "fichier sélectionné.";
+        QTest::newRow("French, two") << 2 << 2 << "fichiers sélectionnés.";
+        QTest::newRow("Portuguese, none") << 3 << 0 << "ficheiros selecionados.";
+        QTest::newRow("Portuguese, one") << 3 << 1 << "ficheiro selecionado.";
+    }
+    void countedWordsFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(int, count);
+        QFETCH(QString, words);
+        const auto english = qScopeGuard([] { loadTranslations(1); });
+        loadTranslations(language);
+        QCOMPARE(QCoreApplication::translate("ResultForm", "file(s) selected.", nullptr, count),
+                 words);
+    }
+
     // Each entry of the Select menu applies its own rule. The three photo copies differ only in
     // age (p1 oldest, p3 newest); with equal keys a rule keeps the first or the last copy.
     void selectMenuEntries_data()
