@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeView>
 #include <QUrl>
 
 #include <algorithm>
@@ -14,8 +19,27 @@
 namespace {
 TDialogs::Script* installedScript = nullptr;
 
-// Qt's own dialog, which shows where the desktop offers none, sizes its columns for English
-// headings; a longer heading in the language shown widens its column.
+// Widens the places beside the list to their longest name, taking the room from the list.
+void fitSidebar(QFileDialog& dialog)
+{
+    auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!sidebar || !splitter || splitter->count() < 2)
+        return;
+    const int needed = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() +
+                       sidebar->verticalScrollBar()->sizeHint().width();
+    QList<int> sizes = splitter->sizes();
+    if (sizes[0] >= needed)
+        return;
+    sizes[1] = std::max(0, sizes[1] - (needed - sizes[0]));
+    sizes[0] = needed;
+    splitter->setSizes(sizes);
+}
+
+// Qt's own dialog, which shows where the desktop offers none, sizes its columns and its places
+// for English words; a longer heading, type or place in the language shown widens its own. The
+// types are known once a folder's entries have been read, which the dialog does on a thread of
+// its own.
 std::unique_ptr<QFileDialog> fileDialog(QWidget* parent, const QString& caption, const QString& dir,
                                         const QString& filter, QFileDialog::FileMode mode)
 {
@@ -25,6 +49,17 @@ std::unique_ptr<QFileDialog> fileDialog(QWidget* parent, const QString& caption,
         for (int column = 0; column < header->count(); ++column)
             header->resizeSection(
                 column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
+    fitSidebar(*dialog);
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    if (list && files)
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, list, [list] {
+            QHeaderView* header = list->header();
+            const int type = 2;
+            // The tree's own answer is not public; the view's is the same call.
+            const int needed = static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(type);
+            header->resizeSection(type, std::max(header->sectionSize(type), needed));
+        });
     return dialog;
 }
 

@@ -22,11 +22,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QImage>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 
 using namespace Kolvex;
 
@@ -95,6 +98,25 @@ private:
         if (!QTest::qWaitFor([&] { return !folder.data().toString().isEmpty(); }, 5000))
             walk.cutOff << QStringLiteral("file dialog: the folder's type did not come");
         walk.texts.insert(QStringLiteral("file dialog/type of a folder"), folder.data().toString());
+        // The places beside the list and a folder's type are whole too, once the folder is read.
+        auto* list = dialog.findChild<QTreeView*>("treeView");
+        const auto typeFits = [&] {
+            return static_cast<QAbstractItemView*>(list)->sizeHintForIndex(folder).width() <=
+                   list->header()->sectionSize(folder.column());
+        };
+        if (!QTest::qWaitFor(typeFits, 5000))
+            walk.cutOff << QStringLiteral("file dialog: the type %1 (has %2)")
+                               .arg(folder.data().toString())
+                               .arg(list->header()->sectionSize(folder.column()));
+        auto* places = dialog.findChild<QListView*>("sidebar");
+        for (int row = 0; row < places->model()->rowCount(); ++row) {
+            const QModelIndex place = places->model()->index(row, 0);
+            if (places->sizeHintForIndex(place).width() > places->viewport()->width())
+                walk.cutOff << QStringLiteral("file dialog: the place %1 (needs %2, has %3)")
+                                   .arg(place.data().toString())
+                                   .arg(places->sizeHintForIndex(place).width())
+                                   .arg(places->viewport()->width());
+        }
         // The folder path and the file names are the user's, not the program's words.
         const Texts texts = WindowTexts::collect(&dialog);
         for (auto it = texts.cbegin(); it != texts.cend(); ++it)
