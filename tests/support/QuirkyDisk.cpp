@@ -21,6 +21,7 @@ struct State
     std::string folder;
     QuirkyDisk::Kind kind = QuirkyDisk::Kind::Fat;
     std::string heldPath;
+    int passing = 0;
     std::function<void()> meanwhile;
 };
 
@@ -91,12 +92,13 @@ int QuirkyDisk::mountNumber()
     return g_mounts.load();
 }
 
-void QuirkyDisk::whileHeld(const QString& path, std::function<void()> meanwhile)
+void QuirkyDisk::whileHeld(const QString& path, std::function<void()> meanwhile, int passing)
 {
     wrapped();
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.heldPath = path.toStdString();
+    s.passing = passing;
     s.meanwhile = std::move(meanwhile);
     g_armed.store(true);
 }
@@ -158,6 +160,10 @@ void QuirkyDisk::beforeMaking(const char* from, const char* to)
         std::lock_guard lock(s.mutex);
         if (!s.meanwhile || !((from && s.heldPath == from) || (to && s.heldPath == to)))
             return;
+        if (s.passing > 0) {
+            --s.passing;
+            return;
+        }
         meanwhile.swap(s.meanwhile);
         s.heldPath.clear();
     }

@@ -35,9 +35,10 @@ public:
 
     // Runs meanwhile once, just before the first call that would put an entry at path or take
     // it from there (a rename to or from it; a link, create, mkdir or symlink there; an unlink
-    // or rmdir of it), as another program acting while that call is held. A call the file
-    // system refuses outright is not held.
-    static void whileHeld(const QString& path, std::function<void()> meanwhile);
+    // or rmdir of it), as another program acting while that call is held; with `passing`, the
+    // first that many such calls go by first. A call the file system refuses outright is not
+    // held.
+    static void whileHeld(const QString& path, std::function<void()> meanwhile, int passing = 0);
 
     static void clear();
 

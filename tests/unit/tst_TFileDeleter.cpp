@@ -565,6 +565,51 @@ private slots:
         QCOMPARE(partFiles(target), QStringList{QFileInfo(live).fileName()});
     }
 
+    // A move to another file system drops the source once the copy is whole. A file renamed
+    // onto the source's name just then stays, and so does the copy: it is all there is of the
+    // file moved. So it is onto a FAT stick, where the copy gets its name another way.
+    void aFileRenamedOntoTheSourceAsItGoesStays_data()
+    {
+        QTest::addColumn<bool>("stick");
+        QTest::newRow("across file systems") << false;
+        QTest::newRow("onto a FAT stick") << true;
+    }
+    void aFileRenamedOntoTheSourceAsItGoesStays()
+    {
+        QFETCH(bool, stick);
+        TempTree tree;
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
+            QSKIP("no second file system to move onto");
+        if (stick)
+            QuirkyDisk::actAs(other.path, QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("photo.jpg"), "checked");
+        const QString path = root + QStringLiteral("/photo.jpg");
+        const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
+        const EntryState before = TFileDeleter::lookAt(path);
+        // Held at the second call at the source's name: the first is the rename that finds the
+        // other file system.
+        QuirkyDisk::whileHeld(
+            path,
+            [theirs, path] {
+                ::rename(QFile::encodeName(theirs).constData(),
+                         QFile::encodeName(path).constData());
+            },
+            1);
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::MoveToFolder, other.path,
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(contentsOf(other.filePath(QStringLiteral("photo.jpg"))), QByteArray("checked"));
+        QCOMPARE(contentsOf(path), QByteArray("theirs"));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"photo.jpg"}));
+        QCOMPARE(partFiles(other.path), QStringList());
+    }
+
     // A part file that a killed copy left goes with the next copy into its folder, and only
     // that file: one renamed onto its name as it goes stays.
     void aFileRenamedOntoALeftPartStays()

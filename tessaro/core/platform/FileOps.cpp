@@ -155,7 +155,8 @@ struct Source
 };
 
 // Drops the source once the copy at d is complete, while the source is still what was copied;
-// undoes the copy otherwise.
+// undoes the copy otherwise. An entry renamed onto the source's name as it goes stays, and so
+// does the copy: the entry copied has left that name already, and the copy is all there is of it.
 MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArray& d,
                       Failure* failure)
 {
@@ -166,9 +167,18 @@ MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArra
         failMove(failure, QStringLiteral("it changed while it was copied"));
         return MoveResult::Changed;
     }
-    if (::unlinkat(s.folderFd, s.name.constData(), 0) == 0)
+    switch (removeSeen(s.folderFd, s.name, copied, failure)) {
+    case RemoveResult::Changed:
+        splog_d(QStringLiteral("[FileOps]: %1 arrived; what was put under its old name as it "
+                               "went stays: %2")
+                    .arg(QFile::decodeName(d), failure ? failure->reason : QString()));
+        [[fallthrough]];
+    case RemoveResult::Removed:
+    case RemoveResult::Gone:
         return MoveResult::Moved;
-    failMoveErrno(failure, errno);
+    case RemoveResult::Failed:
+        break;
+    }
     ::unlink(d.constData());
     return MoveResult::Failed;
 }
@@ -527,9 +537,9 @@ MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, 
             failMove(failure, QStringLiteral("another entry took its place"));
             return MoveResult::Changed;
         }
-        if (::unlinkat(s.folderFd, s.name.constData(), 0) == 0)
+        // As for a copy: an entry renamed onto the source's name meanwhile stays.
+        if (removeSeen(s.folderFd, s.name, linked, failure) != RemoveResult::Failed)
             return MoveResult::Moved;
-        failMoveErrno(failure, errno);
         ::unlinkat(toFd, toName.constData(), 0);
         return MoveResult::Failed;
     }
@@ -650,6 +660,41 @@ bool moveBack(int folderFd, const QByteArray& aside, const QByteArray& name)
     return errno != EEXIST && moveAside(folderFd, aside, name);
 }
 
+// Moves the entry aside, judges it there with `still`, and removes it or puts it back.
+RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
+                           const std::function<bool(const QByteArray& aside)>& still,
+                           Failure* failure)
+{
+    QByteArray aside;
+    for (int attempt = 0;; ++attempt) {
+        aside = asideName();
+        if (moveAside(folderFd, name, aside))
+            break;
+        const int error = errno;
+        if (error == ENOENT)
+            return RemoveResult::Gone;
+        if (error != EEXIST || attempt == 3) {
+            failMoveErrno(failure, error);
+            return RemoveResult::Failed;
+        }
+    }
+    const bool wanted = still(aside);
+    int error = 0;
+    QString why;
+    if (wanted) {
+        if (::unlinkat(folderFd, aside.constData(), 0) == 0)
+            return RemoveResult::Removed;
+        error = errno;
+        why = SystemErrorText::reason(error);
+    } else {
+        why = QStringLiteral("it is not the entry that was checked");
+    }
+    if (!moveBack(folderFd, aside, name))
+        why += QStringLiteral("; it stays as %1").arg(QFile::decodeName(aside));
+    failMove(failure, why, error);
+    return wanted ? RemoveResult::Failed : RemoveResult::Changed;
+}
+
 } // namespace
 
 void setBlockWrittenHook(BlockWrittenHook hook)
@@ -708,40 +753,6 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
     return result;
 }
 
-RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
-                           const std::function<bool(const QByteArray& aside)>& still,
-                           Failure* failure)
-{
-    QByteArray aside;
-    for (int attempt = 0;; ++attempt) {
-        aside = asideName();
-        if (moveAside(folderFd, name, aside))
-            break;
-        const int error = errno;
-        if (error == ENOENT)
-            return RemoveResult::Gone;
-        if (error != EEXIST || attempt == 3) {
-            failMoveErrno(failure, error);
-            return RemoveResult::Failed;
-        }
-    }
-    const bool wanted = still(aside);
-    int error = 0;
-    QString why;
-    if (wanted) {
-        if (::unlinkat(folderFd, aside.constData(), 0) == 0)
-            return RemoveResult::Removed;
-        error = errno;
-        why = SystemErrorText::reason(error);
-    } else {
-        why = QStringLiteral("it is not the entry that was checked");
-    }
-    if (!moveBack(folderFd, aside, name))
-        why += QStringLiteral("; it stays as %1").arg(QFile::decodeName(aside));
-    failMove(failure, why, error);
-    return wanted ? RemoveResult::Failed : RemoveResult::Changed;
-}
-
 RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
                             const std::function<bool(int fd)>& still, QString* reason)
 {
@@ -763,6 +774,20 @@ RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
     if (reason)
         *reason = failure.reason;
     return result;
+}
+
+RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& seen,
+                        Failure* failure)
+{
+    const EntryState held = seen.heldAt(folderFd, name.constData());
+    return removeEntryIf(
+        folderFd, name,
+        [&](const QByteArray& aside) {
+            struct stat st;
+            return ::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   held.sameAfterMove(st) && held.sameHead(folderFd, aside.constData());
+        },
+        failure);
 }
 
 bool removeTree(const QString& folder, QString* reason)

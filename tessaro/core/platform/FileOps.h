@@ -55,14 +55,13 @@ enum class RemoveResult {
     Failed,
 };
 
-// Removes the file or link `name` of the folder open as folderFd only while `still(aside)`
-// holds, which looks at the entry under the private name `aside` in that folder. Another
-// program may rename anything onto a name at any moment, so the entry first moves aside,
-// replacing nothing, and is removed there only once it is seen to be the one meant; anything
-// else goes back under its name, replacing nothing.
-RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
-                           const std::function<bool(const QByteArray& aside)>& still,
-                           Failure* failure);
+// Removes the file or link `name` of the folder open as folderFd only while it is `seen`, the
+// entry looked at there a moment ago. Another program may rename anything onto a name at any
+// moment, so the entry first moves aside under a private name, replacing nothing, and is removed
+// there only once it is seen to be that entry; anything else goes back under its name,
+// replacing nothing.
+RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& seen,
+                        Failure* failure);
 
 // The same for the file open as fd, while `still(fd)` holds.
 RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,

@@ -158,16 +158,8 @@ Step removePermanently(const At& at, Kind kind, const EntryState& seen)
         logFailure(QStringLiteral("Delete"), reason, at.path);
         return Step::failed(Failed, 0);
     }
-    const EntryState held = seen.heldAt(at.folderFd, at.name.constData());
     FileOps::Failure failure;
-    switch (FileOps::removeEntryIf(
-        at.folderFd, at.name,
-        [&](const QByteArray& aside) {
-            struct stat st;
-            return ::fstatat(at.folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                   held.sameAfterMove(st) && held.sameHead(at.folderFd, aside.constData());
-        },
-        &failure)) {
+    switch (FileOps::removeSeen(at.folderFd, at.name, seen, &failure)) {
     case FileOps::RemoveResult::Removed:
     case FileOps::RemoveResult::Gone:
         return {};
