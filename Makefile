@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-tsan test-asan bench clean
+.PHONY: all deps configure build run test test-place test-tsan test-asan bench clean
 
 all: build
 
@@ -19,7 +19,11 @@ build: configure
 run: build
 	@$(BUILD_DIR)/bin/tessaro
 
-test: build
+# Said before the build, which takes long, rather than by the tests after it.
+test-place:
+	@bash scripts/test-place.sh $(BUILD_DIR)
+
+test: test-place build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-tsan:
