@@ -61,7 +61,9 @@ bool applies(const char* path, QuirkyDisk::Kind kind)
 
 bool appliesFat(const char* path)
 {
-    return applies(path, QuirkyDisk::Kind::Fat) || applies(path, QuirkyDisk::Kind::FatForAllUsers);
+    return applies(path, QuirkyDisk::Kind::Fat) ||
+           applies(path, QuirkyDisk::Kind::FatForAllUsers) ||
+           applies(path, QuirkyDisk::Kind::FatFull);
 }
 
 // Whether a FAT or exFAT stick can hold the last part of path as a name.
@@ -124,6 +126,10 @@ bool QuirkyDisk::refuses(const char* call, const char* from, const char* to, uns
     if (!appliesFat(from) || !appliesFat(to))
         return false;
     if (std::strcmp(call, "make") == 0) {
+        if (applies(to, Kind::FatFull)) {
+            errno = ENOSPC;
+            return true;
+        }
         if (holdsName(to))
             return false;
         errno = ENOENT;

@@ -21,6 +21,9 @@ public:
         // (as nobody's when the test runs as root: never as the user's own), so besides the
         // above a change of times is refused with EPERM.
         FatForAllUsers,
+        // Such a stick with no room left: besides the above, anything that would put an entry
+        // in the folder fails with ENOSPC.
+        FatFull,
         // A FUSE file system that numbers names, not files: each path is given an inode number
         // of its own (a rename gives the entry a new one), and the file system says it is FUSE.
         NamesNumbered,

@@ -565,6 +565,26 @@ private slots:
         QCOMPARE(partFiles(target), QStringList{QFileInfo(live).fileName()});
     }
 
+    // A full stick has no room for one more name, and a full stick is where files are removed
+    // to make room: a file removed for good from it goes all the same, and nothing is left.
+    void removedForGoodFromAFullStick()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("photo.jpg"), "pixels");
+        const QString path = root + QStringLiteral("/photo.jpg");
+        const EntryState before = TFileDeleter::lookAt(path);
+        QuirkyDisk::actAs(root, QuirkyDisk::Kind::FatFull);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
     // A move to another file system drops the source once the copy is whole. A file renamed
     // onto the source's name just then stays, and so does the copy: it is all there is of the
     // file moved. So it is onto a FAT stick, where the copy gets its name another way.

@@ -660,10 +660,10 @@ bool moveBack(int folderFd, const QByteArray& aside, const QByteArray& name)
     return errno != EEXIST && moveAside(folderFd, aside, name);
 }
 
-// Moves the entry aside, judges it there with `still`, and removes it or puts it back.
+// Moves the entry aside, judges it there with `still` (given the name it is judged under), and
+// removes it or puts it back.
 RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
-                           const std::function<bool(const QByteArray& aside)>& still,
-                           Failure* failure)
+                           const std::function<bool(const QByteArray& at)>& still, Failure* failure)
 {
     QByteArray aside;
     for (int attempt = 0;; ++attempt) {
@@ -673,6 +673,19 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
         const int error = errno;
         if (error == ENOENT)
             return RemoveResult::Gone;
+        if (error == ENOSPC || error == EDQUOT) {
+            // A full FAT or exFAT stick has no room for one more name, and a full stick is where
+            // files are removed to make room: the entry goes by its name, once it is still the
+            // one meant there.
+            if (!still(name)) {
+                failMove(failure, QStringLiteral("it is not the entry that was checked"));
+                return RemoveResult::Changed;
+            }
+            if (::unlinkat(folderFd, name.constData(), 0) == 0)
+                return RemoveResult::Removed;
+            failMoveErrno(failure, errno);
+            return RemoveResult::Failed;
+        }
         if (error != EEXIST || attempt == 3) {
             failMoveErrno(failure, error);
             return RemoveResult::Failed;
