@@ -100,16 +100,24 @@ void fakeLiveProcess(TempTree& tree, pid_t pid, const QString& program, uid_t ui
 }
 
 // A stand-in browser: a shell, copied under the browser's program name, that notes in `asked`
-// when it is asked to end and then ends.
+// when it is asked to end and then ends. Returned once it listens: asked before, under load, a
+// shell still starting would end by the signal itself.
 std::shared_ptr<IKXTask> launchStandIn(const QString& program, const QString& asked)
 {
     if (!QFile::exists(program) && !QFile::copy("/bin/sh", program))
         return nullptr;
     QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
-    return IKXTask::LaunchTask(program.toStdString(), {"-c",
-                                                       "trap 'echo asked > \"$0\"; exit 0' TERM; "
-                                                       "while :; do sleep 0.05; done",
-                                                       asked.toStdString()});
+    const QString listening = asked + QStringLiteral(".listening");
+    auto task = IKXTask::LaunchTask(program.toStdString(),
+                                    {"-c",
+                                     "trap 'echo asked > \"$0\"; exit 0' TERM; : > \"$1\"; "
+                                     "while :; do sleep 0.05; done",
+                                     asked.toStdString(), listening.toStdString()});
+    if (task && !QTest::qWaitFor([&] { return QFile::exists(listening); }, 5000)) {
+        task->Terminate();
+        return nullptr;
+    }
+    return task;
 }
 
 QByteArray readFile(const QString& path)
