@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 // Defined beside the C library's calls in StallingDisk.cpp: reading it here brings them into
 // every program that uses this class.
@@ -122,6 +123,24 @@ bool QuirkyDisk::armed()
 
 bool QuirkyDisk::refuses(const char* call, const char* from, const char* to, unsigned flags)
 {
+    if (std::strcmp(call, "make") == 0 || std::strncmp(call, "rename", 6) == 0 ||
+        std::strncmp(call, "unlink", 6) == 0 || std::strncmp(call, "link", 4) == 0 ||
+        std::strcmp(call, "rmdir") == 0) {
+        if (applies(from, Kind::ReadOnly) || applies(to, Kind::ReadOnly)) {
+            errno = EROFS;
+            return true;
+        }
+    }
+    if (std::strncmp(call, "rename", 6) == 0) {
+        for (const auto& [kind, error] :
+             {std::pair{Kind::RenamesRefused, EPERM}, {Kind::NoRenameCall, ENOSYS}}) {
+            // A rename to another file system fails for that before the file system is asked.
+            if (applies(from, kind) && applies(to, kind)) {
+                errno = error;
+                return true;
+            }
+        }
+    }
     // A call between two file systems is refused before either is asked.
     if (!appliesFat(from) || !appliesFat(to))
         return false;

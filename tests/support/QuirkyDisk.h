@@ -29,6 +29,14 @@ public:
         NamesNumbered,
         // A FUSE file system whose numbers follow files, as exfat-fuse: it only says it is FUSE.
         FilesNumbered,
+        // A camera's storage or a phone through FUSE: files can be removed, but every rename is
+        // refused with EPERM (RenamesRefused) or, where the file system has no rename at all,
+        // with ENOSYS (NoRenameCall).
+        RenamesRefused,
+        NoRenameCall,
+        // A stick remounted read-only (after an error, or on its way out): every call that would
+        // put an entry in the folder or take one from it fails with EROFS.
+        ReadOnly,
     };
 
     // Each actAs() stands for a mount of its own: the file system id FUSE shows.

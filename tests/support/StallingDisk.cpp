@@ -510,7 +510,7 @@ PATH_CALL(statvfs, int, (const char* p, struct statvfs* b), AT_FDCWD, p, (p, b))
         REAL(name);                                                                                \
         if (!pass(#name, dirfd, path))                                                             \
             return -1;                                                                             \
-        if (refused("make", toDir, to, toDir, to))                                                 \
+        if (refused("make", toDir, to, toDir, to) || refused(#name, fromDir, from, fromDir, from)) \
             return -1;                                                                             \
         beforeMaking(fromDir, from, toDir, to);                                                    \
         return real_##name args;                                                                   \
@@ -518,13 +518,33 @@ PATH_CALL(statvfs, int, (const char* p, struct statvfs* b), AT_FDCWD, p, (p, b))
 
 MAKING_CALL(mkdir, (const char* p, mode_t m), AT_FDCWD, p, -1, nullptr, AT_FDCWD, p, (p, m))
 MAKING_CALL(mkdirat, (int d, const char* p, mode_t m), d, p, -1, nullptr, d, p, (d, p, m))
-MAKING_CALL(rename, (const char* a, const char* b), AT_FDCWD, a, AT_FDCWD, a, AT_FDCWD, b, (a, b))
-MAKING_CALL(renameat, (int d, const char* a, int e, const char* b), d, a, d, a, e, b, (d, a, e, b))
 MAKING_CALL(symlink, (const char* t, const char* p), AT_FDCWD, p, -1, nullptr, AT_FDCWD, p, (t, p))
 MAKING_CALL(symlinkat, (const char* t, int d, const char* p), d, p, -1, nullptr, d, p, (t, d, p))
 MAKING_CALL(unlink, (const char* p), AT_FDCWD, p, AT_FDCWD, p, -1, nullptr, (p))
 MAKING_CALL(unlinkat, (int d, const char* p, int f), d, p, d, p, -1, nullptr, (d, p, f))
 MAKING_CALL(rmdir, (const char* p), AT_FDCWD, p, AT_FDCWD, p, -1, nullptr, (p))
+
+int rename(const char* a, const char* b)
+{
+    REAL(rename);
+    if (refused("rename", AT_FDCWD, a, AT_FDCWD, b) || refused("make", AT_FDCWD, b, AT_FDCWD, b))
+        return -1;
+    if (!pass("rename", AT_FDCWD, a))
+        return -1;
+    beforeMaking(AT_FDCWD, a, AT_FDCWD, b);
+    return real_rename(a, b);
+}
+
+int renameat(int d, const char* a, int e, const char* b)
+{
+    REAL(renameat);
+    if (refused("renameat", d, a, e, b) || refused("make", e, b, e, b))
+        return -1;
+    if (!pass("renameat", d, a))
+        return -1;
+    beforeMaking(d, a, e, b);
+    return real_renameat(d, a, e, b);
+}
 
 int renameat2(int d, const char* a, int e, const char* b, unsigned f)
 {
