@@ -10,6 +10,8 @@
 #include "FolderLook.h"
 #include "LKPreferences.h"
 #include "LanguageTable.h"
+#include "LatestAnswer.h"
+#include "LeftAsides.h"
 #include "MenuItemHeightStyle.h"
 #include "Nubilo.h"
 #include "ProjectFiles.h"
@@ -103,8 +105,8 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent)
     addButtonGeometry = ui->btnAdd->geometry();
     // The labels and rows of labels placed by hand on the pages; pictures keep their size.
     for (int page = 0; page < ui->stackedWidget->count(); ++page)
-        for (QWidget* child : ui->stackedWidget->widget(page)->findChildren<QWidget*>(
-                 Qt::FindDirectChildrenOnly)) {
+        for (QWidget* child :
+             ui->stackedWidget->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             auto* label = qobject_cast<QLabel*>(child);
             if (label ? label->pixmap().isNull() : child->layout() != nullptr)
                 pageTextGeometry.append({child, child->geometry()});
@@ -185,6 +187,15 @@ void MainWindow::checkAbnormalExit()
 {
     send_ga4_run_log();
     AbnormalExitNotice::showIfMarked(this);
+    // Their disks may be slow or gone: looked at on the reading pool, told when done.
+    givingBack = std::make_unique<LatestAnswer>();
+    givingBack->startReading(
+        this, [](const LatestAnswer::Stale&) { return LeftAsides::text(LeftAsides::giveBack()); },
+        [this](const QString& left) {
+            if (!left.isEmpty())
+                TDialogs::warning(this, LeftAsides::title(), left);
+        },
+        [] {});
 }
 
 void MainWindow::initCloud()
@@ -343,9 +354,8 @@ void MainWindow::showLog()
     // The day's log selected in the file manager, as a result's file is shown; the folder
     // itself before anything was logged today.
     const QString today = dailyLogFile(appDataFolder(), QDate::currentDate());
-    const QString shown = QFileInfo::exists(today)
-                              ? today
-                              : SystemMenu::address(SystemMenu::LogFolder).toLocalFile();
+    const QString shown =
+        QFileInfo::exists(today) ? today : SystemMenu::address(SystemMenu::LogFolder).toLocalFile();
     DesktopFileManager::showItem(shown, this, [this, shown](bool ok) {
         if (!ok)
             TDialogs::warning(this, tr("Note"),

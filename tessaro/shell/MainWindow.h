@@ -23,6 +23,7 @@ class QProgressDialog;
 class QScreen;
 class QStandardItem;
 class QStandardItemModel;
+class LatestAnswer;
 class SleepInhibitor;
 class SystemMenu;
 class TPieChart;
@@ -184,6 +185,8 @@ private:
     CloudSources* cloudSources = nullptr;
     // Held while a scan runs.
     std::unique_ptr<SleepInhibitor> sleepInhibitor;
+    // Gives back at start what earlier runs left under a private name on its way out.
+    std::unique_ptr<LatestAnswer> givingBack;
 
 public:
     CloudSources* cloudSide() const { return cloudSources; }

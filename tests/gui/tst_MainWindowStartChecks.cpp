@@ -5,10 +5,13 @@
 #include "FakeHttpServer.h"
 #include "KXCrashReporter.h"
 #include "LKPreferences.h"
+#include "LeftAsides.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "ServiceSettings.h"
 #include "Startup.h"
+#include "StrandedFile.h"
+#include "TempTree.h"
 #include "TestEnvironment.h"
 #include "TestMain.h"
 #include "UsageAnalytics.h"
@@ -23,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -382,6 +386,35 @@ private slots:
             QTRY_COMPARE(stored("LastRunSuccessDate"), today);
         }
         QCOMPARE(LKPreferences::instance(), nullptr);
+    }
+
+    // A file an earlier run left under a hidden name and could not give back is told about at
+    // start, with where it lies.
+    void aFileLeftAsideIsToldAtStart()
+    {
+        server.setResponse("POST", "/mp/collect", answer(200));
+        ServiceSettings::setCurrent(services());
+        TempTree tree;
+        const QString left = tree.file("left.txt", "left");
+        const QString keptAs = StrandedFile::make(left);
+        QVERIFY(!keptAs.isEmpty());
+        const auto giveBack = qScopeGuard([&] {
+            QFile::remove(left);
+            LeftAsides::giveBack();
+        });
+        DialogScript script;
+        {
+            MainWindow window({QStringLiteral("tessaro")});
+            const auto told = [&script] {
+                const QList<DialogScript::Asked> boxes = script.boxes();
+                const auto box = std::find_if(boxes.cbegin(), boxes.cend(), [](const auto& asked) {
+                    return asked.title == LeftAsides::title();
+                });
+                return box == boxes.cend() ? QString() : box->text;
+            };
+            QTRY_VERIFY(!told().isEmpty());
+            QVERIFY2(told().contains(keptAs), qPrintable(told()));
+        }
     }
 };
 

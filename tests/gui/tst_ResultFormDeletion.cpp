@@ -10,6 +10,7 @@
 #include "KeeperPlaces.h"
 #include "LKPreferences.h"
 #include "LanguageTable.h"
+#include "LeftAsides.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
 #include "OtherUser.h"
@@ -17,6 +18,7 @@
 #include "ResultWindowProbe.h"
 #include "RwLocker.h"
 #include "StallingDisk.h"
+#include "StrandedFile.h"
 #include "TControlUI.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
@@ -647,6 +649,36 @@ private slots:
         QVERIFY(w<QPushButton>(form, "btn_all")->isChecked());
         QVERIFY(w<QLineEdit>(form, "lineEdit")->text().isEmpty());
         QTRY_VERIFY(!w<QPushButton>(form, "btn_delete")->isEnabled());
+    }
+
+    // A file an earlier removal left under a hidden name, kept there because another file took
+    // its name, is told about, with where it lies, before the next deletion goes on; once its
+    // name is free it is given back under it.
+    void aFileLeftAsideIsToldBeforeTheNextDeletion()
+    {
+        const QString left = tree->file("w/left.txt", "left");
+        const QString keptAs = StrandedFile::make(left);
+        QVERIFY(!keptAs.isEmpty());
+        const auto giveBack = qScopeGuard([&] {
+            QFile::remove(left);
+            LeftAsides::giveBack();
+        });
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        DialogScript script;
+        w<QPushButton>(form, "btn_delete")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(s2), 10000);
+        QVERIFY(!script.boxes().isEmpty());
+        QCOMPARE(script.boxes().first().title, LeftAsides::title());
+        QVERIFY2(script.boxes().first().text.contains(keptAs),
+                 qPrintable(script.boxes().first().text));
+        QVERIFY(QFile::exists(keptAs));
+
+        QVERIFY(QFile::remove(left));
+        QCOMPARE(LeftAsides::giveBack().size(), 0);
+        QFile back(left);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("left+"));
     }
 
     void failedBulkDeletionIsReportedOnce()

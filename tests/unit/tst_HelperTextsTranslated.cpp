@@ -1,6 +1,8 @@
 #include "AppGlobals.h"
 #include "CloudSources.h"
+#include "CopyLocks.h"
 #include "DeletionCheck.h"
+#include "LeftAsides.h"
 #include "ResultForm.h"
 #include "SystemErrorText.h"
 #include "TFileData.h"
@@ -51,6 +53,21 @@ private slots:
             << CloudSources::refusal({"/home/a"}, false, {}, "me", "me")
             << "Nach dem Hinzufügen lokaler Ordner können keine Cloud-Konten mehr hinzugefügt "
                "werden.";
+        QTest::newRow("kept: another copy works on it")
+            << CopyLocks::busyText()
+            << "ein anderes Programm arbeitet an dieser Datei oder ihrer Kopie";
+        QTest::newRow("failed, kept under a hidden name")
+            << ResultForm::deleteErrorText(TFileDeleter::Failed, EROFS, "/m/.tessaro-removing-x")
+            << "Das Löschen ist fehlgeschlagen: das Dateisystem ist schreibgeschützt. Sie liegt "
+               "unter einem verborgenen Namen, /m/.tessaro-removing-x, bis das Programm sie "
+               "zurücklegt.";
+        QTest::newRow("not given back")
+            << LeftAsides::text({{"/d/a.txt", "/d/.tessaro-removing-x", "r"}})
+            << "Diese Datei war im Begriff, entfernt zu werden, als das Programm endete oder ihr "
+               "Laufwerk getrennt wurde, und konnte noch nicht unter ihrem Namen zurückgelegt "
+               "werden. Sie ist weiterhin vorhanden, unter einem verborgenen Namen; das Programm "
+               "versucht es beim nächsten Start und vor dem nächsten Löschen erneut.\n\n/d/a.txt\n"
+               "liegt unter /d/.tessaro-removing-x (r)";
         QTest::newRow("kept: gone")
             << DeletionCheck::reasonToKeep("k", tree.path("gone.txt"), {}, {}, {})
             << "die Datei ist nicht mehr vorhanden";
@@ -93,6 +110,7 @@ private slots:
         QTest::newRow("link")
             << ELOOP << "es ist ein symbolischer Link, oder der Pfad enthält zu viele Links";
         QTest::newRow("too long") << ENAMETOOLONG << "der Name oder der Pfad ist zu lang";
+        QTest::newRow("not connected") << ENOTCONN << "das Laufwerk ist nicht mehr verbunden";
         QTest::newRow("other, named")
             << EOPNOTSUPP << "das System hat einen unerwarteten Fehler gemeldet (EOPNOTSUPP)";
         QTest::newRow("other, unnamed")

@@ -1,5 +1,8 @@
 #include "AppGlobals.h"
+#include "AsideJournal.h"
 #include "FileOps.h"
+#include "HeldLock.h"
+#include "LeftAsides.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
 #include "OtherUser.h"
@@ -12,6 +15,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QUrl>
@@ -23,6 +27,7 @@
 #include <linux/capability.h>
 #include <optional>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -159,6 +164,35 @@ QStringList trashedFiles()
 {
     return QDir(trashFolder() + QStringLiteral("/files"))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The entries of a folder that lie under a private name on their way out.
+QStringList asideEntries(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".tessaro-removing-*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+const char killedVariable[] = "TST_DELETER_KILLED_AT";
+
+// Another copy of the program, killed right after it moved a file aside on its way out: the
+// path in TST_DELETER_KILLED_AT is removed for good, or taken as a part file a killed copy left
+// when TST_DELETER_KILLED_PART is set.
+int runChild(int argc, char** argv)
+{
+    const QString path = qEnvironmentVariable(killedVariable);
+    if (path.isEmpty())
+        return -1;
+    QCoreApplication app(argc, argv);
+    FileOps::setMovedAsideHook([](int, const QByteArray&) { ::raise(SIGKILL); });
+    if (qEnvironmentVariableIsSet("TST_DELETER_KILLED_PART")) {
+        HeldLock::removeIfLeft(QFile::encodeName(path));
+        return 2;
+    }
+    const EntryState before = TFileDeleter::lookAt(path);
+    TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                              TFileDeleter::Expect::RegularFile, nullptr, &before);
+    return 3;
 }
 
 } // namespace
@@ -1423,7 +1457,211 @@ private slots:
         QCOMPARE(describe(folder), QStringLiteral("missing"));
         QCOMPARE(describe(tree.path(QStringLiteral("precious"))), preciousBefore);
     }
+    // A removal cut off by a kill right after the file moved aside leaves it under a private
+    // name; the next start gives it back under its name, and a part file of the program's own
+    // goes instead. A journal cut off in the middle of a line costs nothing recorded before it.
+    void aKilledRemovalIsGivenBack_data()
+    {
+        QTest::addColumn<bool>("part");
+        QTest::addColumn<bool>("cutJournal");
+        QTest::newRow("a file removed for good") << false << false;
+        QTest::newRow("a file removed for good, journal cut off") << false << true;
+        QTest::newRow("a part file a killed copy left") << true << false;
+    }
+    void aKilledRemovalIsGivenBack()
+    {
+        QFETCH(bool, part);
+        QFETCH(bool, cutJournal);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        const QString name = part ? QStringLiteral(".tessaro-part-left") : QStringLiteral("a.jpg");
+        tree.file(name, "checked");
+        const QString path = root + QLatin1Char('/') + name;
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(killedVariable, path);
+        if (part)
+            environment.insert(QStringLiteral("TST_DELETER_KILLED_PART"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(describe(path), QStringLiteral("missing"));
+        QCOMPARE(asideEntries(root).size(), 1);
+        // The killed copy's journal: the only one no running copy holds.
+        QStringList left;
+        for (const QFileInfo& journal : QDir(AsideJournal::folder()).entryInfoList(QDir::Files))
+            if (!HeldLock::isHeld(QFile::encodeName(journal.filePath())))
+                left << journal.filePath();
+        QCOMPARE(left.size(), 1);
+        if (cutJournal) {
+            QFile journal(left.first());
+            QVERIFY(journal.open(QIODevice::Append));
+            journal.write("+\t7\tuser\t%2Fsome");
+        }
+
+        QCOMPARE(LeftAsides::giveBack().size(), 0);
+        QCOMPARE(describe(path),
+                 part ? QStringLiteral("missing") : QStringLiteral("file 644 [checked]"));
+        QCOMPARE(asideEntries(root), QStringList());
+        QVERIFY(!QFileInfo::exists(left.first()));
+    }
+
+    // A file that could be neither removed nor given its name back (its stick became read-only,
+    // or another file took its name) is said to lie under its private name, and given back once
+    // it can be. A move across file systems then keeps its complete copy.
+    void aFileThatCannotGoBackIsGivenBackLater_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("permanent, read-only meanwhile") << int(TFileDeleter::Permanent) << false;
+        QTest::newRow("permanent, name taken meanwhile") << int(TFileDeleter::Permanent) << true;
+        QTest::newRow("move, read-only meanwhile") << int(TFileDeleter::MoveToFolder) << false;
+    }
+    void aFileThatCannotGoBackIsGivenBackLater()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, nameTaken);
+        TempTree tree;
+        const OtherFileSystem other(tree);
+        if (method == TFileDeleter::MoveToFolder && other.path.isEmpty())
+            QSKIP("no second file system to move onto");
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
+        const EntryState before = TFileDeleter::lookAt(path);
+        const auto undo = qScopeGuard([] {
+            QuirkyDisk::clear();
+            FileOps::setMovedAsideHook({});
+        });
+        if (nameTaken) {
+            // Another program renames its file onto the name just before it moves aside, and
+            // writes the name again just after.
+            QuirkyDisk::whileHeld(path, [theirs, path] {
+                ::rename(QFile::encodeName(theirs).constData(),
+                         QFile::encodeName(path).constData());
+            });
+            FileOps::setMovedAsideHook(
+                [path](int, const QByteArray&) { writeFile(path, "again"); });
+        } else {
+            FileOps::setMovedAsideHook([root](int, const QByteArray&) {
+                QuirkyDisk::actAs(root, QuirkyDisk::Kind::ReadOnly);
+            });
+        }
+
+        const DeleteResult result = TFileDeleter::deleteEntry(
+            path, method, other.path, TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY(!result.ok);
+        QCOMPARE(asideEntries(root).size(), 1);
+        QCOMPARE(result.keptAs, root + QLatin1Char('/') + asideEntries(root).first());
+        QCOMPARE(contentsOf(result.keptAs),
+                 nameTaken ? QByteArray("theirs") : QByteArray("checked"));
+        if (method == TFileDeleter::MoveToFolder)
+            QCOMPARE(contentsOf(other.filePath(QStringLiteral("a.jpg"))), QByteArray("checked"));
+
+        FileOps::setMovedAsideHook({});
+        if (nameTaken) {
+            const QList<LeftAsides::Unreturned> left = LeftAsides::giveBack();
+            QCOMPARE(left.size(), 1);
+            QCOMPARE(left.first().path, path);
+            QCOMPARE(left.first().keptAs, result.keptAs);
+            QVERIFY(LeftAsides::text(left).contains(result.keptAs));
+            QCOMPARE(contentsOf(path), QByteArray("again"));
+            QVERIFY(QFile::remove(path));
+        } else {
+            QCOMPARE(LeftAsides::giveBack().size(), 1);
+            QuirkyDisk::clear();
+        }
+        QCOMPARE(LeftAsides::giveBack().size(), 0);
+        QCOMPARE(contentsOf(path), nameTaken ? QByteArray("theirs") : QByteArray("checked"));
+        QCOMPARE(asideEntries(root), QStringList());
+    }
+
+    // A camera's or phone's file system removes files but renames none: a removal for good, and
+    // a move's source on its way to another file system, go by the file's name, once it is still
+    // the file checked.
+    void fileSystemsThatRenameNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("method");
+        for (const auto& [kind, kindName] :
+             {std::pair{QuirkyDisk::Kind::RenamesRefused, "renames refused"},
+              {QuirkyDisk::Kind::NoRenameCall, "no rename call"}})
+            for (const auto& [method, methodName] :
+                 {std::pair{int(TFileDeleter::Permanent), "permanent"},
+                  {int(TFileDeleter::MoveToFolder), "move"}})
+                QTest::addRow("%s, %s", kindName, methodName) << int(kind) << method;
+    }
+    void fileSystemsThatRenameNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, method);
+        TempTree tree;
+        const OtherFileSystem other(tree);
+        if (other.path.isEmpty())
+            QSKIP("no second file system to move onto");
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "photo");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const EntryState before = TFileDeleter::lookAt(path);
+        QuirkyDisk::actAs(root, QuirkyDisk::Kind(kind));
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(
+            path, method, other.path, TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(describe(path), QStringLiteral("missing"));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        if (method == TFileDeleter::MoveToFolder)
+            QCOMPARE(contentsOf(other.filePath(QStringLiteral("a.jpg"))), QByteArray("photo"));
+    }
+
+    // A file another program takes away just before its removal for good lives on where it was
+    // taken: that is no removal, and never counted as one.
+    void aFileTakenAwayIsNoRemoval()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString elsewhere = root + QStringLiteral("/elsewhere.jpg");
+        const EntryState before = TFileDeleter::lookAt(path);
+        QuirkyDisk::whileHeld(path, [path, elsewhere] {
+            ::rename(QFile::encodeName(path).constData(), QFile::encodeName(elsewhere).constData());
+        });
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, int(TFileDeleter::Vanished));
+        QCOMPARE(contentsOf(elsewhere), QByteArray("checked"));
+    }
+    // A destination unmounted lazily in the middle of a copy is no drive that refuses the name:
+    // the failure says its folder is gone, and the source stays.
+    void aDestinationUnmountedMidCopyIsNoRefusedName()
+    {
+        TempTree tree;
+        const QString target = tree.folder(QStringLiteral("stick"));
+        const MountGuard mounted = MountGuard::tmpfs(target);
+        if (!mounted.isMounted())
+            QSKIP(qPrintable(mounted.error()));
+        const QString path = tree.file(QStringLiteral("a.jpg"), "photo");
+        FileOps::setBlockWrittenHook(
+            [target](qint64) { ::umount2(QFile::encodeName(target).constData(), MNT_DETACH); });
+        const auto unhook = qScopeGuard([] { FileOps::setBlockWrittenHook({}); });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::MoveToFolder, target);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, ENOENT);
+        QCOMPARE(contentsOf(path), QByteArray("photo"));
+    }
 };
 
-TESSARO_TEST_MAIN(TestFileDeleter)
+TESSARO_TEST_MAIN_WITH_CHILD(TestFileDeleter, runChild)
 #include "tst_TFileDeleter.moc"

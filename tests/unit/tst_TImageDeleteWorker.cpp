@@ -1,5 +1,7 @@
+#include "CopyLocks.h"
 #include "DeletionCheck.h"
 #include "DeletionRun.h"
+#include "FileLock.h"
 #include "FolderPair.h"
 #include "KeeperPlaces.h"
 #include "LongPath.h"
@@ -1266,6 +1268,110 @@ private slots:
         QVERIFY(runInThread(&after).done);
         QVERIFY(!QFileInfo::exists(copy));
         QVERIFY(QFileInfo::exists(keeper));
+    }
+
+    // Two running copies of the program hold one group {x, y}: one keeps x and removes y, the
+    // other keeps y and removes x, both at the same moment. Each reaches its removal only after
+    // its check, and there waits for the other (or for the other to keep its file): the locks
+    // its check took keep one of the two, so never are both gone. So for two folders.
+    void twoRunningCopiesNeverTakeBoth_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("folders");
+        const char* names[] = {"trash", "permanent", "move"};
+        for (bool folders : {false, true})
+            for (int method : {0, 1, 2})
+                QTest::addRow("%s, %s", names[method], folders ? "folders" : "files")
+                    << method << folders;
+    }
+    void twoRunningCopiesNeverTakeBoth()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, folders);
+        TempTree tree;
+        TrashContents::empty();
+        const QString x = folders ? tree.folder("x") : tree.file("x.bin", "the only bytes");
+        const QString y = folders ? tree.folder("y") : tree.file("y.bin", "the only bytes");
+        QStringList files = {x, y};
+        if (folders) {
+            files = {tree.file("x/f.bin", "the only bytes"),
+                     tree.file("y/f.bin", "the only bytes")};
+            TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
+        } else {
+            TFileData::instance()->setGroup("K", {x, y});
+        }
+
+        std::atomic<int> arrived{0};
+        std::atomic<int> ended{0};
+        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+            if (!files.contains(path))
+                return;
+            ++arrived;
+            const QDeadlineTimer deadline(10000);
+            while (arrived + ended < 2 && !deadline.hasExpired())
+                QThread::msleep(1);
+        });
+        const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
+
+        QThread threads[2];
+        TImageDeleteWorker workers[2];
+        for (int i = 0; i < 2; ++i) {
+            TImageDeleteWorker& worker = workers[i];
+            worker.deleteMode = method;
+            worker.targetFolder = tree.path(i == 0 ? "moved-by-one" : "moved-by-other");
+            (folders ? worker.dirs : worker.files) = {{"K", {x, y}}};
+            worker.selected = {{"K", {i == 0 ? y : x}}};
+            worker.moveToThread(&threads[i]);
+            connect(&threads[i], &QThread::started, &worker, &TImageDeleteWorker::doDelete);
+            connect(
+                &worker, &TImageDeleteWorker::finished, &threads[i],
+                [&ended, &thread = threads[i]] {
+                    ++ended;
+                    thread.quit();
+                },
+                Qt::DirectConnection);
+        }
+        for (QThread& thread : threads)
+            thread.start();
+        for (QThread& thread : threads)
+            QVERIFY(thread.wait(20000));
+
+        QVERIFY2(!existing(files).isEmpty(), "both copies are gone");
+        for (const QString& file : existing(files)) {
+            QFile kept(file);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("the only bytes"));
+        }
+    }
+
+    // Another running copy holds a lock on the file chosen here (it relies on it as its copy
+    // that stays) or on the copy that would keep it here (it is removing that copy): the file
+    // stays, and the user is told why.
+    void aFileAnotherCopyWorksOnStays_data() { addMethodRows(); }
+    void aFileAnotherCopyWorksOnStays()
+    {
+        QFETCH(int, method);
+        for (bool onTheKeeper : {false, true}) {
+            TempTree tree;
+            TrashContents::empty();
+            const QString keeper = tree.file("keeper.bin", "same"),
+                          chosen = tree.file("x.bin", "same");
+            TFileData::instance()->setGroup("K", {keeper, chosen});
+            const FileLock other = onTheKeeper ? FileLock::take(keeper, FileLock::Kind::Exclusive)
+                                               : FileLock::take(chosen, FileLock::Kind::Shared);
+            QCOMPARE(other.outcome(), FileLock::Outcome::Held);
+            TImageDeleteWorker worker;
+            worker.deleteMode = method;
+            worker.targetFolder = tree.path("moved");
+            worker.files = {{"K", {keeper, chosen}}};
+            worker.selected = {{"K", {chosen}}};
+            QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+            QVERIFY(runInThread(&worker).done);
+            QCOMPARE(existing({keeper, chosen}), QStringList({keeper, chosen}));
+            QCOMPARE(skipped.size(), 1);
+            QCOMPARE(skipped.first().at(1).toString(), CopyLocks::busyText());
+            QCOMPARE(TrashContents::originals(), QStringList());
+        }
     }
 
     void cancelBeforeStart()

@@ -1,5 +1,6 @@
 #include "FileOps.h"
 
+#include "AsideJournal.h"
 #include "HeldLock.h"
 #include "LongPath.h"
 #include "MountTable.h"
@@ -100,6 +101,19 @@ std::shared_ptr<const BlockWrittenHook> blockWrittenHook()
     return blockWritten;
 }
 
+std::shared_ptr<const MovedAsideHook> movedAside;
+
+void runMovedAsideHook(int folderFd, const QByteArray& aside)
+{
+    std::shared_ptr<const MovedAsideHook> hook;
+    {
+        QMutexLocker locker(&hookMutex);
+        hook = movedAside;
+    }
+    if (hook)
+        (*hook)(folderFd, aside);
+}
+
 const char partPrefix[] = ".tessaro-part-";
 
 // Part files that copies of this user left when they were killed. A copy holds a lock on its
@@ -154,6 +168,16 @@ struct Source
     const QByteArray& name;
 };
 
+// Whether a removal of a move's source that failed left the source under a private name: the
+// copy at d is then all that shows of it, and stays.
+bool keepsCopy(Failure* failure, const QByteArray& d)
+{
+    if (!failure || failure->keptAs.isEmpty())
+        return false;
+    failure->reason += QStringLiteral("; its copy %1 stays").arg(QFile::decodeName(d));
+    return true;
+}
+
 // Drops the source once the copy at d is complete, while the source is still what was copied;
 // undoes the copy otherwise. An entry renamed onto the source's name as it goes stays, and so
 // does the copy: the entry copied has left that name already, and the copy is all there is of it.
@@ -179,7 +203,9 @@ MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArra
     case RemoveResult::Failed:
         break;
     }
-    ::unlink(d.constData());
+    // A source that stays under its private name has its only visible copy at d.
+    if (!keepsCopy(failure, d))
+        ::unlink(d.constData());
     return MoveResult::Failed;
 }
 
@@ -540,7 +566,8 @@ MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, 
         // As for a copy: an entry renamed onto the source's name meanwhile stays.
         if (removeSeen(s.folderFd, s.name, linked, failure) != RemoveResult::Failed)
             return MoveResult::Moved;
-        ::unlinkat(toFd, toName.constData(), 0);
+        if (!keepsCopy(failure, d))
+            ::unlinkat(toFd, toName.constData(), 0);
         return MoveResult::Failed;
     }
     const int error = errno;
@@ -558,12 +585,18 @@ MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, 
 
 // A step that found "no such entry" while both the source and the destination's folder are
 // there: the file system cannot hold the name (a FAT or exFAT stick and a name with ':', '?' and
-// the like, as FUSE's exFAT answers).
-bool nameRefused(const Source& s, int toFd)
+// the like, as FUSE's exFAT answers). The folder must still be the one its path names: one held
+// open on a drive unmounted meanwhile still shows itself whole.
+bool nameRefused(const Source& s, int toFd, const QByteArray& destination)
 {
     struct stat st;
+    struct stat held;
+    struct stat named;
+    const qsizetype slash = destination.lastIndexOf('/');
     return ::fstatat(s.folderFd, s.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(toFd, &st) == 0 && st.st_nlink > 0;
+           ::fstat(toFd, &held) == 0 && held.st_nlink > 0 && slash >= 0 &&
+           LongPath::stat(slash == 0 ? QByteArray("/") : destination.left(slash), &named) == 0 &&
+           FileId::of(held) == FileId::of(named);
 }
 
 bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QString* reason)
@@ -660,52 +693,90 @@ bool moveBack(int folderFd, const QByteArray& aside, const QByteArray& name)
     return errno != EEXIST && moveAside(folderFd, aside, name);
 }
 
+// Where the entry cannot move aside, it goes by its name, once it is still the one meant there.
+RemoveResult removeByName(int folderFd, const QByteArray& name,
+                          const std::function<bool(const QByteArray& at)>& still, Failure* failure)
+{
+    if (!still(name)) {
+        if (::faccessat(folderFd, name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) != 0 &&
+            errno == ENOENT)
+            return RemoveResult::Gone;
+        failMove(failure, QStringLiteral("it is not the entry that was checked"));
+        return RemoveResult::Changed;
+    }
+    if (::unlinkat(folderFd, name.constData(), 0) == 0)
+        return RemoveResult::Removed;
+    if (errno == ENOENT)
+        return RemoveResult::Gone;
+    failMoveErrno(failure, errno);
+    return RemoveResult::Failed;
+}
+
+// A refusal of the move aside that still lets the entry go by its name: a full FAT or exFAT
+// stick has no room for one more name, and a full stick is where files are removed to make
+// room; a camera's or phone's file system may remove but rename nothing.
+bool takesNoNewName(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EPERM || error == ENOSYS ||
+           error == EOPNOTSUPP;
+}
+
 // Moves the entry aside, judges it there with `still` (given the name it is judged under), and
-// removes it or puts it back.
+// removes it or puts it back. The move is recorded first, so that an entry a cut-off step leaves
+// under its private name is given back later; where it cannot be recorded, it never moves aside.
 RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
-                           const std::function<bool(const QByteArray& at)>& still, Failure* failure)
+                           const std::function<bool(const QByteArray& at)>& still, Failure* failure,
+                           bool ownFile)
 {
     QByteArray aside;
+    qint64 ticket = -1;
     for (int attempt = 0;; ++attempt) {
         aside = asideName();
+        ticket = AsideJournal::note(folderFd, name, aside, ownFile);
+        if (ticket < 0) {
+            splog_d(QStringLiteral("[FileOps]: %1 goes by its name: its move aside cannot be "
+                                   "recorded")
+                        .arg(QFile::decodeName(name)));
+            return removeByName(folderFd, name, still, failure);
+        }
         if (moveAside(folderFd, name, aside))
             break;
         const int error = errno;
+        AsideJournal::settled(ticket);
         if (error == ENOENT)
             return RemoveResult::Gone;
-        if (error == ENOSPC || error == EDQUOT) {
-            // A full FAT or exFAT stick has no room for one more name, and a full stick is where
-            // files are removed to make room: the entry goes by its name, once it is still the
-            // one meant there.
-            if (!still(name)) {
-                failMove(failure, QStringLiteral("it is not the entry that was checked"));
-                return RemoveResult::Changed;
-            }
-            if (::unlinkat(folderFd, name.constData(), 0) == 0)
-                return RemoveResult::Removed;
-            failMoveErrno(failure, errno);
-            return RemoveResult::Failed;
-        }
+        if (takesNoNewName(error))
+            return removeByName(folderFd, name, still, failure);
         if (error != EEXIST || attempt == 3) {
             failMoveErrno(failure, error);
             return RemoveResult::Failed;
         }
     }
+    runMovedAsideHook(folderFd, aside);
     const bool wanted = still(aside);
     int error = 0;
     QString why;
     if (wanted) {
-        if (::unlinkat(folderFd, aside.constData(), 0) == 0)
+        if (::unlinkat(folderFd, aside.constData(), 0) == 0) {
+            AsideJournal::settled(ticket);
             return RemoveResult::Removed;
+        }
         error = errno;
         why = SystemErrorText::reason(error);
     } else {
         why = QStringLiteral("it is not the entry that was checked");
     }
-    if (!moveBack(folderFd, aside, name))
-        why += QStringLiteral("; it stays as %1").arg(QFile::decodeName(aside));
-    failMove(failure, why, error);
-    return wanted ? RemoveResult::Failed : RemoveResult::Changed;
+    if (moveBack(folderFd, aside, name)) {
+        AsideJournal::settled(ticket);
+        failMove(failure, why, error);
+        return wanted ? RemoveResult::Failed : RemoveResult::Changed;
+    }
+    // Whatever it is, it is out of sight now: never reported as one that stays.
+    const QString keptAs = AsideJournal::strand(ticket);
+    failMove(failure, why + QStringLiteral("; it stays as %1").arg(keptAs), error);
+    if (failure)
+        failure->keptAs = keptAs;
+    return RemoveResult::Failed;
 }
 
 } // namespace
@@ -714,6 +785,12 @@ void setBlockWrittenHook(BlockWrittenHook hook)
 {
     QMutexLocker locker(&hookMutex);
     blockWritten = hook ? std::make_shared<const BlockWrittenHook>(std::move(hook)) : nullptr;
+}
+
+void setMovedAsideHook(MovedAsideHook hook)
+{
+    QMutexLocker locker(&hookMutex);
+    movedAside = hook ? std::make_shared<const MovedAsideHook>(std::move(hook)) : nullptr;
 }
 
 MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
@@ -760,14 +837,15 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
     } else {
         failMoveErrno(failure, error);
     }
-    if (result == MoveResult::Failed && failure && failure->error == ENOENT && nameRefused(s, toFd))
+    if (result == MoveResult::Failed && failure && failure->error == ENOENT &&
+        nameRefused(s, toFd, d))
         failMoveErrno(failure, EILSEQ);
     ::close(toFd);
     return result;
 }
 
 RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
-                            const std::function<bool(int fd)>& still, QString* reason)
+                            const std::function<bool(int fd)>& still, QString* reason, bool ownFile)
 {
     Failure failure;
     RemoveResult result = RemoveResult::Failed;
@@ -782,7 +860,7 @@ RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
                        arrived.st_dev == opened.st_dev && arrived.st_ino == opened.st_ino &&
                        still(fd);
             },
-            &failure);
+            &failure, ownFile);
     }
     if (reason)
         *reason = failure.reason;
@@ -800,7 +878,40 @@ RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& 
             return ::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                    held.sameAfterMove(st) && held.sameHead(folderFd, aside.constData());
         },
-        failure);
+        failure, false);
+}
+
+GiveBack giveBack(const QByteArray& folder, const QByteArray& aside, const QByteArray& name,
+                  bool ownFile)
+{
+    const int folderFd = LongPath::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return GiveBack::Failed;
+    GiveBack result = GiveBack::Failed;
+    struct stat st;
+    if (::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            result = GiveBack::Gone;
+    } else if (ownFile) {
+        // Recorded as the program's own when it moved: nobody else knows the private name.
+        if (!S_ISREG(st.st_mode))
+            errno = EINVAL;
+        else if (::unlinkat(folderFd, aside.constData(), 0) == 0)
+            result = GiveBack::Done;
+    } else if (moveBack(folderFd, aside, name)) {
+        result = GiveBack::Done;
+    } else if (errno == EEXIST) {
+        // On a stick an empty file holds the private name before the entry moves onto it: one
+        // cut off there holds nothing, and the entry never left its name.
+        result = S_ISREG(st.st_mode) && st.st_size == 0 &&
+                         ::unlinkat(folderFd, aside.constData(), 0) == 0
+                     ? GiveBack::Done
+                     : GiveBack::NameTaken;
+    }
+    const int error = errno;
+    ::close(folderFd);
+    errno = error;
+    return result;
 }
 
 bool removeTree(const QString& folder, QString* reason)

@@ -27,6 +27,9 @@ struct Failure
     // A move to the trash failed before the entry moved: its drive has no trash folder this
     // user may use (none may be made at its top, or the one there is not this user's).
     bool noTrash = false;
+    // Where the entry lies when it could be neither removed nor given its name back: under a
+    // private name, recorded so that it is given back later.
+    QString keptAs;
 };
 
 // Moves the entry `name` of the folder open as `folderFd` to destination without ever replacing
@@ -48,6 +51,12 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
 using BlockWrittenHook = std::function<void(qint64 written)>;
 void setBlockWrittenHook(BlockWrittenHook hook);
 
+// Called on the removing thread right after an entry moved aside under its private name, with
+// the folder held open and that name, before the entry is judged there; tests cut a removal off
+// at that moment with it. An empty function removes it.
+using MovedAsideHook = std::function<void(int folderFd, const QByteArray& aside)>;
+void setMovedAsideHook(MovedAsideHook hook);
+
 enum class RemoveResult {
     Removed,
     Changed, // the entry there is not (or no longer) the one asked for; it stays at the name
@@ -63,9 +72,24 @@ enum class RemoveResult {
 RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& seen,
                         Failure* failure);
 
-// The same for the file open as fd, while `still(fd)` holds.
+// The same for the file open as fd, while `still(fd)` holds. An `ownFile` (a lock or part file
+// of the program's own) left under its private name by a step cut off is later removed, never
+// given back.
 RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
-                            const std::function<bool(int fd)>& still, QString* reason);
+                            const std::function<bool(int fd)>& still, QString* reason,
+                            bool ownFile = false);
+
+enum class GiveBack {
+    Done,      // back under its name, or removed where it is a file of the program's own
+    Gone,      // nothing lies at the private name any more
+    NameTaken, // something else has its name now; it stays where it is
+    Failed,    // errno says why
+};
+
+// Gives the entry moved aside to `aside` in `folder` its name back, replacing nothing, or
+// removes it where it is a file of the program's own (`ownFile`) and this user's.
+GiveBack giveBack(const QByteArray& folder, const QByteArray& aside, const QByteArray& name,
+                  bool ownFile);
 
 // Removes a folder with everything in it. Links inside are removed as links, and nothing on
 // another file system or bind mount below it is touched. A mount point itself is refused.

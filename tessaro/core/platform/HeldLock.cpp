@@ -77,7 +77,7 @@ bool HeldLock::removeIfLeft(const QByteArray& path, const std::function<void()>&
             alsoRemove();
         // What goes is the file held, never one renamed onto its name meanwhile.
         FileOps::removeOpenFile(
-            folderFd, name, fd, [](int) { return true; }, nullptr);
+            folderFd, name, fd, [](int) { return true; }, nullptr, true);
     }
     if (fd >= 0)
         ::close(fd);

@@ -38,6 +38,8 @@ QString SystemErrorText::reason(int error)
         return tr("the name or the path is too long");
     case EILSEQ:
         return tr("the drive cannot hold a name like this one");
+    case ENOTCONN:
+        return tr("the drive is no longer connected");
     default:
         break;
     }

@@ -16,6 +16,10 @@ struct CheckedFolder
     {
         QString path;
         EntryState state;
+        // For a file that goes while a folder that stays holds its bytes: the file there that
+        // was compared with it, as it was listed; empty when none.
+        QString keeper = {};
+        EntryState keeperState = {};
 
         static Entry of(const QString& path, const struct stat& st)
         {

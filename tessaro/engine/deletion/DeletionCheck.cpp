@@ -1,12 +1,14 @@
 #include "DeletionCheck.h"
 
 #include "ClearedFolders.h"
+#include "CopyLocks.h"
 #include "FileOps.h"
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
 #include "LeftRemovals.h"
 #include "LongPath.h"
 #include "RemovalRights.h"
+#include "SystemErrorText.h"
 #include "TFileData.h"
 #include "TImageRead.h"
 #include "TUtils.h"
@@ -19,6 +21,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,7 +156,7 @@ QString notAsScanned(const QString& folder, const Tree& tree)
 QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
                                     const QStringList& members, const QSet<QString>& chosenAnywhere,
                                     const QSet<QString>& chosenHere,
-                                    const std::atomic<bool>* cancelled)
+                                    const std::atomic<bool>* cancelled, CopyLocks* locks)
 {
     TFileData* store = TFileData::instance();
     if (store->isFolderGroup(key))
@@ -194,17 +197,31 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
         return QCoreApplication::translate("DeletionCheck", "not a member of its group");
     if (const QString why = notAsFound(path); !why.isEmpty())
         return why;
+    CopyLocks own;
+    CopyLocks& held = locks ? *locks : own;
+    if (const QString why = held.holdGoing(path); !why.isEmpty())
+        return why;
     if (isEntry)
-        return everyOtherSettled ? QString() : similarReason(key, path, keepers);
+        return everyOtherSettled ? QString() : similarReason(key, path, keepers, held);
 
     QString reason =
         QCoreApplication::translate("DeletionCheck", "no copy that stays in the group");
+    QString busy;
     for (const QString& copy : copies) {
         if (copy == path || !keepers.contains(copy))
             continue;
         QString why;
-        if (FileOps::sameContents(path, copy, cancelled, &why))
-            return {};
+        if (!held.holdKeeper(copy, &why)) {
+            (why == CopyLocks::busyText() ? busy : reason) = why;
+            continue;
+        }
+        if (FileOps::sameContents(path, copy, cancelled, &why)) {
+            // Held from here until the removal has ended; one moved meanwhile keeps nothing.
+            if (held.stillHeld())
+                return {};
+            why = SystemErrorText::reason(ENOENT);
+        }
+        held.release(copy);
         reason =
             QCoreApplication::translate("DeletionCheck", "%1 is no longer an identical copy (%2)")
                 .arg(copy, why);
@@ -212,8 +229,8 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     // No copy that stays holds these bytes: only a choice of every copy, which was asked about,
     // lets them go.
     if (!agreed)
-        return reason;
-    return everyOtherSettled ? QString() : similarReason(key, path, keepers);
+        return busy.isEmpty() ? reason : busy;
+    return everyOtherSettled ? QString() : similarReason(key, path, keepers, held);
 }
 
 bool DeletionCheck::losesEveryCopy(const QStringList& copies, const QSet<QString>& chosen)
@@ -274,7 +291,7 @@ QString DeletionCheck::notAsFound(const QString& path)
 }
 
 QString DeletionCheck::similarReason(const QString& key, const QString& path,
-                                     const QStringList& keepers)
+                                     const QStringList& keepers, CopyLocks& locks)
 {
     if (keepers.isEmpty())
         return QCoreApplication::translate("DeletionCheck", "no picture that stays in the group");
@@ -287,15 +304,25 @@ QString DeletionCheck::similarReason(const QString& key, const QString& path,
                              "that stays");
     const double threshold =
         ImageCompareThread::effectiveThreshold(basis.threshold, basis.usePHash);
+    QString busy;
     for (const QString& keeper : keepers) {
         struct stat st;
         if (!isRegularFile(keeper, st) || (st.st_dev == self.st_dev && st.st_ino == self.st_ino))
             continue;
+        QString why;
+        if (!locks.holdKeeper(keeper, &why)) {
+            busy = why;
+            continue;
+        }
         const cv::Mat other = featureOf(keeper, basis.usePHash);
         if (!other.empty() &&
-            ImageFeatures::compareFeatures(basis.usePHash, feature, other) >= threshold)
+            ImageFeatures::compareFeatures(basis.usePHash, feature, other) >= threshold &&
+            locks.stillHeld())
             return {};
+        locks.release(keeper);
     }
+    if (!busy.isEmpty())
+        return busy;
     return QCoreApplication::translate(
         "DeletionCheck", "it is no longer similar to a picture that stays in the group");
 }
@@ -356,6 +383,7 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
     // Every folder that can stay is chosen here: the user was asked about losing them all.
     QSet<QString> going = chosenHere;
     going.insert(path);
+    QHash<QString, CheckedFolder::Entry> keptBy; // file -> the file that keeps its bytes
     if (losesEveryCopy(folders, going)) {
         reason = notAsScanned(path, tree);
     } else {
@@ -364,7 +392,8 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
             // A folder in a trash or another user's may go at any time: it keeps nothing.
             if (chosenAnywhere.contains(keeper) || !canStay(keeper))
                 continue;
-            const QString why = notHeld(path, tree, keeper, cancelled);
+            keptBy.clear();
+            const QString why = notHeld(path, tree, keeper, cancelled, &keptBy);
             if (why.isEmpty()) {
                 reason.clear();
                 break;
@@ -374,8 +403,14 @@ QString DeletionCheck::folderReasonToKeep(const QString& path, const QStringList
                          .arg(keeper, why);
         }
     }
-    if (reason.isEmpty() && checked)
+    if (reason.isEmpty() && checked) {
         *checked = {path, tree.self.state, tree.entries, tree.subfolders};
+        for (CheckedFolder::Entry& entry : checked->entries) {
+            const CheckedFolder::Entry keeper = keptBy.value(entry.path);
+            entry.keeper = keeper.path;
+            entry.keeperState = keeper.state;
+        }
+    }
     return reason;
 }
 
@@ -390,7 +425,8 @@ QString DeletionCheck::folderNotHeld(const QString& folder, const QString& keepe
 }
 
 QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const QString& keeper,
-                               const std::atomic<bool>* cancelled)
+                               const std::atomic<bool>* cancelled,
+                               QHash<QString, CheckedFolder::Entry>* keptBy)
 {
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     const QString realKeeper = QFileInfo(keeper).canonicalFilePath();
@@ -401,6 +437,9 @@ QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const
         return QCoreApplication::translate("DeletionCheck", "one folder lies in the other");
 
     const Tree kept = listTree(keeper);
+    QHash<QString, CheckedFolder::Entry> keptState;
+    for (const CheckedFolder::Entry& entry : kept.entries)
+        keptState.insert(entry.path, entry);
     // Only a copy that can stay holds anything, as for single files: not one in the Trash of
     // the folder that stays, nor another user's, nor one another user may take away. Each is
     // itself, a link as a link.
@@ -433,10 +472,15 @@ QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const
             QString why;
             return FileOps::sameContents(file, candidate, cancelled, &why);
         };
-        if (std::any_of(candidates.cbegin(), candidates.cend(), [&](const QString& candidate) {
-                return staying(candidate) && same(candidate);
-            }))
+        if (const auto keeps = std::find_if(
+                candidates.cbegin(), candidates.cend(),
+                [&](const QString& candidate) { return staying(candidate) && same(candidate); });
+            keeps != candidates.cend()) {
+            // Its removal relies on that file: it is held as it was listed, until the file goes.
+            if (keptBy)
+                keptBy->insert(file, keptState.value(*keeps));
             continue;
+        }
         // Said apart for the user: a copy is there, but it may go.
         if (std::any_of(candidates.cbegin(), candidates.cend(), [&](const QString& candidate) {
                 return !staying(candidate) && same(candidate);

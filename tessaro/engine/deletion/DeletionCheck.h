@@ -3,6 +3,9 @@
 #include "CheckedFolder.h"
 #include "Trash.h"
 
+class CopyLocks;
+
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -37,10 +40,14 @@ public:
     //   where another user may take it away.
     // - It is a folder of a folder group, and no folder that stays holds every file of it, each
     //   in a copy that can stay.
+    // - Another running copy of the program holds a lock on it or on the copy that would keep
+    //   it. The locks this check takes are handed to `locks`, to be held until the removal has
+    //   ended (CopyLocks).
     static QString reasonToKeep(const QString& key, const QString& path, const QStringList& members,
                                 const QSet<QString>& chosenAnywhere,
                                 const QSet<QString>& chosenHere,
-                                const std::atomic<bool>* cancelled = nullptr);
+                                const std::atomic<bool>* cancelled = nullptr,
+                                CopyLocks* locks = nullptr);
 
     // The files of a group's members (`members` as stored) that count as its copies: a similar
     // picture is no copy, so only a group of nothing but similar pictures counts them. A
@@ -91,9 +98,10 @@ public:
 
 private:
     static QString notHeld(const QString& folder, const Tree& removed, const QString& keeper,
-                           const std::atomic<bool>* cancelled);
+                           const std::atomic<bool>* cancelled,
+                           QHash<QString, CheckedFolder::Entry>* keptBy = nullptr);
     static QString diskReason(const QString& path, bool folder = false);
     static QString notAsFound(const QString& path);
     static QString similarReason(const QString& key, const QString& path,
-                                 const QStringList& keepers);
+                                 const QStringList& keepers, CopyLocks& locks);
 };

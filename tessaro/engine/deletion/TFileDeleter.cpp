@@ -1,6 +1,7 @@
 #include "TFileDeleter.h"
 
 #include "AppGlobals.h"
+#include "CopyLocks.h"
 #include "FileOps.h"
 #include "FreeName.h"
 #include "LongPath.h"
@@ -108,12 +109,17 @@ At openAt(const QString& path)
 // What one step did to an entry.
 struct Step
 {
-    enum Outcome { Done, Changed, Failed };
+    // Gone: nothing lay at the name when it was to go (another program took it away).
+    enum Outcome { Done, Changed, Busy, Gone, Failed };
     Outcome outcome = Done;
     int code = Done;
     int error = 0;
+    QString keptAs = {}; // where it lies under a private name, when it could not be given back
 
-    static Step failed(int code, int error) { return {Failed, code, error}; }
+    static Step failed(int code, int error, const QString& keptAs = {})
+    {
+        return {Failed, code, error, keptAs};
+    }
     static Step stopped() { return {Failed, Cancelled, 0}; }
 };
 
@@ -142,7 +148,7 @@ Step fromMove(FileOps::MoveResult result, const FileOps::Failure& failure, const
         return {Step::Changed, Done, 0};
     default:
         logFailure(what, failure.reason, at.path);
-        return Step::failed(failure.noTrash ? NoTrash : code, failure.error);
+        return Step::failed(failure.noTrash ? NoTrash : code, failure.error, failure.keptAs);
     }
 }
 
@@ -161,8 +167,10 @@ Step removePermanently(const At& at, Kind kind, const EntryState& seen)
     FileOps::Failure failure;
     switch (FileOps::removeSeen(at.folderFd, at.name, seen, &failure)) {
     case FileOps::RemoveResult::Removed:
-    case FileOps::RemoveResult::Gone:
         return {};
+    case FileOps::RemoveResult::Gone:
+        splog_d(QStringLiteral("[TFileDeleter]: %1 was no longer there").arg(at.path));
+        return {Step::Gone, Done, 0};
     case FileOps::RemoveResult::Changed:
         splog_d(QStringLiteral("[TFileDeleter]: Kept %1: %2").arg(at.path, failure.reason));
         return {Step::Changed, Done, 0};
@@ -170,7 +178,7 @@ Step removePermanently(const At& at, Kind kind, const EntryState& seen)
         break;
     }
     logFailure(QStringLiteral("Delete"), failure.reason, at.path);
-    return Step::failed(Failed, failure.error);
+    return Step::failed(Failed, failure.error, failure.keptAs);
 }
 
 // Trashes or fails; nothing here ever falls back to removing the entry for good. Another
@@ -236,13 +244,23 @@ Step moveToFolder(const At& at, const QString& targetFolder, Kind kind, const En
     }
 }
 
-DeleteResult failure(DeleteResult result, int code, const QString& message, int error = 0)
+DeleteResult failure(DeleteResult result, int code, const QString& message, int error = 0,
+                     const QString& keptAs = {})
 {
     result.ok = false;
     result.code = code;
     result.message = message;
     result.error = error;
+    result.keptAs = keptAs;
     return result;
+}
+
+// What a removal of a checked entry that found nothing at its name reports: it was not removed,
+// and lives on wherever another program took it.
+DeleteResult vanished(const DeleteResult& done)
+{
+    return failure(done, Vanished,
+                   QCoreApplication::translate("DeletionCheck", "the file is gone"));
 }
 
 void runBeforeDeleteHook(const QString& path)
@@ -398,10 +416,29 @@ private:
     QList<Open> line;
 };
 
-// One checked entry of a folder, by method, only while it is still the entry compared.
-Step removeChecked(const At& at, const EntryState& state, int method, const QString& moveTo,
-                   const std::atomic<bool>* cancelled)
+// Locks a checked file of a folder as one that goes, and the file that keeps its bytes as one
+// that stays, that file still as it was compared (CopyLocks): held until the step has ended.
+Step::Outcome lockChecked(const CheckedFolder::Entry& entry, CopyLocks& locks)
 {
+    QString why = locks.holdGoing(entry.path);
+    if (why.isEmpty() && !entry.keeper.isEmpty())
+        locks.holdKeeper(entry.keeper, &why);
+    if (why == CopyLocks::busyText())
+        return Step::Busy;
+    if (!why.isEmpty())
+        return Step::Changed;
+    struct stat kept;
+    if (!entry.keeper.isEmpty() && (LongPath::lstat(QFile::encodeName(entry.keeper), &kept) != 0 ||
+                                    !entry.keeperState.unchanged(kept) || !locks.stillHeld()))
+        return Step::Changed;
+    return Step::Done;
+}
+
+// One checked entry of a folder, by method, only while it is still the entry compared.
+Step removeChecked(const At& at, const CheckedFolder::Entry& entry, int method,
+                   const QString& moveTo, const std::atomic<bool>* cancelled)
+{
+    const EntryState& state = entry.state;
     struct stat st;
     if (::fstatat(at.folderFd, at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
@@ -410,11 +447,17 @@ Step removeChecked(const At& at, const EntryState& state, int method, const QStr
     }
     if (!state.unchanged(st) || !state.sameHead(at.folderFd, at.name.constData()))
         return {Step::Changed, Done, 0};
+    CopyLocks locks;
+    if (S_ISREG(st.st_mode))
+        if (const Step::Outcome locked = lockChecked(entry, locks); locked != Step::Done)
+            return {locked, Done, 0};
     if (heard(cancelled))
         return Step::stopped();
     switch (method) {
     case Permanent:
-        return removePermanently(at, Kind::File, state);
+        if (const Step step = removePermanently(at, Kind::File, state); step.outcome != Step::Gone)
+            return step;
+        return {}; // gone already: nothing of it is lost
     case RecycleBin:
         return moveToRecycleBin(at, st.st_uid, &state, cancelled);
     default: {
@@ -446,8 +489,13 @@ bool removeEmptyFolders(const QString& folder, QStringList below)
 }
 
 // Something that stays in a folder kept in part, for the user.
-QString keptInPart(const QString& folder, const QString& changed)
+QString keptInPart(const QString& folder, const QString& changed, const QString& busy)
 {
+    if (!busy.isEmpty())
+        return QCoreApplication::translate("TFileDeleter",
+                                           "The folder was kept in part: another program is "
+                                           "working on %1 or its copy, and it stays in it.")
+            .arg(busy);
     if (!changed.isEmpty())
         return QCoreApplication::translate("TFileDeleter",
                                            "The folder was kept in part: %1 changed after it was "
@@ -480,13 +528,20 @@ QString changedText(bool folder)
 
 DeleteResult fromStep(const DeleteResult& done, const Step& step, bool folder)
 {
-    if (step.outcome == Step::Done)
+    switch (step.outcome) {
+    case Step::Done:
         return done;
-    if (step.outcome == Step::Changed)
+    case Step::Gone:
+        return vanished(done);
+    case Step::Changed:
+    case Step::Busy:
         return failure(done, Changed, changedText(folder));
+    case Step::Failed:
+        break;
+    }
     if (step.code == Cancelled)
         return failure(done, Cancelled, QStringLiteral("Cancelled"));
-    return failure(done, step.code, folder ? folderFailed : fileFailed, step.error);
+    return failure(done, step.code, folder ? folderFailed : fileFailed, step.error, step.keptAs);
 }
 
 } // namespace
@@ -522,7 +577,7 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
     Kind kind = Kind::Missing;
     uid_t owner = 0;
     if (const std::optional<DeleteResult> stop = stopBefore(done, expect, false, &kind, &owner))
-        return *stop;
+        return checked && kind == Kind::Missing ? vanished(done) : *stop;
     const bool folder = kind == Kind::Folder;
     if (heard(cancelled))
         return fromStep(done, Step::stopped(), folder);
@@ -542,9 +597,10 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
     // Looked at again in the folder held open: what goes is what is there now.
     struct stat st;
     if (::fstatat(at.folderFd, at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT
-                   ? done
-                   : fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, at), folder);
+        return errno != ENOENT
+                   ? fromStep(done, failedErrno(QStringLiteral("Delete"), Failed, at), folder)
+               : checked ? vanished(done)
+                         : done;
     if (checked ? !checked->unchanged(st) || !checked->sameHead(at.folderFd, at.name.constData())
                 : (kind == Kind::File) != S_ISREG(st.st_mode) ||
                       (kind == Kind::Folder) != S_ISDIR(st.st_mode)) {
@@ -555,9 +611,11 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
     if (heard(cancelled))
         return fromStep(done, Step::stopped(), folder);
     switch (method) {
-    case Permanent:
-        return fromStep(done, removePermanently(at, kind, checked ? *checked : EntryState::of(st)),
-                        folder);
+    case Permanent: {
+        const Step step = removePermanently(at, kind, checked ? *checked : EntryState::of(st));
+        // Without a check behind it, a path with nothing at it counts as removed.
+        return step.outcome == Step::Gone && !checked ? done : fromStep(done, step, folder);
+    }
     case MoveToFolder:
         return fromStep(done, moveToFolder(at, targetFolder, kind, checked, cancelled), folder);
     default:
@@ -620,6 +678,7 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
     QSet<QString> holding; // recorded folders that held a checked entry
     Step failed;
     QString changed;
+    QString busy;
     bool stopped = false;
     for (const CheckedFolder::Entry& entry : std::as_const(entries)) {
         if (heard(cancelled)) {
@@ -637,7 +696,7 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
         const Step step =
             at.folderFd < 0
                 ? Step{Step::Changed, Done, 0}
-                : removeChecked(at, entry.state, method,
+                : removeChecked(at, entry, method,
                                 moveTo.isEmpty() ? QString() : moveTo + QLatin1Char('/') + relative,
                                 cancelled);
         if (step.outcome == Step::Failed && step.code == Cancelled) {
@@ -646,6 +705,8 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
         }
         if (step.outcome == Step::Changed && changed.isEmpty())
             changed = entry.path;
+        if (step.outcome == Step::Busy && busy.isEmpty())
+            busy = entry.path;
         if (step.outcome == Step::Failed)
             failed = step;
     }
@@ -676,7 +737,7 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
         return failure(done, Cancelled, QStringLiteral("Cancelled"));
     if (failed.outcome == Step::Failed)
         return failure(done, failed.code, folderFailed, failed.error);
-    return failure(done, KeptInPart, keptInPart(path, changed));
+    return failure(done, KeptInPart, keptInPart(path, changed, busy));
 }
 
 } // namespace TFileDeleter

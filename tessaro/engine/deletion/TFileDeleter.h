@@ -15,6 +15,9 @@ struct DeleteResult
     int code = 0;
     QString message;
     int error = 0; // the system's error number when it refused the step that failed
+    // Where the entry lies under a private name, when it could be neither removed nor given its
+    // name back; it is given back later (LeftAsides).
+    QString keptAs = {};
 };
 
 // Removes local files and folders by the removal method of the preferences. Stateless: the
@@ -41,6 +44,7 @@ enum Code {
     Protected = 14,  // a file-system root, the home or data folder, or a folder holding one
     Cancelled = 15,  // stopped by `cancelled` before anything more was removed
     NoTrash = 16,    // its drive has no trash this user may use; it stays where it is
+    Vanished = 17,   // a checked entry no longer lay at its name: nothing was removed
 };
 
 // What a caller takes path to be: a member of a file group is removed only while it is a file.
@@ -56,7 +60,8 @@ enum class Expect {
 // `cancelled` stops a copy to another file system midway, leaving the source as it was. The
 // entry is looked at again and removed, trashed or moved by its name in its folder held open;
 // with `checked` (the entry as it was when the check began), only while it is still that entry,
-// unchanged (else Changed). A set `cancelled` is looked at again after every step that may wait
+// unchanged (else Changed), and when nothing lies there any more that is no removal (Vanished).
+// A set `cancelled` is looked at again after every step that may wait
 // on a disk and right before the entry goes: once it is heard nothing is removed (Cancelled).
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
                          Expect expect = Expect::AnyKind,

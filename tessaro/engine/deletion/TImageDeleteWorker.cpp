@@ -1,6 +1,8 @@
 #include "TImageDeleteWorker.h"
 
+#include "CopyLocks.h"
 #include "DeletionCheck.h"
+#include "LeftAsides.h"
 #include "LeftRemovals.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
@@ -72,6 +74,9 @@ void TImageDeleteWorker::checkEveryCopy()
 {
     int lost = 0;
     try {
+        // Before anything more goes: such an entry is out of the user's sight, and no copy.
+        if (const QString left = LeftAsides::text(LeftAsides::giveBack()); !left.isEmpty())
+            emit notGivenBack(left);
         // A group's copies (or folders), never its similar pictures: a picture that stays keeps
         // no copy.
         Tables copies;
@@ -183,6 +188,8 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
     // A folder goes only as the files its check compared.
     CheckedFolder checked;
     EntryState before;
+    // Taken by the check, held until the removal has ended.
+    CopyLocks locks;
     const auto letGo = qScopeGuard([this] {
         const std::lock_guard lock(ledger->lock);
         ledger->inHand.clear();
@@ -220,7 +227,7 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
             return taken(store, groups, key, member, path, entries);
         const QString why =
             fileGroups ? DeletionCheck::reasonToKeep(key, path, members, chosenPaths, chosenHere,
-                                                     &cancelled)
+                                                     &cancelled, &locks)
                        : DeletionCheck::folderReasonToKeep(path, members, chosenPaths, chosenHere,
                                                            &cancelled, &checked);
         if (!why.isEmpty()) {
@@ -242,10 +249,10 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
         } else if (result.code == TFileDeleter::KeptInPart) {
             log(QStringLiteral("Kept in part %1: %2").arg(path, result.message));
             emit keptInPart(path, result.message);
-        } else if (result.code == TFileDeleter::Changed) {
+        } else if (result.code == TFileDeleter::Changed || result.code == TFileDeleter::Vanished) {
             skip(path, result.message);
         } else {
-            emit deletionFailed(path, result.code, result.error);
+            emit deletionFailed(path, result.code, result.error, result.keptAs);
         }
         return false;
     }

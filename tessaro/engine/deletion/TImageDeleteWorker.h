@@ -74,8 +74,12 @@ signals:
     // A selected path that was left in place, and why.
     void deletionSkipped(QString path, QString reason);
     // A selected path the removal itself failed on, with the remover's code and the system's
-    // error number (0 when the system gave none).
-    void deletionFailed(QString path, int code, int error);
+    // error number (0 when the system gave none), and where it lies under a private name when
+    // it could be neither removed nor given its name back (empty otherwise).
+    void deletionFailed(QString path, int code, int error, QString keptAs);
+    // What entries earlier steps left under a private name could not be given back, for the user
+    // (LeftAsides::text); sent before everyCopyChecked.
+    void notGivenBack(QString text);
     // A selected folder whose checked files went while what else it held stays, with it.
     void keptInPart(QString path, QString reason);
     // How many groups of the selection would lose every copy that can stay (checkEveryCopy).
@@ -84,7 +88,8 @@ signals:
                   QHash<QString, QStringList> selected);
 
 public slots:
-    // The facts for the question before a deletion that leaves a group without a copy.
+    // Gives back what earlier steps left under a private name, then gathers the facts for the
+    // question before a deletion that leaves a group without a copy.
     void checkEveryCopy();
     void doDelete();
     void setCancelled();

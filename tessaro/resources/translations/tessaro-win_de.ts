@@ -160,6 +160,10 @@
         <source>%1 does not hold everything this folder holds (%2)</source>
         <translation>%1 enthält nicht alles, was dieser Ordner enthält (%2)</translation>
     </message>
+    <message>
+        <source>another program is working on this file or its copy</source>
+        <translation>ein anderes Programm arbeitet an dieser Datei oder ihrer Kopie</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -447,6 +451,37 @@
     <message>
         <source>%1 is added.</source>
         <translation>%1 wurde bereits hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>LeftAsides</name>
+    <message>
+        <source>another item has its name now</source>
+        <translation>ein anderes Element trägt jetzt seinen Namen</translation>
+    </message>
+    <message>
+        <source>Files Not Put Back</source>
+        <translation>Nicht zurückgelegte Dateien</translation>
+    </message>
+    <message>
+        <source>%1
+is at %2 (%3)</source>
+        <translation>%1
+liegt unter %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</source>
+        <translation>
+            <numerusform>Diese Datei war im Begriff, entfernt zu werden, als das Programm endete oder ihr Laufwerk getrennt wurde, und konnte noch nicht unter ihrem Namen zurückgelegt werden. Sie ist weiterhin vorhanden, unter einem verborgenen Namen; das Programm versucht es beim nächsten Start und vor dem nächsten Löschen erneut.</numerusform>
+            <numerusform>Diese Dateien waren im Begriff, entfernt zu werden, als das Programm endete oder ihr Laufwerk getrennt wurde, und konnten noch nicht unter ihren Namen zurückgelegt werden. Jede ist weiterhin vorhanden, unter einem verborgenen Namen; das Programm versucht es beim nächsten Start und vor dem nächsten Löschen erneut.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1116,10 @@
         <source>A file changed on the cloud service after the scan, and was kept</source>
         <translation>Eine Datei wurde nach dem Scan im Cloud-Dienst geändert und wurde behalten</translation>
     </message>
+    <message>
+        <source>It lies under a hidden name, %1, until the program puts it back.</source>
+        <translation>Sie liegt unter einem verborgenen Namen, %1, bis das Programm sie zurücklegt.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1233,6 +1272,10 @@
         <source>the drive cannot hold a name like this one</source>
         <translation>das Laufwerk kann einen solchen Namen nicht speichern</translation>
     </message>
+    <message>
+        <source>the drive is no longer connected</source>
+        <translation>das Laufwerk ist nicht mehr verbunden</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -1277,6 +1320,10 @@
     <message>
         <source>The file changed after it was compared, and stays.</source>
         <translation>Die Datei hat sich nach dem Vergleich geändert und bleibt.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
+        <translation>Der Ordner wurde teilweise behalten: Ein anderes Programm arbeitet an %1 oder dessen Kopie, und die Datei bleibt darin.</translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,10 @@
         <source>%1 does not hold everything this folder holds (%2)</source>
         <translation>%1 no contiene todo lo que contiene esta carpeta (%2)</translation>
     </message>
+    <message>
+        <source>another program is working on this file or its copy</source>
+        <translation>otro programa está trabajando con este archivo o con su copia</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -447,6 +451,37 @@
     <message>
         <source>%1 is added.</source>
         <translation>%1 ya se ha añadido.</translation>
+    </message>
+</context>
+<context>
+    <name>LeftAsides</name>
+    <message>
+        <source>another item has its name now</source>
+        <translation>otro elemento tiene ahora su nombre</translation>
+    </message>
+    <message>
+        <source>Files Not Put Back</source>
+        <translation>Archivos no restaurados</translation>
+    </message>
+    <message>
+        <source>%1
+is at %2 (%3)</source>
+        <translation>%1
+está en %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>y %n más</numerusform>
+            <numerusform>y %n más</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</source>
+        <translation>
+            <numerusform>Este archivo se estaba eliminando cuando el programa terminó o su unidad se desconectó, y aún no se ha podido restaurar con su nombre. Sigue ahí, con un nombre oculto; el programa lo intentará de nuevo en su próximo inicio y antes de la próxima eliminación.</numerusform>
+            <numerusform>Estos archivos se estaban eliminando cuando el programa terminó o su unidad se desconectó, y aún no se han podido restaurar con sus nombres. Cada uno sigue ahí, con un nombre oculto; el programa lo intentará de nuevo en su próximo inicio y antes de la próxima eliminación.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1116,10 @@
         <source>A file changed on the cloud service after the scan, and was kept</source>
         <translation>Un archivo cambió en el servicio en la nube después del análisis y se ha conservado</translation>
     </message>
+    <message>
+        <source>It lies under a hidden name, %1, until the program puts it back.</source>
+        <translation>Queda con un nombre oculto, %1, hasta que el programa lo restaure.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1233,6 +1272,10 @@
         <source>the drive cannot hold a name like this one</source>
         <translation>la unidad no admite un nombre como este</translation>
     </message>
+    <message>
+        <source>the drive is no longer connected</source>
+        <translation>la unidad ya no está conectada</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -1277,6 +1320,10 @@
     <message>
         <source>The file changed after it was compared, and stays.</source>
         <translation>El archivo cambió después de compararse y se queda.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
+        <translation>La carpeta se ha conservado en parte: otro programa está trabajando con %1 o con su copia, y el archivo se queda en ella.</translation>
     </message>
 </context>
 <context>

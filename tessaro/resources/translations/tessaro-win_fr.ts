@@ -160,6 +160,10 @@
         <source>%1 does not hold everything this folder holds (%2)</source>
         <translation>%1 ne contient pas tout ce que contient ce dossier (%2)</translation>
     </message>
+    <message>
+        <source>another program is working on this file or its copy</source>
+        <translation>un autre programme travaille sur ce fichier ou sur sa copie</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -447,6 +451,37 @@
     <message>
         <source>%1 is added.</source>
         <translation>%1 a déjà été ajouté.</translation>
+    </message>
+</context>
+<context>
+    <name>LeftAsides</name>
+    <message>
+        <source>another item has its name now</source>
+        <translation>un autre élément porte désormais son nom</translation>
+    </message>
+    <message>
+        <source>Files Not Put Back</source>
+        <translation>Fichiers non remis en place</translation>
+    </message>
+    <message>
+        <source>%1
+is at %2 (%3)</source>
+        <translation>%1
+se trouve à %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</source>
+        <translation>
+            <numerusform>Ce fichier était en cours de suppression quand le programme s&apos;est arrêté ou que son lecteur a disparu, et n&apos;a pas encore pu être remis sous son nom. Il est toujours là, sous un nom masqué ; le programme réessaiera à son prochain démarrage et avant la prochaine suppression.</numerusform>
+            <numerusform>Ces fichiers étaient en cours de suppression quand le programme s&apos;est arrêté ou que leur lecteur a disparu, et n&apos;ont pas encore pu être remis sous leur nom. Chacun est toujours là, sous un nom masqué ; le programme réessaiera à son prochain démarrage et avant la prochaine suppression.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1116,10 @@
         <source>A file changed on the cloud service after the scan, and was kept</source>
         <translation>Un fichier a été modifié sur le service cloud après l&apos;analyse et a été conservé</translation>
     </message>
+    <message>
+        <source>It lies under a hidden name, %1, until the program puts it back.</source>
+        <translation>Il se trouve sous un nom masqué, %1, jusqu&apos;à ce que le programme le remette en place.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1233,6 +1272,10 @@
         <source>the drive cannot hold a name like this one</source>
         <translation>le lecteur ne peut pas contenir un nom comme celui-ci</translation>
     </message>
+    <message>
+        <source>the drive is no longer connected</source>
+        <translation>le lecteur n&apos;est plus connecté</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -1277,6 +1320,10 @@
     <message>
         <source>The file changed after it was compared, and stays.</source>
         <translation>Le fichier a changé après la comparaison et reste.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
+        <translation>Le dossier a été conservé en partie : un autre programme travaille sur %1 ou sur sa copie, et ce fichier y reste.</translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,10 @@
         <source>%1 does not hold everything this folder holds (%2)</source>
         <translation>%1 non contiene tutto ciò che contiene questa cartella (%2)</translation>
     </message>
+    <message>
+        <source>another program is working on this file or its copy</source>
+        <translation>un altro programma sta lavorando su questo file o sulla sua copia</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -447,6 +451,37 @@
     <message>
         <source>%1 is added.</source>
         <translation>%1 è già stato aggiunto.</translation>
+    </message>
+</context>
+<context>
+    <name>LeftAsides</name>
+    <message>
+        <source>another item has its name now</source>
+        <translation>un altro elemento ha ora il suo nome</translation>
+    </message>
+    <message>
+        <source>Files Not Put Back</source>
+        <translation>File non ripristinati</translation>
+    </message>
+    <message>
+        <source>%1
+is at %2 (%3)</source>
+        <translation>%1
+si trova in %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>e %n altro</numerusform>
+            <numerusform>e altri %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</source>
+        <translation>
+            <numerusform>Questo file era in fase di rimozione quando il programma si è chiuso o la sua unità è stata scollegata, e non è ancora stato possibile ripristinarlo con il suo nome. È ancora lì, con un nome nascosto; il programma riproverà al prossimo avvio e prima della prossima eliminazione.</numerusform>
+            <numerusform>Questi file erano in fase di rimozione quando il programma si è chiuso o la loro unità è stata scollegata, e non è ancora stato possibile ripristinarli con i loro nomi. Ognuno è ancora lì, con un nome nascosto; il programma riproverà al prossimo avvio e prima della prossima eliminazione.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1116,10 @@
         <source>A file changed on the cloud service after the scan, and was kept</source>
         <translation>Un file è stato modificato sul servizio cloud dopo la scansione ed è stato mantenuto</translation>
     </message>
+    <message>
+        <source>It lies under a hidden name, %1, until the program puts it back.</source>
+        <translation>Si trova con un nome nascosto, %1, finché il programma non lo ripristina.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1233,6 +1272,10 @@
         <source>the drive cannot hold a name like this one</source>
         <translation>l&apos;unità non può contenere un nome come questo</translation>
     </message>
+    <message>
+        <source>the drive is no longer connected</source>
+        <translation>l&apos;unità non è più collegata</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -1277,6 +1320,10 @@
     <message>
         <source>The file changed after it was compared, and stays.</source>
         <translation>Il file è cambiato dopo il confronto e rimane.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
+        <translation>La cartella è stata mantenuta in parte: un altro programma sta lavorando su %1 o sulla sua copia, e il file vi rimane.</translation>
     </message>
 </context>
 <context>

@@ -156,6 +156,10 @@
         <source>%1 does not hold everything this folder holds (%2)</source>
         <translation>%1 にはこのフォルダーの内容がすべては含まれていません (%2)</translation>
     </message>
+    <message>
+        <source>another program is working on this file or its copy</source>
+        <translation>別のプログラムがこのファイルまたはそのコピーを処理しています</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -442,6 +446,35 @@
     <message>
         <source>%1 is added.</source>
         <translation>%1 は既に追加されています。</translation>
+    </message>
+</context>
+<context>
+    <name>LeftAsides</name>
+    <message>
+        <source>another item has its name now</source>
+        <translation>別の項目が現在その名前を使用しています</translation>
+    </message>
+    <message>
+        <source>Files Not Put Back</source>
+        <translation>元に戻せなかったファイル</translation>
+    </message>
+    <message>
+        <source>%1
+is at %2 (%3)</source>
+        <translation>%1
+現在の場所: %2（%3）</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>ほか %n 件</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</source>
+        <translation>
+            <numerusform>これらのファイルは、プログラムの終了時またはドライブの取り外し時に削除の途中だったため、まだ元の名前に戻せていません。いずれも隠し名で残っています。プログラムは次回の起動時と次回の削除の前に再試行します。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1073,6 +1106,10 @@
         <source>A file changed on the cloud service after the scan, and was kept</source>
         <translation>スキャン後にクラウドサービス上でファイルが変更されたため、そのファイルは残されました</translation>
     </message>
+    <message>
+        <source>It lies under a hidden name, %1, until the program puts it back.</source>
+        <translation>プログラムが元に戻すまで、隠し名 %1 で残ります。</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1225,6 +1262,10 @@
         <source>the drive cannot hold a name like this one</source>
         <translation>このドライブにはこのような名前を付けられません</translation>
     </message>
+    <message>
+        <source>the drive is no longer connected</source>
+        <translation>ドライブはもう接続されていません</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -1269,6 +1310,10 @@
     <message>
         <source>The file changed after it was compared, and stays.</source>
         <translation>ファイルは比較の後に変更されたため、残ります。</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
+        <translation>フォルダーは一部残されました: 別のプログラムが %1 またはそのコピーを処理しているため、フォルダー内に残ります。</translation>
     </message>
 </context>
 <context>

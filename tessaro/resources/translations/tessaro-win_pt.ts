@@ -160,6 +160,10 @@
         <source>%1 does not hold everything this folder holds (%2)</source>
         <translation>%1 não contém tudo o que esta pasta contém (%2)</translation>
     </message>
+    <message>
+        <source>another program is working on this file or its copy</source>
+        <translation>outro programa está a trabalhar neste ficheiro ou na sua cópia</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -447,6 +451,37 @@
     <message>
         <source>%1 is added.</source>
         <translation>%1 já foi adicionado.</translation>
+    </message>
+</context>
+<context>
+    <name>LeftAsides</name>
+    <message>
+        <source>another item has its name now</source>
+        <translation>outro item tem agora o seu nome</translation>
+    </message>
+    <message>
+        <source>Files Not Put Back</source>
+        <translation>Ficheiros não repostos</translation>
+    </message>
+    <message>
+        <source>%1
+is at %2 (%3)</source>
+        <translation>%1
+está em %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>e mais %n</numerusform>
+            <numerusform>e mais %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</source>
+        <translation>
+            <numerusform>Este ficheiro estava a ser removido quando o programa terminou ou a sua unidade foi desligada, e ainda não foi possível repô-lo com o seu nome. Continua lá, com um nome oculto; o programa volta a tentar no próximo arranque e antes da próxima eliminação.</numerusform>
+            <numerusform>Estes ficheiros estavam a ser removidos quando o programa terminou ou a sua unidade foi desligada, e ainda não foi possível repô-los com os seus nomes. Cada um continua lá, com um nome oculto; o programa volta a tentar no próximo arranque e antes da próxima eliminação.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1116,10 @@
         <source>A file changed on the cloud service after the scan, and was kept</source>
         <translation>Um ficheiro foi alterado no serviço na nuvem após a análise e foi mantido</translation>
     </message>
+    <message>
+        <source>It lies under a hidden name, %1, until the program puts it back.</source>
+        <translation>Fica com um nome oculto, %1, até o programa o repor.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
@@ -1233,6 +1272,10 @@
         <source>the drive cannot hold a name like this one</source>
         <translation>a unidade não aceita um nome como este</translation>
     </message>
+    <message>
+        <source>the drive is no longer connected</source>
+        <translation>a unidade já não está ligada</translation>
+    </message>
 </context>
 <context>
     <name>TAddButton</name>
@@ -1277,6 +1320,10 @@
     <message>
         <source>The file changed after it was compared, and stays.</source>
         <translation>O ficheiro mudou depois de ser comparado e fica.</translation>
+    </message>
+    <message>
+        <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
+        <translation>A pasta foi mantida em parte: outro programa está a trabalhar em %1 ou na sua cópia, e o ficheiro fica nela.</translation>
     </message>
 </context>
 <context>

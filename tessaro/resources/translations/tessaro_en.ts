@@ -43,6 +43,16 @@
     </message>
 </context>
 <context>
+    <name>LeftAsides</name>
+    <message numerus="yes">
+        <source>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</source>
+        <translation>
+            <numerusform>This file was on its way out when the program ended or its drive went away, and could not be put back under its name yet. It is still there, under a hidden name; the program tries again at its next start and before the next deletion.</numerusform>
+            <numerusform>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Abnormal Exit Detected During Last Deletion</source>

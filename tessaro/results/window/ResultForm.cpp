@@ -16,6 +16,7 @@
 #include "ImageHelpers.h"
 #include "ImageItemBuilder.h"
 #include "LKPreferences.h"
+#include "LeftAsides.h"
 #include "LeftRemovals.h"
 #include "Nubilo.h"
 #include "PoolTasks.h"
@@ -86,6 +87,8 @@ struct ResultForm::LocalRun
     QObject* scope = nullptr;
     // The checks and removals were started (after the every-copy question).
     bool removing = false;
+    // What earlier steps left under a private name and could not be given back, for the user.
+    QString notGivenBack;
 };
 
 ResultForm::ResultForm(const QString& account, int cloudType, QWidget* parent)
@@ -917,8 +920,12 @@ QString plain(const QString& text)
 }
 } // namespace
 
-QString ResultForm::deleteErrorText(int code, int error)
+QString ResultForm::deleteErrorText(int code, int error, const QString& keptAs)
 {
+    // The user's file is out of sight: where it lies is said whatever else is.
+    if (!keptAs.isEmpty())
+        return deleteErrorText(code, error) + QLatin1Char(' ') +
+               tr("It lies under a hidden name, %1, until the program puts it back.").arg(keptAs);
     // The system's refusal there concerns the drive's top, on which the user may have no right
     // at all, not the file.
     if (code == TFileDeleter::NoTrash)
@@ -1395,8 +1402,13 @@ void ResultForm::startLocalDeletion(Road road, const QHash<QString, QStringList>
                 stayed(path, reason, kindOf(path));
             });
     connect(run->worker, &TImageDeleteWorker::deletionFailed, run->scope,
-            [stayed, kindOf](const QString& path, int code, int error) {
-                stayed(path, deleteErrorText(code, error), kindOf(path));
+            [stayed, kindOf](const QString& path, int code, int error, const QString& keptAs) {
+                stayed(path, deleteErrorText(code, error, keptAs), kindOf(path));
+            });
+    connect(run->worker, &TImageDeleteWorker::notGivenBack, run->scope,
+            [this, id](const QString& text) {
+                if (LocalRun* current = currentRun(id))
+                    current->notGivenBack = text;
             });
     connect(run->worker, &TImageDeleteWorker::keptInPart, run->scope,
             [stayed](const QString& path, const QString& reason) {
@@ -1440,6 +1452,20 @@ void ResultForm::localCopiesChecked(int lost)
     if (bulkCancelled) {
         leaveLocalDeletion(false);
         return;
+    }
+    if (!localRun->notGivenBack.isEmpty()) {
+        // Said before anything more goes, with nothing else on the screen.
+        closeDeleteProgress();
+        const int id = localRun->id;
+        TDialogs::warning(this, LeftAsides::title(), localRun->notGivenBack);
+        if (!currentRun(id))
+            return;
+        if (bulkCancelled) {
+            leaveLocalDeletion(false);
+            return;
+        }
+        if (lost == 0)
+            showLocalProgress();
     }
     if (lost > 0) {
         // Asked with nothing else on the screen; the window may close while it is.

@@ -76,7 +76,7 @@ public:
 
     // The user's words for a deletion's error code, with the system's cause when it gave one
     // (its error number).
-    static QString deleteErrorText(int code, int error = 0);
+    static QString deleteErrorText(int code, int error = 0, const QString& keptAs = {});
 
     // The files of one group the group menu checks for a rule.
     static QStringList groupRuleFiles(const QStringList& files, int rule, Nubilo* cloud);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+// Entries that a step cut off (a kill, a power loss, a stick pulled or remounted read-only) left
+// under a private name on their way out, given back under their own names: at each start and
+// before each deletion. Looks at the disks the entries are on, so never on the GUI thread.
+class LeftAsides
+{
+    Q_DECLARE_TR_FUNCTIONS(LeftAsides)
+
+public:
+    struct Unreturned
+    {
+        QString path;   // its own name
+        QString keptAs; // where it lies
+        QString reason;
+    };
+
+    // Gives back every recorded entry that waits: put back under its name without replacing
+    // anything, or removed where it is a part or lock file of the program's own. Answers those
+    // that stay where they are for now; they are tried again next time.
+    static QList<Unreturned> giveBack();
+
+    // What could not be put back and where it is, for the user; empty when nothing. Plain text.
+    static QString text(const QList<Unreturned>& left);
+    static QString title();
+};
