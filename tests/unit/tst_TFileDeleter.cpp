@@ -1464,14 +1464,19 @@ private slots:
     {
         QTest::addColumn<bool>("part");
         QTest::addColumn<bool>("cutJournal");
-        QTest::newRow("a file removed for good") << false << false;
-        QTest::newRow("a file removed for good, journal cut off") << false << true;
-        QTest::newRow("a part file a killed copy left") << true << false;
+        QTest::addColumn<bool>("onlyFolders");
+        QTest::newRow("a file removed for good") << false << false << false;
+        QTest::newRow("a file removed for good, journal cut off") << false << true << false;
+        QTest::newRow("a file removed for good, a power loss took the file's record")
+            << false << false << true;
+        QTest::newRow("a part file a killed copy left") << true << false << false;
+        QTest::newRow("a part file, a power loss took its record") << true << false << true;
     }
     void aKilledRemovalIsGivenBack()
     {
         QFETCH(bool, part);
         QFETCH(bool, cutJournal);
+        QFETCH(bool, onlyFolders);
         TempTree tree;
         const QString root = canonical(tree.root());
         const QString name = part ? QStringLiteral(".tessaro-part-left") : QStringLiteral("a.jpg");
@@ -1500,12 +1505,65 @@ private slots:
             QVERIFY(journal.open(QIODevice::Append));
             journal.write("+\t7\tuser\t%2Fsome");
         }
+        if (onlyFolders) {
+            // Only what was flushed outlives a power loss: the folder the file lay in.
+            QFile journal(left.first());
+            QVERIFY(journal.open(QIODevice::ReadWrite));
+            QByteArray kept;
+            for (const QByteArray& line : journal.readAll().split('\n'))
+                if (line.startsWith("F\t"))
+                    kept += line + '\n';
+            QVERIFY(!kept.isEmpty());
+            QVERIFY(journal.resize(0));
+            journal.write(kept);
+        }
 
         QCOMPARE(LeftAsides::giveBack().size(), 0);
         QCOMPARE(describe(path),
                  part ? QStringLiteral("missing") : QStringLiteral("file 644 [checked]"));
         QCOMPARE(asideEntries(root), QStringList());
         QVERIFY(!QFileInfo::exists(left.first()));
+    }
+
+    // A private name says whose entry it is and holds the entry's own name, where it fits.
+    void privateNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("ownFile");
+        QTest::addColumn<QByteArray>("journal"); // read back as this journal's
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QByteArray>("readName");
+        const QByteArray id = "abcdefABCDEF";
+        const QByteArray longest(255 - 40, 'n');
+        QTest::newRow("a file") << QByteArray("a.jpg") << false << id << true
+                                << QByteArray("a.jpg");
+        QTest::newRow("a part file")
+            << QByteArray(".tessaro-part-x") << true << id << true << QByteArray(".tessaro-part-x");
+        QTest::newRow("a name with dashes")
+            << QByteArray("-a-b-") << false << id << true << QByteArray("-a-b-");
+        QTest::newRow("the longest name held") << longest << false << id << true << longest;
+        QTest::newRow("a name too long to be held")
+            << longest + 'n' << false << id << true << QByteArray();
+        QTest::newRow("another journal's")
+            << QByteArray("a.jpg") << false << QByteArray("abcdefABCDEG") << false << QByteArray();
+    }
+    void privateNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, ownFile);
+        QFETCH(QByteArray, journal);
+        QFETCH(bool, read);
+        QFETCH(QByteArray, readName);
+        const QByteArray aside = AsideJournal::asideName("abcdefABCDEF", "12345678", name, ownFile);
+        QVERIFY(aside.size() <= 255);
+        QVERIFY(aside.startsWith(".tessaro-removing-"));
+        QByteArray back;
+        bool own = !ownFile;
+        QCOMPARE(AsideJournal::readAside(aside, journal, &back, &own), read);
+        if (read) {
+            QCOMPARE(back, readName);
+            QCOMPARE(own, ownFile);
+        }
     }
 
     // A file that could be neither removed nor given its name back (its stick became read-only,

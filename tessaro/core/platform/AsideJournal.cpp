@@ -10,10 +10,13 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,15 +25,47 @@
 namespace {
 
 const char journalPrefix[] = "journal-";
-const char asidePrefix[] = ".tessaro-removing-";
+const char removingPrefix[] = ".tessaro-removing-";
+constexpr qsizetype idLength = 12;
+constexpr qsizetype randomLength = 8;
+constexpr qsizetype longestName = 255;
+// A journal with nothing waiting starts again once it is this long.
+constexpr qint64 restartBytes = 64 << 10;
+
+using Record = AsideJournal::Record;
+
+// A folder where the private names of a journal's entries may lie.
+struct Place
+{
+    QByteArray journal;
+    QByteArray folder;
+    bool operator==(const Place& other) const = default;
+};
+
+size_t qHash(const Place& place, size_t seed = 0)
+{
+    return qHashMulti(seed, place.journal, place.folder);
+}
 
 // Guards everything below.
 QMutex mutex;
 int journalFd = -1;
 QByteArray journalPath;
+QByteArray journalId;
 qint64 lastTicket = 0;
-QHash<qint64, AsideJournal::Record> inHand;
-QHash<qint64, AsideJournal::Record> stranded;
+QHash<qint64, Record> inHand;
+QHash<qint64, Record> stranded;
+QSet<QByteArray> foldersRecorded; // on the disk in this copy's journal
+QSet<Place> looking;              // left journals' folders still to be looked through
+
+QByteArray randomLetters(qsizetype count)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray text;
+    for (qsizetype i = 0; i < count; ++i)
+        text.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return text;
+}
 
 QByteArray folderOf(int folderFd)
 {
@@ -67,7 +102,9 @@ bool openJournal()
         return true;
     const QString folder = AsideJournal::folder();
     QDir().mkpath(folder);
-    QByteArray path = QFile::encodeName(folder) + '/' + journalPrefix + "XXXXXX";
+    // Twelve letters: the id is also in private names on shares other machines' copies use.
+    const QByteArray start = QFile::encodeName(folder) + '/' + journalPrefix;
+    QByteArray path = start + randomLetters(idLength - 6) + "XXXXXX";
     const int fd = HeldLock::create(path);
     if (fd < 0) {
         splog_d(QStringLiteral("[AsideJournal]: Cannot make a journal in %1").arg(folder));
@@ -76,52 +113,94 @@ bool openJournal()
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
     journalFd = fd;
     journalPath = path;
+    journalId = path.mid(start.size());
     return true;
 }
 
-QByteArray added(const AsideJournal::Record& record)
+QByteArray encoded(const QByteArray& bytes)
 {
-    return "+\t" + QByteArray::number(record.ticket) + '\t' + (record.ownFile ? "own" : "user") +
-           '\t' + record.folder.toPercentEncoding() + '\t' + record.name.toPercentEncoding() +
-           '\t' + record.aside.toPercentEncoding() + '\n';
+    return bytes.toPercentEncoding();
 }
 
-// Writes the records and waits until the disk has them: the entries move only after that.
-bool addLocked(QList<AsideJournal::Record>& records)
+QByteArray added(const Record& record)
+{
+    return "+\t" + QByteArray::number(record.ticket) + '\t' + (record.ownFile ? "own" : "user") +
+           '\t' + encoded(record.folder) + '\t' + encoded(record.name) + '\t' +
+           encoded(record.aside) + '\n';
+}
+
+QByteArray placeLine(char mark, const Place& place)
+{
+    return QByteArray(1, mark) + '\t' + place.journal + '\t' + encoded(place.folder) + '\n';
+}
+
+// Writes lines to this copy's journal, and with `flush` waits until the disk has them.
+bool writeLocked(const QByteArray& lines, bool flush)
 {
     if (!openJournal())
         return false;
-    QByteArray lines;
-    for (AsideJournal::Record& record : records) {
+    if (writeAll(journalFd, lines) && (!flush || ::fdatasync(journalFd) == 0))
+        return true;
+    splog_d(QStringLiteral("[AsideJournal]: Cannot write the journal %1: %2")
+                .arg(QFile::decodeName(journalPath), QString::fromLocal8Bit(strerror(errno))));
+    return false;
+}
+
+// Takes records over as this copy's stranded ones, on the disk first.
+bool strandLocked(QList<Record> records, const QByteArray& alsoWritten = {})
+{
+    QByteArray lines = alsoWritten;
+    for (Record& record : records) {
         record.ticket = ++lastTicket;
         lines += added(record);
     }
-    if (!writeAll(journalFd, lines) || ::fdatasync(journalFd) != 0) {
-        splog_d(QStringLiteral("[AsideJournal]: Cannot write the journal %1: %2")
-                    .arg(QFile::decodeName(journalPath), QString::fromLocal8Bit(strerror(errno))));
+    if (lines.isEmpty())
+        return true;
+    if (!writeLocked(lines, true))
         return false;
-    }
+    for (const Record& record : std::as_const(records))
+        stranded.insert(record.ticket, record);
     return true;
 }
 
-// A journal's outstanding records: each added and not settled since.
-QList<AsideJournal::Record> outstanding(const QByteArray& text, const QString& journal)
+// What a journal says: the entries added and not settled since, and the folders that may hold
+// its entries (its own, and those it took over from others).
+struct Journal
 {
-    QList<AsideJournal::Record> records;
+    QList<Record> records;
+    QSet<Place> places;
+};
+
+Journal readJournal(const QByteArray& text, const QByteArray& id, const QString& shownAs)
+{
+    Journal journal;
     QHash<qint64, qsizetype> at;
     for (const QByteArray& line : text.split('\n')) {
         if (line.isEmpty())
             continue;
         const QList<QByteArray> fields = line.split('\t');
+        const QByteArray& mark = fields.at(0);
         bool ok = false;
         const qint64 ticket = fields.value(1).toLongLong(&ok);
-        if (fields.at(0) == "-" && fields.size() == 2 && ok) {
+        if (mark == "-" && fields.size() == 2 && ok) {
             if (const auto found = at.constFind(ticket); found != at.cend())
-                records[*found].ticket = -1;
+                journal.records[*found].ticket = -1;
             continue;
         }
-        AsideJournal::Record record;
-        if (fields.size() == 6 && fields.at(0) == "+" && ok) {
+        if (mark == "F" && fields.size() == 2) {
+            journal.places.insert({id, QByteArray::fromPercentEncoding(fields.at(1))});
+            continue;
+        }
+        if ((mark == "L" || mark == "l") && fields.size() == 3 && fields.at(1).size() == idLength) {
+            const Place place{fields.at(1), QByteArray::fromPercentEncoding(fields.at(2))};
+            if (mark == "L")
+                journal.places.insert(place);
+            else
+                journal.places.remove(place);
+            continue;
+        }
+        Record record;
+        if (mark == "+" && fields.size() == 6 && ok) {
             record.ownFile = fields.at(2) == "own";
             record.folder = QByteArray::fromPercentEncoding(fields.at(3));
             record.name = QByteArray::fromPercentEncoding(fields.at(4));
@@ -129,21 +208,61 @@ QList<AsideJournal::Record> outstanding(const QByteArray& text, const QString& j
         }
         // Only a private name of ours, in a folder named in full, is ever moved back or removed.
         if (!record.folder.startsWith('/') || record.name.isEmpty() || record.name.contains('/') ||
-            record.name == "." || record.name == ".." || !record.aside.startsWith(asidePrefix) ||
+            record.name == "." || record.name == ".." || !record.aside.startsWith(removingPrefix) ||
             record.aside.contains('/')) {
             splog_d(QStringLiteral("[AsideJournal]: Skipped a line of %1 that is no record: %2")
-                        .arg(journal, QString::fromUtf8(line.left(200))));
+                        .arg(shownAs, QString::fromUtf8(line.left(200))));
             continue;
         }
         record.ticket = ticket;
-        at.insert(ticket, records.size());
-        records.append(record);
+        at.insert(ticket, journal.records.size());
+        journal.records.append(record);
     }
-    records.removeIf([](const AsideJournal::Record& record) { return record.ticket < 0; });
-    return records;
+    journal.places.removeIf([](const Place& place) { return !place.folder.startsWith('/'); });
+    journal.records.removeIf([](const Record& record) { return record.ticket < 0; });
+    return journal;
 }
 
-// Takes over the records of a journal that a copy left when it ended, then removes the journal.
+// The entries of a journal that lie in a folder, by their private names, but those `known`
+// already. False when the folder could not be looked through.
+bool look(const Place& place, const QList<Record>& known, QList<Record>* found)
+{
+    DIR* dir = ::opendir(place.folder.constData());
+    if (!dir)
+        return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray aside(entry->d_name);
+        Record record{place.folder, {}, aside};
+        const bool listed = std::any_of(known.cbegin(), known.cend(), [&](const Record& other) {
+            return other.folder == place.folder && other.aside == aside;
+        });
+        if (!listed &&
+            AsideJournal::readAside(aside, place.journal, &record.name, &record.ownFile) &&
+            !record.name.isEmpty())
+            found->append(record);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+// Looks through the folders that may hold what a journal left: what lies there and is not
+// `known` is added to `records`; answers the folders that could not be looked through, to be
+// looked at again.
+QSet<Place> lookThrough(const QSet<Place>& places, const QList<Record>& known,
+                        QList<Record>* records)
+{
+    QSet<Place> left;
+    for (const Place& place : places) {
+        QList<Record> found;
+        if (look(place, known + *records, &found))
+            records->append(found);
+        else
+            left.insert(place);
+    }
+    return left;
+}
+
+// Takes over what a journal that a copy left when it ended records, then removes the journal.
 // Nothing happens while another running copy holds it.
 void adopt(const QByteArray& path)
 {
@@ -160,16 +279,21 @@ void adopt(const QByteArray& path)
                         Qt::Uninitialized);
         const ssize_t got = ::pread(fd, text.data(), size_t(text.size()), 0);
         text.truncate(std::max<ssize_t>(got, 0));
-        QList<AsideJournal::Record> records = outstanding(text, QFile::decodeName(path));
+        Journal journal =
+            readJournal(text, name.mid(int(sizeof journalPrefix) - 1), QFile::decodeName(path));
+        // Looked through without the lock: a folder on a share may take long to answer.
+        const QSet<Place> later = lookThrough(journal.places, {}, &journal.records);
         bool kept = got >= 0;
-        if (kept && !records.isEmpty()) {
+        if (kept) {
             const QMutexLocker locker(&mutex);
-            kept = addLocked(records);
+            QByteArray lines;
+            for (const Place& place : later)
+                lines += placeLine('L', place);
+            kept = strandLocked(journal.records, lines);
             if (kept)
-                for (const AsideJournal::Record& record : std::as_const(records))
-                    stranded.insert(record.ticket, record);
+                looking.unite(later);
         }
-        // Gone only once its records are this copy's.
+        // Gone only once what it records is this copy's.
         if (kept)
             FileOps::removeOpenFile(
                 folderFd, name, fd, [](int) { return true; }, nullptr, true);
@@ -196,17 +320,51 @@ QString AsideJournal::folder()
     return appDataFolder() + QStringLiteral("/removing");
 }
 
-qint64 AsideJournal::note(int folderFd, const QByteArray& name, const QByteArray& aside,
-                          bool ownFile)
+QByteArray AsideJournal::asideName(const QByteArray& journal, const QByteArray& random,
+                                   const QByteArray& name, bool ownFile)
 {
-    QList<Record> records{{folderOf(folderFd), name, aside, ownFile}};
-    if (records.first().folder.isEmpty())
+    const QByteArray start = removingPrefix + journal + (ownFile ? '~' : '-') + random;
+    return start.size() + 1 + name.size() <= longestName ? start + '-' + name : start;
+}
+
+bool AsideJournal::readAside(const QByteArray& aside, const QByteArray& journal, QByteArray* name,
+                             bool* ownFile)
+{
+    const QByteArray start = removingPrefix + journal;
+    const qsizetype named = start.size() + 1 + randomLength;
+    if (journal.size() != idLength || !aside.startsWith(start) || aside.size() < named ||
+        (aside.at(start.size()) != '-' && aside.at(start.size()) != '~') ||
+        (aside.size() > named && (aside.size() == named + 1 || aside.at(named) != '-')))
+        return false;
+    *ownFile = aside.at(start.size()) == '~';
+    *name = aside.mid(named + 1);
+    return *name != "." && *name != "..";
+}
+
+qint64 AsideJournal::note(int folderFd, const QByteArray& name, bool ownFile, QByteArray* aside)
+{
+    Record record{folderOf(folderFd), name, {}, ownFile};
+    if (record.folder.isEmpty())
         return -1;
     const QMutexLocker locker(&mutex);
-    if (!addLocked(records))
+    if (!openJournal())
         return -1;
-    inHand.insert(records.first().ticket, records.first());
-    return records.first().ticket;
+    record.aside = asideName(journalId, randomLetters(randomLength), name, ownFile);
+    record.ticket = ++lastTicket;
+    QByteArray lines;
+    const bool newFolder = !foldersRecorded.contains(record.folder);
+    if (newFolder)
+        lines += "F\t" + encoded(record.folder) + '\n';
+    lines += added(record);
+    // The record of an entry its private name holds is needed only after a kill, which leaves
+    // what was written; a folder recorded, or a name too long to be held, must outlive a power
+    // loss too.
+    if (!writeLocked(lines, newFolder || !record.aside.endsWith('-' + name)))
+        return -1;
+    foldersRecorded.insert(record.folder);
+    inHand.insert(record.ticket, record);
+    *aside = record.aside;
+    return record.ticket;
 }
 
 void AsideJournal::settled(qint64 ticket)
@@ -214,9 +372,12 @@ void AsideJournal::settled(qint64 ticket)
     const QMutexLocker locker(&mutex);
     if (inHand.remove(ticket) + stranded.remove(ticket) == 0 || journalFd < 0)
         return;
-    // Nothing waits: the journal starts again, so that it never grows with the files removed.
-    if (inHand.isEmpty() && stranded.isEmpty() && ::ftruncate(journalFd, 0) == 0)
+    // Nothing waits: a long journal starts again, so that it never grows with the files removed.
+    if (inHand.isEmpty() && stranded.isEmpty() && looking.isEmpty() &&
+        ::lseek(journalFd, 0, SEEK_END) > restartBytes && ::ftruncate(journalFd, 0) == 0) {
+        foldersRecorded.clear();
         return;
+    }
     writeAll(journalFd, "-\t" + QByteArray::number(ticket) + '\n');
 }
 
@@ -234,10 +395,11 @@ QString AsideJournal::strand(qint64 ticket)
 
 QList<AsideJournal::Record> AsideJournal::waiting()
 {
-    const QByteArray own = [] {
+    QByteArray own;
+    {
         const QMutexLocker locker(&mutex);
-        return journalPath;
-    }();
+        own = journalPath;
+    }
     const QDir dir(folder());
     const QStringList names = dir.entryList({QString::fromLatin1(journalPrefix) + QLatin1Char('*')},
                                             QDir::Files | QDir::Hidden | QDir::System);
@@ -246,6 +408,22 @@ QList<AsideJournal::Record> AsideJournal::waiting()
         if (path != own)
             adopt(path);
     }
+    // Folders left journals named that could not be looked through before.
+    QSet<Place> places;
+    QList<Record> known;
+    {
+        const QMutexLocker locker(&mutex);
+        places = looking;
+        known = stranded.values();
+    }
+    QList<Record> found;
+    const QSet<Place> later = lookThrough(places, known, &found);
     const QMutexLocker locker(&mutex);
+    QByteArray done;
+    for (const Place& place : places)
+        if (!later.contains(place))
+            done += placeLine('l', place);
+    if (strandLocked(found, done))
+        looking.subtract(places - later);
     return stranded.values();
 }

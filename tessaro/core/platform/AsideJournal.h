@@ -9,13 +9,18 @@
 // record outlives it, so that the entry is given back under its name later (see LeftAsides). Each
 // running copy of the program writes a journal of its own in the data folder, locked for as long
 // as the copy runs: a journal nobody holds was left by a copy that ended. Any thread.
+//
+// What must outlive a power loss is on the disk before an entry moves, at one flush per folder
+// rather than one per file: a folder is recorded once, and each private name says whose it is
+// and holds the entry's own name, so that the folder alone finds and gives back what lies in it.
+// Only an entry whose name is too long to be held so has its own record flushed.
 class AsideJournal
 {
 public:
     struct Record
     {
         QByteArray folder;    // where it lies, as the system names that folder
-        QByteArray name;      // its own name there
+        QByteArray name;      // its own name there; empty when no record kept it
         QByteArray aside;     // the private name it is moved to
         bool ownFile = false; // a file of the program's own (a lock or a part file): it goes
         qint64 ticket = -1;
@@ -24,22 +29,29 @@ public:
         QString path() const;
     };
 
-    // Records, on the disk, that the entry `name` of the folder open as folderFd is about to
-    // move to `aside` there. Answers the record's ticket; -1 when it could not be recorded, and
-    // then nothing may move aside.
-    static qint64 note(int folderFd, const QByteArray& name, const QByteArray& aside, bool ownFile);
+    // Records that the entry `name` of the folder open as folderFd is about to move aside, and
+    // gives `aside`, the private name to move it to. Answers the record's ticket; -1 when it
+    // could not be recorded, and then nothing may move aside.
+    static qint64 note(int folderFd, const QByteArray& name, bool ownFile, QByteArray* aside);
     // The entry has left its private name: it was removed, or is back under its own.
     static void settled(qint64 ticket);
     // The entry stays under its private name for now; answers where it lies.
     static QString strand(qint64 ticket);
 
-    // Takes over what journals of copies that ended still record, and answers every record that
-    // waits to be given back: those and this copy's stranded ones. None is one a step of this
-    // copy has in hand.
+    // Takes over what journals of copies that ended still record, or what lies in the folders
+    // they recorded, and answers every record that waits to be given back: those and this
+    // copy's stranded ones. None is one a step of this copy has in hand.
     static QList<Record> waiting();
 
     // Where the journals are kept.
     static QString folder();
     // A journal is read only up to this bound.
     static constexpr qint64 maxJournalBytes = 16 << 20;
+
+    // The private name for `name` of the journal `journal`, and what it tells back: pure, for
+    // tests. Empty `name` in the answer when the private name could not hold it.
+    static QByteArray asideName(const QByteArray& journal, const QByteArray& random,
+                                const QByteArray& name, bool ownFile);
+    static bool readAside(const QByteArray& aside, const QByteArray& journal, QByteArray* name,
+                          bool* ownFile);
 };

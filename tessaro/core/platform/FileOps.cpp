@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
@@ -645,16 +644,6 @@ bool emptyFolder(int folderFd, dev_t device, const QByteArray& folderPath, QStri
     return ok;
 }
 
-// A name for an entry on its way out, which no one else uses.
-QByteArray asideName()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name(".tessaro-removing-");
-    for (int i = 0; i < 12; ++i)
-        name.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return name;
-}
-
 // Renames name to aside within the folder, replacing nothing. Where the file system knows no
 // RENAME_NOREPLACE, aside is first made as an empty file of ours, exclusively: the rename then
 // replaces only that.
@@ -731,8 +720,7 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
     QByteArray aside;
     qint64 ticket = -1;
     for (int attempt = 0;; ++attempt) {
-        aside = asideName();
-        ticket = AsideJournal::note(folderFd, name, aside, ownFile);
+        ticket = AsideJournal::note(folderFd, name, ownFile, &aside);
         if (ticket < 0) {
             splog_d(QStringLiteral("[FileOps]: %1 goes by its name: its move aside cannot be "
                                    "recorded")
