@@ -29,6 +29,9 @@ public:
         NamesNumbered,
         // A FUSE file system whose numbers follow files, as exfat-fuse: it only says it is FUSE.
         FilesNumbered,
+        // A file system that knows hard links but no RENAME_NOREPLACE, as some network shares:
+        // within the folder, a rename with a flag is refused with EINVAL; links are made.
+        LinksWithoutNoReplace,
     };
 
     // Each actAs() stands for a mount of its own: the file system id FUSE shows.

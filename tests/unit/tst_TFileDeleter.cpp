@@ -587,47 +587,55 @@ private slots:
 
     // A move to another file system drops the source once the copy is whole. A file renamed
     // onto the source's name just then stays, and so does the copy: it is all there is of the
-    // file moved. So it is onto a FAT stick, where the copy gets its name another way.
+    // file moved. So it is onto a FAT stick, where the copy gets its name another way, and on a
+    // file system that knows links but no RENAME_NOREPLACE, where the source is linked to its
+    // new name and then dropped.
     void aFileRenamedOntoTheSourceAsItGoesStays_data()
     {
-        QTest::addColumn<bool>("stick");
-        QTest::newRow("across file systems") << false;
-        QTest::newRow("onto a FAT stick") << true;
+        QTest::addColumn<QString>("road");
+        QTest::newRow("across file systems") << QStringLiteral("across");
+        QTest::newRow("onto a FAT stick") << QStringLiteral("stick");
+        QTest::newRow("linked, no RENAME_NOREPLACE") << QStringLiteral("linked");
     }
     void aFileRenamedOntoTheSourceAsItGoesStays()
     {
-        QFETCH(bool, stick);
+        QFETCH(QString, road);
+        const bool linked = road == QLatin1String("linked");
         TempTree tree;
         const OtherFileSystem other(tree);
-        if (other.path.isEmpty())
+        if (other.path.isEmpty() && !linked)
             QSKIP("no second file system to move onto");
-        if (stick)
-            QuirkyDisk::actAs(other.path, QuirkyDisk::Kind::Fat);
-        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
         const QString root = canonical(tree.root());
+        const QString target =
+            linked ? canonical(tree.folder(QStringLiteral("target"))) : other.path;
+        if (road == QLatin1String("stick"))
+            QuirkyDisk::actAs(target, QuirkyDisk::Kind::Fat);
+        else if (linked)
+            QuirkyDisk::actAs(root, QuirkyDisk::Kind::LinksWithoutNoReplace);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
         tree.file(QStringLiteral("photo.jpg"), "checked");
         const QString path = root + QStringLiteral("/photo.jpg");
         const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
         const EntryState before = TFileDeleter::lookAt(path);
-        // Held at the second call at the source's name: the first is the rename that finds the
-        // other file system.
+        // Held at the call that takes the source from its name; across file systems that is the
+        // second, after the rename that finds the other file system.
         QuirkyDisk::whileHeld(
             path,
             [theirs, path] {
                 ::rename(QFile::encodeName(theirs).constData(),
                          QFile::encodeName(path).constData());
             },
-            1);
+            linked ? 0 : 1);
 
         const DeleteResult result =
-            TFileDeleter::deleteEntry(path, TFileDeleter::MoveToFolder, other.path,
+            TFileDeleter::deleteEntry(path, TFileDeleter::MoveToFolder, target,
                                       TFileDeleter::Expect::RegularFile, nullptr, &before);
         QVERIFY2(result.ok, qPrintable(result.message));
-        QCOMPARE(contentsOf(other.filePath(QStringLiteral("photo.jpg"))), QByteArray("checked"));
+        QCOMPARE(contentsOf(target + QStringLiteral("/photo.jpg")), QByteArray("checked"));
         QCOMPARE(contentsOf(path), QByteArray("theirs"));
         QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList({"photo.jpg"}));
-        QCOMPARE(partFiles(other.path), QStringList());
+                 linked ? QStringList({"photo.jpg", "target"}) : QStringList({"photo.jpg"}));
+        QCOMPARE(partFiles(target), QStringList());
     }
 
     // A part file that a killed copy left goes with the next copy into its folder, and only
