@@ -1091,6 +1091,50 @@ private slots:
         QCOMPARE(findInTrash(path), QString());
     }
 
+    // The entry that took the place goes back under the name only while the name is free: a
+    // file written there meanwhile stays as it is, and so does the entry, beside it. So it is
+    // where the name is given back by a rename, through a link (a file system that knows no
+    // RENAME_NOREPLACE) or onto a file of the program's own made there (a FAT stick).
+    void aFileWrittenUnderTheNameBeforeTheWayBackStays_data()
+    {
+        QTest::addColumn<int>("kind"); // a QuirkyDisk::Kind, -1 for a plain disk
+        QTest::newRow("renamed back") << -1;
+        QTest::newRow("linked back") << int(QuirkyDisk::Kind::LinksWithoutNoReplace);
+        QTest::newRow("renamed onto a reservation, FAT") << int(QuirkyDisk::Kind::Fat);
+    }
+    void aFileWrittenUnderTheNameBeforeTheWayBackStays()
+    {
+        QFETCH(int, kind);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
+        const EntryState before = TFileDeleter::lookAt(path);
+        if (kind >= 0)
+            QuirkyDisk::actAs(root, QuirkyDisk::Kind(kind));
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        // As the checked file is taken from its name, another program renames a file onto it;
+        // as that one is given the name back, the program writes the name anew.
+        QuirkyDisk::whileHeld(path, [theirs, path] {
+            QCOMPARE(::rename(QFile::encodeName(theirs).constData(),
+                              QFile::encodeName(path).constData()),
+                     0);
+            QuirkyDisk::whileHeld(path, [path] { writeFile(path, "written"); });
+        });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY(!result.ok);
+        QCOMPARE(describe(path), QStringLiteral("file 644 [written]"));
+        QStringList others =
+            QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        others.removeOne(QStringLiteral("a.jpg"));
+        QCOMPARE(others.size(), 1);
+        QCOMPARE(contentsOf(root + QLatin1Char('/') + others.first()), QByteArray("theirs"));
+    }
+
     // A FUSE file system that numbers names, not files, gives an entry another inode number
     // under its new name: it is known there by its device, size, times and first block. Trash,
     // Move and a removal for good go through; a file of the same size and times put in its place
