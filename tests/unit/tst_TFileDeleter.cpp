@@ -585,6 +585,63 @@ private slots:
                  QStringList());
     }
 
+    // There it goes by its name only while the file at the name is the one meant, known as it
+    // was looked at or as it is held open: one another program renamed onto the name since
+    // stays, with nothing left beside it.
+    void aFileRenamedOntoTheNameOfAFullStickStays_data()
+    {
+        QTest::addColumn<bool>("heldOpen");
+        QTest::addColumn<bool>("asItGoes");
+        QTest::newRow("looked at") << false << false;
+        QTest::newRow("held open") << true << false;
+        QTest::newRow("looked at, renamed as it goes") << false << true;
+    }
+    void aFileRenamedOntoTheNameOfAFullStickStays()
+    {
+        QFETCH(bool, heldOpen);
+        QFETCH(bool, asItGoes);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("photo.jpg"), "meant");
+        const QString path = root + QStringLiteral("/photo.jpg");
+        const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
+        const EntryState seen = TFileDeleter::lookAt(path);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+        // Another program's rename, which takes no new name: the stick's want of room is not
+        // in its way.
+        const auto renameTheirs = [theirs, path] {
+            QCOMPARE(::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(theirs).constData(),
+                               AT_FDCWD, QFile::encodeName(path).constData(), 0),
+                     0L);
+        };
+        if (asItGoes)
+            QuirkyDisk::whileHeld(path, renameTheirs);
+        else
+            renameTheirs();
+        QuirkyDisk::actAs(root, QuirkyDisk::Kind::FatFull);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        const int folderFd =
+            ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folderFd >= 0);
+
+        FileOps::Failure failure;
+        const FileOps::RemoveResult result =
+            heldOpen
+                ? FileOps::removeOpenFile(
+                      folderFd, QByteArrayLiteral("photo.jpg"), fd, [](int) { return true; },
+                      &failure.reason)
+                : FileOps::removeSeen(folderFd, QByteArrayLiteral("photo.jpg"), seen, &failure);
+        ::close(folderFd);
+        QEXPECT_FAIL("looked at, renamed as it goes",
+                     "removed by its name, the file there is not looked at again", Abort);
+        QCOMPARE(contentsOf(path), QByteArray("theirs"));
+        QCOMPARE(int(result), int(FileOps::RemoveResult::Changed));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"photo.jpg"}));
+    }
+
     // A move to another file system drops the source once the copy is whole. A file renamed
     // onto the source's name just then stays, and so does the copy: it is all there is of the
     // file moved. So it is onto a FAT stick, where the copy gets its name another way, and on a
