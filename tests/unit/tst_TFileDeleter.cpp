@@ -1111,6 +1111,51 @@ private slots:
         QCOMPARE(describe(path), QStringLiteral("missing"));
     }
 
+    // A file another program puts in the Trash under the name chosen for the entry, as the
+    // entry's information file is written, stays as it is: the entry takes another name. So it
+    // is on a FAT stick, whose renames replace what they find.
+    void aFileInTheTrashUnderTheChosenNameStays_data()
+    {
+        QTest::addColumn<bool>("stick");
+        QTest::newRow("plain disk") << false;
+        QTest::newRow("FAT stick") << true;
+    }
+    void aFileInTheTrashUnderTheChosenNameStays()
+    {
+        QFETCH(bool, stick);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        // A name no other test leaves in the Trash.
+        const QString name = QStringLiteral("kept-%1.jpg").arg(QFileInfo(root).fileName());
+        tree.file(name, "ours");
+        const QString path = root + QLatin1Char('/') + name;
+        const QString trash = trashFolder();
+        const QString taken = trash + QStringLiteral("/files/") + name;
+        const QString takenInfo = trash + QStringLiteral("/info/") + name + ".trashinfo";
+        if (stick)
+            QuirkyDisk::actAs(commonFolder(root, canonical(qEnvironmentVariable("XDG_DATA_HOME"))),
+                              QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        QuirkyDisk::whileHeld(takenInfo, [taken] { writeFile(taken, "theirs"); });
+        QString trashed;
+        const auto tidy = qScopeGuard([&] {
+            for (const QString& left : {taken, trashed, takenInfo})
+                QFile::remove(left);
+            if (!trashed.isEmpty())
+                QFile::remove(trash + QStringLiteral("/info/") + QFileInfo(trashed).fileName() +
+                              ".trashinfo");
+        });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(path, TFileDeleter::RecycleBin, {});
+        QVERIFY2(result.ok, qPrintable(result.message));
+        trashed = findInTrash(path);
+        QCOMPARE(contentsOf(taken), QByteArray("theirs"));
+        QVERIFY(!trashed.isEmpty() && trashed != taken);
+        QCOMPARE(contentsOf(trashed), QByteArray("ours"));
+        QVERIFY(!QFileInfo::exists(takenInfo));
+        QCOMPARE(describe(path), QStringLiteral("missing"));
+    }
+
     // An entry put in the place of the one checked while it moves arrives instead of it: it is
     // seen there and moved back, and nothing of it stays in the Trash or the target. So it is
     // when it would go for good.
