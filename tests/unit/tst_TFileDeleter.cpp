@@ -1,5 +1,6 @@
 #include "AppGlobals.h"
 #include "FileOps.h"
+#include "HeldLock.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
 #include "OtherUser.h"
@@ -718,6 +719,42 @@ private slots:
         QCOMPARE(contentsOf(left), QByteArray("notes"));
         QCOMPARE(QDir(other.path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({".tessaro-part-killed", "next.jpg"}));
+    }
+
+    // A part file no process holds is another user's copy's all the same when it is theirs:
+    // it stays, whether a clean-up finds it or a copy into its folder.
+    void anotherUsersPartFileStays_data()
+    {
+        QTest::addColumn<bool>("byACopy");
+        QTest::newRow("found by a clean-up") << false;
+        QTest::newRow("in the folder a copy goes into") << true;
+    }
+    void anotherUsersPartFileStays()
+    {
+        QFETCH(bool, byACopy);
+        TempTree tree;
+        const OtherFileSystem other(tree);
+        if (byACopy && other.path.isEmpty())
+            QSKIP("no second file system to move onto");
+        const QString folder = byACopy ? other.path : tree.folder(QStringLiteral("copies"));
+        const QString part = folder + QStringLiteral("/.tessaro-part-theirs");
+        writeFile(part, "their copy");
+        OtherUser others;
+        if (!others.give({part}))
+            QSKIP(qPrintable(others.error()));
+
+        bool taken = false;
+        if (byACopy) {
+            const QString next = tree.file(QStringLiteral("next.jpg"), "next");
+            const DeleteResult moved = TFileDeleter::deleteEntry(next, 2, folder);
+            QVERIFY2(moved.ok, qPrintable(moved.message));
+            QCOMPARE(contentsOf(folder + QStringLiteral("/next.jpg")), QByteArray("next"));
+        } else {
+            taken = HeldLock::removeIfLeft(QFile::encodeName(part));
+        }
+        QCOMPARE(contentsOf(part), QByteArray("their copy"));
+        QCOMPARE(partFiles(folder), QStringList{QStringLiteral(".tessaro-part-theirs")});
+        QVERIFY(!taken);
     }
 
     // A change during a copy to another file system keeps the source: the source written to
