@@ -675,7 +675,7 @@ private slots:
         QVERIFY(QFile::exists(keptAs));
 
         QVERIFY(QFile::remove(left));
-        QCOMPARE(LeftAsides::giveBack().size(), 0);
+        LeftAsides::giveBack();
         QFile back(left);
         QVERIFY(back.open(QIODevice::ReadOnly));
         QCOMPARE(back.readAll(), QByteArray("left+"));

@@ -142,6 +142,11 @@ bool QuirkyDisk::refuses(const char* call, const char* from, const char* to, uns
         }
     }
     // A call between two file systems is refused before either is asked.
+    if (std::strcmp(call, "renameat2") == 0 && flags != 0 &&
+        applies(from, Kind::LinksWithoutNoReplace) && applies(to, Kind::LinksWithoutNoReplace)) {
+        errno = EINVAL;
+        return true;
+    }
     if (!appliesFat(from) || !appliesFat(to))
         return false;
     if (std::strcmp(call, "make") == 0) {

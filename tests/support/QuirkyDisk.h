@@ -37,6 +37,9 @@ public:
         // A stick remounted read-only (after an error, or on its way out): every call that would
         // put an entry in the folder or take one from it fails with EROFS.
         ReadOnly,
+        // A file system that knows hard links but no RENAME_NOREPLACE, as some network shares:
+        // within the folder, a rename with a flag is refused with EINVAL; links are made.
+        LinksWithoutNoReplace,
     };
 
     // Each actAs() stands for a mount of its own: the file system id FUSE shows.

@@ -173,6 +173,17 @@ QStringList asideEntries(const QString& folder)
                                   QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
+// What could not be given back of what lies in folder: other tests of this program may leave
+// files of theirs aside meanwhile.
+QList<LeftAsides::Unreturned> notGivenBack(const QString& folder)
+{
+    QList<LeftAsides::Unreturned> left = LeftAsides::giveBack();
+    left.removeIf([&folder](const LeftAsides::Unreturned& one) {
+        return !one.keptAs.startsWith(folder + QLatin1Char('/'));
+    });
+    return left;
+}
+
 const char killedVariable[] = "TST_DELETER_KILLED_AT";
 
 // Another copy of the program, killed right after it moved a file aside on its way out: the
@@ -619,49 +630,103 @@ private slots:
                  QStringList());
     }
 
+    // There it goes by its name only while the file at the name is the one meant, known as it
+    // was looked at or as it is held open: one another program renamed onto the name since
+    // stays, with nothing left beside it.
+    void aFileRenamedOntoTheNameOfAFullStickStays_data()
+    {
+        QTest::addColumn<bool>("heldOpen");
+        QTest::newRow("looked at") << false;
+        QTest::newRow("held open") << true;
+    }
+    void aFileRenamedOntoTheNameOfAFullStickStays()
+    {
+        QFETCH(bool, heldOpen);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("photo.jpg"), "meant");
+        const QString path = root + QStringLiteral("/photo.jpg");
+        const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
+        const EntryState seen = TFileDeleter::lookAt(path);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+        // Another program's rename, which takes no new name: the stick's want of room is not
+        // in its way.
+        QCOMPARE(::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(theirs).constData(), AT_FDCWD,
+                           QFile::encodeName(path).constData(), 0),
+                 0L);
+        QuirkyDisk::actAs(root, QuirkyDisk::Kind::FatFull);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        const int folderFd =
+            ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folderFd >= 0);
+
+        FileOps::Failure failure;
+        const FileOps::RemoveResult result =
+            heldOpen
+                ? FileOps::removeOpenFile(
+                      folderFd, QByteArrayLiteral("photo.jpg"), fd, [](int) { return true; },
+                      &failure.reason)
+                : FileOps::removeSeen(folderFd, QByteArrayLiteral("photo.jpg"), seen, &failure);
+        ::close(folderFd);
+        QCOMPARE(contentsOf(path), QByteArray("theirs"));
+        QCOMPARE(int(result), int(FileOps::RemoveResult::Changed));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"photo.jpg"}));
+    }
+
     // A move to another file system drops the source once the copy is whole. A file renamed
     // onto the source's name just then stays, and so does the copy: it is all there is of the
-    // file moved. So it is onto a FAT stick, where the copy gets its name another way.
+    // file moved. So it is onto a FAT stick, where the copy gets its name another way, and on a
+    // file system that knows links but no RENAME_NOREPLACE, where the source is linked to its
+    // new name and then dropped.
     void aFileRenamedOntoTheSourceAsItGoesStays_data()
     {
-        QTest::addColumn<bool>("stick");
-        QTest::newRow("across file systems") << false;
-        QTest::newRow("onto a FAT stick") << true;
+        QTest::addColumn<QString>("road");
+        QTest::newRow("across file systems") << QStringLiteral("across");
+        QTest::newRow("onto a FAT stick") << QStringLiteral("stick");
+        QTest::newRow("linked, no RENAME_NOREPLACE") << QStringLiteral("linked");
     }
     void aFileRenamedOntoTheSourceAsItGoesStays()
     {
-        QFETCH(bool, stick);
+        QFETCH(QString, road);
+        const bool linked = road == QLatin1String("linked");
         TempTree tree;
         const OtherFileSystem other(tree);
-        if (other.path.isEmpty())
+        if (other.path.isEmpty() && !linked)
             QSKIP("no second file system to move onto");
-        if (stick)
-            QuirkyDisk::actAs(other.path, QuirkyDisk::Kind::Fat);
-        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
         const QString root = canonical(tree.root());
+        const QString target =
+            linked ? canonical(tree.folder(QStringLiteral("target"))) : other.path;
+        if (road == QLatin1String("stick"))
+            QuirkyDisk::actAs(target, QuirkyDisk::Kind::Fat);
+        else if (linked)
+            QuirkyDisk::actAs(root, QuirkyDisk::Kind::LinksWithoutNoReplace);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
         tree.file(QStringLiteral("photo.jpg"), "checked");
         const QString path = root + QStringLiteral("/photo.jpg");
         const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
         const EntryState before = TFileDeleter::lookAt(path);
-        // Held at the second call at the source's name: the first is the rename that finds the
-        // other file system.
+        // Held at the call that takes the source from its name; across file systems that is the
+        // second, after the rename that finds the other file system.
         QuirkyDisk::whileHeld(
             path,
             [theirs, path] {
                 ::rename(QFile::encodeName(theirs).constData(),
                          QFile::encodeName(path).constData());
             },
-            1);
+            linked ? 0 : 1);
 
         const DeleteResult result =
-            TFileDeleter::deleteEntry(path, TFileDeleter::MoveToFolder, other.path,
+            TFileDeleter::deleteEntry(path, TFileDeleter::MoveToFolder, target,
                                       TFileDeleter::Expect::RegularFile, nullptr, &before);
         QVERIFY2(result.ok, qPrintable(result.message));
-        QCOMPARE(contentsOf(other.filePath(QStringLiteral("photo.jpg"))), QByteArray("checked"));
+        QCOMPARE(contentsOf(target + QStringLiteral("/photo.jpg")), QByteArray("checked"));
         QCOMPARE(contentsOf(path), QByteArray("theirs"));
         QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList({"photo.jpg"}));
-        QCOMPARE(partFiles(other.path), QStringList());
+                 linked ? QStringList({"photo.jpg", "target"}) : QStringList({"photo.jpg"}));
+        QCOMPARE(partFiles(target), QStringList());
     }
 
     // A part file that a killed copy left goes with the next copy into its folder, and only
@@ -687,6 +752,42 @@ private slots:
         QCOMPARE(contentsOf(left), QByteArray("notes"));
         QCOMPARE(QDir(other.path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({".tessaro-part-killed", "next.jpg"}));
+    }
+
+    // A part file no process holds is another user's copy's all the same when it is theirs:
+    // it stays, whether a clean-up finds it or a copy into its folder.
+    void anotherUsersPartFileStays_data()
+    {
+        QTest::addColumn<bool>("byACopy");
+        QTest::newRow("found by a clean-up") << false;
+        QTest::newRow("in the folder a copy goes into") << true;
+    }
+    void anotherUsersPartFileStays()
+    {
+        QFETCH(bool, byACopy);
+        TempTree tree;
+        const OtherFileSystem other(tree);
+        if (byACopy && other.path.isEmpty())
+            QSKIP("no second file system to move onto");
+        const QString folder = byACopy ? other.path : tree.folder(QStringLiteral("copies"));
+        const QString part = folder + QStringLiteral("/.tessaro-part-theirs");
+        writeFile(part, "their copy");
+        OtherUser others;
+        if (!others.give({part}))
+            QSKIP(qPrintable(others.error()));
+
+        bool taken = false;
+        if (byACopy) {
+            const QString next = tree.file(QStringLiteral("next.jpg"), "next");
+            const DeleteResult moved = TFileDeleter::deleteEntry(next, 2, folder);
+            QVERIFY2(moved.ok, qPrintable(moved.message));
+            QCOMPARE(contentsOf(folder + QStringLiteral("/next.jpg")), QByteArray("next"));
+        } else {
+            taken = HeldLock::removeIfLeft(QFile::encodeName(part));
+        }
+        QCOMPARE(contentsOf(part), QByteArray("their copy"));
+        QCOMPARE(partFiles(folder), QStringList{QStringLiteral(".tessaro-part-theirs")});
+        QVERIFY(!taken);
     }
 
     // A change during a copy to another file system keeps the source: the source written to
@@ -1080,6 +1181,51 @@ private slots:
         QCOMPARE(describe(path), QStringLiteral("missing"));
     }
 
+    // A file another program puts in the Trash under the name chosen for the entry, as the
+    // entry's information file is written, stays as it is: the entry takes another name. So it
+    // is on a FAT stick, whose renames replace what they find.
+    void aFileInTheTrashUnderTheChosenNameStays_data()
+    {
+        QTest::addColumn<bool>("stick");
+        QTest::newRow("plain disk") << false;
+        QTest::newRow("FAT stick") << true;
+    }
+    void aFileInTheTrashUnderTheChosenNameStays()
+    {
+        QFETCH(bool, stick);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        // A name no other test leaves in the Trash.
+        const QString name = QStringLiteral("kept-%1.jpg").arg(QFileInfo(root).fileName());
+        tree.file(name, "ours");
+        const QString path = root + QLatin1Char('/') + name;
+        const QString trash = trashFolder();
+        const QString taken = trash + QStringLiteral("/files/") + name;
+        const QString takenInfo = trash + QStringLiteral("/info/") + name + ".trashinfo";
+        if (stick)
+            QuirkyDisk::actAs(commonFolder(root, canonical(qEnvironmentVariable("XDG_DATA_HOME"))),
+                              QuirkyDisk::Kind::Fat);
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        QuirkyDisk::whileHeld(takenInfo, [taken] { writeFile(taken, "theirs"); });
+        QString trashed;
+        const auto tidy = qScopeGuard([&] {
+            for (const QString& left : {taken, trashed, takenInfo})
+                QFile::remove(left);
+            if (!trashed.isEmpty())
+                QFile::remove(trash + QStringLiteral("/info/") + QFileInfo(trashed).fileName() +
+                              ".trashinfo");
+        });
+
+        const DeleteResult result = TFileDeleter::deleteEntry(path, TFileDeleter::RecycleBin, {});
+        QVERIFY2(result.ok, qPrintable(result.message));
+        trashed = findInTrash(path);
+        QCOMPARE(contentsOf(taken), QByteArray("theirs"));
+        QVERIFY(!trashed.isEmpty() && trashed != taken);
+        QCOMPARE(contentsOf(trashed), QByteArray("ours"));
+        QVERIFY(!QFileInfo::exists(takenInfo));
+        QCOMPARE(describe(path), QStringLiteral("missing"));
+    }
+
     // An entry put in the place of the one checked while it moves arrives instead of it: it is
     // seen there and moved back, and nothing of it stays in the Trash or the target. So it is
     // when it would go for good.
@@ -1115,6 +1261,50 @@ private slots:
         QCOMPARE(describe(target), QStringLiteral("folder {}"));
         QCOMPARE(trashedFiles(), trashedBefore);
         QCOMPARE(findInTrash(path), QString());
+    }
+
+    // The entry that took the place goes back under the name only while the name is free: a
+    // file written there meanwhile stays as it is, and so does the entry, beside it. So it is
+    // where the name is given back by a rename, through a link (a file system that knows no
+    // RENAME_NOREPLACE) or onto a file of the program's own made there (a FAT stick).
+    void aFileWrittenUnderTheNameBeforeTheWayBackStays_data()
+    {
+        QTest::addColumn<int>("kind"); // a QuirkyDisk::Kind, -1 for a plain disk
+        QTest::newRow("renamed back") << -1;
+        QTest::newRow("linked back") << int(QuirkyDisk::Kind::LinksWithoutNoReplace);
+        QTest::newRow("renamed onto a reservation, FAT") << int(QuirkyDisk::Kind::Fat);
+    }
+    void aFileWrittenUnderTheNameBeforeTheWayBackStays()
+    {
+        QFETCH(int, kind);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
+        const EntryState before = TFileDeleter::lookAt(path);
+        if (kind >= 0)
+            QuirkyDisk::actAs(root, QuirkyDisk::Kind(kind));
+        const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
+        // As the checked file is taken from its name, another program renames a file onto it;
+        // as that one is given the name back, the program writes the name anew.
+        QuirkyDisk::whileHeld(path, [theirs, path] {
+            QCOMPARE(::rename(QFile::encodeName(theirs).constData(),
+                              QFile::encodeName(path).constData()),
+                     0);
+            QuirkyDisk::whileHeld(path, [path] { writeFile(path, "written"); });
+        });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY(!result.ok);
+        QCOMPARE(describe(path), QStringLiteral("file 644 [written]"));
+        QStringList others =
+            QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        others.removeOne(QStringLiteral("a.jpg"));
+        QCOMPARE(others.size(), 1);
+        QCOMPARE(contentsOf(root + QLatin1Char('/') + others.first()), QByteArray("theirs"));
     }
 
     // A FUSE file system that numbers names, not files, gives an entry another inode number
@@ -1518,7 +1708,7 @@ private slots:
             journal.write(kept);
         }
 
-        QCOMPARE(LeftAsides::giveBack().size(), 0);
+        QCOMPARE(notGivenBack(root).size(), 0);
         QCOMPARE(describe(path),
                  part ? QStringLiteral("missing") : QStringLiteral("file 644 [checked]"));
         QCOMPARE(asideEntries(root), QStringList());
@@ -1621,7 +1811,7 @@ private slots:
 
         FileOps::setMovedAsideHook({});
         if (nameTaken) {
-            const QList<LeftAsides::Unreturned> left = LeftAsides::giveBack();
+            const QList<LeftAsides::Unreturned> left = notGivenBack(root);
             QCOMPARE(left.size(), 1);
             QCOMPARE(left.first().path, path);
             QCOMPARE(left.first().keptAs, result.keptAs);
@@ -1629,10 +1819,10 @@ private slots:
             QCOMPARE(contentsOf(path), QByteArray("again"));
             QVERIFY(QFile::remove(path));
         } else {
-            QCOMPARE(LeftAsides::giveBack().size(), 1);
+            QCOMPARE(notGivenBack(root).size(), 1);
             QuirkyDisk::clear();
         }
-        QCOMPARE(LeftAsides::giveBack().size(), 0);
+        QCOMPARE(notGivenBack(root).size(), 0);
         QCOMPARE(contentsOf(path), nameTaken ? QByteArray("theirs") : QByteArray("checked"));
         QCOMPARE(asideEntries(root), QStringList());
     }
