@@ -1,12 +1,11 @@
 #include "DeletionCheck.h"
 
-#include "ClearedFolders.h"
 #include "FileOps.h"
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
 #include "LeftRemovals.h"
 #include "LongPath.h"
-#include "RemovalRights.h"
+#include "MountedPlace.h"
 #include "TFileData.h"
 #include "TImageRead.h"
 #include "TUtils.h"
@@ -242,9 +241,7 @@ bool DeletionCheck::canStay(const QString& path, bool followLink)
     if (place.realPath.isEmpty() || LongPath::lstat(QFile::encodeName(place.realPath), &st) != 0)
         return true;
     const uid_t user = ::geteuid();
-    const bool onlyUser = st.st_uid == user &&
-                          RemovalRights::onlyUser(QFileInfo(place.realPath).path()) &&
-                          !ClearedFolders::clears(place.realPath);
+    const bool onlyUser = st.st_uid == user && MountedPlace::onlyUser(place.realPath);
     return canStay(place, st.st_uid, onlyUser, user);
 }
 
