@@ -403,10 +403,11 @@ private slots:
         QCOMPARE(prefs->deleteException, 0);
     }
 
-    // A copy in the Trash, which may be emptied, another user's, who may remove it, or the
-    // user's own in a folder another user may write, is no copy that stays: a document whose
-    // only other copy is such a one goes only after the user answered Yes to losing every copy,
-    // on every road, asked on the real box.
+    // A copy in the Trash, which may be emptied, another user's, who may remove it, the user's
+    // own in a folder another user may write, or one the system clears though a mount shows it
+    // in the home, is no copy that stays: a document whose only other copy is such a one goes
+    // only after the user answered Yes to losing every copy, on every road, asked on the real
+    // box.
     void copyThatCannotStayIsNoKeeper_data()
     {
         QTest::addColumn<QString>("keeper");
@@ -415,6 +416,12 @@ private slots:
         for (const char* keeper : {"in the Trash", "another user's", "in another user's folder",
                                    "in a folder anyone may write"})
             for (const char* road : {"single", "group menu", "select menu", "bulk"})
+                for (const bool yes : {false, true})
+                    QTest::addRow("%s, %s, %s", keeper, road, yes ? "yes" : "no")
+                        << keeper << road << yes;
+        for (const char* keeper : {"in a folder of /tmp bound into the home",
+                                   "on an overlay whose upper layer is a tmpfs"})
+            for (const char* road : {"single", "bulk"})
                 for (const bool yes : {false, true})
                     QTest::addRow("%s, %s, %s", keeper, road, yes ? "yes" : "no")
                         << keeper << road << yes;
@@ -468,18 +475,20 @@ private slots:
     }
 
     // Folder group {usbcopy, another folder}, usbcopy chosen, by its row, the group menu and the
-    // Delete button. When the other folder cannot stay (in the Trash, or a link of the user's to
-    // another user's folder) the user is asked on the real box, whose default is No, and only
-    // Yes lets usbcopy go. When it can stay but holds the file only in a copy that cannot (in
-    // its own Trash, another user's file in the user's own shared folder), usbcopy stays
-    // whatever the user answers.
+    // Delete button. When the other folder cannot stay (in the Trash, a link of the user's to
+    // another user's folder, or one the system clears that a mount shows in the home) the user
+    // is asked on the real box, whose default is No, and only Yes lets usbcopy go. When it can
+    // stay but holds the file only in a copy that cannot (in its own Trash, another user's file
+    // in the user's own shared folder), usbcopy stays whatever the user answers.
     void folderThatCannotStayIsNoKeeper_data()
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("yes");
         for (const char* road : {"row", "group menu", "bulk"}) {
-            for (const char* place : {"in the Trash", "a link to another user's folder"})
+            for (const char* place : {"in the Trash", "a link to another user's folder",
+                                      "a folder of /tmp bound into the home",
+                                      "on an overlay whose upper layer is a tmpfs"})
                 for (const bool yes : {false, true})
                     QTest::addRow("%s, %s, %s", place, road, yes ? "yes" : "no")
                         << place << road << yes;
@@ -520,7 +529,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
         QTRY_COMPARE(prefs->deleteException, 0);
 
-        const bool question = place == "in the Trash" || place.startsWith("a link");
+        const bool question = place == "in the Trash" || place.startsWith("a link") ||
+                              place.startsWith("a folder of /tmp") || place.startsWith("on an");
         const QStringList asked = boxes.texts.filter("every copy");
         QCOMPARE(asked.size(), question ? 1 : 0);
         if (question)

@@ -78,6 +78,35 @@ bool KeeperPlaces::mountTmpfs(const QString& relative)
     return false;
 }
 
+bool KeeperPlaces::bindFromTmp(const QString& relative)
+{
+    // The system's own /tmp, whatever the tests' temporary folder is.
+    systemTemp = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tessaro-keeper-XXXXXX"));
+    if (!systemTemp->isValid()) {
+        m_skip = QStringLiteral("cannot make a folder in /tmp");
+        return false;
+    }
+    mount =
+        std::make_unique<MountGuard>(MountGuard::bind(systemTemp->path(), tree.folder(relative)));
+    if (mount->isMounted())
+        return true;
+    m_skip = mount->error();
+    return false;
+}
+
+bool KeeperPlaces::overlayOnTmpfs(const QString& relative)
+{
+    if (!mountTmpfs(QStringLiteral("ram")))
+        return false;
+    onTop = std::make_unique<MountGuard>(MountGuard::overlay(
+        tree.folder(QStringLiteral("lower")), tree.folder(QStringLiteral("ram/upper")),
+        tree.folder(QStringLiteral("ram/work")), tree.folder(relative)));
+    if (onTop->isMounted())
+        return true;
+    m_skip = onTop->error();
+    return false;
+}
+
 bool KeeperPlaces::give(const QStringList& paths)
 {
     if (others.give(paths))
@@ -128,6 +157,14 @@ QString KeeperPlaces::file(const QString& kind, const QString& name, const QByte
     if (kind == QLatin1String("on a tmpfs"))
         return mountTmpfs(QStringLiteral("ram")) ? tree.file(QStringLiteral("ram/") + name, bytes)
                                                  : QString();
+    if (kind == QLatin1String("in a folder of /tmp bound into the home"))
+        return bindFromTmp(QStringLiteral("home/work"))
+                   ? tree.file(QStringLiteral("home/work/") + name, bytes)
+                   : QString();
+    if (kind == QLatin1String("on an overlay whose upper layer is a tmpfs"))
+        return overlayOnTmpfs(QStringLiteral("home/live"))
+                   ? tree.file(QStringLiteral("home/live/") + name, bytes)
+                   : QString();
     if (kind == QLatin1String("in a folder the system's rules clear")) {
         const QString path = tree.file(QStringLiteral("cache/thumbs/") + name, bytes);
         // Emptied of what is older than ten days, as a cache folder may be.
@@ -203,6 +240,17 @@ QString KeeperPlaces::folder(const QString& kind, const QString& name, const QBy
             return {};
         tree.file(QStringLiteral("stick/.Trash-%1/files/").arg(::geteuid()) + name, bytes);
         return tree.path(QStringLiteral("stick"));
+    }
+    if (kind == QLatin1String("a folder of /tmp bound into the home")) {
+        if (!bindFromTmp(QStringLiteral("home/work")))
+            return {};
+        tree.file(QStringLiteral("home/work/") + name, bytes);
+        return tree.path(QStringLiteral("home/work"));
+    }
+    if (kind == QLatin1String("on an overlay whose upper layer is a tmpfs")) {
+        if (!overlayOnTmpfs(QStringLiteral("home/live")))
+            return {};
+        return QFileInfo(tree.file(QStringLiteral("home/live/") + file, bytes)).path();
     }
     if (kind == QLatin1String("another user's file in the user's own shared folder") ||
         kind == QLatin1String("the user's own shared folder")) {

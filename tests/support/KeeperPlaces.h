@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -35,7 +36,9 @@ public:
     //   and "in the user's own group folder" (it stays). Where the system clears it: "in
     //   root's sticky folder anyone may write" (as /tmp; needs root), "on a tmpfs" (needs
     //   root), and "in a folder the system's rules clear" (rules of the tree's stand in for the
-    //   system's). For root, the user's own sticky folder is one like /tmp: not made.
+    //   system's). Where the system clears it under another name (needs root): "in a folder of
+    //   /tmp bound into the home" and "on an overlay whose upper layer is a tmpfs" (as a live
+    //   session's). For root, the user's own sticky folder is one like /tmp: not made.
     // Returns the path a group would list it by; "" when this machine cannot make it (skip()).
     QString file(const QString& kind, const QString& name, const QByteArray& bytes);
 
@@ -43,7 +46,8 @@ public:
     //   "in the Trash", "another user's", "a link to another user's folder", "its Trash holds
     //   the file" (the data folder's home), the same with "the data folder reached through a
     //   link", "the Trash of its mount holds the file" (a mount of its own), "another user's
-    //   file in the user's own shared folder", and "the user's own shared folder" (it stays).
+    //   file in the user's own shared folder", "a folder of /tmp bound into the home", "on an
+    //   overlay whose upper layer is a tmpfs", and "the user's own shared folder" (it stays).
     // Returns the folder as a group would list it; "" when this machine cannot make it.
     QString folder(const QString& kind, const QString& name, const QByteArray& bytes);
 
@@ -56,10 +60,16 @@ private:
     bool give(const QStringList& paths);
     // A tmpfs on the tree's folder `relative`, made for it.
     bool mountTmpfs(const QString& relative);
+    // A new folder of the system's /tmp bound on the tree's folder `relative`.
+    bool bindFromTmp(const QString& relative);
+    // An overlay on the tree's folder `relative` whose upper layer is on a tmpfs.
+    bool overlayOnTmpfs(const QString& relative);
 
     TempTree& tree;
     OtherUser others;
+    std::unique_ptr<QTemporaryDir> systemTemp;
     std::unique_ptr<MountGuard> mount;
+    std::unique_ptr<MountGuard> onTop; // undone first
     QByteArray savedDataHome;
     std::unique_ptr<RemovalRights::User> user;
     QStringList ruleFolders;

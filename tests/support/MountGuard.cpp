@@ -66,6 +66,21 @@ MountGuard MountGuard::tmpfs(const QString& target, bool readOnly)
     return guard;
 }
 
+MountGuard MountGuard::overlay(const QString& lower, const QString& upper, const QString& work,
+                               const QString& target)
+{
+    MountGuard guard;
+    const QByteArray where = QFile::encodeName(target);
+    const QByteArray options = QFile::encodeName(
+        QStringLiteral("lowerdir=%1,upperdir=%2,workdir=%3").arg(lower, upper, work));
+    if (::getuid() == 0 &&
+        ::mount("overlay", where.constData(), "overlay", 0, options.constData()) == 0)
+        guard.m_target = where;
+    else
+        guard.m_error = mountError(errno);
+    return guard;
+}
+
 MountGuard MountGuard::exfat(const QString& image, const QString& target, int sizeMb,
                              const QString& options)
 {

@@ -12,6 +12,10 @@ public:
     static MountGuard bind(const QString& source, const QString& target, bool readOnly = false);
     // Mounts a small tmpfs on target, read-only when asked.
     static MountGuard tmpfs(const QString& target, bool readOnly = false);
+    // Mounts an overlay of lower (read-only) and upper on target, as a live session's root is;
+    // work is the overlay's own folder, on upper's file system.
+    static MountGuard overlay(const QString& lower, const QString& upper, const QString& work,
+                              const QString& target);
     // Makes an exFAT image of sizeMb megabytes at image and mounts it on target through FUSE's
     // exFAT with options (as "umask=0"), as a stick is mounted: needs root, /dev/fuse and the
     // packages exfat-fuse and exfatprogs.

@@ -2,6 +2,8 @@
 #include "FileAttributes.h"
 #include "FreeName.h"
 #include "MountGuard.h"
+#include "MountTable.h"
+#include "MountedPlace.h"
 #include "PrivateCacheDir.h"
 #include "SystemMemory.h"
 #include "TempTree.h"
@@ -389,6 +391,186 @@ private slots:
         QVERIFY(ClearedFolders::clears("/srv/other/x"));
         QVERIFY(!ClearedFolders::clears("/srv/lib/x"));
         QVERIFY(!ClearedFolders::clears("/srv/masked/x"));
+    }
+
+    // Lines of /proc/self/mountinfo as the kernel writes them: optional fields before the
+    // dash, names with the kernel's escapes, options whose values hold commas.
+    void mountTableLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QByteArray>("root");
+        QTest::addColumn<QByteArray>("point");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("upperDir");
+        QTest::newRow("the root, shared")
+            << QByteArray("27 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw,discard") << 27
+            << QByteArray("/") << QByteArray("/") << QByteArray("ext4") << QByteArray();
+        QTest::newRow("no optional field")
+            << QByteArray("45 27 0:40 / /tmp/ram rw,relatime - tmpfs tmpfs rw,size=4096k") << 45
+            << QByteArray("/") << QByteArray("/tmp/ram") << QByteArray("tmpfs") << QByteArray();
+        QTest::newRow("names with a space, a tab and a backslash")
+            << QByteArray("51 27 254:0 /tmp/a\\040b /home/me/my\\011work\\134x rw shared:1 "
+                          "master:3 - ext4 /dev/vda rw")
+            << 51 << QByteArray("/tmp/a b") << QByteArray("/home/me/my\twork\\x")
+            << QByteArray("ext4") << QByteArray();
+        QTest::newRow("a backslash not followed by three octal digits")
+            << QByteArray("52 27 254:0 /a\\09 /b\\ rw - ext4 /dev/vda rw") << 52
+            << QByteArray("/a\\09") << QByteArray("/b\\") << QByteArray("ext4") << QByteArray();
+        QTest::newRow("an overlay whose upper layer's name holds a comma")
+            << QByteArray("48 27 0:41 / /home/me/live rw,relatime - overlay overlay "
+                          "rw,lowerdir=/l,upperdir=/run/ram/up\\054per,workdir=/run/ram/w,"
+                          "uuid=on")
+            << 48 << QByteArray("/") << QByteArray("/home/me/live") << QByteArray("overlay")
+            << QByteArray("/run/ram/up,per");
+        QTest::newRow("a FUSE file system")
+            << QByteArray("60 27 0:50 / /home/me/phone rw,nosuid - fuse.gphotofs gphotofs "
+                          "rw,user_id=1000")
+            << 60 << QByteArray("/") << QByteArray("/home/me/phone") << QByteArray("fuse.gphotofs")
+            << QByteArray();
+        QTest::newRow("no dash") << QByteArray("61 27 0:50 / /x rw fuse fuse rw") << -1
+                                 << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("a device that is no number")
+            << QByteArray("62 27 x:1 / /x rw - ext4 /dev/x rw") << -1 << QByteArray()
+            << QByteArray() << QByteArray() << QByteArray();
+    }
+
+    void mountTableLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, id);
+        QFETCH(QByteArray, root);
+        QFETCH(QByteArray, point);
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, upperDir);
+        const MountTable::Table table = MountTable::parse("\n" + line + "\n");
+        if (id < 0) {
+            QVERIFY(table.mounts.isEmpty());
+            return;
+        }
+        QCOMPARE(table.mounts.size(), 1);
+        const MountTable::Mount& mount = table.mounts.first();
+        QCOMPARE(mount.id, id);
+        QCOMPARE(mount.root, root);
+        QCOMPARE(mount.point, point);
+        QCOMPARE(mount.type, type);
+        QCOMPARE(mount.option("upperdir"), upperDir);
+    }
+
+    // Where the mount table says an entry lies: a bind mount's folder is seen through a mount
+    // of its file system that shows it from the top; an overlay's upper layer is named. The
+    // mount is the one the path lies on, or the one of `mountId` (as the kernel names it).
+    // "?" for known means the folders above cannot be seen.
+    void whereAMountShowsAnEntryFrom_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("mountId");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QByteArray>("inFileSystem");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("upperDir");
+        QTest::addColumn<bool>("inMemory");
+        const QByteArray root = "27 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n";
+        const QByteArray home = "30 27 254:16 / /home rw,relatime shared:2 - ext4 /dev/vdb rw\n";
+        const auto row = [](const char* name, const QByteArray& table, const char* path,
+                            int mountId, bool known, const char* inFileSystem, const char* source,
+                            const char* upperDir = "", bool inMemory = false) {
+            QTest::newRow(name) << table << QByteArray(path) << mountId << known
+                                << QByteArray(inFileSystem) << QByteArray(source)
+                                << QByteArray(upperDir) << inMemory;
+        };
+        row("on the root", root + home, "/srv/report.bin", -1, true, "/srv/report.bin", "");
+        row("on a file system of its own", root + home, "/home/me/docs/report.bin", -1, true,
+            "/me/docs/report.bin", "");
+        const QByteArray tmpInHome =
+            root + home + "40 30 254:0 /tmp/shared /home/me/work rw shared:1 - ext4 /dev/vda rw\n";
+        row("a folder of /tmp bound into the home", tmpInHome, "/home/me/work/report.bin", -1, true,
+            "/tmp/shared/report.bin", "/tmp/shared/report.bin");
+        row("the bound folder itself", tmpInHome, "/home/me/work", -1, true, "/tmp/shared",
+            "/tmp/shared");
+        row("beside the bound folder", tmpInHome, "/home/me/workbench/report.bin", -1, true,
+            "/me/workbench/report.bin", "");
+        row("a file of /tmp bound onto one in the home",
+            root + home + "41 30 254:0 /tmp/r.bin /home/me/docs/r.bin rw - ext4 /dev/vda rw\n",
+            "/home/me/docs/r.bin", -1, true, "/tmp/r.bin", "/tmp/r.bin");
+        row("a folder of /home bound elsewhere",
+            root + home + "42 27 254:16 /me/scratch /srv/s rw - ext4 /dev/vdb rw\n", "/srv/s/x", -1,
+            true, "/me/scratch/x", "/home/me/scratch/x");
+        row("names with spaces",
+            root + "43 27 254:0 /tmp/a\\040b /home/me/my\\040work rw - ext4 /dev/vda rw\n",
+            "/home/me/my work/x", -1, true, "/tmp/a b/x", "/tmp/a b/x");
+        row("a bound folder whose file system is shown nowhere else",
+            root + "44 27 8:1 /var/lib/volumes/v /data rw - ext4 /dev/sda1 rw\n", "/data/x", -1,
+            false, "/var/lib/volumes/v/x", "");
+        row("a bound folder shown only by another bound folder",
+            root + "44 27 8:1 /var/lib/v /data rw - ext4 /dev/sda1 rw\n"
+                   "45 27 8:1 /var/lib/v/in /in rw - ext4 /dev/sda1 rw\n",
+            "/in/x", -1, false, "/var/lib/v/in/x", "");
+        const QByteArray btrfs = "27 1 0:31 /@ / rw - btrfs /dev/sda2 rw,subvolid=256,subvol=/@\n"
+                                 "28 27 0:31 /@home /home rw - btrfs /dev/sda2 "
+                                 "rw,subvolid=257,subvol=/@home\n";
+        row("a btrfs subvolume", btrfs, "/home/me/x", -1, true, "/@home/me/x", "");
+        row("a folder of a btrfs subvolume bound",
+            btrfs + "46 27 0:31 /@home/me/tmpx /work rw - btrfs /dev/sda2 "
+                    "rw,subvolid=257,subvol=/@home\n",
+            "/work/x", -1, true, "/@home/me/tmpx/x", "/home/me/tmpx/x");
+        row("a share mounted from its folder",
+            root + "47 27 0:60 /export/photos /mnt/p rw - nfs4 srv:/export/photos rw\n", "/mnt/p/x",
+            -1, true, "/export/photos/x", "");
+        const QByteArray live = root + "50 27 0:40 / /run/ram rw - tmpfs tmpfs rw\n"
+                                       "51 27 0:41 / /home/me/live rw - overlay overlay "
+                                       "rw,lowerdir=/l,upperdir=/run/ram/up,workdir=/run/ram/w\n";
+        row("on an overlay", live, "/home/me/live/x", -1, true, "/x", "", "/run/ram/up");
+        row("on a tmpfs", live, "/run/ram/up/x", -1, true, "/up/x", "", "", true);
+        const QByteArray stacked = root + "52 27 254:0 / /mnt rw - ext4 /dev/vda rw\n"
+                                          "53 27 0:42 / /mnt rw - tmpfs tmpfs rw\n";
+        row("two mounts on one point, the later shows", stacked, "/mnt/x", -1, true, "/x", "", "",
+            true);
+        row("two mounts on one point, the earlier by its id", stacked, "/mnt/x", 52, true, "/x",
+            "");
+        row("a path the mount does not show", stacked, "/srv/x", 53, false, "", "");
+    }
+
+    void whereAMountShowsAnEntryFrom()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QByteArray, path);
+        QFETCH(int, mountId);
+        QFETCH(bool, known);
+        QFETCH(QByteArray, inFileSystem);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, upperDir);
+        QFETCH(bool, inMemory);
+        const MountTable::Table parsed = MountTable::parse(table);
+        const MountTable::Mount* mount = MountTable::holding(parsed, path, mountId);
+        QVERIFY(mount);
+        const MountedPlace::Seen seen = MountedPlace::seen(parsed, *mount, path);
+        QCOMPARE(seen.known, known);
+        QCOMPARE(seen.inFileSystem, inFileSystem);
+        QCOMPARE(seen.source, source);
+        QCOMPARE(seen.upperDir, upperDir);
+        QCOMPARE(seen.inMemory, inMemory);
+    }
+
+    // The table is read again once a mount is made or undone.
+    void mountTableFollowsMounts()
+    {
+        TempTree tree;
+        const QByteArray point = QFile::encodeName(tree.folder("ram"));
+        QVERIFY(!MountTable::points().contains(point));
+        {
+            MountGuard ram = MountGuard::tmpfs(tree.path("ram"));
+            if (!ram.isMounted())
+                QSKIP(qPrintable(ram.error()));
+            const MountTable::Mount* mount =
+                MountTable::holding(*MountTable::current(), point + "/x", -1);
+            QVERIFY(mount);
+            QCOMPARE(mount->point, point);
+            QCOMPARE(mount->type, QByteArray("tmpfs"));
+            QCOMPARE(mount->id, MountTable::mountIdOf(point));
+        }
+        QVERIFY(!MountTable::points().contains(point));
     }
 
     void parseMeminfo_data()

@@ -983,7 +983,8 @@ private slots:
 
     // A copy that cannot stay keeps nothing: in the Trash (also reached through a link, or with
     // the data folder reached through one), another user's, the user's own where another user
-    // may take it away, or where the system clears it. Here the own copy that stays was edited
+    // may take it away, or where the system clears it, also when a mount shows it under another
+    // name. Here the own copy that stays was edited
     // since the scan, so only that other copy still holds the chosen one's bytes. Every own copy
     // chosen is what the user was asked about losing.
     void copyThatCannotStayKeepsNothing_data()
@@ -1006,7 +1007,8 @@ private slots:
               "in a group folder another account has as its primary group",
               "in a group folder whose access list names another user",
               "in root's sticky folder anyone may write", "on a tmpfs",
-              "in a folder the system's rules clear"})
+              "in a folder the system's rules clear", "in a folder of /tmp bound into the home",
+              "on an overlay whose upper layer is a tmpfs"})
             QTest::addRow("%s, the own copy edited", place)
                 << place << QStringList{"mine"} << QStringList{};
         for (const char* place :
@@ -1057,7 +1059,8 @@ private slots:
               "its Trash holds the file",
               "its Trash holds the file, the data folder reached through a link",
               "the Trash of its mount holds the file",
-              "another user's file in the user's own shared folder"})
+              "another user's file in the user's own shared folder",
+              "a folder of /tmp bound into the home", "on an overlay whose upper layer is a tmpfs"})
             QTest::newRow(place) << place << false;
         QTest::newRow("the user's own shared folder, the chosen one goes")
             << "the user's own shared folder" << true;

@@ -137,8 +137,18 @@ bool ClearedFolders::clears(const QString& realPath)
         (static_cast<unsigned long>(fs.f_type) == TMPFS_MAGIC ||
          static_cast<unsigned long>(fs.f_type) == RAMFS_MAGIC))
         return true;
+    return ruled(realPath);
+}
+
+bool ClearedFolders::ruled(const QString& path)
+{
     const QStringList* folders = standingIn.load(std::memory_order_acquire);
-    return matches(folders ? readRules(*folders) : systemRules(), realPath);
+    return matches(folders ? readRules(*folders) : systemRules(), path);
+}
+
+bool ClearedFolders::heldInMemory(const QByteArray& type)
+{
+    return type == "tmpfs" || type == "ramfs";
 }
 
 void ClearedFolders::standIn(const QStringList* folders)

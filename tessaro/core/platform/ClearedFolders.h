@@ -16,6 +16,13 @@ public:
     // here (the deletion's own checks find it gone).
     static bool clears(const QString& realPath);
 
+    // True when the system's rules clear `path` or a folder above it, by its name alone: the
+    // path is not looked at.
+    static bool ruled(const QString& path);
+
+    // True when a file system of `type`, as the mount table names it, is held in memory.
+    static bool heldInMemory(const QByteArray& type);
+
     // The paths, as patterns, that the lines of one tmpfiles.d file `text` empty by age or
     // remove: what lies in or below one is cleared. Specifiers known for the system are
     // filled in, any other stands for anything.

@@ -1,13 +1,12 @@
 #include "DeletionCheck.h"
 
-#include "ClearedFolders.h"
 #include "CopyLocks.h"
 #include "FileOps.h"
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
 #include "LeftRemovals.h"
 #include "LongPath.h"
-#include "RemovalRights.h"
+#include "MountedPlace.h"
 #include "SystemErrorText.h"
 #include "TFileData.h"
 #include "TImageRead.h"
@@ -259,9 +258,7 @@ bool DeletionCheck::canStay(const QString& path, bool followLink)
     if (place.realPath.isEmpty() || LongPath::lstat(QFile::encodeName(place.realPath), &st) != 0)
         return true;
     const uid_t user = ::geteuid();
-    const bool onlyUser = st.st_uid == user &&
-                          RemovalRights::onlyUser(QFileInfo(place.realPath).path()) &&
-                          !ClearedFolders::clears(place.realPath);
+    const bool onlyUser = st.st_uid == user && MountedPlace::onlyUser(place.realPath);
     return canStay(place, st.st_uid, onlyUser, user);
 }
 
@@ -453,8 +450,8 @@ QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const
     const auto mayGo = [](const QString& path) {
         return QCoreApplication::translate("DeletionCheck",
                                            "its only copy of %1 may go at any time: it is in the "
-                                           "Trash, another user's, or where another user may "
-                                           "remove it")
+                                           "Trash, another user's, or where another user or the "
+                                           "system may remove it")
             .arg(path);
     };
     for (const QString& link : removed.links) {

@@ -145,8 +145,8 @@
         <translation>sie lässt sich nicht als Bild lesen und daher mit keinem Bild vergleichen, das bleibt</translation>
     </message>
     <message>
-        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
-        <translation>seine einzige Kopie von %1 kann jederzeit verschwinden: Sie liegt im Papierkorb, gehört einem anderen Benutzer oder liegt dort, wo ein anderer Benutzer sie entfernen kann</translation>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user or the system may remove it</source>
+        <translation>seine einzige Kopie von %1 kann jederzeit verschwinden: Sie liegt im Papierkorb, gehört einem anderen Benutzer oder liegt dort, wo ein anderer Benutzer oder das System sie entfernen kann</translation>
     </message>
     <message>
         <source>the folder is gone</source>
@@ -1066,10 +1066,10 @@ liegt unter %2 (%3)</translation>
         <translation>&lt;p&gt;Der Bildvergleich konnte wegen zu wenig Arbeitsspeicher bzw. Speicherplatz nicht abgeschlossen werden.&lt;/p&gt;&lt;p&gt;Bitte löschen Sie die bisher gefundenen Duplikate oder wählen Sie weniger Ordner aus, und scannen Sie erneut.&lt;/p&gt;&lt;p&gt;Stellen Sie sicher, dass mindestens 1 GB Arbeitsspeicher und 1 GB freier Speicherplatz verfügbar sind.&lt;/p&gt;&lt;p&gt;Brauchen Sie Hilfe? Schreiben Sie uns an &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s, where another user may remove them or in a folder the system clears, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>In %n Gruppe ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb, eines anderen Benutzers oder dort, wo ein anderer Benutzer sie entfernen kann, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
-            <numerusform>In %n Gruppen ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb, eines anderen Benutzers oder dort, wo ein anderer Benutzer sie entfernen kann, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
+            <numerusform>In %n Gruppe ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb, eines anderen Benutzers, dort, wo ein anderer Benutzer sie entfernen kann, oder in einem Ordner, den das System leert, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
+            <numerusform>In %n Gruppen ist jede Kopie ausgewählt, die bleiben kann; übrig bliebe keine oder nur Kopien im Papierkorb, eines anderen Benutzers, dort, wo ein anderer Benutzer sie entfernen kann, oder in einem Ordner, den das System leert, die jederzeit verschwinden können. Möchten Sie sie wirklich löschen?</numerusform>
         </translation>
     </message>
     <message>

@@ -145,8 +145,8 @@
         <translation>no se puede leer como imagen, así que no se puede comparar con una imagen que se conserva</translation>
     </message>
     <message>
-        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
-        <translation>su única copia de %1 puede desaparecer en cualquier momento: está en la Papelera, es de otro usuario o está donde otro usuario puede eliminarla</translation>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user or the system may remove it</source>
+        <translation>su única copia de %1 puede desaparecer en cualquier momento: está en la Papelera, es de otro usuario o está donde otro usuario o el sistema pueden eliminarla</translation>
     </message>
     <message>
         <source>the folder is gone</source>
@@ -1066,10 +1066,10 @@ está en %2 (%3)</translation>
         <translation>&lt;p&gt;El escaneo no pudo completar la comparación de imágenes por falta de memoria y de espacio en disco.&lt;/p&gt;&lt;p&gt;Elimine los archivos duplicados encontrados hasta ahora o seleccione menos carpetas, y vuelva a escanear.&lt;/p&gt;&lt;p&gt;Asegúrese de disponer de al menos 1 GB de memoria y 1 GB de espacio libre en disco.&lt;/p&gt;&lt;p&gt;¿Necesita ayuda? Escríbanos a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s, where another user may remove them or in a folder the system clears, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlas?</numerusform>
-            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario o donde otro usuario puede eliminarlas, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlas?</numerusform>
+            <numerusform>En %n grupo están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario, donde otro usuario puede eliminarlas o en una carpeta que el sistema vacía, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlas?</numerusform>
+            <numerusform>En %n grupos están seleccionadas todas las copias que pueden quedarse: no queda ninguna, o solo copias en la Papelera, de otro usuario, donde otro usuario puede eliminarlas o en una carpeta que el sistema vacía, que pueden desaparecer en cualquier momento. ¿Seguro que desea eliminarlas?</numerusform>
         </translation>
     </message>
     <message>

@@ -145,8 +145,8 @@
         <translation>il ne peut pas être lu comme une image, il ne peut donc pas être comparé à une image qui reste</translation>
     </message>
     <message>
-        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
-        <translation>sa seule copie de %1 peut disparaître à tout moment : elle est dans la Corbeille, appartient à un autre utilisateur ou se trouve là où un autre utilisateur peut la supprimer</translation>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user or the system may remove it</source>
+        <translation>sa seule copie de %1 peut disparaître à tout moment : elle est dans la Corbeille, appartient à un autre utilisateur ou se trouve là où un autre utilisateur ou le système peut la supprimer</translation>
     </message>
     <message>
         <source>the folder is gone</source>
@@ -1066,10 +1066,10 @@ se trouve à %2 (%3)</translation>
         <translation>&lt;p&gt;L&apos;analyse n&apos;a pas pu terminer la comparaison des images faute de mémoire et d&apos;espace disque.&lt;/p&gt;&lt;p&gt;Veuillez supprimer les doublons trouvés jusqu&apos;ici ou sélectionner moins de dossiers, puis relancer l&apos;analyse.&lt;/p&gt;&lt;p&gt;Assurez-vous de disposer d&apos;au moins 1 Go de mémoire et de 1 Go d&apos;espace disque libre.&lt;/p&gt;&lt;p&gt;Besoin d&apos;aide&#xa0;? Écrivez-nous à &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s, where another user may remove them or in a folder the system clears, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>Dans %n groupe, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille, d&apos;un autre utilisateur ou là où un autre utilisateur peut les supprimer, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
-            <numerusform>Dans %n groupes, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille, d&apos;un autre utilisateur ou là où un autre utilisateur peut les supprimer, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
+            <numerusform>Dans %n groupe, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille, d&apos;un autre utilisateur, là où un autre utilisateur peut les supprimer ou dans un dossier que le système vide, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
+            <numerusform>Dans %n groupes, toutes les copies qui peuvent rester sont sélectionnées : il n&apos;en reste aucune, ou seulement des copies dans la Corbeille, d&apos;un autre utilisateur, là où un autre utilisateur peut les supprimer ou dans un dossier que le système vide, qui peuvent disparaître à tout moment. Voulez-vous vraiment les supprimer ?</numerusform>
         </translation>
     </message>
     <message>

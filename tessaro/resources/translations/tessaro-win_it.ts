@@ -145,8 +145,8 @@
         <translation>non può essere letto come immagine, quindi non può essere confrontato con un&apos;immagine che resta</translation>
     </message>
     <message>
-        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
-        <translation>la sua unica copia di %1 può sparire in qualsiasi momento: è nel Cestino, appartiene a un altro utente o si trova dove un altro utente può eliminarla</translation>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user or the system may remove it</source>
+        <translation>la sua unica copia di %1 può sparire in qualsiasi momento: è nel Cestino, appartiene a un altro utente o si trova dove un altro utente o il sistema possono eliminarla</translation>
     </message>
     <message>
         <source>the folder is gone</source>
@@ -1066,10 +1066,10 @@ si trova in %2 (%3)</translation>
         <translation>&lt;p&gt;La scansione non ha potuto completare il confronto delle immagini per limiti di memoria e di spazio su disco.&lt;/p&gt;&lt;p&gt;Elimina i duplicati trovati finora oppure seleziona meno cartelle, quindi ripeti la scansione.&lt;/p&gt;&lt;p&gt;Assicurati che siano disponibili almeno 1 GB di memoria e 1 GB di spazio libero su disco.&lt;/p&gt;&lt;p&gt;Serve aiuto? Scrivici a &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s, where another user may remove them or in a folder the system clears, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarle?</numerusform>
-            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente o dove un altro utente può eliminarle, che possono sparire in qualsiasi momento. Eliminarle?</numerusform>
+            <numerusform>In %n gruppo sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente, dove un altro utente può eliminarle o in una cartella che il sistema svuota, che possono sparire in qualsiasi momento. Eliminarle?</numerusform>
+            <numerusform>In %n gruppi sono selezionate tutte le copie che possono restare: non ne resta nessuna, o solo copie nel Cestino, di un altro utente, dove un altro utente può eliminarle o in una cartella che il sistema svuota, che possono sparire in qualsiasi momento. Eliminarle?</numerusform>
         </translation>
     </message>
     <message>

@@ -141,8 +141,8 @@
         <translation>画像として読み込めないため、残る画像と比較できません</translation>
     </message>
     <message>
-        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
-        <translation>%1 のコピーはそこに一つしかなく、いつでも消える可能性があります: ゴミ箱内にあるか、他のユーザーのものか、他のユーザーが削除できる場所にあります</translation>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user or the system may remove it</source>
+        <translation>%1 のコピーはそこに一つしかなく、いつでも消える可能性があります: ゴミ箱内にあるか、他のユーザーのものか、他のユーザーまたはシステムが削除できる場所にあります</translation>
     </message>
     <message>
         <source>the folder is gone</source>
@@ -1057,9 +1057,9 @@ is at %2 (%3)</source>
         <translation>&lt;p&gt;メモリとディスク容量の制限により、画像の照合を完了できませんでした。&lt;/p&gt;&lt;p&gt;これまでに見つかった重複ファイルを削除するか、フォルダーの数を減らしてから、もう一度スキャンしてください。&lt;/p&gt;&lt;p&gt;1 GB 以上のメモリと 1 GB 以上のディスクの空き容量があることを確認してください。&lt;/p&gt;&lt;p&gt;お困りの場合は &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt; までお問い合わせください。&lt;/p&gt;</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s, where another user may remove them or in a folder the system clears, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>%n 個のグループで、残せるコピーがすべて選択されています。コピーは残らないか、残るのはゴミ箱内のもの、他のユーザーのもの、または他のユーザーが削除できる場所にあるものだけで、いつでも消える可能性があります。削除してもよろしいですか？</numerusform>
+            <numerusform>%n 個のグループで、残せるコピーがすべて選択されています。コピーは残らないか、残るのはゴミ箱内のもの、他のユーザーのもの、他のユーザーが削除できる場所にあるもの、またはシステムが空にするフォルダー内のものだけで、いつでも消える可能性があります。削除してもよろしいですか？</numerusform>
         </translation>
     </message>
     <message>

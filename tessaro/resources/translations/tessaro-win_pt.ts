@@ -145,8 +145,8 @@
         <translation>não pode ser lido como imagem, por isso não pode ser comparado com uma imagem que fica</translation>
     </message>
     <message>
-        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user may remove it</source>
-        <translation>a sua única cópia de %1 pode desaparecer a qualquer momento: está no Lixo, é de outro utilizador ou está onde outro utilizador a pode eliminar</translation>
+        <source>its only copy of %1 may go at any time: it is in the Trash, another user&apos;s, or where another user or the system may remove it</source>
+        <translation>a sua única cópia de %1 pode desaparecer a qualquer momento: está no Lixo, é de outro utilizador ou está onde outro utilizador ou o sistema a podem eliminar</translation>
     </message>
     <message>
         <source>the folder is gone</source>
@@ -1066,10 +1066,10 @@ está em %2 (%3)</translation>
         <translation>&lt;p&gt;A análise não conseguiu concluir a comparação de imagens devido aos limites de memória e de espaço em disco.&lt;/p&gt;&lt;p&gt;Elimine os ficheiros duplicados encontrados até agora ou selecione menos pastas e volte a analisar.&lt;/p&gt;&lt;p&gt;Certifique-se de que estão disponíveis pelo menos 1 GB de memória e 1 GB de espaço livre em disco.&lt;/p&gt;&lt;p&gt;Precisa de ajuda? Contacte-nos em &lt;a href=&quot;mailto:%1&quot;&gt;%1&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message numerus="yes">
-        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s or where another user may remove them, which may go at any time. Are you sure you want to delete them?</source>
+        <source>In %n group(s) every copy that can stay is selected: none is left, or only copies in the Trash, another user&apos;s, where another user may remove them or in a folder the system clears, which may go at any time. Are you sure you want to delete them?</source>
         <translation>
-            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-las?</numerusform>
-            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador ou onde outro utilizador as pode eliminar, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-las?</numerusform>
+            <numerusform>Em %n grupo estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador, onde outro utilizador as pode eliminar ou numa pasta que o sistema esvazia, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-las?</numerusform>
+            <numerusform>Em %n grupos estão selecionadas todas as cópias que podem ficar: não fica nenhuma, ou só cópias no Lixo, de outro utilizador, onde outro utilizador as pode eliminar ou numa pasta que o sistema esvazia, que podem desaparecer a qualquer momento. Tem a certeza de que pretende eliminá-las?</numerusform>
         </translation>
     </message>
     <message>

@@ -1038,8 +1038,9 @@ bool ResultForm::askEveryCopy(int lost)
     return TDialogs::question(
                this, productName,
                tr("In %n group(s) every copy that can stay is selected: none is left, or only "
-                  "copies in the Trash, another user's or where another user may remove them, "
-                  "which may go at any time. Are you sure you want to delete them?",
+                  "copies in the Trash, another user's, where another user may remove them or in "
+                  "a folder the system clears, which may go at any time. Are you sure you want "
+                  "to delete them?",
                   nullptr, lost),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
