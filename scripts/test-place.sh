@@ -20,6 +20,18 @@ fs="$(stat -f -c %T "$probe")"
 if [[ "$fs" == tmpfs || "$fs" == ramfs ]]; then
   refuse "$probe" "on a $fs"
 fi
+# A folder bound in from a file system whose top no mount shows (as a container's volume may be):
+# the program cannot see what may clear it there, and never counts a copy kept there as one that
+# stays. Subvolumes and shares are tops of their own.
+read -r fsroot device fstype < <(findmnt -n -o FSROOT,MAJ:MIN,FSTYPE -T "$probe")
+case "$fstype" in btrfs | nfs | nfs4 | cifs | smb3) fsroot=/ ;; esac
+if [[ "$fsroot" != / ]] &&
+  ! findmnt -n -r -o FSROOT,MAJ:MIN | awk -v d="$device" '$2 == d && $1 == "/" { found = 1 } END { exit !found }'; then
+  echo "The tests cannot run from $dir:" >&2
+  echo "$probe lies on a folder bound in from a file system that no mount here shows whole, and" >&2
+  echo "the program never counts a copy kept there as one that stays. Build elsewhere." >&2
+  exit 1
+fi
 # A folder of root's that anyone may write to but only owners empty: /tmp and its kind.
 folder="$probe"
 while :; do
