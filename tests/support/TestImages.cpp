@@ -4,6 +4,13 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -97,6 +104,55 @@ QByteArray TestImages::encode(const cv::Mat& image, const char* extension, int j
     std::vector<uchar> bytes;
     cv::imencode(extension, image, bytes, {cv::IMWRITE_JPEG_QUALITY, jpegQuality});
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans)
+{
+    cv::Mat rgb;
+    cv::cvtColor(image, rgb, cv::COLOR_BGR2RGB);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(rgb.cols);
+    info.image_height = JDIMENSION(rgb.rows);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    // The DC scan, then the AC coefficients of each component split into bands.
+    std::vector<jpeg_scan_info> script(1);
+    script[0].comps_in_scan = 3;
+    for (int c = 0; c < 3; ++c)
+        script[0].component_index[c] = c;
+    int left = std::clamp(scans, 2, 190) - 1;
+    for (int c = 0; c < 3; ++c) {
+        const int bands = left / (3 - c);
+        left -= bands;
+        for (int b = 0; b < bands; ++b) {
+            jpeg_scan_info band{};
+            band.comps_in_scan = 1;
+            band.component_index[0] = c;
+            band.Ss = 1 + 63 * b / bands;
+            band.Se = 63 * (b + 1) / bands;
+            script.push_back(band);
+        }
+    }
+    info.scan_info = script.data();
+    info.num_scans = int(script.size());
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = rgb.ptr(int(info.next_scanline));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
 }
 
 QByteArray TestImages::redGif()

@@ -93,20 +93,21 @@ void reportReducedSize(const ImageHeader& header, const cv::Mat& decoded, int& w
     height = turned ? header.size.width() : header.size.height();
 }
 
-// The scale an OpenCV read of this picture uses: 1 full size, 2, 4 or 8 a reduced JPEG read
-// that brings a large photo under the pixel cap, 0 refused (logged). A picture its header does
-// not size is refused: its decoder would allocate whatever the pixel data claims.
+// The scale an OpenCV read of this picture uses: 1 full size, 2, 4 or 8 a reduced JPEG read,
+// 0 refused (logged). Every result is brought down to the size limit, so a JPEG is decoded no
+// larger than that needs; one over the pixel cap is logged. A picture its header does not size
+// is refused: its decoder would allocate whatever the pixel data claims.
 int plannedScale(const QString& path, const ImageHeader& header, const QString& tag)
 {
     if (!header.isSized()) {
         imagingLog(QStringLiteral("%1Image size unknown, skip. File: %2").arg(tag, path));
         return 0;
     }
-    const int scale = header.scaleWithin(TImageRead::maxPixels);
+    const int scale = header.readScale(TImageRead::maxPixels, TImageRead::imageSizeLimit);
     if (scale == 0)
         imagingLog(QStringLiteral("%1Image too large, skip. File: %2, Size: %3")
                        .arg(tag, path, sizeText(header.size)));
-    else if (scale > 1)
+    else if (header.scaleWithin(TImageRead::maxPixels) > 1)
         imagingLog(QStringLiteral("%1Large image read reduced (1/%2). File: %3, Size: %4")
                        .arg(tag)
                        .arg(scale)
@@ -489,9 +490,7 @@ QSize TImageRead::qtReaderScaledSize(const QSize& reported, bool& refuse)
              qint64(reported.width()) * reported.height() > maxPixels;
     if (reported.width() <= imageSizeLimit && reported.height() <= imageSizeLimit)
         return {};
-    QSize scaled = reported;
-    scaled.scale(imageSizeLimit, imageSizeLimit, Qt::KeepAspectRatio);
-    return scaled;
+    return MemoryImageReader::scaledToFit(reported, QSize(imageSizeLimit, imageSizeLimit));
 }
 
 cv::Mat TImageRead::limitSize(const cv::Mat& m)
