@@ -224,8 +224,9 @@ QByteArray TestImages::svgzBomb(qint64 inflatedBytes)
 }
 
 QByteArray TestImages::dngHead(const QByteArray& preview, int previewWidth, int previewHeight,
-                               int rawWidth, int rawHeight)
+                               int rawWidth, int rawHeight, qint64 previewLength)
 {
+    const quint32 statedLength = quint32(previewLength < 0 ? preview.size() : previewLength);
     const auto first = [&](quint32 subAt, quint32 previewAt) {
         return tiffDirectory({{254, 4, {1}},
                               {256, 4, {quint32(previewWidth)}},
@@ -238,7 +239,7 @@ QByteArray TestImages::dngHead(const QByteArray& preview, int previewWidth, int 
                               {273, 4, {previewAt}},
                               {277, 3, {3}},
                               {278, 4, {quint32(previewHeight)}},
-                              {279, 4, {quint32(preview.size())}},
+                              {279, 4, {statedLength}},
                               {330, 4, {subAt}},
                               {50706, 1, {1, 4, 0, 0}}},
                              8);

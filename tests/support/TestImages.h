@@ -26,7 +26,8 @@ public:
     // its first directory, as cameras write them: everything but the 16-bit Bayer data of
     // rawWidth x rawHeight that follows it. A file of it extended to dngBytes() (a sparse
     // file will do) is whole.
+    // `previewLength`, when given, is the length the directory states for the preview.
     static QByteArray dngHead(const QByteArray& preview, int previewWidth, int previewHeight,
-                              int rawWidth, int rawHeight);
+                              int rawWidth, int rawHeight, qint64 previewLength = -1);
     static qint64 dngBytes(const QByteArray& head, int rawWidth, int rawHeight);
 };

@@ -145,6 +145,15 @@ QByteArray beforeFrame(const QByteArray& jpeg, const QByteArray& inserted)
     return QByteArray(jpeg).insert(jpeg.indexOf("\xFF\xC0"), inserted);
 }
 
+// A photo of width x height made of flat 8 x 8 blocks, as JPEG: a large picture in a few MB.
+QByteArray largeFlatJpeg(int width, int height)
+{
+    cv::Mat picture;
+    cv::resize(TestImages::photo(width / 8, height / 8, 9), picture, cv::Size(width, height), 0, 0,
+               cv::INTER_NEAREST);
+    return TestImages::encode(picture, ".jpg");
+}
+
 QByteArray webp(const cv::Mat& image, int quality)
 {
     std::vector<uchar> out;
@@ -1131,6 +1140,97 @@ private slots:
         QImageReader* qt = source.load(ImageFile::qtDecodeBytes);
         QVERIFY2(qt, qPrintable(log.messages().join('\n')));
         QCOMPARE(qt->read().size(), size);
+    }
+
+    void rawPreviews_data()
+    {
+        QTest::addColumn<QByteArray>("preview");
+        QTest::addColumn<QSize>("stated");
+        QTest::addColumn<qint64>("statedLength"); // -1: the preview's own
+        QTest::addColumn<QSize>("matrix");        // invalid: refused
+        QTest::addColumn<QString>("line");        // the log line's start, the path after it
+        const QByteArray small = TestImages::encode(TestImages::photo(64, 64, 2), ".jpg");
+        QTest::newRow("45 megapixels, as a camera's full-size preview")
+            << largeFlatJpeg(8256, 5504) << QSize(8256, 5504) << qint64(-1) << QSize(1024, 682)
+            << QString();
+        QTest::newRow("60 megapixels") << largeFlatJpeg(9504, 6336) << QSize(9504, 6336)
+                                       << qint64(-1) << QSize(1024, 682) << QString();
+        QTest::newRow("64 x 64 stating 10000 x 10000, never scaled up")
+            << small << QSize(10000, 10000) << qint64(-1) << QSize(64, 64) << QString();
+        QTest::newRow("brought down to the size stated")
+            << TestImages::encode(TestImages::photo(640, 480, 2), ".jpg") << QSize(160, 120)
+            << qint64(-1) << QSize(160, 120) << QString();
+        QTest::newRow("a thousand scans")
+            << HostilePictures::progressiveWithScans(1000) << QSize(64, 48) << qint64(-1) << QSize()
+            << "Not decoded, its scans do not follow a progression (1000 scans). File: ";
+        QTest::newRow("a progressive frame claimed by a few kilobytes")
+            << HostilePictures::frameClaiming(10000, 10000, true) << QSize(10000, 10000)
+            << qint64(-1) << QSize()
+            << "Not decoded, its decoder would hold 286.1 MB of coefficients for 0.0 MB of data. "
+               "File: ";
+        QTest::newRow("a baseline frame of 60000 x 60000 claimed by a few kilobytes")
+            << HostilePictures::frameClaiming(60000, 60000, false) << QSize(60000, 60000)
+            << qint64(-1) << QSize()
+            << "Not decoded, its scans would pass over 84 million blocks (1 scans)";
+        QTest::newRow("64 x 64 said to be 500 MB long")
+            << small << QSize(64, 64) << (qint64(500) << 20) << QSize()
+            << "Preview of 524288000 bytes is more than a 64x64 picture takes, skip. File: ";
+        QTest::newRow("no JPEG") << QByteArray(65536, '\0') << QSize(640, 480) << qint64(-1)
+                                 << QSize() << "Preview is not a JPEG picture, skip. File: ";
+    }
+
+    // A RAW file's JPEG preview is read as the same JPEG in a file of its own: decoded at the
+    // size the roads need, bounded by the same walk, and when refused, said so in the log.
+    // Its stated size only ever brings it down, and its stated length is bounded by its picture
+    // before it is read.
+    void rawPreviews()
+    {
+        QFETCH(QByteArray, preview);
+        QFETCH(QSize, stated);
+        QFETCH(qint64, statedLength);
+        QFETCH(QSize, matrix);
+        QFETCH(QString, line);
+        const QByteArray head =
+            TestImages::dngHead(preview, stated.width(), stated.height(), 6000, 4000, statedLength);
+        const QString path =
+            tree.file(QStringLiteral("previews/%1.dng").arg(QTest::currentDataTag()), head);
+        QVERIFY(QFile(path).resize(std::max(TestImages::dngBytes(head, 6000, 4000),
+                                            head.size() + statedLength + (qint64(1) << 20))));
+        LogCapture log;
+        const qint64 before = ProcessReads::bytesSoFar();
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), matrix.isValid() ? matrix : QSize(0, 0));
+        if (!line.isEmpty())
+            QVERIFY2(log.contains("[TReadImage]: " + line), qPrintable(log.messages().join('\n')));
+        if (!matrix.isValid())
+            QVERIFY(ProcessReads::bytesSoFar() - before < (qint64(8) << 20));
+    }
+
+    // A RAW file cut while it is read (a share losing it, a copy written over it) gives no
+    // picture: a preview is not made of the part that was read.
+    void rawCutWhileRead()
+    {
+        const QString folder = tree.folder("cut");
+        const QByteArray preview = TestImages::encode(TestImages::photo(1600, 1200, 8), ".jpg");
+        const QByteArray head = TestImages::dngHead(preview, 1600, 1200, 6000, 4000);
+        const QString path = tree.file("cut/photo.dng", head);
+        QVERIFY(QFile(path).resize(TestImages::dngBytes(head, 6000, 4000)));
+        StallingDisk::stall(folder, StallingDisk::Mode::ReadsDead);
+        const auto revive = qScopeGuard([] { StallingDisk::revive(); });
+        LogCapture log;
+        auto reading = std::async(std::launch::async, [&] {
+            int w = 0;
+            int h = 0;
+            return reader->readMat(path, w, h);
+        });
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        QVERIFY(QFile(path).resize(head.size() - preview.size() / 2));
+        StallingDisk::revive();
+        QCOMPARE(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        QVERIFY(reading.get().empty());
+        QVERIFY(log.contains("[ImageFile]: File ends before its size, not read on: " + path));
     }
 
     // A JPEG that claims 100 megapixels with the data of a thumbnail is decoded reduced on the
