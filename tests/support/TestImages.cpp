@@ -106,7 +106,7 @@ QByteArray TestImages::encode(const cv::Mat& image, const char* extension, int j
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans)
+QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans, bool fullChroma)
 {
     cv::Mat rgb;
     cv::cvtColor(image, rgb, cv::COLOR_BGR2RGB);
@@ -123,6 +123,8 @@ QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans)
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
+    if (fullChroma)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
     // The DC scan, then the AC coefficients of each component split into bands.
     std::vector<jpeg_scan_info> script(1);
     script[0].comps_in_scan = 3;

@@ -13,9 +13,10 @@ public:
     static cv::Mat photo(int width, int height, int seed);
     // The picture encoded by its extension (".jpg", ".png", ".bmp"...).
     static QByteArray encode(const cv::Mat& image, const char* extension, int jpegQuality = 90);
-    // A progressive JPEG (4:2:0) whose scans follow a valid script of `scans` scans, 2 to 190:
-    // the DC coefficients of all components, then each component's AC ones in bands.
-    static QByteArray progressiveJpeg(const cv::Mat& image, int scans);
+    // A progressive JPEG (4:2:0, or 4:4:4 with `fullChroma`) whose scans follow a valid script
+    // of `scans` scans, 2 to 190: the DC coefficients of all components, then each component's
+    // AC ones in bands.
+    static QByteArray progressiveJpeg(const cv::Mat& image, int scans, bool fullChroma = false);
     // A 1 x 1 GIF whose only pixel is pure red (Qt reads GIF but cannot write it).
     static QByteArray redGif();
     // A gzip-compressed 8 x 8 drawing (.svgz) that unpacks to at least `inflatedBytes` bytes,
