@@ -21,3 +21,6 @@ if [ "$peak_mb" -ge "$limit_mb" ]; then
   echo "peak memory $peak_mb MB is over the limit of $limit_mb MB" >&2
   exit 1
 fi
+
+# Then what each small picture that asks much of a decoder costs on every road.
+bash "$(dirname "$0")/costs.sh"

@@ -108,6 +108,11 @@ QByteArray HostilePictures::pngWithText(const char* type, int chunks, int textBy
             qstrcmp(type, "zTXt") == 0 ? QByteArray(1, '\0') : QByteArray("\x01\x00\x00\x00", 4);
         data += packed;
     }
+    return pngWithChunks(type, chunks, data);
+}
+
+QByteArray HostilePictures::pngWithChunks(const char* type, int chunks, const QByteArray& data)
+{
     const QByteArray real = TestImages::encode(TestImages::photo(16, 16, 3), ".png");
     const qsizetype afterHeader = 8 + 25;
     QByteArray out = real.left(afterHeader);
@@ -116,6 +121,13 @@ QByteArray HostilePictures::pngWithText(const char* type, int chunks, int textBy
     for (int i = 0; i < chunks; ++i)
         out += chunk;
     return out + real.mid(afterHeader);
+}
+
+QByteArray HostilePictures::frameClaiming(int width, int height, bool progressive)
+{
+    QByteArray real = jpeg(64, 48, progressive);
+    const qsizetype frame = segmentAt(real, progressive ? 0xC2 : 0xC0);
+    return real.replace(frame + 5, 4, bigEndian(quint32(height), 2) + bigEndian(quint32(width), 2));
 }
 
 QByteArray HostilePictures::blackPng(int width, int height)

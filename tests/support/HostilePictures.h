@@ -17,6 +17,11 @@ public:
     // A PNG of 16 x 16 carrying `chunks` chunks of `type` (tEXt, zTXt or iTXt) whose text is
     // `textBytes` long each (compressed, for zTXt and iTXt).
     static QByteArray pngWithText(const char* type, int chunks, int textBytes);
+    // The same carrying `chunks` chunks of `type` holding `data` as it is.
+    static QByteArray pngWithChunks(const char* type, int chunks, const QByteArray& data);
+    // A JPEG of 64 x 48 (4:2:0) whose frame header claims width x height: a few kilobytes, with
+    // the tables and scans of a real picture, that its decoder decodes at the size claimed.
+    static QByteArray frameClaiming(int width, int height, bool progressive);
     // A PNG of one bit a pixel, the whole of it black: a few kilobytes for millions of pixels.
     static QByteArray blackPng(int width, int height);
     // The number of scans in a JPEG built here.

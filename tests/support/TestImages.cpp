@@ -4,6 +4,13 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -99,6 +106,57 @@ QByteArray TestImages::encode(const cv::Mat& image, const char* extension, int j
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
+QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans, bool fullChroma)
+{
+    cv::Mat rgb;
+    cv::cvtColor(image, rgb, cv::COLOR_BGR2RGB);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(rgb.cols);
+    info.image_height = JDIMENSION(rgb.rows);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (fullChroma)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    // The DC scan, then the AC coefficients of each component split into bands.
+    std::vector<jpeg_scan_info> script(1);
+    script[0].comps_in_scan = 3;
+    for (int c = 0; c < 3; ++c)
+        script[0].component_index[c] = c;
+    int left = std::clamp(scans, 2, 190) - 1;
+    for (int c = 0; c < 3; ++c) {
+        const int bands = left / (3 - c);
+        left -= bands;
+        for (int b = 0; b < bands; ++b) {
+            jpeg_scan_info band{};
+            band.comps_in_scan = 1;
+            band.component_index[0] = c;
+            band.Ss = 1 + 63 * b / bands;
+            band.Se = 63 * (b + 1) / bands;
+            script.push_back(band);
+        }
+    }
+    info.scan_info = script.data();
+    info.num_scans = int(script.size());
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = rgb.ptr(int(info.next_scanline));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
 QByteArray TestImages::redGif()
 {
     static const unsigned char gif[] = {
@@ -168,8 +226,9 @@ QByteArray TestImages::svgzBomb(qint64 inflatedBytes)
 }
 
 QByteArray TestImages::dngHead(const QByteArray& preview, int previewWidth, int previewHeight,
-                               int rawWidth, int rawHeight)
+                               int rawWidth, int rawHeight, qint64 previewLength)
 {
+    const quint32 statedLength = quint32(previewLength < 0 ? preview.size() : previewLength);
     const auto first = [&](quint32 subAt, quint32 previewAt) {
         return tiffDirectory({{254, 4, {1}},
                               {256, 4, {quint32(previewWidth)}},
@@ -182,7 +241,7 @@ QByteArray TestImages::dngHead(const QByteArray& preview, int previewWidth, int 
                               {273, 4, {previewAt}},
                               {277, 3, {3}},
                               {278, 4, {quint32(previewHeight)}},
-                              {279, 4, {quint32(preview.size())}},
+                              {279, 4, {statedLength}},
                               {330, 4, {subAt}},
                               {50706, 1, {1, 4, 0, 0}}},
                              8);

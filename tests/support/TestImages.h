@@ -13,6 +13,10 @@ public:
     static cv::Mat photo(int width, int height, int seed);
     // The picture encoded by its extension (".jpg", ".png", ".bmp"...).
     static QByteArray encode(const cv::Mat& image, const char* extension, int jpegQuality = 90);
+    // A progressive JPEG (4:2:0, or 4:4:4 with `fullChroma`) whose scans follow a valid script
+    // of `scans` scans, 2 to 190: the DC coefficients of all components, then each component's
+    // AC ones in bands.
+    static QByteArray progressiveJpeg(const cv::Mat& image, int scans, bool fullChroma = false);
     // A 1 x 1 GIF whose only pixel is pure red (Qt reads GIF but cannot write it).
     static QByteArray redGif();
     // A gzip-compressed 8 x 8 drawing (.svgz) that unpacks to at least `inflatedBytes` bytes,
@@ -23,7 +27,8 @@ public:
     // its first directory, as cameras write them: everything but the 16-bit Bayer data of
     // rawWidth x rawHeight that follows it. A file of it extended to dngBytes() (a sparse
     // file will do) is whole.
+    // `previewLength`, when given, is the length the directory states for the preview.
     static QByteArray dngHead(const QByteArray& preview, int previewWidth, int previewHeight,
-                              int rawWidth, int rawHeight);
+                              int rawWidth, int rawHeight, qint64 previewLength = -1);
     static qint64 dngBytes(const QByteArray& head, int rawWidth, int rawHeight);
 };

@@ -45,6 +45,83 @@ QByteArray textChunksOf(const QByteArray& png)
     return png.mid(33, png.size() - plain.size());
 }
 
+QByteArray bigEndian16(int value)
+{
+    return QByteArray(1, char((value >> 8) & 0xFF)) + char(value & 0xFF);
+}
+
+struct Scan
+{
+    QList<int> components; // indexes into the frame's
+    int ss = 0;
+    int se = 0;
+    int ah = 0;
+    int al = 0;
+};
+
+// A JPEG as the walk sees it, headers and filler only: a frame of width x height whose
+// components have the given sampling factors, then the scans, each followed by `dataPerScan`
+// bytes of entropy-coded data.
+QByteArray scripted(int width, int height, const QList<QPair<int, int>>& sampling, bool progressive,
+                    const QList<Scan>& scans, qsizetype dataPerScan)
+{
+    QByteArray frame = QByteArray(1, char(8)) + bigEndian16(height) + bigEndian16(width);
+    frame.append(char(sampling.size()));
+    for (int i = 0; i < sampling.size(); ++i)
+        frame.append(char(i + 1))
+            .append(char((sampling[i].first << 4) | sampling[i].second))
+            .append(char(0));
+    QByteArray out = QByteArray("\xFF\xD8\xFF", 3) + char(progressive ? 0xC2 : 0xC0) +
+                     bigEndian16(int(frame.size()) + 2) + frame;
+    const QByteArray data(dataPerScan, '\x55');
+    for (const Scan& scan : scans) {
+        QByteArray header(1, char(scan.components.size()));
+        for (const int c : scan.components)
+            header.append(char(c + 1)).append(char(0));
+        header.append(char(scan.ss)).append(char(scan.se)).append(char((scan.ah << 4) | scan.al));
+        out += QByteArray("\xFF\xDA", 2) + bigEndian16(int(header.size()) + 2) + header + data;
+    }
+    return out + "\xFF\xD9";
+}
+
+// The script libjpeg writes a colour photo with: ten scans.
+QList<Scan> standardScript()
+{
+    return {{{0, 1, 2}, 0, 0, 0, 1}, {{0}, 1, 5, 0, 2},  {{2}, 1, 63, 0, 1},
+            {{1}, 1, 63, 0, 1},      {{0}, 6, 63, 0, 2}, {{0}, 1, 63, 2, 1},
+            {{0, 1, 2}, 0, 0, 1, 0}, {{2}, 1, 63, 1, 0}, {{1}, 1, 63, 1, 0},
+            {{0}, 1, 63, 1, 0}};
+}
+
+// One component's coefficients in bands: the DC, then `bands` AC bands.
+QList<Scan> bandedScript(int components, int bands)
+{
+    QList<Scan> script{{{}, 0, 0, 0, 0}};
+    for (int c = 0; c < components; ++c) {
+        script[0].components << c;
+        for (int b = 0; b < bands; ++b)
+            script.append({{c}, 1 + 63 * b / bands, 63 * (b + 1) / bands, 0, 0});
+    }
+    return script;
+}
+
+// Every bit of every coefficient of one component in a scan of its own, from bit 13 down.
+QList<Scan> everyBitScript()
+{
+    QList<Scan> script{{{0}, 0, 0, 0, 13}};
+    for (int al = 12; al >= 0; --al)
+        script.append({{0}, 0, 0, al + 1, al});
+    for (int k = 1; k <= 63; ++k) {
+        script.append({{0}, k, k, 0, 13});
+        for (int al = 12; al >= 0; --al)
+            script.append({{0}, k, k, al + 1, al});
+    }
+    return script;
+}
+
+const QList<QPair<int, int>> yuv420{{2, 2}, {1, 1}, {1, 1}};
+const QList<QPair<int, int>> yuv444{{1, 1}, {1, 1}, {1, 1}};
+
 } // namespace
 
 class TestDecoderWalk : public QObject
@@ -58,32 +135,38 @@ private slots:
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<int>("scans");
         QTest::addColumn<bool>("ended");
+        QTest::addColumn<qint64>("coefficientBytes");
         const QByteArray baseline = jpeg(320, 240, {});
         const QByteArray thumb = jpeg(32, 24, {});
         const int segment = int(thumb.size()) + 8;
-        QTest::newRow("baseline") << baseline << QSize(320, 240) << 1 << true;
+        QTest::newRow("baseline") << baseline << QSize(320, 240) << 1 << true << qint64(0);
         QTest::newRow("progressive")
-            << jpeg(320, 240, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}) << QSize(320, 240) << 10 << true;
-        QTest::newRow("restart markers")
-            << jpeg(320, 240, {cv::IMWRITE_JPEG_RST_INTERVAL, 2}) << QSize(320, 240) << 1 << true;
+            << jpeg(320, 240, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}) << QSize(320, 240) << 10 << true
+            << qint64(128 * (1200 + 2 * 300));
+        QTest::newRow("restart markers") << jpeg(320, 240, {cv::IMWRITE_JPEG_RST_INTERVAL, 2})
+                                         << QSize(320, 240) << 1 << true << qint64(0);
         QTest::newRow("fill bytes before markers")
             << QByteArray(baseline).insert(baseline.indexOf("\xFF\xDA"), "\xFF\xFF").chopped(2) +
                    "\xFF\xFF\xFF\xD9"
-            << QSize(320, 240) << 1 << true;
+            << QSize(320, 240) << 1 << true << qint64(0);
         QTest::newRow("thumbnail frame inside a segment")
             << baseline.left(2) + "\xFF\xE1" + char(segment >> 8) + char(segment & 0xFF) +
                    QByteArray("Exif\0\0", 6) + thumb + baseline.mid(2)
-            << QSize(320, 240) << 1 << true;
+            << QSize(320, 240) << 1 << true << qint64(0);
         QTest::newRow("frame behind a stuffed zero")
             << HostilePictures::frameBehindStuffedZero(60000, 17800, false) << QSize(60000, 17800)
-            << 1 << true;
-        QTest::newRow("scans repeated")
-            << HostilePictures::progressiveWithScans(1000) << QSize(64, 48) << 1000 << true;
+            << 1 << true << qint64(0);
+        QTest::newRow("scans repeated") << HostilePictures::progressiveWithScans(1000)
+                                        << QSize(64, 48) << 1000 << true << qint64(128 * 72);
         QTest::newRow("scans after the end are not the decoder's")
             << HostilePictures::progressiveWithScans(10) + HostilePictures::progressiveWithScans(90)
-            << QSize(64, 48) << 10 << true;
+            << QSize(64, 48) << 10 << true << qint64(128 * 72);
         QTest::newRow("cut in the scan")
-            << baseline.left(baseline.size() / 2) << QSize(320, 240) << 1 << false;
+            << baseline.left(baseline.size() / 2) << QSize(320, 240) << 1 << false << qint64(0);
+        // A first scan that leaves out a component makes the decoder hold the whole frame.
+        QTest::newRow("sequential, a component a scan")
+            << scripted(320, 240, yuv420, false, {{{0}}, {{1}}, {{2}}}, 100) << QSize(320, 240) << 3
+            << true << qint64(128 * (1200 + 2 * 300));
     }
 
     // Markers are found as the decoder finds them: inside entropy-coded data a stuffed zero, a
@@ -97,6 +180,7 @@ private slots:
         QTEST(QSize(walk.width, walk.height), "frame");
         QTEST(walk.scans, "scans");
         QTEST(walk.ended, "ended");
+        QTEST(qint64(walk.coefficientBytes), "coefficientBytes");
     }
 
     void pngWalk_data()
@@ -106,21 +190,29 @@ private slots:
         QTest::addColumn<qint64>("ancillaryBytes");
         QTest::addColumn<bool>("ended");
         const QByteArray plain = TestImages::encode(TestImages::photo(16, 16, 3), ".png");
-        // Keyword and its end, then (zTXt) the method, or (iTXt) four bytes of fields.
+        // Keyword and its end, then (zTXt) the method, or (iTXt) four bytes of fields; and
+        // what keeping a chunk costs besides.
+        const qint64 kept = PngStream::chunkOverheadBytes;
         QTest::newRow("plain") << plain << 0 << qint64(0) << true;
         QTest::newRow("text") << HostilePictures::pngWithText("tEXt", 3, 1000) << 3
-                              << qint64(3 * 1008) << true;
+                              << 3 * (1008 + kept) << true;
         QTest::newRow("compressed text counted unpacked")
-            << HostilePictures::pngWithText("zTXt", 2, 100000) << 2 << qint64(2 * 100009) << true;
+            << HostilePictures::pngWithText("zTXt", 2, 100000) << 2 << 2 * (100009 + kept) << true;
         QTest::newRow("compressed international text counted unpacked")
-            << HostilePictures::pngWithText("iTXt", 2, 100000) << 2 << qint64(2 * 100012) << true;
+            << HostilePictures::pngWithText("iTXt", 2, 100000) << 2 << 2 * (100012 + kept) << true;
         QTest::newRow("unpacking stops past the bound")
             << HostilePictures::pngWithText("zTXt", 1000, 8 << 20) << 1000
             << qint64(PngStream::maxAncillaryBytes + 1) << true;
+        QTest::newRow("one text unpacking to 64 MB, unpacked to the bound")
+            << HostilePictures::pngWithText("zTXt", 1, 64 << 20) << 1
+            << qint64(PngStream::maxAncillaryBytes + 1) << true;
         QTest::newRow("frames of an animation are not held")
             << HostilePictures::pngWithText("fdAT", 2000, 10000) << 0 << qint64(0) << true;
+        QTest::newRow("an editor's private chunks are not held")
+            << HostilePictures::pngWithChunks("prVt", 4, QByteArray(5 << 20, 'x')) << 0 << qint64(0)
+            << true;
         QTest::newRow("cut short") << HostilePictures::pngWithText("tEXt", 3, 1000).chopped(40) << 3
-                                   << qint64(3 * 1008) << false;
+                                   << 3 * (1008 + kept) << false;
     }
 
     // Every chunk up to the end chunk is walked; compressed text counts as much as it unpacks
@@ -162,26 +254,34 @@ private slots:
                                textChunksOf(HostilePictures::pngWithText("iTXt", 1, 60000)),
                                textChunksOf(HostilePictures::pngWithText("zTXt", 2, 4000))})
             << QSize() << none;
-        QTest::newRow("scans at the bound")
-            << HostilePictures::progressiveWithScans(JpegStream::maxScans) << QSize() << none;
-        QTest::newRow("scans past the bound")
-            << HostilePictures::progressiveWithScans(JpegStream::maxScans + 1) << QSize()
-            << "65 scans, more than 64";
-        QTest::newRow("ten thousand scans") << HostilePictures::progressiveWithScans(10000)
-                                            << QSize() << "10000 scans, more than 64";
+        QTest::newRow("a valid script of 66 scans")
+            << TestImages::progressiveJpeg(TestImages::photo(320, 240, 5), 66) << QSize() << none;
+        QTest::newRow("a first scan sent again")
+            << HostilePictures::progressiveWithScans(11) << QSize()
+            << "its scans do not follow a progression (11 scans)";
+        QTest::newRow("ten thousand scans")
+            << HostilePictures::progressiveWithScans(10000) << QSize()
+            << "its scans do not follow a progression (10000 scans)";
+        QTest::newRow("progressive frame claimed by a few kilobytes")
+            << HostilePictures::frameClaiming(10000, 10000, true) << QSize()
+            << "its decoder would hold 286.1 MB of coefficients";
         QTest::newRow("frame not the one a reader found")
             << HostilePictures::frameBehindStuffedZero(60000, 17800, false) << QSize(1, 1)
             << "its first frame (60000x17800) is not the one its header gave (1x1)";
         QTest::newRow("later frame larger")
             << baseline.chopped(2) + frameHeader(640, 480) + "\xFF\xD9" << QSize()
             << "a later frame is larger than its first";
-        QTest::newRow("ancillary chunks at the bound")
-            << HostilePictures::pngWithText("tEXt", PngStream::maxAncillaryChunks, 4) << QSize()
+        QTest::newRow("1100 text chunks")
+            << HostilePictures::pngWithText("tEXt", 1100, 40) << QSize() << none;
+        QTest::newRow("an editor's private chunk of 20 MB")
+            << HostilePictures::pngWithChunks("prVt", 1, QByteArray(20 << 20, 'x')) << QSize()
             << none;
-        QTest::newRow("ancillary chunks past the bound")
-            << HostilePictures::pngWithText("tEXt", PngStream::maxAncillaryChunks + 1, 4) << QSize()
-            << "1025 ancillary chunks, more than 1024";
-        const QString tooMuchText = "ancillary chunks of more than 16777216 bytes";
+        QTest::newRow("metadata of 20 MB")
+            << HostilePictures::pngWithChunks("iTXt", 1,
+                                              QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) +
+                                                  QByteArray(20 << 20, ' '))
+            << QSize() << none;
+        const QString tooMuchText = "ancillary chunks of more than 25165824 bytes";
         QTest::newRow("compressed text")
             << HostilePictures::pngWithText("zTXt", 100, 1 << 20) << QSize() << tooMuchText;
         QTest::newRow("compressed international text")
@@ -203,7 +303,9 @@ private slots:
         ImageHeader header = DecoderWalk::headerOf(bytes);
         if (planned.isValid())
             header.size = planned;
-        QCOMPARE(DecoderWalk::refusal(bytes, header), refusal);
+        const QString refused = DecoderWalk::refusal(bytes, header);
+        QVERIFY2(refusal.isEmpty() ? refused.isEmpty() : refused.startsWith(refusal),
+                 qPrintable(refused));
         if (refusal.isEmpty() && !planned.isValid()) {
             AddressSpaceBudget budget(qint64(768) << 20);
             QVERIFY(budget.isSet());
@@ -212,6 +314,58 @@ private slots:
                 cv::IMREAD_COLOR);
             QCOMPARE(QSize(decoded.cols, decoded.rows), header.size);
         }
+    }
+
+    void costBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        const QString none;
+        QTest::newRow("panorama of 14000 x 8000 in 18 MB")
+            << scripted(14000, 8000, yuv420, true, standardScript(), 1800000) << none;
+        QTest::newRow("the same frame in 600 KB")
+            << scripted(14000, 8000, yuv420, true, standardScript(), 60000)
+            << "its decoder would hold 320.4 MB of coefficients";
+        QTest::newRow("16 megapixels in 10 scans")
+            << scripted(4608, 3456, yuv420, true, standardScript(), 200000) << none;
+        QTest::newRow("16 megapixels in 61 scans")
+            << scripted(4608, 3456, yuv420, true, bandedScript(3, 20), 50000) << none;
+        QTest::newRow("100 megapixels of three full components in 1 MB")
+            << scripted(10000, 10000, yuv444, true, standardScript(), 100000)
+            << "its decoder would hold 572.2 MB of coefficients";
+        QTest::newRow("the same in 40 MB")
+            << scripted(10000, 10000, yuv444, true, standardScript(), 4000000) << none;
+        QTest::newRow("more than any picture needs, whatever its data")
+            << scripted(12000, 12000, yuv444, true, {{{0, 1, 2}}}, 12000000)
+            << "its decoder would hold 824.0 MB of coefficients";
+        QTest::newRow("every bit in a scan of its own, no data")
+            << scripted(4096, 4096, {{1, 1}}, true, everyBitScript(), 0)
+            << "its scans would pass over 235 million blocks (896 scans)";
+        QTest::newRow("every bit in a scan of its own, with data for it")
+            << scripted(4096, 4096, {{1, 1}}, true, everyBitScript(), 14000) << none;
+        QTest::newRow("baseline of 10000 x 10000 in a few bytes")
+            << scripted(10000, 10000, yuv420, false, {{{0, 1, 2}}}, 100) << none;
+        QTest::newRow("baseline of 60000 x 60000 in a few bytes")
+            << scripted(60000, 60000, yuv420, false, {{{0, 1, 2}}}, 100)
+            << "its scans would pass over 84 million blocks (1 scans)";
+        QTest::newRow("a refinement of bits never sent")
+            << scripted(640, 480, yuv420, true, {{{0, 1, 2}, 0, 0, 1, 0}}, 100)
+            << "its scans do not follow a progression (1 scans)";
+        QTest::newRow("coefficients before their DC")
+            << scripted(640, 480, yuv420, true, {{{0}, 1, 63, 0, 0}}, 100)
+            << "its scans do not follow a progression (1 scans)";
+    }
+
+    // What a JPEG's decoder would hold and do is bounded from its headers: outright up to what
+    // any photo needs, beyond that by its data, which a real picture has and a few hundred bytes
+    // of headers have not.
+    void costBounds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        const QString refused = DecoderWalk::refusal(bytes, DecoderWalk::headerOf(bytes));
+        QVERIFY2(refusal.isEmpty() ? refused.isEmpty() : refused.startsWith(refusal),
+                 qPrintable(refused));
     }
 };
 

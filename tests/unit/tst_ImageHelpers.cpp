@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("zero target") << "wide.png" << QSize(0, 0) << QSize(400, 200);
         QTest::newRow("content decides, not the name")
             << "png.jpg" << QSize(10, 10) << QSize(10, 5);
+        // Scaled to a row of pixels, never to none.
+        QTest::newRow("a sliver") << "sliver.jpg" << QSize(256, 256) << QSize(256, 1);
         QTest::newRow("garbage") << "garbage.png" << QSize(10, 10) << QSize();
         QTest::newRow("missing") << "missing.png" << QSize(10, 10) << QSize();
     }
@@ -57,6 +59,9 @@ private slots:
         QFETCH(QSize, expected);
         png("wide.png", 400, 200);
         png("png.jpg", 400, 200);
+        QImage sliver(4001, 3, QImage::Format_RGB32);
+        sliver.fill(Qt::darkCyan);
+        QVERIFY(sliver.save(tree.path("sliver.jpg"), "JPEG"));
         tree.file("garbage.png", QByteArray(500, 'g'));
         const QImage image = readImageScaled(tree.path(file), target);
         if (!expected.isValid())

@@ -3,7 +3,6 @@
 #include "DropboxCloud.h"
 #include "FakeCloudServer.h"
 #include "HostilePictures.h"
-#include "JpegStream.h"
 #include "Nubilo.h"
 #include "OneDriver.h"
 #include "TCloudThumbnailDownloader.h"
@@ -441,8 +440,8 @@ private slots:
         QTest::addColumn<bool>("kept");
         const cv::Mat photo = TestImages::photo(64, 48, 3);
         QTest::newRow("JPEG") << TestImages::encode(photo, ".jpg") << true;
-        QTest::newRow("progressive JPEG")
-            << HostilePictures::progressiveWithScans(JpegStream::maxScans) << true;
+        QTest::newRow("progressive JPEG of 66 scans")
+            << TestImages::progressiveJpeg(photo, 66) << true;
         QTest::newRow("PNG") << TestImages::encode(photo, ".png") << true;
         QTest::newRow("WebP") << TestImages::encode(photo, ".webp") << true;
         QTest::newRow("compressed drawing") << TestImages::svgzBomb(64 << 20) << false;
@@ -462,8 +461,8 @@ private slots:
             << HostilePictures::frameBehindStuffedZero(5000, 5000, false) << false;
         QTest::newRow("JPEG of a thousand scans")
             << HostilePictures::progressiveWithScans(1000) << false;
-        QTest::newRow("PNG whose text unpacks to 24 MB")
-            << HostilePictures::pngWithText("zTXt", 24, 1 << 20) << false;
+        QTest::newRow("PNG whose text unpacks to 32 MB")
+            << HostilePictures::pngWithText("zTXt", 32, 1 << 20) << false;
     }
 
     void onlyTheServicesKindsOfPictureAreKept()

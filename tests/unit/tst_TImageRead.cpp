@@ -11,6 +11,7 @@
 #include "TestMain.h"
 
 #include "ContainerHead.h"
+#include "ImageCodecs.h"
 #include "ImageFile.h"
 #include "ImageFileStream.h"
 #include "ImageHeader.h"
@@ -20,6 +21,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QScopeGuard>
 
 #include <libheif/heif.h>
@@ -135,6 +137,21 @@ QString writeDng(TempTree& tree, const QString& name, int rawWidth, int rawHeigh
     const QString path = tree.file(name, head);
     QFile(path).resize(TestImages::dngBytes(head, rawWidth, rawHeight));
     return path;
+}
+
+// The JPEG with `inserted` put right before its frame header.
+QByteArray beforeFrame(const QByteArray& jpeg, const QByteArray& inserted)
+{
+    return QByteArray(jpeg).insert(jpeg.indexOf("\xFF\xC0"), inserted);
+}
+
+// A photo of width x height made of flat 8 x 8 blocks, as JPEG: a large picture in a few MB.
+QByteArray largeFlatJpeg(int width, int height)
+{
+    cv::Mat picture;
+    cv::resize(TestImages::photo(width / 8, height / 8, 9), picture, cv::Size(width, height), 0, 0,
+               cv::INTER_NEAREST);
+    return TestImages::encode(picture, ".jpg");
 }
 
 QByteArray webp(const cv::Mat& image, int quality)
@@ -442,12 +459,16 @@ private slots:
         QTest::newRow("png claiming 20000 x 20000")
             << "p.png" << pngHeader(20000, 20000)
             << "Image too large, skip. File: %1, Size: 20000x20000";
+        // A JPEG is read reduced to within the pixel cap; a progressive one's decoder would
+        // still hold all its coefficients.
         QTest::newRow("progressive jpeg over the cap")
             << "q.jpg" << jpegHeader(0xC2, 12000, 9000)
-            << "Image too large, skip. File: %1, Size: 12000x9000";
+            << "Not decoded, its decoder would hold 618.0 MB of coefficients for 0.0 MB of data. "
+               "File: %1";
         QTest::newRow("progressive jpeg behind a stuffed zero")
             << "z.jpg" << HostilePictures::frameBehindStuffedZero(12000, 9000, true)
-            << "Image too large, skip. File: %1, Size: 12000x9000";
+            << "Not decoded, its decoder would hold 309.3 MB of coefficients for 0.0 MB of data. "
+               "File: %1";
         QTest::newRow("junk named jpg")
             << "j.jpg" << QByteArray("\x13\x37junk junk junk") + QByteArray(4096, '\x5A')
             << "Image size unknown, skip. File: %1";
@@ -484,13 +505,17 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("jpeg of a thousand scans")
-            << HostilePictures::progressiveWithScans(1000) << "1000 scans, more than 64";
-        QTest::newRow("png whose text unpacks to 24 MB")
-            << HostilePictures::pngWithText("zTXt", 24, 1 << 20)
-            << "ancillary chunks of more than 16777216 bytes";
-        QTest::newRow("png whose international text unpacks to 24 MB")
-            << HostilePictures::pngWithText("iTXt", 24, 1 << 20)
-            << "ancillary chunks of more than 16777216 bytes";
+            << HostilePictures::progressiveWithScans(1000)
+            << "its scans do not follow a progression (1000 scans)";
+        QTest::newRow("progressive frame claimed by a few kilobytes")
+            << HostilePictures::frameClaiming(10000, 10000, true)
+            << "its decoder would hold 286.1 MB of coefficients for 0.0 MB of data";
+        QTest::newRow("png whose text unpacks to 32 MB")
+            << HostilePictures::pngWithText("zTXt", 32, 1 << 20)
+            << "ancillary chunks of more than 25165824 bytes";
+        QTest::newRow("png whose international text unpacks to 32 MB")
+            << HostilePictures::pngWithText("iTXt", 32, 1 << 20)
+            << "ancillary chunks of more than 25165824 bytes";
     }
 
     // A picture whose header is fine but whose decoder would go through thousands of scans or
@@ -681,31 +706,35 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("jpeg");
-        QTest::addColumn<bool>("sequential");
-        QTest::addColumn<int>("scale");
+        QTest::addColumn<int>("within");
+        QTest::addColumn<int>("read");
 
-        QTest::newRow("jpeg at the cap") << QSize(10000, 10000) << true << true << 1;
-        QTest::newRow("jpeg 12000 x 9000") << QSize(12000, 9000) << true << true << 2;
-        QTest::newRow("largest jpeg") << QSize(65535, 65535) << true << true << 8;
-        QTest::newRow("progressive over the cap") << QSize(12000, 9000) << true << false << 0;
-        QTest::newRow("png over the cap") << QSize(12000, 9000) << false << false << 0;
-        QTest::newRow("unsized") << QSize() << true << true << 0;
+        QTest::newRow("jpeg at the cap") << QSize(10000, 10000) << true << 1 << 8;
+        QTest::newRow("jpeg 12000 x 9000") << QSize(12000, 9000) << true << 2 << 8;
+        QTest::newRow("largest jpeg") << QSize(65535, 65535) << true << 8 << 8;
+        QTest::newRow("jpeg 4000 x 3000") << QSize(4000, 3000) << true << 1 << 2;
+        QTest::newRow("jpeg 2046 x 100") << QSize(2046, 100) << true << 1 << 1;
+        QTest::newRow("jpeg 2047 x 100") << QSize(2047, 100) << true << 1 << 2;
+        QTest::newRow("small jpeg") << QSize(640, 480) << true << 1 << 1;
+        QTest::newRow("png over the cap") << QSize(12000, 9000) << false << 0 << 0;
+        QTest::newRow("png 4000 x 3000") << QSize(4000, 3000) << false << 1 << 1;
+        QTest::newRow("unsized") << QSize() << true << 0 << 0;
     }
 
-    // Only a sequential JPEG is read reduced: it is decoded row by row at the reduced size.
+    // A JPEG is decoded reduced, by its decoder: under the pixel cap, and no larger than the
+    // size limit needs. What its decoder holds besides is bounded by the walk.
     void headerScale()
     {
         QFETCH(QSize, size);
         QFETCH(bool, jpeg);
-        QFETCH(bool, sequential);
         ImageHeader header;
         header.size = size;
         header.jpeg = jpeg;
-        header.sequential = sequential;
-        QTEST(header.scaleWithin(TImageRead::maxPixels), "scale");
+        QTEST(header.scaleWithin(TImageRead::maxPixels), "within");
+        QTEST(header.readScale(TImageRead::maxPixels, TImageRead::imageSizeLimit), "read");
     }
 
-    // A photo over 100 megapixels is read at half size on both roads and reports its own size.
+    // A photo over 100 megapixels is read reduced on both roads and reports its own size.
     void largePhotoReadReduced()
     {
         // Flat 8 x 8 blocks: a 108-megapixel JPEG of a few megabytes.
@@ -723,7 +752,7 @@ private slots:
         const cv::Mat m = reader->readMat(path, w, h);
         QCOMPARE(QSize(m.cols, m.rows), QSize(1024, 768));
         QCOMPARE(QSize(w, h), QSize(12000, 9000));
-        QVERIFY(log.contains("[TImageRead]: Large image read reduced (1/2). File: " + path +
+        QVERIFY(log.contains("[TImageRead]: Large image read reduced (1/8). File: " + path +
                              ", Size: 12000x9000"));
         QVERIFY(cv::norm(m, expected, cv::NORM_L1) / double(m.total() * 3) < 4);
 
@@ -771,6 +800,7 @@ private slots:
         QTest::newRow("exactly the cap") << QSize(10000, 10000) << QSize(1024, 1024) << false;
         QTest::newRow("wide") << QSize(4000, 1000) << QSize(1024, 256) << false;
         QTest::newRow("small") << QSize(800, 600) << QSize() << false;
+        QTest::newRow("a sliver") << QSize(4001, 3) << QSize(1024, 1) << false;
         QTest::newRow("unknown") << QSize(-1, -1) << QSize() << false;
     }
 
@@ -1063,6 +1093,162 @@ private slots:
         char byte = 0;
         if (got < size)
             QCOMPARE(stream.peek(0, &byte, 1), qint64(0));
+    }
+
+    void jpegsTheDecodersTakeAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("matrix");
+        const QByteArray photo = TestImages::encode(TestImages::photo(640, 480, 3), ".jpg");
+        QByteArray comments;
+        for (int i = 0; i < 5000; ++i)
+            comments += QByteArray("\xFF\xFE\x00\x02", 4);
+        QTest::newRow("a valid script of 66 scans")
+            << TestImages::progressiveJpeg(TestImages::photo(640, 480, 3), 66) << QSize(640, 480)
+            << QSize(640, 480);
+        QTest::newRow("5000 fill bytes before the frame")
+            << beforeFrame(photo, QByteArray(5000, '\xFF')) << QSize(640, 480) << QSize(640, 480);
+        QTest::newRow("5000 comments before the frame")
+            << beforeFrame(photo, comments) << QSize(640, 480) << QSize(640, 480);
+        QTest::newRow("8 KB of padding before the frame")
+            << beforeFrame(photo, QByteArray(8192, '\0')) << QSize(640, 480) << QSize(640, 480);
+        QTest::newRow("a sliver of 4001 x 3")
+            << TestImages::encode(TestImages::photo(4001, 3, 3), ".jpg") << QSize(4001, 3)
+            << QSize(1024, 1);
+    }
+
+    // What the decoders pass over or read (a long scan script, fill bytes, comments, padding) is
+    // passed over by the header and the walk too: the picture is read on every road.
+    void jpegsTheDecodersTakeAreRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(QSize, matrix);
+        const QString path =
+            tree.file(QStringLiteral("taken/%1.jpg").arg(QTest::currentDataTag()), bytes);
+        LogCapture log;
+        int w = 0;
+        int h = 0;
+        cv::Mat m = reader->decodeFromFile(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), matrix);
+        QCOMPARE(QSize(w, h), size);
+        m = reader->readWithFallbacks(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), matrix);
+        QCOMPARE(QSize(w, h), size);
+        MemoryImageReader source(path);
+        QImageReader* qt = source.load(ImageFile::qtDecodeBytes);
+        QVERIFY2(qt, qPrintable(log.messages().join('\n')));
+        QCOMPARE(qt->read().size(), size);
+    }
+
+    void rawPreviews_data()
+    {
+        QTest::addColumn<QByteArray>("preview");
+        QTest::addColumn<QSize>("stated");
+        QTest::addColumn<qint64>("statedLength"); // -1: the preview's own
+        QTest::addColumn<QSize>("matrix");        // invalid: refused
+        QTest::addColumn<QString>("line");        // the log line's start, the path after it
+        const QByteArray small = TestImages::encode(TestImages::photo(64, 64, 2), ".jpg");
+        QTest::newRow("45 megapixels, as a camera's full-size preview")
+            << largeFlatJpeg(8256, 5504) << QSize(8256, 5504) << qint64(-1) << QSize(1024, 682)
+            << QString();
+        QTest::newRow("60 megapixels") << largeFlatJpeg(9504, 6336) << QSize(9504, 6336)
+                                       << qint64(-1) << QSize(1024, 682) << QString();
+        QTest::newRow("64 x 64 stating 10000 x 10000, never scaled up")
+            << small << QSize(10000, 10000) << qint64(-1) << QSize(64, 64) << QString();
+        QTest::newRow("brought down to the size stated")
+            << TestImages::encode(TestImages::photo(640, 480, 2), ".jpg") << QSize(160, 120)
+            << qint64(-1) << QSize(160, 120) << QString();
+        QTest::newRow("a thousand scans")
+            << HostilePictures::progressiveWithScans(1000) << QSize(64, 48) << qint64(-1) << QSize()
+            << "Not decoded, its scans do not follow a progression (1000 scans). File: ";
+        QTest::newRow("a progressive frame claimed by a few kilobytes")
+            << HostilePictures::frameClaiming(10000, 10000, true) << QSize(10000, 10000)
+            << qint64(-1) << QSize()
+            << "Not decoded, its decoder would hold 286.1 MB of coefficients for 0.0 MB of data. "
+               "File: ";
+        QTest::newRow("a baseline frame of 60000 x 60000 claimed by a few kilobytes")
+            << HostilePictures::frameClaiming(60000, 60000, false) << QSize(60000, 60000)
+            << qint64(-1) << QSize()
+            << "Not decoded, its scans would pass over 84 million blocks (1 scans)";
+        QTest::newRow("64 x 64 said to be 500 MB long")
+            << small << QSize(64, 64) << (qint64(500) << 20) << QSize()
+            << "Preview of 524288000 bytes is more than a 64x64 picture takes, skip. File: ";
+        QTest::newRow("no JPEG") << QByteArray(65536, '\0') << QSize(640, 480) << qint64(-1)
+                                 << QSize() << "Preview is not a JPEG picture, skip. File: ";
+    }
+
+    // A RAW file's JPEG preview is read as the same JPEG in a file of its own: decoded at the
+    // size the roads need, bounded by the same walk, and when refused, said so in the log.
+    // Its stated size only ever brings it down, and its stated length is bounded by its picture
+    // before it is read.
+    void rawPreviews()
+    {
+        QFETCH(QByteArray, preview);
+        QFETCH(QSize, stated);
+        QFETCH(qint64, statedLength);
+        QFETCH(QSize, matrix);
+        QFETCH(QString, line);
+        const QByteArray head =
+            TestImages::dngHead(preview, stated.width(), stated.height(), 6000, 4000, statedLength);
+        const QString path =
+            tree.file(QStringLiteral("previews/%1.dng").arg(QTest::currentDataTag()), head);
+        QVERIFY(QFile(path).resize(std::max(TestImages::dngBytes(head, 6000, 4000),
+                                            head.size() + statedLength + (qint64(1) << 20))));
+        LogCapture log;
+        const qint64 before = ProcessReads::bytesSoFar();
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), matrix.isValid() ? matrix : QSize(0, 0));
+        if (!line.isEmpty())
+            QVERIFY2(log.contains("[TReadImage]: " + line), qPrintable(log.messages().join('\n')));
+        if (!matrix.isValid())
+            QVERIFY(ProcessReads::bytesSoFar() - before < (qint64(8) << 20));
+    }
+
+    // A RAW file cut while it is read (a share losing it, a copy written over it) gives no
+    // picture: a preview is not made of the part that was read.
+    void rawCutWhileRead()
+    {
+        const QString folder = tree.folder("cut");
+        const QByteArray preview = TestImages::encode(TestImages::photo(1600, 1200, 8), ".jpg");
+        const QByteArray head = TestImages::dngHead(preview, 1600, 1200, 6000, 4000);
+        const QString path = tree.file("cut/photo.dng", head);
+        QVERIFY(QFile(path).resize(TestImages::dngBytes(head, 6000, 4000)));
+        StallingDisk::stall(folder, StallingDisk::Mode::ReadsDead);
+        const auto revive = qScopeGuard([] { StallingDisk::revive(); });
+        LogCapture log;
+        auto reading = std::async(std::launch::async, [&] {
+            int w = 0;
+            int h = 0;
+            return reader->readMat(path, w, h);
+        });
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        QVERIFY(QFile(path).resize(head.size() - preview.size() / 2));
+        StallingDisk::revive();
+        QCOMPARE(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        QVERIFY(reading.get().empty());
+        QVERIFY(log.contains("[ImageFile]: File ends before its size, not read on: " + path));
+    }
+
+    // A JPEG that claims 100 megapixels with the data of a thumbnail is decoded reduced on the
+    // scan road, as on Qt's: the full-size picture never exists in memory.
+    void largeClaimDecodedReduced()
+    {
+        QVERIFY(ImageCodecs::available());
+        const QString path =
+            tree.file("claim/large.jpg", HostilePictures::frameClaiming(10000, 10000, false));
+        AddressSpaceBudget budget(qint64(200) << 20);
+        QVERIFY(budget.isSet());
+        int w = 0;
+        int h = 0;
+        cv::Mat m = reader->decodeFromFile(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), QSize(1024, 1024));
+        QCOMPARE(QSize(w, h), QSize(10000, 10000));
+        m = reader->readWithFallbacks(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), QSize(1024, 1024));
     }
 
     void heif_data()

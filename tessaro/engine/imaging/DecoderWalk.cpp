@@ -13,6 +13,11 @@ QString sizeText(qint64 width, qint64 height)
     return QStringLiteral("%1x%2").arg(width).arg(height);
 }
 
+QString megabytes(std::int64_t bytes)
+{
+    return QString::number(double(bytes) / (1 << 20), 'f', 1);
+}
+
 QString jpegRefusal(const JpegStream::Walk& walk, const ImageHeader& planned)
 {
     if (QSize(walk.width, walk.height) != planned.size)
@@ -21,8 +26,17 @@ QString jpegRefusal(const JpegStream::Walk& walk, const ImageHeader& planned)
                  sizeText(planned.size.width(), planned.size.height()));
     if (walk.largestFramePixels > planned.pixels())
         return QStringLiteral("a later frame is larger than its first");
-    if (walk.scans > JpegStream::maxScans)
-        return QStringLiteral("%1 scans, more than %2").arg(walk.scans).arg(JpegStream::maxScans);
+    if (walk.progressionBroken)
+        return QStringLiteral("its scans do not follow a progression (%1 scans)").arg(walk.scans);
+    if (walk.coefficientBytes > JpegStream::coefficientBytesAllowed(walk.dataBytes))
+        return QStringLiteral("its decoder would hold %1 MB of coefficients for %2 MB of data")
+            .arg(megabytes(walk.coefficientBytes), megabytes(walk.dataBytes));
+    if (walk.work > JpegStream::workAllowed(walk.dataBytes))
+        return QStringLiteral("its scans would pass over %1 million blocks (%2 scans) for %3 MB "
+                              "of data")
+            .arg(walk.work / 1000000)
+            .arg(walk.scans)
+            .arg(megabytes(walk.dataBytes));
     return {};
 }
 
@@ -32,10 +46,6 @@ QString pngRefusal(const PngStream::Walk& walk, const ImageHeader& planned)
         return QStringLiteral("its header chunk (%1) is not the one read before (%2)")
             .arg(sizeText(walk.width, walk.height),
                  sizeText(planned.size.width(), planned.size.height()));
-    if (walk.ancillaryChunks > PngStream::maxAncillaryChunks)
-        return QStringLiteral("%1 ancillary chunks, more than %2")
-            .arg(walk.ancillaryChunks)
-            .arg(PngStream::maxAncillaryChunks);
     if (walk.ancillaryBytes > PngStream::maxAncillaryBytes)
         return QStringLiteral("ancillary chunks of more than %1 bytes")
             .arg(PngStream::maxAncillaryBytes);

@@ -66,8 +66,13 @@ qint64 ImageFileStream::fetch(qint64 offset, char* into, qint64 count)
                 m_stopped = true;
             m_bytesRead += std::max<qint64>(got, 0);
             total += std::max<qint64>(got, 0);
-            if (got < piece)
-                break;
+            // Only what the file held when it was opened is asked for: fewer bytes mean it
+            // shrank, and what a reader made of the rest would be a picture cut off.
+            if (got >= 0 && got < piece) {
+                imagingLog(QStringLiteral("[ImageFile]: File ends before its size, not read on: %1")
+                               .arg(m_file.path()));
+                m_stopped = true;
+            }
         }
     }
     return total;

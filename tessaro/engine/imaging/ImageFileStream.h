@@ -20,8 +20,8 @@ public:
 
     ImageFileStream(ImageFile& file, qint64 cap, const std::atomic_bool* cancelled);
 
-    // Up to `count` bytes from the position on, which moves past them; fewer at the file's end,
-    // none once stopped.
+    // Up to `count` bytes from the position on, which moves past them; fewer past the size the
+    // file had when it was opened, none once stopped.
     qint64 read(char* into, qint64 count);
     // The bytes from `offset` on, the position left as it was; for a look at the head.
     qint64 peek(qint64 offset, char* into, qint64 count);
@@ -29,8 +29,9 @@ public:
     qint64 position() const { return m_position; }
     qint64 size() const { return m_size; }
 
-    // No more is read: cancelled, the cap reached (logged), a read failed (logged) or stop()
-    // was called. What the reader made of the bytes is not to be used.
+    // No more is read: cancelled, the cap reached (logged), a read failed or came short of
+    // the file's size (logged), or stop() was called. What the reader made of the bytes is not
+    // to be used.
     bool stopped() const { return m_stopped; }
     // For a reader that found fewer bytes than the file said it held.
     void stop() { m_stopped = true; }

@@ -4,15 +4,18 @@
 #include <QIODevice>
 #include <QList>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
 
 // Headers are looked for near the start; a file that hides them further in is left unsized.
 constexpr qint64 textHeaderBytes = 65536;
-constexpr int maxJpegSegments = 4096;
-constexpr qint64 strayBytes = 4096;
 constexpr int maxTiffEntries = 4096;
+// A JPEG's frame header comes after segments the decoder passes over, any number of them, and
+// fill bytes or padding it skips: the walk to it is bounded by the bytes it reads, a few
+// kilobytes for a photo's metadata, up to this much for an editor's.
+constexpr qint64 jpegHeadBytes = qint64(4) << 20;
 
 quint32 bigEndian(const QByteArray& bytes, int at, int count)
 {
@@ -45,52 +48,100 @@ bool readExactly(QIODevice& device, qint64 at, int count, QByteArray& out)
     return out.size() == count;
 }
 
+// A device read forward in blocks, for a walk that looks at a byte here and there: what it
+// jumps over is not read, and it reads no more than its budget in all.
+class ForwardReader
+{
+public:
+    ForwardReader(QIODevice& device, qint64 budget) : m_device(device), m_budget(budget) {}
+
+    // The byte at `at`; -1 past the device's end or the budget.
+    int byteAt(qint64 at)
+    {
+        if (!holds(at) && !load(at))
+            return -1;
+        return quint8(m_block.at(at - m_start));
+    }
+
+    // Where the next 0xFF is from `at` on; -1 when none is within reach.
+    qint64 nextFF(qint64 at)
+    {
+        for (;;) {
+            if (!holds(at) && !load(at))
+                return -1;
+            const qsizetype found = m_block.indexOf('\xFF', at - m_start);
+            if (found >= 0)
+                return m_start + found;
+            at = m_start + m_block.size();
+        }
+    }
+
+private:
+    static constexpr qint64 blockBytes = 4096;
+
+    bool holds(qint64 at) const { return at >= m_start && at < m_start + m_block.size(); }
+
+    bool load(qint64 at)
+    {
+        if (m_read >= m_budget || !m_device.seek(at))
+            return false;
+        m_block = m_device.read(std::min(blockBytes, m_budget - m_read));
+        m_start = at;
+        m_read += m_block.size();
+        return !m_block.isEmpty();
+    }
+
+    QIODevice& m_device;
+    const qint64 m_budget;
+    qint64 m_read = 0;
+    qint64 m_start = 0;
+    QByteArray m_block;
+};
+
 void readJpeg(QIODevice& device, ImageHeader& header)
 {
     header.jpeg = true;
+    ForwardReader reader(device, jpegHeadBytes);
     qint64 at = 2;
-    QByteArray bytes;
-    for (int segment = 0; segment < maxJpegSegments; ++segment) {
-        if (!readExactly(device, at, 2, bytes))
+    for (;;) {
+        // Stray bytes before a marker are passed over by the decoder too.
+        at = reader.nextFF(at);
+        if (at < 0)
             return;
-        if (quint8(bytes.at(0)) != 0xFF) {
-            // A few stray bytes before a marker are passed over by the decoder too.
-            if (!device.seek(at))
-                return;
-            const qsizetype next = device.read(strayBytes).indexOf('\xFF');
-            if (next < 0)
-                return;
-            at += next;
-            continue;
-        }
-        const quint8 marker = quint8(bytes.at(1));
-        if (marker == 0xFF) { // fill byte
-            at += 1;
-            continue;
-        }
+        qint64 code = at + 1;
+        int marker = reader.byteAt(code);
+        while (marker == 0xFF) // fill bytes
+            marker = reader.byteAt(++code);
+        if (marker < 0)
+            return;
         // A stuffed zero is data, which the decoder passes over as it does stray bytes.
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 ||
             (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
+            at = code + 1;
             continue;
         }
         if (marker == 0xD9 || marker == 0xDA) // image data before any frame header
             return;
-        if (!readExactly(device, at + 2, 2, bytes))
+        const int high = reader.byteAt(code + 1);
+        const int low = reader.byteAt(code + 2);
+        if (high < 0 || low < 0)
             return;
-        const quint32 length = bigEndian(bytes, 0, 2);
+        const int length = (high << 8) | low;
         if (length < 2)
             return;
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
-            if (length < 8 || !readExactly(device, at + 4, 5, bytes))
+            // Precision, then height and width.
+            int sizes[4];
+            for (int i = 0; i < 4; ++i)
+                sizes[i] = reader.byteAt(code + 4 + i);
+            if (length < 8 || *std::min_element(sizes, sizes + 4) < 0)
                 return;
-            header.size = checkedSize(bigEndian(bytes, 3, 2), bigEndian(bytes, 1, 2));
-            header.sequential = marker == 0xC0 || marker == 0xC1 || marker == 0xC9;
+            header.size = checkedSize((sizes[2] << 8) | sizes[3], (sizes[0] << 8) | sizes[1]);
             return;
         }
-        at += 2 + length;
+        at = code + 1 + length;
     }
 }
 
@@ -302,12 +353,28 @@ int ImageHeader::scaleWithin(qint64 limit) const
 {
     if (!isSized())
         return 0;
-    const QList<int> scales = jpeg && sequential ? QList<int>{1, 2, 4, 8} : QList<int>{1};
+    const QList<int> scales = jpeg ? QList<int>{1, 2, 4, 8} : QList<int>{1};
     for (const int scale : scales) {
-        const qint64 w = (qint64(size.width()) + scale - 1) / scale;
-        const qint64 h = (qint64(size.height()) + scale - 1) / scale;
-        if (w * h <= limit)
+        if (scaledPixels(scale) <= limit)
             return scale;
     }
     return 0;
+}
+
+int ImageHeader::readScale(qint64 limit, int side) const
+{
+    int scale = scaleWithin(limit);
+    if (scale == 0 || !jpeg)
+        return scale;
+    const qint64 longer = std::max(size.width(), size.height());
+    while (scale < 8 && (longer + 2 * scale - 1) / (2 * scale) >= side)
+        scale *= 2;
+    return scale;
+}
+
+qint64 ImageHeader::scaledPixels(int scale) const
+{
+    const qint64 w = (qint64(size.width()) + scale - 1) / scale;
+    const qint64 h = (qint64(size.height()) + scale - 1) / scale;
+    return w * h;
 }

@@ -1,8 +1,10 @@
 #include "JpegStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -10,6 +12,7 @@ constexpr unsigned char markerByte = 0xFF;
 constexpr unsigned char startOfImage = 0xD8;
 constexpr unsigned char endOfImage = 0xD9;
 constexpr unsigned char startOfScan = 0xDA;
+constexpr size_t noData = std::numeric_limits<size_t>::max();
 
 // Markers that stand alone, without a length: restarts and TEM.
 bool standsAlone(unsigned char code)
@@ -23,21 +26,171 @@ bool startsFrame(unsigned char code)
     return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
 }
 
+bool isProgressive(unsigned char code)
+{
+    return code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+}
+
+struct Component
+{
+    int id = 0;
+    std::int64_t blocks = 0;
+    // The lowest bit sent so far of each coefficient; -1 before its first scan.
+    std::array<signed char, 64> bits;
+};
+
+// What the walk keeps of the first frame while it goes through the scans.
+struct Frame
+{
+    bool progressive = false;
+    bool buffered = false;
+    std::vector<Component> components;
+};
+
 void readFrame(const unsigned char* segment, size_t length, unsigned char code,
-               JpegStream::Walk& walk)
+               JpegStream::Walk& walk, Frame& frame)
 {
     // Precision, height, width: a frame header too short to give them sizes nothing.
     const int height = length >= 7 ? (segment[3] << 8) | segment[4] : 0;
     const int width = length >= 7 ? (segment[5] << 8) | segment[6] : 0;
     const std::int64_t pixels = width > 0 && height > 0 ? std::int64_t(width) * height
                                                         : std::numeric_limits<std::int64_t>::max();
-    if (walk.frames++ == 0) {
-        walk.width = width;
-        walk.height = height;
-        walk.sequential = code == 0xC0 || code == 0xC1 || code == 0xC9;
-    }
     if (pixels > walk.largestFramePixels)
         walk.largestFramePixels = pixels;
+    if (walk.frames++ != 0)
+        return;
+    walk.width = width;
+    walk.height = height;
+    walk.sequential = code == 0xC0 || code == 0xC1 || code == 0xC9;
+    frame.progressive = isProgressive(code);
+    if (length < 8 || width == 0 || height == 0)
+        return;
+    // Each component: its id, its sampling factors (1 to 4, as the decoder takes them), and
+    // its blocks in whole units the decoder works in.
+    const size_t count = std::min<size_t>(segment[7], (length - 8) / 3);
+    int maxH = 1;
+    int maxV = 1;
+    std::vector<std::array<int, 3>> read;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* at = segment + 8 + 3 * i;
+        const int h = std::clamp(at[1] >> 4, 1, 4);
+        const int v = std::clamp(at[1] & 0x0F, 1, 4);
+        maxH = std::max(maxH, h);
+        maxV = std::max(maxV, v);
+        read.push_back({at[0], h, v});
+    }
+    const std::int64_t unitsAcross = (std::int64_t(width) + 8 * maxH - 1) / (8 * maxH);
+    const std::int64_t unitsDown = (std::int64_t(height) + 8 * maxV - 1) / (8 * maxV);
+    for (const auto& [id, h, v] : read) {
+        Component component;
+        component.id = id;
+        component.blocks = unitsAcross * h * unitsDown * v;
+        component.bits.fill(-1);
+        frame.components.push_back(component);
+    }
+}
+
+// Whether a progressive scan's band and bits are a step the picture's progression can take: the
+// decoder fails on some, and only warns on others and decodes the picture again.
+bool progressionStep(int ss, int se, int ah, int al, const std::vector<Component*>& scanned)
+{
+    if (ss == 0 ? se != 0 : (ss > se || se > 63 || scanned.size() != 1))
+        return false;
+    if ((ah != 0 && al != ah - 1) || al > 13)
+        return false;
+    for (Component* component : scanned) {
+        if (ss > 0 && component->bits[0] < 0) // AC before the DC
+            return false;
+        for (int k = ss; k <= se; ++k) {
+            signed char& sent = component->bits[size_t(k)];
+            if (ah == 0 ? sent >= 0 : sent != ah)
+                return false;
+            sent = static_cast<signed char>(al);
+        }
+    }
+    return true;
+}
+
+void readScan(const unsigned char* segment, size_t length, JpegStream::Walk& walk, Frame& frame)
+{
+    ++walk.scans;
+    walk.work += JpegStream::scanSetupBlocks;
+    const size_t count = length >= 3 ? segment[2] : 0;
+    if (length < 6 + 2 * count)
+        return;
+    std::vector<Component*> scanned;
+    for (size_t i = 0; i < count; ++i) {
+        for (Component& component : frame.components)
+            if (component.id == segment[3 + 2 * i]) {
+                scanned.push_back(&component);
+                walk.work += component.blocks;
+            }
+    }
+    if (walk.scans == 1 && count < frame.components.size())
+        frame.buffered = true;
+    const unsigned char* band = segment + 3 + 2 * count;
+    if (frame.progressive &&
+        !progressionStep(band[0], band[1], band[2] >> 4, band[2] & 0x0F, scanned))
+        walk.progressionBroken = true;
+}
+
+void walkSegments(const unsigned char* data, size_t size, JpegStream::Walk& walk, Frame& frame)
+{
+    size_t at = 2;
+    size_t scanData = noData; // where the data of the last scan began
+    const auto endScanData = [&](size_t end) {
+        if (scanData != noData)
+            walk.dataBytes += std::int64_t(end - scanData);
+        scanData = noData;
+    };
+    for (;;) {
+        // Entropy-coded data, and whatever a damaged file holds between segments, runs to the
+        // next marker; 0xFF 0x00 is a data byte and a restart marker belongs to the scan.
+        const void* found = std::memchr(data + at, markerByte, size - at);
+        if (!found) {
+            endScanData(size);
+            return;
+        }
+        at = size_t(static_cast<const unsigned char*>(found) - data);
+        size_t code = at + 1;
+        while (code < size && data[code] == markerByte) // fill bytes
+            ++code;
+        if (code >= size) {
+            endScanData(size);
+            return;
+        }
+        const unsigned char marker = data[code];
+        if (marker == 0x00 || standsAlone(marker)) {
+            at = code + 1;
+            continue;
+        }
+        endScanData(at);
+        if (marker == endOfImage) {
+            walk.ended = true;
+            return;
+        }
+        // A segment with its length, which counts its two length bytes.
+        if (size - code < 3)
+            return;
+        const size_t length = (size_t(data[code + 1]) << 8) | data[code + 2];
+        if (length < 2) {
+            walk.malformed = true;
+            return;
+        }
+        // A header cut short still says what the decoder would allocate and go through.
+        const size_t available = std::min(length, size - (code + 1));
+        if (startsFrame(marker))
+            readFrame(data + code + 1, available, marker, walk, frame);
+        else if (marker == startOfScan)
+            readScan(data + code + 1, available, walk, frame);
+        if (size - (code + 1) < length)
+            return;
+        at = code + 1 + length;
+        if (marker == startOfScan)
+            scanData = at;
+        if (at >= size)
+            return;
+    }
 }
 
 } // namespace
@@ -48,47 +201,27 @@ JpegStream::Walk JpegStream::walk(const unsigned char* data, size_t size)
     if (size < 3 || data[0] != markerByte || data[1] != startOfImage || data[2] != markerByte)
         return walk;
     walk.jpeg = true;
-    size_t at = 2;
-    for (;;) {
-        // Entropy-coded data, and whatever a damaged file holds between segments, runs to the
-        // next marker; 0xFF 0x00 is a data byte and a restart marker belongs to the scan.
-        const void* found = std::memchr(data + at, markerByte, size - at);
-        if (!found)
-            return walk;
-        at = size_t(static_cast<const unsigned char*>(found) - data);
-        size_t code = at + 1;
-        while (code < size && data[code] == markerByte) // fill bytes
-            ++code;
-        if (code >= size)
-            return walk;
-        const unsigned char marker = data[code];
-        if (marker == endOfImage) {
-            walk.ended = true;
-            return walk;
-        }
-        if (marker == 0x00 || standsAlone(marker)) {
-            at = code + 1;
-            continue;
-        }
-        // A segment with its length, which counts its two length bytes.
-        if (size - code < 3)
-            return walk;
-        const size_t length = (size_t(data[code + 1]) << 8) | data[code + 2];
-        if (length < 2) {
-            walk.malformed = true;
-            return walk;
-        }
-        // A frame header cut short still says what the decoder would allocate.
-        if (startsFrame(marker))
-            readFrame(data + code + 1, std::min(length, size - (code + 1)), marker, walk);
-        if (size - (code + 1) < length)
-            return walk;
-        if (marker == startOfScan)
-            ++walk.scans;
-        at = code + 1 + length;
-        if (at >= size)
-            return walk;
+    Frame frame;
+    walkSegments(data, size, walk, frame);
+    if (frame.progressive || frame.buffered) {
+        std::int64_t blocks = 0;
+        for (const Component& component : frame.components)
+            blocks += component.blocks;
+        walk.coefficientBytes = 128 * blocks;
+        walk.work += blocks; // the pass that gives out the picture
     }
+    return walk;
+}
+
+std::int64_t JpegStream::coefficientBytesAllowed(std::int64_t dataBytes)
+{
+    const std::int64_t earned = coefficientBytesPerDataByte * std::max<std::int64_t>(dataBytes, 0);
+    return std::min(maxCoefficientBytes, freeCoefficientBytes + earned);
+}
+
+std::int64_t JpegStream::workAllowed(std::int64_t dataBytes)
+{
+    return freeWork + workPerDataByte * std::max<std::int64_t>(dataBytes, 0);
 }
 
 bool JpegStream::cutOff(const unsigned char* data, size_t size)

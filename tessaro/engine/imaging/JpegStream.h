@@ -6,14 +6,30 @@
 // The structure of a JPEG file's bytes, walked without decoding them, marker by marker as the
 // decoder walks them: bytes between segments skipped, fill bytes, stuffed zeros and restart
 // markers inside entropy-coded data passed over, and nothing after the end-of-image marker.
+//
+// The walk also tells what the decoder will hold and do, from the frame and scan headers alone.
+// A progressive picture (or one whose first scan leaves out a component) is held whole as
+// coefficients, two bytes each, until its last scan: that memory follows the components and
+// their sampling, not the pixels, and no reduced read lessens it. Every scan is a pass over the
+// blocks of its components. A few hundred bytes of headers can ask for both without bound; a
+// real picture's coefficients and passes cost it data, so what the decoder may hold and do is
+// bounded outright up to what any photo needs, and beyond that by the picture's data.
 class JpegStream
 {
 public:
-    // Every scan is a pass of the decoder over the whole picture, kept whole in memory until
-    // the last one. Encoders write 6 (grey) to 10 scans, ones that tune their progression for
-    // size about as many, and a decoder showing a picture as it arrives is sent a few more:
-    // 64 is room for any of them, while a file of 10,000 takes the decoder half a minute.
-    static constexpr int maxScans = 64;
+    // Coefficients held whole: a progressive photo of about 20 megapixels (4:2:0) needs this
+    // much whatever its data; beyond, each byte of entropy-coded data allows this many bytes,
+    // which a photo's data always does (a panorama of 14000 x 8000 in 18 MB holds 336 MB), up
+    // to what a 100-megapixel picture of three full components needs.
+    static constexpr std::int64_t freeCoefficientBytes = std::int64_t(64) << 20;
+    static constexpr std::int64_t coefficientBytesPerDataByte = 64;
+    static constexpr std::int64_t maxCoefficientBytes = std::int64_t(640) << 20;
+    // Passes over 8 x 8 blocks, a scan's setup counted as a few hundred: a photo's script of
+    // about 10 scans makes four to seven passes over its blocks; beyond this much, each byte of
+    // data allows this many more.
+    static constexpr std::int64_t freeWork = 48000000;
+    static constexpr std::int64_t workPerDataByte = 16;
+    static constexpr std::int64_t scanSetupBlocks = 256;
 
     struct Walk
     {
@@ -28,9 +44,23 @@ public:
         int scans = 0;
         bool ended = false;     // the end-of-image marker was reached
         bool malformed = false; // a segment length the decoder fails on outright
+        // Bytes of entropy-coded data, the scans' own.
+        std::int64_t dataBytes = 0;
+        // What the first frame's decoder holds as coefficients (0 when it decodes row by row)
+        // and its passes over blocks, the last one to give out the picture included.
+        std::int64_t coefficientBytes = 0;
+        std::int64_t work = 0;
+        // A progressive scan sends a coefficient's first bits again, refines bits never sent,
+        // or has parameters the decoder fails on. Encoders never write such scans; repeated,
+        // they make the decoder pass over the picture again for nothing.
+        bool progressionBroken = false;
     };
 
     static Walk walk(const unsigned char* data, size_t size);
+
+    // The most the walk allows for a picture of `dataBytes` of entropy-coded data.
+    static std::int64_t coefficientBytesAllowed(std::int64_t dataBytes);
+    static std::int64_t workAllowed(std::int64_t dataBytes);
 
     // True when the data is a JPEG whose bytes end before its end-of-image marker: a cut-off
     // file, which the decoder fills out with grey and a warning of its own that nobody sees.

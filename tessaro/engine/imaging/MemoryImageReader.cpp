@@ -5,6 +5,8 @@
 #include "ImagingLog.h"
 #include "TImageRead.h"
 
+#include <algorithm>
+
 namespace {
 
 bool nameChar(char c)
@@ -34,7 +36,7 @@ bool holdsImageElement(const QByteArray& text)
 }
 
 // Why Qt's decoder must not have a JPEG's or PNG's bytes (see DecoderWalk); empty when it may,
-// and for other kinds. Of these two it reads only a sequential JPEG reduced, as OpenCV does.
+// and for other kinds. Of these two it reads only a JPEG reduced, as OpenCV does.
 QString walkRefusal(const QByteArray& bytes)
 {
     const ImageHeader header = DecoderWalk::headerOf(bytes);
@@ -60,6 +62,14 @@ bool MemoryImageReader::unbounded(const QByteArray& bytes, const QByteArray& for
     // A drawing's pictures are read by Qt's own reader, unbounded too: an embedded one may be
     // such compressed data, and a linked one is opened by its path.
     return format == "svg" && holdsImageElement(bytes);
+}
+
+QSize MemoryImageReader::scaledToFit(const QSize& size, const QSize& box)
+{
+    if (size.isEmpty() || box.isEmpty())
+        return size;
+    const QSize scaled = size.scaled(box, Qt::KeepAspectRatio);
+    return {std::max(1, scaled.width()), std::max(1, scaled.height())};
 }
 
 MemoryImageReader::MemoryImageReader(const QString& path) : m_file(path), m_path(path)

@@ -35,6 +35,11 @@ public:
     // when the file was not recognised, could not be read whole, or the read was cancelled.
     QImageReader* load(qint64 cap, const std::atomic_bool* cancelled = nullptr);
 
+    // The size to ask Qt's reader for: `size` scaled to fit `box`, its aspect kept, neither
+    // side below 1 (asked for no pixels, the reader gives no picture); unchanged when either is
+    // empty. It may enlarge: a caller that must not asks only for a size larger than the box.
+    static QSize scaledToFit(const QSize& size, const QSize& box);
+
     // Bytes (of the format Qt's reader named, if known) whose decoding could unpack or open
     // more than the file holds: gzip data, or a drawing with pictures of its own.
     static bool unbounded(const QByteArray& bytes, const QByteArray& format);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -18,6 +19,16 @@ std::uint32_t bigEndian(const unsigned char* at)
 bool isType(const unsigned char* type, const char* name)
 {
     return std::memcmp(type, name, 4) == 0;
+}
+
+// The ancillary chunks the decoder knows and keeps; it reads past any other.
+bool kept(const unsigned char* type)
+{
+    static const char* const known[] = {"bKGD", "cHRM", "eXIf", "gAMA", "hIST", "iCCP", "iTXt",
+                                        "oFFs", "pCAL", "pHYs", "sBIT", "sCAL", "sPLT", "sRGB",
+                                        "sTER", "tEXt", "tIME", "tRNS", "zTXt"};
+    return std::any_of(std::begin(known), std::end(known),
+                       [type](const char* name) { return isType(type, name); });
 }
 
 // Where a chunk's compressed data starts, past its name and the fields before the data; 0 for
@@ -90,17 +101,16 @@ PngStream::Walk PngStream::walk(const unsigned char* data, size_t size)
             walk.ended = true;
             return walk;
         }
-        // Lower case first letter: an ancillary chunk. An animation's frames are chunks the
-        // decoders know nothing of and skip without keeping: they cost nothing to hold.
-        if ((type[0] & 0x20) && !isType(type, "fdAT") && !isType(type, "fcTL") &&
-            !isType(type, "acTL")) {
+        if (kept(type)) {
             ++walk.ancillaryChunks;
             const size_t start = compressedStart(type, content, available);
             const std::int64_t left = maxAncillaryBytes - walk.ancillaryBytes;
             walk.ancillaryBytes +=
-                start == 0 || left < 0
-                    ? std::int64_t(available)
-                    : std::int64_t(start) + inflatedSize(content + start, available - start, left);
+                chunkOverheadBytes +
+                (start == 0 || left < 0
+                     ? std::int64_t(available)
+                     : std::int64_t(start) +
+                           inflatedSize(content + start, available - start, left));
         }
         if (length > size - at - 12)
             return walk;

@@ -4,17 +4,21 @@
 #include <cstdint>
 
 // The chunks of a PNG file's bytes, walked without decoding the picture, chunk by chunk as the
-// decoder walks them up to the end chunk. The decoder keeps the text of every ancillary chunk
-// it knows, unpacking compressed text (up to megabytes from a few kilobytes), so the walk
-// counts ancillary chunks by what they unpack to.
+// decoder walks them up to the end chunk. The decoder keeps every ancillary chunk of a kind it
+// knows, unpacking compressed text (up to megabytes from a few kilobytes), so the walk counts
+// those chunks by what they unpack to. Chunks of other kinds (an editor's layers, an animation's
+// frames) it reads past without keeping: they cost it only their bytes, which the file's size
+// bounds.
 class PngStream
 {
 public:
-    // What a picture may carry besides its pixels. A photo has a few dozen ancillary chunks
-    // at most and rarely a megabyte of them (a colour profile, its metadata); the decoder's own
-    // limits let a file of 8 MB make it hold gigabytes.
-    static constexpr int maxAncillaryChunks = 1024;
-    static constexpr std::int64_t maxAncillaryBytes = std::int64_t(16) << 20;
+    // What a picture may make its decoder keep besides its pixels. A photo has a few dozen
+    // such chunks and rarely a megabyte of them (a colour profile, its metadata); an editor
+    // may keep 20 MB of metadata as text. The decoder's own limits let a file of 8 MB make it
+    // hold gigabytes; Qt's reader holds each text four times over.
+    static constexpr std::int64_t maxAncillaryBytes = std::int64_t(24) << 20;
+    // What keeping one chunk costs beyond its bytes: its entry and its key.
+    static constexpr std::int64_t chunkOverheadBytes = 256;
 
     struct Walk
     {
@@ -23,9 +27,10 @@ public:
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         int chunks = 0;
+        // Ancillary chunks the decoder keeps.
         int ancillaryChunks = 0;
-        // Bytes of ancillary chunks, compressed ones counted as they unpack; past
-        // maxAncillaryBytes nothing more is unpacked.
+        // What they cost it, compressed ones counted as they unpack; past maxAncillaryBytes
+        // nothing more is unpacked.
         std::int64_t ancillaryBytes = 0;
         bool ended = false; // the end chunk was reached
     };

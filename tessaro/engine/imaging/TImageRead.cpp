@@ -93,20 +93,21 @@ void reportReducedSize(const ImageHeader& header, const cv::Mat& decoded, int& w
     height = turned ? header.size.width() : header.size.height();
 }
 
-// The scale an OpenCV read of this picture uses: 1 full size, 2, 4 or 8 a reduced JPEG read
-// that brings a large photo under the pixel cap, 0 refused (logged). A picture its header does
-// not size is refused: its decoder would allocate whatever the pixel data claims.
+// The scale an OpenCV read of this picture uses: 1 full size, 2, 4 or 8 a reduced JPEG read,
+// 0 refused (logged). Every result is brought down to the size limit, so a JPEG is decoded no
+// larger than that needs; one over the pixel cap is logged. A picture its header does not size
+// is refused: its decoder would allocate whatever the pixel data claims.
 int plannedScale(const QString& path, const ImageHeader& header, const QString& tag)
 {
     if (!header.isSized()) {
         imagingLog(QStringLiteral("%1Image size unknown, skip. File: %2").arg(tag, path));
         return 0;
     }
-    const int scale = header.scaleWithin(TImageRead::maxPixels);
+    const int scale = header.readScale(TImageRead::maxPixels, TImageRead::imageSizeLimit);
     if (scale == 0)
         imagingLog(QStringLiteral("%1Image too large, skip. File: %2, Size: %3")
                        .arg(tag, path, sizeText(header.size)));
-    else if (scale > 1)
+    else if (header.scaleWithin(TImageRead::maxPixels) > 1)
         imagingLog(QStringLiteral("%1Large image read reduced (1/%2). File: %3, Size: %4")
                        .arg(tag)
                        .arg(scale)
@@ -180,13 +181,18 @@ const heif_reader heifStreamReader = {
     }};
 
 // JPEG bytes decoded as JPEG only: left to guess, Qt's reader would hand other data to any
-// decoder it has, a compressed drawing's too, which unpacks without a bound.
-QImage jpegFromMemory(const QByteArray& bytes, const QString& path)
+// decoder it has, a compressed drawing's too, which unpacks without a bound. The decoder
+// scales while it decodes (down to an eighth), so the picture exists only at about the size
+// that fits `box`; it is never made larger. Refused as a file of these bytes would be (logged).
+QImage jpegFromMemory(const QByteArray& bytes, const QString& path, const QSize& box)
 {
-    // Qt's reader decodes it whole.
+    const QString tag = QStringLiteral("[TReadImage]: ");
     const ImageHeader header = DecoderWalk::headerOf(bytes);
-    if (header.scaleWithin(TImageRead::maxPixels) != 1 ||
-        walkRefuses(bytes, header, path, QStringLiteral("[TReadImage]: ")))
+    if (!header.jpeg) {
+        imagingLog(QStringLiteral("%1Not a JPEG picture, skip. File: %2").arg(tag, path));
+        return {};
+    }
+    if (plannedScale(path, header, tag) == 0 || walkRefuses(bytes, header, path, tag))
         return {};
     QBuffer buffer;
     buffer.setData(bytes);
@@ -194,7 +200,73 @@ QImage jpegFromMemory(const QByteArray& bytes, const QString& path)
         return {};
     QImageReader reader(&buffer, "jpeg");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    if (header.size.width() > box.width() || header.size.height() > box.height())
+        reader.setScaledSize(MemoryImageReader::scaledToFit(header.size, box));
+    const QImage image = reader.read();
+    if (image.isNull())
+        imagingLog(QStringLiteral("%1JPEG preview not decoded (%2). File: %3")
+                       .arg(tag, reader.errorString(), path));
+    return image;
+}
+
+// LibRaw, telling before it reads the preview whether it is a JPEG and where it lies.
+class RawPreview : public LibRaw
+{
+public:
+    RawPreview() : LibRaw(0) {}
+    bool isJpeg() const { return write_thumb == &RawPreview::jpeg_thumb; }
+    qint64 offset() const { return libraw_internal_data.internal_data.toffset; }
+};
+
+// LibRaw reads a JPEG preview whole, as long as the file says it is. It is bounded as a file
+// of its bytes would be, on its first bytes, before it is read: it lies within the file (LibRaw
+// allows a little past its end) and it begins as a JPEG whose header, where it gives one, is
+// within bounds. Refusals are logged.
+bool previewWithinBounds(ImageFileStream& stream, const RawPreview& raw, const QString& path)
+{
+    if (!raw.isJpeg())
+        return true;
+    const QString tag = QStringLiteral("[TReadImage]: ");
+    const qint64 offset = raw.offset();
+    const qint64 length = raw.imgdata.thumbnail.tlength;
+    constexpr qint64 pastTheEnd = 16384;
+    if (offset <= 0 || length <= 0 || offset >= stream.size() ||
+        length > stream.size() - offset + pastTheEnd || length > TImageRead::maxFileBytes) {
+        imagingLog(QStringLiteral("%1Preview of %2 bytes at %3 is not within the file, skip. "
+                                  "File: %4")
+                       .arg(tag)
+                       .arg(length)
+                       .arg(offset)
+                       .arg(path));
+        return false;
+    }
+    // Half the stream's window: the window keeps these bytes for LibRaw's read of the preview.
+    char head[ImageFileStream::windowBytes / 2];
+    const qint64 got = stream.peek(offset, head, std::min<qint64>(length, sizeof head));
+    if (stream.stopped())
+        return false;
+    // LibRaw writes the start marker itself: some cameras damage it.
+    QByteArray bytes("\xFF\xD8", 2);
+    bytes.append(head + std::min<qint64>(got, 2), std::max<qint64>(got - 2, 0));
+    if (bytes.size() < 3 || bytes.at(2) != '\xFF') {
+        imagingLog(
+            QStringLiteral("%1Preview is not a JPEG picture, skip. File: %2").arg(tag, path));
+        return false;
+    }
+    const ImageHeader header = DecoderWalk::headerOf(bytes);
+    if (!header.isSized())
+        return true;
+    if (plannedScale(path, header, tag) == 0)
+        return false;
+    if (!TImageRead::previewLengthPlausible(length, header.size)) {
+        imagingLog(QStringLiteral("%1Preview of %2 bytes is more than a %3 picture takes, skip. "
+                                  "File: %4")
+                       .arg(tag)
+                       .arg(length)
+                       .arg(sizeText(header.size), path));
+        return false;
+    }
+    return true;
 }
 
 bool heifHandleTooLarge(const heif_image_handle* handle)
@@ -489,9 +561,7 @@ QSize TImageRead::qtReaderScaledSize(const QSize& reported, bool& refuse)
              qint64(reported.width()) * reported.height() > maxPixels;
     if (reported.width() <= imageSizeLimit && reported.height() <= imageSizeLimit)
         return {};
-    QSize scaled = reported;
-    scaled.scale(imageSizeLimit, imageSizeLimit, Qt::KeepAspectRatio);
-    return scaled;
+    return MemoryImageReader::scaledToFit(reported, QSize(imageSizeLimit, imageSizeLimit));
 }
 
 cv::Mat TImageRead::limitSize(const cv::Mat& m)
@@ -548,6 +618,14 @@ bool TImageRead::statedSizeUsable(qint64 width, qint64 height)
     return width > 0 && height > 0 && width * height <= maxPixels;
 }
 
+bool TImageRead::previewLengthPlausible(qint64 length, const QSize& size)
+{
+    // Every coefficient of three full components at its longest code takes less than 16 bytes
+    // a pixel; metadata a megabyte at most.
+    constexpr qint64 metadataBytes = qint64(1) << 20;
+    return length <= metadataBytes + 16 * qint64(size.width()) * size.height();
+}
+
 bool TImageRead::bitmapThumbnailFits(qint64 width, qint64 height, qint64 length)
 {
     return statedSizeUsable(width, height) && length >= 3 * width * height;
@@ -563,7 +641,7 @@ QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool*
     if (!startsAs(stream, ContainerHead::isRaw, path, QStringLiteral("a RAW picture")))
         return {};
     RawDataStream source(stream);
-    auto raw = std::make_unique<LibRaw>(0);
+    auto raw = std::make_unique<RawPreview>();
     const int opened = raw->open_datastream(&source);
     if (stream.cancelled())
         return {};
@@ -573,8 +651,11 @@ QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool*
                        .arg(path));
         return {};
     }
+    if (!previewWithinBounds(stream, *raw, path))
+        return {};
     const int unpacked = raw->unpack_thumb();
-    // A read cut short leaves LibRaw with parts of a preview.
+    // A read cut short (the file shrank, or the read was cancelled, capped or failed) leaves
+    // LibRaw with part of a preview.
     if (stream.stopped())
         return {};
     if (unpacked != LIBRAW_SUCCESS) {
@@ -593,10 +674,13 @@ QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool*
         return {};
     case LIBRAW_THUMBNAIL_JPEG:
         if (thumb.tlength > 0 && thumb.thumb) {
-            image = jpegFromMemory(QByteArray::fromRawData(thumb.thumb, int(thumb.tlength)), path);
-            if (!image.isNull() && statedValid)
-                image = image.scaled(int(statedW), int(statedH), Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation);
+            // Brought down to the size the file states, never up, and never beyond the limit.
+            QSize box(imageSizeLimit, imageSizeLimit);
+            if (statedValid)
+                box = QSize(int(std::min<qint64>(statedW, imageSizeLimit)),
+                            int(std::min<qint64>(statedH, imageSizeLimit)));
+            image =
+                jpegFromMemory(QByteArray::fromRawData(thumb.thumb, int(thumb.tlength)), path, box);
         }
         break;
     case LIBRAW_THUMBNAIL_BITMAP:

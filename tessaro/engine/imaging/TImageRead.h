@@ -65,6 +65,9 @@ public:
     // a bitmap thumbnail is read only when the file gave bytes for all its RGB pixels.
     static bool statedSizeUsable(qint64 width, qint64 height);
     static bool bitmapThumbnailFits(qint64 width, qint64 height, qint64 length);
+    // Whether a JPEG preview of `size` may be `length` bytes long: LibRaw reads all the length
+    // the file states.
+    static bool previewLengthPlausible(qint64 length, const QSize& size);
 
 private:
     TImageRead() = default;

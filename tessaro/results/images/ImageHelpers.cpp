@@ -32,7 +32,7 @@ QImage readFitting(const QString& path, const QSize& target, bool enlarge, QSize
     // A reported 0 x 0 or an empty target would ask the decoder for no pixels at all.
     if (size.width() > 0 && size.height() > 0 && !box.isEmpty() &&
         (enlarge || size.width() > box.width() || size.height() > box.height()))
-        reader->setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+        reader->setScaledSize(MemoryImageReader::scaledToFit(size, box));
     const QImage image = reader->read();
     if (image.isNull()) {
         qDebug() << "QImageReader failed to read image:" << reader->errorString();

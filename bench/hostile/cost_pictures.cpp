@@ -1,0 +1,108 @@
+// Writes the pictures whose reading cost bench/hostile/costs.sh measures, into DIR:
+//
+//   tessaro_cost_pictures DIR
+//
+// Small files that ask a decoder for much: progressive JPEGs of 100 megapixels in under 1 MB
+// (64 scans of three full components; 10 scans at 4:2:0), a baseline header claiming 100
+// megapixels, RAW files (DNG) holding such a JPEG, a 64 x 64 preview stating 10000 x 10000 and
+// a preview said to be 500 MB long in a sparse file. And pictures that must be read: cameras'
+// full-size previews of 45 and 60 megapixels (in a DNG and as plain files), 16-megapixel
+// progressive photos in 10 and 62 scans, a panorama of 14000 x 8000 of about 18 MB, a valid
+// script of 66 scans, and PNGs with a 20 MB private chunk, 20 MB of metadata or 1100 texts.
+#include "HostilePictures.h"
+#include "TestImages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+
+namespace {
+
+bool write(const QDir& dir, const QString& name, const QByteArray& bytes, qint64 size = -1)
+{
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size() && (size < 0 || file.resize(size));
+}
+
+// A DNG holding the preview, its raw data a hole in a sparse file.
+bool writeDng(const QDir& dir, const QString& name, const QByteArray& preview, int width,
+              int height, qint64 statedLength = -1)
+{
+    const QByteArray head = TestImages::dngHead(preview, width, height, 6000, 4000, statedLength);
+    const qint64 size = std::max(TestImages::dngBytes(head, 6000, 4000),
+                                 head.size() + statedLength + (qint64(1) << 20));
+    return write(dir, name, head, size);
+}
+
+// A photo-like picture with grain, which costs a JPEG its data as a real photo does.
+cv::Mat grainy(int width, int height)
+{
+    cv::Mat picture = TestImages::photo(width, height, 11);
+    cv::Mat grain(picture.size(), picture.type());
+    cv::randn(grain, cv::Scalar::all(0), cv::Scalar::all(10));
+    picture += grain;
+    return picture;
+}
+
+QByteArray progressive(const cv::Mat& picture)
+{
+    std::vector<uchar> out;
+    cv::imencode(".jpg", picture, out,
+                 {cv::IMWRITE_JPEG_PROGRESSIVE, 1, cv::IMWRITE_JPEG_QUALITY, 90});
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().size() != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const QDir dir(app.arguments()[1]);
+    QDir().mkpath(dir.path());
+    bool ok = true;
+
+    const cv::Mat flat(10000, 10000, CV_8UC3, cv::Scalar(90, 130, 170));
+    const QByteArray scans64 = TestImages::progressiveJpeg(flat, 64, true);
+    ok = ok && write(dir, "progressive_100mp_64scans.jpg", scans64);
+    ok = ok && writeDng(dir, "progressive_100mp_64scans.dng", scans64, 10000, 10000);
+    ok = ok && write(dir, "progressive_100mp_420.jpg", progressive(flat));
+    const QByteArray claim = HostilePictures::frameClaiming(10000, 10000, false);
+    ok = ok && write(dir, "baseline_claim_100mp.jpg", claim);
+    ok = ok && writeDng(dir, "baseline_claim_100mp.dng", claim, 10000, 10000);
+
+    const QByteArray small = TestImages::encode(TestImages::photo(64, 64, 2), ".jpg");
+    ok = ok && writeDng(dir, "preview_stated_10000.dng", small, 10000, 10000);
+    ok = ok && writeDng(dir, "preview_said_500mb.dng", small, 64, 64, qint64(500) << 20);
+
+    for (const auto& [width, height] : {std::pair{8256, 5504}, std::pair{9504, 6336}}) {
+        const QByteArray preview = TestImages::encode(grainy(width, height), ".jpg", 85);
+        const QString name = QStringLiteral("preview_%1x%2").arg(width).arg(height);
+        ok = ok && write(dir, name + ".jpg", preview);
+        ok = ok && writeDng(dir, name + ".dng", preview, width, height);
+    }
+    const cv::Mat photo16 = grainy(4608, 3456);
+    ok = ok && write(dir, "photo_16mp_10scans.jpg", progressive(photo16));
+    ok = ok && write(dir, "photo_16mp_62scans.jpg", TestImages::progressiveJpeg(photo16, 62));
+    ok = ok && write(dir, "panorama_14000x8000.jpg", progressive(grainy(14000, 8000)));
+    ok = ok &&
+         write(dir, "scans66.jpg", TestImages::progressiveJpeg(TestImages::photo(640, 480, 3), 66));
+
+    ok = ok && write(dir, "private_chunk_20mb.png",
+                     HostilePictures::pngWithChunks("prVt", 1, QByteArray(20 << 20, 'x')));
+    ok = ok && write(dir, "xmp_20mb.png",
+                     HostilePictures::pngWithChunks("iTXt", 1,
+                                                    QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) +
+                                                        QByteArray(20 << 20, ' ')));
+    ok = ok && write(dir, "texts_1100.png", HostilePictures::pngWithText("tEXt", 1100, 40));
+    return ok ? 0 : 1;
+}
