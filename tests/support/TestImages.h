@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 
 #include <opencv2/core.hpp>
 
@@ -11,6 +13,8 @@ public:
     // A photo-like picture: a colour gradient with shapes placed by the seed. Different seeds
     // give pictures with different layouts and colours.
     static cv::Mat photo(int width, int height, int seed);
+    // A photo with sensor-like grain: coded, it is as large as a camera's, not a drawing's.
+    static cv::Mat grainyPhoto(int width, int height, int seed);
     // The picture encoded by its extension (".jpg", ".png", ".bmp"...).
     static QByteArray encode(const cv::Mat& image, const char* extension, int jpegQuality = 90);
     // A 1 x 1 GIF whose only pixel is pure red (Qt reads GIF but cannot write it).
@@ -26,4 +30,10 @@ public:
     static QByteArray dngHead(const QByteArray& preview, int previewWidth, int previewHeight,
                               int rawWidth, int rawHeight);
     static qint64 dngBytes(const QByteArray& head, int rawWidth, int rawHeight);
+    // Writes an HEVC-coded HEIF file of the picture with embedded thumbnails of the given
+    // longer sides. False when this machine has no HEVC encoder.
+    static bool writeHeif(const QString& path, const cv::Mat& bgr,
+                          const QList<int>& thumbnailSides = {}, int quality = 60);
+    // Appends an ISO box of `type` and `size` bytes in all to a HEIF file; its content is a hole.
+    static bool appendBox(const QString& path, const char* type, quint32 size);
 };

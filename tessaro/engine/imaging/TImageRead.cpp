@@ -627,6 +627,7 @@ QImage TImageRead::readHeif(const QString& path, const std::atomic_bool* cancell
     ImageFileStream stream(file, maxFileBytes, cancelled);
     if (!startsAs(stream, ContainerHead::isIsoBoxes, path, QStringLiteral("a HEIF picture")))
         return {};
+    stream.keepWhatIsRead();
     HeifRead heif;
     if (!heif.context)
         return {};
