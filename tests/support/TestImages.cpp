@@ -279,3 +279,21 @@ bool TestImages::appendBox(const QString& path, const char* type, quint32 size)
     file.close();
     return written && file.resize(file.size() - 8 + size);
 }
+
+QStringList TestImages::largeOfEachKind(const QString& folder)
+{
+    const QByteArray photo = encode(grainyPhoto(4800, 3200, 23), ".jpg", 100);
+    const QString heif = folder + "/c.heic";
+    if (!writeHeif(heif, grainyPhoto(1600, 1200, 23), {}, 90))
+        return {};
+    const QString plain = folder + "/a.jpg";
+    const QString raw = folder + "/b.dng";
+    const QByteArray head = dngHead(photo, 4800, 3200, 6000, 4000);
+    QFile plainFile(plain);
+    QFile rawFile(raw);
+    if (!plainFile.open(QIODevice::WriteOnly) || plainFile.write(photo) != photo.size() ||
+        !rawFile.open(QIODevice::WriteOnly) || rawFile.write(head) != head.size() ||
+        !rawFile.resize(dngBytes(head, 6000, 4000)))
+        return {};
+    return {plain, raw, heif};
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <opencv2/core.hpp>
 
@@ -36,4 +37,9 @@ public:
                           const QList<int>& thumbnailSides = {}, int quality = 60);
     // Appends an ISO box of `type` and `size` bytes in all to a HEIF file; its content is a hole.
     static bool appendBox(const QString& path, const char* type, quint32 size);
+    // A picture for each road under `folder`: a photo with grain of 20 MB (a.jpg), a RAW file
+    // holding it as its preview (b.dng), both read in several pieces, and a HEIF file of a
+    // smaller one (c.heic, 2 MB: encoding takes long). Empty when this machine has no HEVC
+    // encoder.
+    static QStringList largeOfEachKind(const QString& folder);
 };
