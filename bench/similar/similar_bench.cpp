@@ -1,17 +1,25 @@
 // Driver of the similar-image benchmark.
 //
-//   tessaro_similar_bench generate DIR COUNT SEED
-//       Writes COUNT JPEG photos of about 1600 x 1200 into DIR: four fifths originals, one fifth
-//       near-duplicates of distinct originals (resized, recompressed, slightly cropped or
-//       brightened), and DIR/pairs.txt with one "original<TAB>copy" line per known pair.
+//   tessaro_similar_bench generate DIR COUNT SEED [WIDTHxHEIGHT]
+//       Writes COUNT JPEG photos of about 1600 x 1200 (or of the size given) into DIR: four
+//       fifths originals, one fifth near-duplicates of distinct originals (resized,
+//       recompressed, slightly cropped or brightened), and DIR/pairs.txt with one
+//       "original<TAB>copy" line per known pair.
+//   tessaro_similar_bench heif DIR PHOTO.jpg...
+//       Writes each photo as an HEVC-coded HEIF file as phones write them, twice: without a
+//       thumbnail as DIR/plain/NAME.heic, and with a 320-pixel one as DIR/thumb/NAME.heic.
 //   tessaro_similar_bench run DIR ALGORITHM SIMILARITY FEATURES ADDFEATURES OUT [PATTERN]
+//                             [DELAY_MS]
 //       Runs the similar-image comparison over every file of DIR matching PATTERN (default
 //       *.jpg) as single images (ALGORITHM 1 histogram, 2 hash) and writes the groups to OUT,
-//       one tab-separated line per group. Prints "key value" lines: images, load_s, compare_s,
-//       orb_s, total_s, comparisons, groups, read_bytes (what the process read through read
-//       calls), peak_kib (its peak resident memory).
+//       one tab-separated line per group. With DELAY_MS, DIR stands for a share whose every
+//       file call (open, read...) answers after that many milliseconds (the tests' stand-in).
+//       Prints "key value" lines: images, load_s, compare_s, orb_s, total_s, comparisons,
+//       groups, read_bytes (what the process read through read calls), peak_kib (its peak
+//       resident memory).
 #include "ImageCompareThread.h"
 #include "ProcessReads.h"
+#include "StallingDisk.h"
 #include "TFileData.h"
 #include "TUtils.h"
 
@@ -19,10 +27,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QSize>
 #include <QTextStream>
 #include <QtConcurrent>
 
+#include <libheif/heif.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -30,6 +41,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -104,7 +116,7 @@ cv::Mat variant(const cv::Mat& original, int kind, cv::RNG& rng, int& quality)
     return out;
 }
 
-int generate(const QString& dir, int count, int seed)
+int generate(const QString& dir, int count, int seed, const QSize& size)
 {
     QDir().mkpath(dir);
     const int copies = count / 5;
@@ -114,8 +126,8 @@ int generate(const QString& dir, int count, int seed)
     std::atomic<bool> ok{true};
     QtConcurrent::blockingMap(indices, [&](int i) {
         cv::RNG rng(uint64(seed) * 31 + uint64(i));
-        const int w = 1600 + rng.uniform(-64, 65);
-        const int h = 1200 + rng.uniform(-48, 49);
+        const int w = size.isValid() ? size.width() : 1600 + rng.uniform(-64, 65);
+        const int h = size.isValid() ? size.height() : 1200 + rng.uniform(-48, 49);
         const cv::Mat original = photo(w, h, seed * 100003 + i);
         const QString name = QStringLiteral("%1/img_%2.jpg").arg(dir).arg(i, 5, 10, QChar('0'));
         if (!writeJpeg(name, original, 90))
@@ -140,8 +152,71 @@ int generate(const QString& dir, int count, int seed)
     return 0;
 }
 
+// One HEIF file of the picture, with a thumbnail of that longer side unless it is 0.
+bool writeHeif(const QString& path, const cv::Mat& bgr, int thumbnailSide)
+{
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    heif_image_handle* handle = nullptr;
+    bool ok = heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code ==
+                  heif_error_Ok &&
+              heif_encoder_set_lossy_quality(encoder, 90).code == heif_error_Ok &&
+              heif_image_create(bgr.cols, bgr.rows, heif_colorspace_RGB,
+                                heif_chroma_interleaved_RGB, &image)
+                      .code == heif_error_Ok &&
+              heif_image_add_plane(image, heif_channel_interleaved, bgr.cols, bgr.rows, 8).code ==
+                  heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        cv::Mat rgb;
+        cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+        for (int y = 0; y < rgb.rows; ++y)
+            std::memcpy(plane + qsizetype(y) * stride, rgb.ptr(y), size_t(rgb.cols) * 3);
+        ok = heif_context_encode_image(ctx, image, encoder, nullptr, &handle).code == heif_error_Ok;
+    }
+    if (ok && thumbnailSide > 0) {
+        heif_image_handle* thumb = nullptr;
+        ok = heif_context_encode_thumbnail(ctx, image, handle, encoder, nullptr, thumbnailSide,
+                                           &thumb)
+                 .code == heif_error_Ok;
+        if (thumb)
+            heif_image_handle_release(thumb);
+    }
+    ok = ok &&
+         heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    if (handle)
+        heif_image_handle_release(handle);
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(ctx);
+    return ok;
+}
+
+int heif(const QString& dir, const QStringList& photos)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC)) {
+        std::fprintf(stderr, "no HEVC encoder\n");
+        return 1;
+    }
+    QDir().mkpath(dir + QStringLiteral("/plain"));
+    QDir().mkpath(dir + QStringLiteral("/thumb"));
+    std::atomic<bool> ok{true};
+    QtConcurrent::blockingMap(photos, [&](const QString& photo) {
+        const cv::Mat picture = cv::imread(QFile::encodeName(photo).toStdString());
+        const QString name = QFileInfo(photo).completeBaseName() + QStringLiteral(".heic");
+        if (picture.empty() || !writeHeif(dir + QStringLiteral("/plain/") + name, picture, 0) ||
+            !writeHeif(dir + QStringLiteral("/thumb/") + name, picture, 320))
+            ok = false;
+    });
+    return ok ? 0 : 1;
+}
+
 int run(const QString& dir, int algorithm, double similarity, double features, bool addFeatures,
-        const QString& outPath, const QString& pattern)
+        const QString& outPath, const QString& pattern, int delayMs)
 {
     QStringList images;
     const QDir folder(dir);
@@ -160,6 +235,8 @@ int run(const QString& dir, int algorithm, double similarity, double features, b
                                  {"imageMinSize", 4}});
     thread.singleImages = images;
 
+    if (delayMs > 0)
+        StallingDisk::stall(folder.absolutePath(), StallingDisk::Mode::Slow, delayMs);
     QElapsedTimer clock;
     std::atomic<qint64> loaded{-1};
     std::atomic<qint64> compared{-1};
@@ -178,6 +255,7 @@ int run(const QString& dir, int algorithm, double similarity, double features, b
     thread.start();
     thread.wait();
     const qint64 total = clock.elapsed();
+    StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
 
     QFile out(outPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -210,14 +288,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args[1] == "generate")
-        return generate(args[2], args[3].toInt(), args[4].toInt());
-    if ((args.size() == 8 || args.size() == 9) && args[1] == "run")
+    if ((args.size() == 5 || args.size() == 6) && args[1] == "generate") {
+        const QStringList size = args.value(5).split(QLatin1Char('x'));
+        return generate(args[2], args[3].toInt(), args[4].toInt(),
+                        size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize());
+    }
+    if (args.size() >= 4 && args[1] == "heif")
+        return heif(args[2], args.mid(3));
+    if (args.size() >= 8 && args.size() <= 10 && args[1] == "run")
         return run(args[2], args[3].toInt(), args[4].toDouble(), args[5].toDouble(), args[6] == "1",
-                   args[7], args.value(8, QStringLiteral("*.jpg")));
+                   args[7], args.value(8, QStringLiteral("*.jpg")), args.value(9).toInt());
     std::fprintf(stderr,
-                 "usage: %s generate DIR COUNT SEED | run DIR ALGORITHM SIMILARITY "
-                 "FEATURES ADDFEATURES OUT [PATTERN]\n",
+                 "usage: %s generate DIR COUNT SEED [WIDTHxHEIGHT] | heif DIR PHOTO.jpg... | run "
+                 "DIR ALGORITHM SIMILARITY FEATURES ADDFEATURES OUT [PATTERN] [DELAY_MS]\n",
                  argv[0]);
     return 2;
 }

@@ -15,10 +15,19 @@ make_raw.py), scanned with the hash algorithm by this build and by each of BENCH
 builds in turn, BENCH_RUNS rounds (default 3), warm cache. For each build it prints the medians
 of the time, of the bytes the process read and of its peak memory, and the groups it found.
 
+Then the large-preview RAW case: BENCH_BIGRAWS (default 6) photos of BENCH_BIGRAW_SIZE (default
+8256x5504, as 45 Mpx cameras embed them) wrapped as the previews of DNGs of that sensor size, and
+the HEIF case: BENCH_HEIFS (default 6) photos of BENCH_HEIF_SIZE (default 4032x3024) written as
+HEIF files without a thumbnail and, separately, with a 320-pixel one. These run on a stand-in
+for a share that answers every file call after BENCH_SHARE_MS (default 200; 0 reads the local
+disk), by this build and each of BENCH_BASELINE's, as the RAW case does.
+
 Environment: BENCH_IMAGES, BENCH_SEED (default 1), BENCH_SIMILARITY (default 55),
 BENCH_FEATURES (default 50), BENCH_TMP (parent of the temporary folder; default $TMPDIR or /tmp),
-BENCH_CASES (default photos,raw), BENCH_RAWS, BENCH_RAW_SIZE, BENCH_RUNS, BENCH_BASELINE (other
-builds' tessaro_similar_bench, separated by ":"; each built with this driver, see README.md).
+BENCH_CASES (default photos,raw; also bigraw, heif), BENCH_RAWS, BENCH_RAW_SIZE, BENCH_BIGRAWS,
+BENCH_BIGRAW_SIZE, BENCH_HEIFS, BENCH_HEIF_SIZE, BENCH_SHARE_MS, BENCH_RUNS, BENCH_BASELINE
+(other builds' tessaro_similar_bench, separated by ":"; each built with this driver, see
+README.md).
 """
 import itertools
 import statistics
@@ -55,15 +64,17 @@ def read_known(path):
     return known
 
 
-def run_engine(driver, images, algorithm, similarity, features, work, pattern="*.jpg"):
+def run_engine(driver, images, algorithm, similarity, features, work, pattern="*.jpg",
+               delay_ms=0):
     out = os.path.join(work, f"engine-{algorithm}.txt")
     env = dict(os.environ)
     for var in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
         env[var] = os.path.join(work, "engine-home", var.lower())
     env["QT_QPA_PLATFORM"] = "offscreen"
     t0 = time.perf_counter()
-    res = subprocess.run([driver, "run", images, str(algorithm), str(similarity), str(features),
-                          "1", out, pattern], env=env, capture_output=True, text=True)
+    args = [driver, "run", images, str(algorithm), str(similarity), str(features), "1", out,
+            pattern] + ([str(delay_ms)] if delay_ms else [])
+    res = subprocess.run(args, env=env, capture_output=True, text=True)
     wall = time.perf_counter() - t0
     if res.returncode != 0:
         sys.exit(f"engine failed ({res.returncode}): {res.stderr[-2000:]}")
@@ -102,19 +113,77 @@ def raw_case(driver, baselines, photos, similarity, features, work):
     print(f"\nRAW case: {count} DNGs of {width} x {height}, {size / (1 << 20):.0f} MiB, made in "
           f"{time.perf_counter() - t0:.1f} s; {runs} rounds, warm cache", flush=True)
     subprocess.run(f"cat '{raws}'/*.dng > /dev/null", shell=True, check=True)
+    compare_builds(driver, baselines, raws, "*.dng", similarity, features, work, runs)
 
+
+def compare_builds(driver, baselines, folder, pattern, similarity, features, work, runs,
+                   delay_ms=0):
+    """The hash scan of the folder by this build and each baseline in turn, `runs` rounds;
+    prints the medians of the time, the bytes read and the peak memory, and the groups."""
     builds = [("this build", driver)] + [(b, b) for b in baselines]
     results = {name: [] for name, _ in builds}
     for _ in range(runs):
         for name, program in builds:
-            figures, groups, wall = run_engine(program, raws, 2, similarity, features, work,
-                                               "*.dng")
+            figures, groups, wall = run_engine(program, folder, 2, similarity, features, work,
+                                               pattern, delay_ms)
             results[name].append((wall, figures["read_bytes"], figures["peak_kib"], len(groups)))
     print(f"{'build':44} {'time s':>7} {'read MB':>9} {'peak MB':>8} {'groups':>6}")
     for name, rows in results.items():
         med = [statistics.median(column) for column in zip(*rows)]
         print(f"{name[-44:]:44} {med[0]:7.2f} {med[1] / 1e6:9.1f} {med[2] / 1024:8.0f} "
-              f"{int(med[3]):6d}")
+              f"{int(med[3]):6d}", flush=True)
+
+
+def large_photos(driver, work, name, count_var, size_var, default_size, seed):
+    """`count` generated photos of the size asked for, each near-duplicate beside its original."""
+    count = int(os.environ.get(count_var, "6"))
+    size = os.environ.get(size_var, default_size)
+    folder = os.path.join(work, name)
+    subprocess.run([driver, "generate", folder, str(count), str(seed), size], check=True)
+    photos = sorted((os.path.join(folder, e) for e in os.listdir(folder) if e.endswith(".jpg")),
+                    key=lambda p: (p.rsplit("_", 1)[-1], p))
+    return photos, size
+
+
+def on_share(driver, baselines, folder, pattern, similarity, features, work):
+    """compare_builds over the folder as a share that answers after BENCH_SHARE_MS."""
+    runs = int(os.environ.get("BENCH_RUNS", "3"))
+    delay = int(os.environ.get("BENCH_SHARE_MS", "200"))
+    print(f"share answering after {delay} ms, {runs} rounds, warm cache", flush=True)
+    subprocess.run(f"cat '{folder}'/{pattern} > /dev/null", shell=True, check=True)
+    compare_builds(driver, baselines, folder, pattern, similarity, features, work, runs, delay)
+
+
+def bigraw_case(driver, baselines, similarity, features, work, seed):
+    t0 = time.perf_counter()
+    photos, size = large_photos(driver, work, "bigphotos", "BENCH_BIGRAWS", "BENCH_BIGRAW_SIZE",
+                                "8256x5504", seed)
+    width, height = size.split("x")
+    raws = os.path.join(work, "bigraws")
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "make_raw.py"), raws,
+                    width, height] + photos, check=True)
+    total = sum(e.stat().st_size for e in os.scandir(raws))
+    preview = sum(os.path.getsize(p) for p in photos) / len(photos)
+    print(f"\nLarge-preview RAW case: {len(photos)} DNGs of {size} with previews of {size} "
+          f"({preview / 1e6:.1f} MB each), {total / (1 << 20):.0f} MiB, made in "
+          f"{time.perf_counter() - t0:.1f} s")
+    on_share(driver, baselines, raws, "*.dng", similarity, features, work)
+
+
+def heif_case(driver, baselines, similarity, features, work, seed):
+    t0 = time.perf_counter()
+    photos, size = large_photos(driver, work, "heifphotos", "BENCH_HEIFS", "BENCH_HEIF_SIZE",
+                                "4032x3024", seed)
+    heifs = os.path.join(work, "heifs")
+    subprocess.run([driver, "heif", heifs] + photos, check=True)
+    print(f"\nHEIF case: {len(photos)} photos of {size} as HEIF, made in "
+          f"{time.perf_counter() - t0:.1f} s")
+    for kind, label in (("plain", "without a thumbnail"), ("thumb", "with a 320-pixel thumbnail")):
+        folder = os.path.join(heifs, kind)
+        total = sum(e.stat().st_size for e in os.scandir(folder))
+        print(f"{label}: {total / 1e6:.1f} MB ({total / len(photos) / 1e6:.2f} MB a file); ",
+              end="")
+        on_share(driver, baselines, folder, "*.heic", similarity, features, work)
 
 
 def photos_case(driver, images, known, count, similarity, features, work):
@@ -178,16 +247,22 @@ def main():
     work = tempfile.mkdtemp(prefix="tessaro-bench-similar-", dir=base)
     try:
         images = os.path.join(work, "images")
-        t0 = time.perf_counter()
-        subprocess.run([driver, "generate", images, str(count), str(seed)], check=True)
-        known = read_known(os.path.join(images, "pairs.txt"))
-        size = sum(e.stat().st_size for e in os.scandir(images) if e.name.endswith(".jpg"))
-        print(f"{count} photos ({len(known)} known near-duplicate pairs), "
-              f"{size / (1 << 20):.0f} MiB, made in {time.perf_counter() - t0:.1f} s", flush=True)
+        if "photos" in cases or "raw" in cases:
+            t0 = time.perf_counter()
+            subprocess.run([driver, "generate", images, str(count), str(seed)], check=True)
+            known = read_known(os.path.join(images, "pairs.txt"))
+            size = sum(e.stat().st_size for e in os.scandir(images) if e.name.endswith(".jpg"))
+            print(f"{count} photos ({len(known)} known near-duplicate pairs), "
+                  f"{size / (1 << 20):.0f} MiB, made in {time.perf_counter() - t0:.1f} s",
+                  flush=True)
         if "photos" in cases:
             photos_case(driver, images, known, count, similarity, features, work)
         if "raw" in cases:
             raw_case(driver, baselines, images, similarity, features, work)
+        if "bigraw" in cases:
+            bigraw_case(driver, baselines, similarity, features, work, seed)
+        if "heif" in cases:
+            heif_case(driver, baselines, similarity, features, work, seed)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

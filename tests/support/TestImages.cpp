@@ -1,7 +1,9 @@
 #include "TestImages.h"
 
+#include <QFile>
 #include <QList>
 
+#include <libheif/heif.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@ extern "C" {
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -273,4 +276,83 @@ QByteArray TestImages::dngHead(const QByteArray& preview, int previewWidth, int 
 qint64 TestImages::dngBytes(const QByteArray& head, int rawWidth, int rawHeight)
 {
     return head.size() + qint64(rawWidth) * rawHeight * 2;
+}
+
+cv::Mat TestImages::grainyPhoto(int width, int height, int seed)
+{
+    cv::Mat photo = TestImages::photo(width, height, seed);
+    cv::Mat grain(photo.size(), CV_16SC3);
+    cv::randn(grain, 0, 24);
+    cv::Mat grainy;
+    photo.convertTo(grainy, CV_16SC3);
+    grainy += grain;
+    grainy.convertTo(photo, CV_8UC3);
+    return photo;
+}
+
+bool TestImages::writeHeif(const QString& path, const cv::Mat& bgr,
+                           const QList<int>& thumbnailSides, int quality)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return false;
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, quality);
+    heif_image* image = nullptr;
+    heif_image_create(bgr.cols, bgr.rows, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, bgr.cols, bgr.rows, 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    for (int y = 0; y < rgb.rows; ++y)
+        std::memcpy(plane + qsizetype(y) * stride, rgb.ptr(y), size_t(rgb.cols) * 3);
+    heif_image_handle* handle = nullptr;
+    bool ok =
+        heif_context_encode_image(ctx, image, encoder, nullptr, &handle).code == heif_error_Ok;
+    for (const int side : thumbnailSides) {
+        heif_image_handle* thumb = nullptr;
+        ok = ok && heif_context_encode_thumbnail(ctx, image, handle, encoder, nullptr, side, &thumb)
+                           .code == heif_error_Ok;
+        if (thumb)
+            heif_image_handle_release(thumb);
+    }
+    ok = ok &&
+         heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    heif_image_handle_release(handle);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(ctx);
+    return ok;
+}
+
+bool TestImages::appendBox(const QString& path, const char* type, quint32 size)
+{
+    QFile file(path);
+    if (size < 8 || !file.open(QIODevice::Append))
+        return false;
+    const char header[] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size),
+                           type[0],          type[1],          type[2],         type[3]};
+    const bool written = file.write(header, sizeof header) == sizeof header;
+    file.close();
+    return written && file.resize(file.size() - 8 + size);
+}
+
+QStringList TestImages::largeOfEachKind(const QString& folder)
+{
+    const QByteArray photo = encode(grainyPhoto(4800, 3200, 23), ".jpg", 100);
+    const QString heif = folder + "/c.heic";
+    if (!writeHeif(heif, grainyPhoto(1600, 1200, 23), {}, 90))
+        return {};
+    const QString plain = folder + "/a.jpg";
+    const QString raw = folder + "/b.dng";
+    const QByteArray head = dngHead(photo, 4800, 3200, 6000, 4000);
+    QFile plainFile(plain);
+    QFile rawFile(raw);
+    if (!plainFile.open(QIODevice::WriteOnly) || plainFile.write(photo) != photo.size() ||
+        !rawFile.open(QIODevice::WriteOnly) || rawFile.write(head) != head.size() ||
+        !rawFile.resize(dngBytes(head, 6000, 4000)))
+        return {};
+    return {plain, raw, heif};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <opencv2/core.hpp>
 
@@ -11,6 +14,8 @@ public:
     // A photo-like picture: a colour gradient with shapes placed by the seed. Different seeds
     // give pictures with different layouts and colours.
     static cv::Mat photo(int width, int height, int seed);
+    // A photo with sensor-like grain: coded, it is as large as a camera's, not a drawing's.
+    static cv::Mat grainyPhoto(int width, int height, int seed);
     // The picture encoded by its extension (".jpg", ".png", ".bmp"...).
     static QByteArray encode(const cv::Mat& image, const char* extension, int jpegQuality = 90);
     // A progressive JPEG (4:2:0, or 4:4:4 with `fullChroma`) whose scans follow a valid script
@@ -31,4 +36,15 @@ public:
     static QByteArray dngHead(const QByteArray& preview, int previewWidth, int previewHeight,
                               int rawWidth, int rawHeight, qint64 previewLength = -1);
     static qint64 dngBytes(const QByteArray& head, int rawWidth, int rawHeight);
+    // Writes an HEVC-coded HEIF file of the picture with embedded thumbnails of the given
+    // longer sides. False when this machine has no HEVC encoder.
+    static bool writeHeif(const QString& path, const cv::Mat& bgr,
+                          const QList<int>& thumbnailSides = {}, int quality = 60);
+    // Appends an ISO box of `type` and `size` bytes in all to a HEIF file; its content is a hole.
+    static bool appendBox(const QString& path, const char* type, quint32 size);
+    // A picture for each road under `folder`: a photo with grain of 20 MB (a.jpg), a RAW file
+    // holding it as its preview (b.dng), both read in several pieces, and a HEIF file of a
+    // smaller one (c.heic, 2 MB: encoding takes long). Empty when this machine has no HEVC
+    // encoder.
+    static QStringList largeOfEachKind(const QString& folder);
 };

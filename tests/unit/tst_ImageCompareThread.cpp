@@ -1,18 +1,25 @@
 #include "ImageCompareThread.h"
 #include "ImageFeatures.h"
+#include "ImageFile.h"
+#include "ProcessReads.h"
+#include "StallingDisk.h"
 #include "TFileData.h"
 #include "TUtils.h"
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <opencv2/imgproc.hpp>
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -52,8 +59,11 @@ private:
 
     // Runs one comparison to its end; returns the finished(count, size) arguments. The end is
     // awaited through the thread's last signal, taken on the thread itself: QThread::wait
-    // orders it only inside Qt, where the thread sanitizer cannot see.
-    QList<QVariant> runCompare(ImageCompareThread& thread)
+    // orders it only inside Qt, where the thread sanitizer cannot see. `meanwhile` runs once
+    // the thread started; `waited`, when given, receives how long the end was waited for after.
+    QList<QVariant> runCompare(ImageCompareThread& thread,
+                               const std::function<void()>& meanwhile = {},
+                               qint64* waited = nullptr)
     {
         struct End
         {
@@ -72,12 +82,18 @@ private:
             },
             Qt::DirectConnection);
         thread.start();
+        if (meanwhile)
+            meanwhile();
+        QElapsedTimer clock;
+        clock.start();
         bool ended = false;
         {
             std::unique_lock lock(end->mutex);
             ended =
                 end->reached.wait_for(lock, std::chrono::seconds(60), [&] { return end->done; });
         }
+        if (waited)
+            *waited = clock.elapsed();
         disconnect(ending);
         if (!ended || !thread.wait(60000))
             return {};
@@ -487,6 +503,45 @@ private slots:
         QStringList flatGroup = store->groupFiles(md5HexUpper(f1));
         stripSimilarSuffixes(flatGroup);
         QCOMPARE(flatGroup, (QStringList{f1, f2}));
+    }
+
+    // A stop while pictures are read from a slow share reaches the reads themselves, of every
+    // kind: each file stops at the piece it was reading, and the run ends soon after.
+    void stopReachesTheReads()
+    {
+        const QStringList files = TestImages::largeOfEachKind(tree.folder("share"));
+        if (files.isEmpty())
+            QSKIP("No HEVC encoder on this machine");
+        ImageCompareThread thread;
+        thread.setConfig(similarConfig(55, 1));
+        thread.singleImages = files;
+        StallingDisk::stall(tree.path("share"), StallingDisk::Mode::Slow, 100);
+        const auto answer =
+            qScopeGuard([] { StallingDisk::stall({}, StallingDisk::Mode::Answering); });
+        const qint64 start = ProcessReads::bytesSoFar();
+        qint64 atStop = 0;
+        qint64 waited = 0;
+        const QList<QVariant> finished = runCompare(
+            thread,
+            [&] {
+                // Once a piece of some file has come, every file is being read.
+                QElapsedTimer clock;
+                clock.start();
+                while (ProcessReads::bytesSoFar() - start < ImageFile::readPieceBytes &&
+                       clock.elapsed() < 30000)
+                    QThread::msleep(5);
+                atStop = ProcessReads::bytesSoFar();
+                thread.stopRequested = true;
+            },
+            &waited);
+        QCOMPARE(finished, (QList<QVariant>{0, qlonglong(0)}));
+        const qint64 after = ProcessReads::bytesSoFar() - atStop;
+        // At most the piece each file was reading, and their small reads.
+        QVERIFY2(
+            after < 3 * ImageFile::readPieceBytes + (qint64(1) << 20),
+            qPrintable(
+                QStringLiteral("%1 bytes read after the stop, in %2 ms").arg(after).arg(waited)));
+        QVERIFY2(waited < 10000, qPrintable(QString::number(waited)));
     }
 
     // A stop asked for before the thread runs is honoured: nothing is compared or written and

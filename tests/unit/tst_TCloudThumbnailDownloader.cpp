@@ -241,21 +241,24 @@ private slots:
 
     // A picture past its whole bound that keeps coming at a pace that ends it within the longer
     // bound is let finish; one that drips slower, or whose length is not known, is given up at
-    // the bound and not asked again.
+    // the whole bound, not the longer one, and not asked again.
     void slowPictureThatKeepsComingFinishes_data()
     {
         QTest::addColumn<int>("dripMs");
         QTest::addColumn<bool>("withoutLength");
+        QTest::addColumn<int>("longerMs");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("slow, alive") << 1 << false << true;
-        QTest::newRow("a drip") << 40 << false << false;
-        QTest::newRow("slow, alive, length unknown") << 1 << true << false;
+        // The longer bound far past what the slow one needs, and far short of the drip.
+        QTest::newRow("slow, alive") << 1 << false << 24000 << true;
+        QTest::newRow("a drip") << 40 << false << 6000 << false;
+        QTest::newRow("slow, alive, length unknown") << 1 << true << 24000 << false;
     }
 
     void slowPictureThatKeepsComingFinishes()
     {
         QFETCH(int, dripMs);
         QFETCH(bool, withoutLength);
+        QFETCH(int, longerMs);
         QFETCH(bool, kept);
         const QByteArray body = TestImages::encode(TestImages::photo(40, 40, 5), ".jpg");
         QVERIFY(body.size() > 1000); // longer than the whole bound at a byte a millisecond
@@ -264,14 +267,18 @@ private slots:
         slow.dripMs = dripMs;
         slow.withoutLength = withoutLength;
         server.http().setResponse("GET", "/thumbs/slow", slow);
-        // The longer bound far past what the slow one needs, and far short of the drip.
-        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 600, 24000});
+        TCloudThumbnailDownloader::setTimings({100, 50, 500, 5000, 600, longerMs});
+        QElapsedTimer clock;
+        clock.start();
         Run run(folder, {picture("slow", server.http().url("/thumbs/slow").toString())});
         const bool ended = run.finished.wait(40000);
+        const qint64 took = clock.elapsed();
         TCloudThumbnailDownloader::setTimings({100, 50, 500});
         QVERIFY(ended);
         QFile file(target("slow"));
         QCOMPARE(file.exists(), kept);
+        if (!kept)
+            QVERIFY2(took < longerMs / 2, qPrintable(QString::number(took)));
         if (kept) {
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), body);

@@ -1,7 +1,12 @@
 #include "BusyQtPool.h"
 #include "FastParallelFilter.h"
+#include "ImageFile.h"
 #include "ImageLoadTask.h"
 #include "Nubilo.h"
+#include "PreviewPicture.h"
+#include "ProcessReads.h"
+#include "StallingDisk.h"
+#include "TConstants.h"
 #include "TFileData.h"
 #include "TImageModel.h"
 #include "TUtils.h"
@@ -12,6 +17,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QItemSelectionModel>
@@ -19,6 +26,8 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <numeric>
 
@@ -818,6 +827,65 @@ private slots:
         const QImage thumb = ImageLoadTask::loadThumbnailAt(photo, 1, 500, running, &full);
         QCOMPARE(thumb.width(), 500);
         QCOMPARE(full, QSize(3000, 2400));
+    }
+
+    // A RAW file's thumbnail and preview come from the preview it embeds, as on the scan: Qt's
+    // TIFF decoder would read the whole file for them.
+    void rawPicturesComeFromTheirPreview()
+    {
+        const QByteArray preview = TestImages::encode(TestImages::photo(640, 480, 9), ".jpg");
+        const QByteArray head = TestImages::dngHead(preview, 640, 480, 6000, 4000);
+        const QString raw = tree.file("raw/a.dng", head);
+        QVERIFY(QFile(raw).resize(TestImages::dngBytes(head, 6000, 4000)));
+        const std::atomic_bool running{false};
+        const qint64 before = ProcessReads::bytesSoFar();
+        QSize full;
+        const QImage thumb = ImageLoadTask::loadThumbnailAt(raw, 1, 500, running, &full);
+        const PreviewPicture::Decoded shown =
+            PreviewPicture::decode(raw, CategoryImage, QSize(800, 600), running);
+        const qint64 read = ProcessReads::bytesSoFar() - before;
+        QCOMPARE(thumb.size(), QSize(500, 375));
+        QCOMPARE(full, QSize(640, 480));
+        QCOMPARE(shown.image.size(), QSize(640, 480));
+        QVERIFY2(read < (qint64(2) << 20), qPrintable(QString::number(read)));
+    }
+
+    // A thumbnail cancelled while its file is read from a slow share reads no further than the
+    // piece under way, and its task ends soon after, whatever road reads the picture.
+    void cancelReachesTheReads()
+    {
+        const QStringList files = TestImages::largeOfEachKind(tree.folder("slow"));
+        if (files.isEmpty())
+            QSKIP("No HEVC encoder on this machine");
+        StallingDisk::stall(tree.path("slow"), StallingDisk::Mode::Slow, 100);
+        const auto answer =
+            qScopeGuard([] { StallingDisk::stall({}, StallingDisk::Mode::Answering); });
+        for (const QString& path : files) {
+            std::atomic_bool cancelled{false};
+            const qint64 start = ProcessReads::bytesSoFar();
+            auto loading = std::async(std::launch::async, [&] {
+                return ImageLoadTask::loadThumbnailAt(path, 1, 500, cancelled);
+            });
+            // Part of the file has come: a piece of it, or half of a small one.
+            const qint64 part = std::min(ImageFile::readPieceBytes, QFileInfo(path).size() / 2);
+            QElapsedTimer clock;
+            clock.start();
+            while (ProcessReads::bytesSoFar() - start < part && clock.elapsed() < 30000)
+                QThread::msleep(5);
+            const qint64 atCancel = ProcessReads::bytesSoFar();
+            cancelled = true;
+            clock.restart();
+            QCOMPARE(loading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+            const qint64 waited = clock.elapsed();
+            const QImage got = loading.get();
+            QVERIFY(got.isNull());
+            const qint64 after = ProcessReads::bytesSoFar() - atCancel;
+            QVERIFY2(after < ImageFile::readPieceBytes + (qint64(1) << 20),
+                     qPrintable(QStringLiteral("%1: %2 bytes read after the cancel, in %3 ms")
+                                    .arg(path)
+                                    .arg(after)
+                                    .arg(waited)));
+        }
     }
 
     // Many tasks cancelled and dropped while they run, the model gone before they answer: the

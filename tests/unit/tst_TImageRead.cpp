@@ -24,7 +24,6 @@
 #include <QImageReader>
 #include <QScopeGuard>
 
-#include <libheif/heif.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -38,44 +37,6 @@
 Q_DECLARE_METATYPE(QSize)
 
 namespace {
-
-// Writes an HEVC-coded HEIF file of the picture with embedded thumbnails of the given longer
-// sides. False when this machine has no HEVC encoder.
-bool writeHeif(const QString& path, const cv::Mat& bgr, const QList<int>& thumbnailSides)
-{
-    if (!heif_have_encoder_for_format(heif_compression_HEVC))
-        return false;
-    heif_context* ctx = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 60);
-    heif_image* image = nullptr;
-    heif_image_create(bgr.cols, bgr.rows, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-    heif_image_add_plane(image, heif_channel_interleaved, bgr.cols, bgr.rows, 8);
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    for (int y = 0; y < rgb.rows; ++y)
-        memcpy(plane + qsizetype(y) * stride, rgb.ptr(y), size_t(rgb.cols) * 3);
-    heif_image_handle* handle = nullptr;
-    bool ok =
-        heif_context_encode_image(ctx, image, encoder, nullptr, &handle).code == heif_error_Ok;
-    for (const int side : thumbnailSides) {
-        heif_image_handle* thumb = nullptr;
-        ok = ok && heif_context_encode_thumbnail(ctx, image, handle, encoder, nullptr, side, &thumb)
-                           .code == heif_error_Ok;
-        if (thumb)
-            heif_image_handle_release(thumb);
-    }
-    ok = ok &&
-         heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
-    heif_image_handle_release(handle);
-    heif_image_release(image);
-    heif_encoder_release(encoder);
-    heif_context_free(ctx);
-    return ok;
-}
 
 // A PPM header that claims the given size; the pixel data is missing.
 QByteArray ppmHeader(int width, int height)
@@ -600,7 +561,7 @@ private slots:
         const QString folder = tree.folder("held");
         const QString path = tree.path("held/" + name);
         if (name.endsWith(".heic")) {
-            if (!writeHeif(path, TestImages::photo(640, 480, 5), {}))
+            if (!TestImages::writeHeif(path, TestImages::photo(640, 480, 5), {}))
                 QSKIP("No HEVC encoder on this machine");
         } else if (name.endsWith(".nef")) {
             writeDng(tree, "held/" + name, 6000, 4000, 5);
@@ -1019,16 +980,9 @@ private slots:
         } else {
             path = tree.path(name);
             tree.folder("heif");
-            if (!writeHeif(path, TestImages::photo(640, 480, 7), {}))
+            if (!TestImages::writeHeif(path, TestImages::photo(640, 480, 7), {}))
                 QSKIP("No HEVC encoder on this machine");
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::Append));
-            const quint32 box = quint32(300 * mib);
-            const char header[] = {
-                char(box >> 24), char(box >> 16), char(box >> 8), char(box), 'f', 'r', 'e', 'e'};
-            file.write(header, sizeof header);
-            file.close();
-            QVERIFY(file.resize(file.size() - 8 + box));
+            QVERIFY(TestImages::appendBox(path, "free", quint32(300 * mib)));
         }
         LogCapture log;
         const qint64 before = ProcessReads::bytesSoFar();
@@ -1251,6 +1205,62 @@ private slots:
         QCOMPARE(QSize(m.cols, m.rows), QSize(1024, 1024));
     }
 
+    // Bytes read once are kept once the stream is told to: reading them again, in whole or in
+    // part, costs no read of the file, and only the bytes never read come from it.
+    void keptBytesAreReadOnce()
+    {
+        const qint64 piece = ImageFile::readPieceBytes;
+        const qint64 size = 3 * piece + 5;
+        QByteArray content(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            content[i] = char(i * 31 / 11);
+        const QString path = tree.file("kept/file.bin", content);
+        ImageFile file(path);
+        ImageFileStream stream(file, size, nullptr);
+        stream.keepWhatIsRead();
+        QByteArray bytes(size, '\0');
+        // A large read in the middle, then the whole file, then small reads all over it.
+        QCOMPARE(stream.peek(piece / 2, bytes.data(), piece), piece);
+        QVERIFY(bytes.left(piece) == content.mid(piece / 2, piece));
+        QCOMPARE(stream.peek(0, bytes.data(), size), size);
+        QVERIFY(bytes == content);
+        for (qint64 at = 7; at < size; at += piece / 3) {
+            char few[100];
+            const qint64 got = stream.peek(at, few, sizeof few);
+            QCOMPARE(QByteArray(few, got), content.mid(at, sizeof few));
+        }
+        QCOMPARE(stream.bytesRead(), size);
+        QVERIFY(!stream.stopped());
+    }
+
+    void heifReadOnce_data()
+    {
+        QTest::addColumn<QList<int>>("thumbnails");
+        QTest::newRow("without a thumbnail") << QList<int>{};
+        QTest::newRow("with a thumbnail") << QList<int>{320};
+    }
+
+    // libheif reads a picture's data when it opens the file and again to decode it: each byte
+    // of the file is read from it once all the same.
+    void heifReadOnce()
+    {
+        QFETCH(QList<int>, thumbnails);
+        const QString path = tree.path(QStringLiteral("once/p%1.heic").arg(thumbnails.size()));
+        tree.folder("once");
+        if (!TestImages::writeHeif(path, TestImages::grainyPhoto(1200, 900, 6), thumbnails))
+            QSKIP("No HEVC encoder on this machine");
+        const qint64 size = QFileInfo(path).size();
+        const qint64 before = ProcessReads::bytesSoFar();
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        const qint64 read = ProcessReads::bytesSoFar() - before;
+        QVERIFY(!m.empty());
+        // The rest of the process reads little meanwhile: its own count, a log line.
+        QVERIFY2(read <= size + 4096,
+                 qPrintable(QStringLiteral("%1 bytes read of a file of %2").arg(read).arg(size)));
+    }
+
     void heif_data()
     {
         QTest::addColumn<QList<int>>("thumbnails");
@@ -1265,7 +1275,7 @@ private slots:
         QFETCH(QSize, matrix);
         const QString path = tree.path(QStringLiteral("p%1.heic").arg(thumbnails.size()));
         const cv::Mat picture = TestImages::photo(1200, 900, 4);
-        if (!writeHeif(path, picture, thumbnails))
+        if (!TestImages::writeHeif(path, picture, thumbnails))
             QSKIP("No HEVC encoder on this machine");
         int w = 0;
         int h = 0;

@@ -35,11 +35,11 @@ qint64 ImageFileStream::peek(qint64 offset, char* into, qint64 count)
             continue;
         }
         if (count - total >= windowBytes) {
-            total += fetch(at, into + total, count - total);
+            total += fetchOnce(at, into + total, count - total);
             break;
         }
         m_windowStart = at;
-        m_windowLength = fetch(at, m_window, windowBytes);
+        m_windowLength = fetchOnce(at, m_window, windowBytes);
         if (m_windowLength == 0)
             break;
     }
@@ -74,6 +74,38 @@ qint64 ImageFileStream::fetch(qint64 offset, char* into, qint64 count)
                 m_stopped = true;
             }
         }
+    }
+    return total;
+}
+
+qint64 ImageFileStream::fetchOnce(qint64 offset, char* into, qint64 count)
+{
+    if (!m_keeps)
+        return fetch(offset, into, count);
+    qint64 total = 0;
+    while (total < count && !m_stopped) {
+        const qint64 at = offset + total;
+        // The kept run that holds `at`, if any, is the last one starting at or before it.
+        auto next = m_kept.upper_bound(at);
+        if (next != m_kept.begin()) {
+            const auto& [start, bytes] = *std::prev(next);
+            if (at < start + bytes.size()) {
+                const qint64 part = std::min(count - total, start + bytes.size() - at);
+                std::memcpy(into + total, bytes.constData() + (at - start), size_t(part));
+                total += part;
+                continue;
+            }
+        }
+        // Up to the next kept run: only bytes not read yet come from the file.
+        const qint64 gap =
+            next == m_kept.end() ? count - total : std::min(count - total, next->first - at);
+        const qint64 got = fetch(at, into + total, gap);
+        if (got <= 0)
+            break;
+        m_kept.emplace(at, QByteArray(into + total, got));
+        total += got;
+        if (got < gap)
+            break;
     }
     return total;
 }

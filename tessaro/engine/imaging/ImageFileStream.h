@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 
 class ImageFile;
 
@@ -39,9 +41,16 @@ public:
     // What was read from the file itself so far.
     qint64 bytesRead() const { return m_bytesRead; }
 
+    // From now on every byte read from the file is kept, and a later read of it is served from
+    // memory: for a decoder that asks for the same parts again (libheif reads a picture's data
+    // when it opens the file, then again to decode it). What is kept stays within the cap.
+    void keepWhatIsRead() { m_keeps = true; }
+
 private:
     // `count` bytes at `offset` from the file, within the cap.
     qint64 fetch(qint64 offset, char* into, qint64 count);
+    // As fetch, but once keeping, kept bytes come from memory and those read are kept.
+    qint64 fetchOnce(qint64 offset, char* into, qint64 count);
 
     ImageFile& m_file;
     const qint64 m_cap;
@@ -50,6 +59,9 @@ private:
     qint64 m_position = 0;
     qint64 m_bytesRead = 0;
     bool m_stopped = false;
+    bool m_keeps = false;
+    // The kept bytes by offset, in runs that never overlap.
+    std::map<qint64, QByteArray> m_kept;
     char m_window[windowBytes];
     qint64 m_windowStart = 0;
     qint64 m_windowLength = 0;

@@ -299,6 +299,12 @@ const QSet<QString>& TImageRead::heifSuffixes()
     return suffixes;
 }
 
+bool TImageRead::embedsPreview(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return rawSuffixes().contains(suffix) || heifSuffixes().contains(suffix);
+}
+
 QImage TImageRead::readQImage(const QString& path)
 {
     int width = 0;
@@ -328,8 +334,7 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
                          const std::atomic_bool* cancelled)
 {
     try {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (rawSuffixes().contains(suffix) || heifSuffixes().contains(suffix)) {
+        if (embedsPreview(path)) {
             cv::Mat thumb = getFileThumbnailToMat(path, cancelled);
             if (isCancelled(cancelled))
                 return {};
@@ -711,6 +716,7 @@ QImage TImageRead::readHeif(const QString& path, const std::atomic_bool* cancell
     ImageFileStream stream(file, maxFileBytes, cancelled);
     if (!startsAs(stream, ContainerHead::isIsoBoxes, path, QStringLiteral("a HEIF picture")))
         return {};
+    stream.keepWhatIsRead();
     HeifRead heif;
     if (!heif.context)
         return {};

@@ -29,6 +29,9 @@ public:
 
     static const QSet<QString>& rawSuffixes();
     static const QSet<QString>& heifSuffixes();
+    // A RAW or HEIF file by its name: its picture is the preview or thumbnail it embeds, read
+    // by its own decoder (readMat), never by Qt's reader, whose TIFF decoder reads a RAW whole.
+    static bool embedsPreview(const QString& path);
 
     // Every road reads the file's bytes itself (ImageFile, at most maxFileBytes). Most decode
     // them from memory; RAW and HEIF decoders read through ImageFileStream only the parts they

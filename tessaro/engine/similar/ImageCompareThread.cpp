@@ -180,7 +180,7 @@ void ImageCompareThread::loadImages(QList<ImageData>& images)
             return;
         if (const ImageReadHook hook = imageReadHook.load())
             hook(image.path);
-        image.load(hash);
+        image.load(hash, &stopRequested);
         // Every load ends before the comparison starts (the pool's latch); the sanitizer is
         // told so on the list, which each comparison takes.
         HandOver::give(&images);
@@ -309,7 +309,7 @@ void ImageCompareThread::orbFeatureMatch(QList<QList<ImageData>>& groups)
         if (group.isEmpty() || stopRequested)
             return;
         try {
-            const cv::Mat reference = group.first().orbDescriptors();
+            const cv::Mat reference = group.first().orbDescriptors(&stopRequested);
             if (reference.empty())
                 return;
             report();
@@ -317,7 +317,7 @@ void ImageCompareThread::orbFeatureMatch(QList<QList<ImageData>>& groups)
             for (qsizetype k = 1; k < group.size(); ++k) {
                 if (stopRequested)
                     return;
-                const cv::Mat d = group[k].orbDescriptors();
+                const cv::Mat d = group[k].orbDescriptors(&stopRequested);
                 if (d.empty())
                     continue;
                 report();

@@ -14,7 +14,7 @@ ImageData::ImageData(const QString& path, bool representsGroup, const QString& g
 {
 }
 
-void ImageData::load(bool usePHash)
+void ImageData::load(bool usePHash, const std::atomic_bool* cancelled)
 {
     if (loaded)
         return;
@@ -27,7 +27,7 @@ void ImageData::load(bool usePHash)
         invalid = true;
         return;
     }
-    const cv::Mat image = TImageRead::instance()->readComparable(path, width, height);
+    const cv::Mat image = TImageRead::instance()->readComparable(path, width, height, cancelled);
     if (image.empty() || image.cols < 1 || image.rows < 1) {
         invalid = true;
         return;
@@ -49,7 +49,7 @@ cv::Mat ImageData::features() const
     return m;
 }
 
-cv::Mat ImageData::orbDescriptors()
+cv::Mat ImageData::orbDescriptors(const std::atomic_bool* cancelled)
 {
     if (invalid)
         return {};
@@ -58,7 +58,9 @@ cv::Mat ImageData::orbDescriptors()
     try {
         int w = 0;
         int h = 0;
-        const cv::Mat image = TImageRead::instance()->readComparable(path, w, h);
+        const cv::Mat image = TImageRead::instance()->readComparable(path, w, h, cancelled);
+        if (cancelled && cancelled->load())
+            return {};
         if (image.empty() || image.cols < 1 || image.rows < 1) {
             invalid = true;
             splog_d(QStringLiteral("[ImageData] Invalid or empty image: cols=%1, rows=%2")

@@ -4,6 +4,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
+
 // One image under comparison. Its feature matrix lives in ImageCacheManager, not here; the ORB
 // descriptors are computed on first request and kept.
 class ImageData
@@ -26,9 +28,10 @@ public:
     bool cached = false;
     bool invalid = false;
 
-    // Computes the hash (usePHash) or histogram and hands it to the cache. Runs once.
-    void load(bool usePHash);
+    // Computes the hash (usePHash) or histogram and hands it to the cache. Runs once. Once
+    // `cancelled` is set the picture is read no further and the image gets no features.
+    void load(bool usePHash, const std::atomic_bool* cancelled = nullptr);
     // The feature matrix from the cache; empty when it was never stored or is gone.
     cv::Mat features() const;
-    cv::Mat orbDescriptors();
+    cv::Mat orbDescriptors(const std::atomic_bool* cancelled = nullptr);
 };

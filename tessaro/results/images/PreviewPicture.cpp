@@ -27,11 +27,14 @@ PreviewPicture::Decoded PreviewPicture::decode(const QString& path, int type, co
     decoded.path = path;
     if (type == CategoryImage) {
         const QSize target = box.expandedTo(QSize(smallestBox, smallestBox));
-        QSize full;
-        decoded.image = readImageWithin(path, target, &full, cancelled);
-        // Without its own size the picture is taken as it is: no decode again for it.
-        decoded.complete =
-            !decoded.image.isNull() && (!full.isValid() || decoded.image.width() >= full.width());
+        // A RAW or HEIF file only through the preview it embeds (see TImageRead::embedsPreview).
+        if (!TImageRead::embedsPreview(path)) {
+            QSize full;
+            decoded.image = readImageWithin(path, target, &full, cancelled);
+            // Without its own size the picture is taken as it is: no decode again for it.
+            decoded.complete = !decoded.image.isNull() &&
+                               (!full.isValid() || decoded.image.width() >= full.width());
+        }
         if (decoded.image.isNull() && !cancelled.load()) {
             int width = 0;
             int height = 0;

@@ -28,9 +28,9 @@ public:
     const QImage& image() const { return held.image; }
 
     // The picture of a file for a box: an image (CategoryImage) read reduced to the box, then by
-    // the fuller reader (RAW, HEIF, what Qt cannot read; capped in size); any other file, or
-    // an image nothing can read, its icon. Any thread may call it. Once `cancelled` is set the
-    // file is read no further and the picture is null.
+    // the fuller reader (what Qt cannot read, and RAW and HEIF files straight away; capped in
+    // size); any other file, or an image nothing can read, its icon. Any thread may call it. Once
+    // `cancelled` is set the file is read no further and the picture is null.
     static Decoded decode(const QString& path, int type, const QSize& box,
                           const std::atomic_bool& cancelled);
 

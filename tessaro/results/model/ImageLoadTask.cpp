@@ -47,8 +47,10 @@ QImage ImageLoadTask::loadThumbnailAt(const QString& path, int type, int edge,
     if (type == 1) {
         // Qt's reader decodes a JPEG reduced, straight at the card's size; the fuller reader
         // (RAW, HEIF and what Qt cannot read) is the fallback, and decodes the whole picture.
+        // A RAW or HEIF file goes to it alone: it reads only the preview the file embeds.
         QSize own;
-        image = readImageWithin(path, target, &own, cancelled);
+        if (!TImageRead::embedsPreview(path))
+            image = readImageWithin(path, target, &own, cancelled);
         if (image.isNull() && !cancelled.load()) {
             // Its picture is capped in size: the picture's own size is the one it reports.
             int width = 0;
