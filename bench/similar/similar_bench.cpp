@@ -20,6 +20,9 @@
 #include "ImageCompareThread.h"
 #include "ProcessReads.h"
 #include "StallingDisk.h"
+#ifdef TESSARO_BENCH_WRITES_HEIF
+#include "TestImages.h"
+#endif
 #include "TFileData.h"
 #include "TUtils.h"
 
@@ -33,7 +36,6 @@
 #include <QTextStream>
 #include <QtConcurrent>
 
-#include <libheif/heif.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -41,7 +43,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -152,67 +153,30 @@ int generate(const QString& dir, int count, int seed, const QSize& size)
     return 0;
 }
 
-// One HEIF file of the picture, with a thumbnail of that longer side unless it is 0.
-bool writeHeif(const QString& path, const cv::Mat& bgr, int thumbnailSide)
-{
-    heif_context* ctx = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_image* image = nullptr;
-    heif_image_handle* handle = nullptr;
-    bool ok = heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code ==
-                  heif_error_Ok &&
-              heif_encoder_set_lossy_quality(encoder, 90).code == heif_error_Ok &&
-              heif_image_create(bgr.cols, bgr.rows, heif_colorspace_RGB,
-                                heif_chroma_interleaved_RGB, &image)
-                      .code == heif_error_Ok &&
-              heif_image_add_plane(image, heif_channel_interleaved, bgr.cols, bgr.rows, 8).code ==
-                  heif_error_Ok;
-    if (ok) {
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        cv::Mat rgb;
-        cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-        for (int y = 0; y < rgb.rows; ++y)
-            std::memcpy(plane + qsizetype(y) * stride, rgb.ptr(y), size_t(rgb.cols) * 3);
-        ok = heif_context_encode_image(ctx, image, encoder, nullptr, &handle).code == heif_error_Ok;
-    }
-    if (ok && thumbnailSide > 0) {
-        heif_image_handle* thumb = nullptr;
-        ok = heif_context_encode_thumbnail(ctx, image, handle, encoder, nullptr, thumbnailSide,
-                                           &thumb)
-                 .code == heif_error_Ok;
-        if (thumb)
-            heif_image_handle_release(thumb);
-    }
-    ok = ok &&
-         heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
-    if (handle)
-        heif_image_handle_release(handle);
-    if (image)
-        heif_image_release(image);
-    if (encoder)
-        heif_encoder_release(encoder);
-    heif_context_free(ctx);
-    return ok;
-}
-
 int heif(const QString& dir, const QStringList& photos)
 {
-    if (!heif_have_encoder_for_format(heif_compression_HEVC)) {
-        std::fprintf(stderr, "no HEVC encoder\n");
-        return 1;
-    }
+#ifdef TESSARO_BENCH_WRITES_HEIF
     QDir().mkpath(dir + QStringLiteral("/plain"));
     QDir().mkpath(dir + QStringLiteral("/thumb"));
     std::atomic<bool> ok{true};
     QtConcurrent::blockingMap(photos, [&](const QString& photo) {
         const cv::Mat picture = cv::imread(QFile::encodeName(photo).toStdString());
         const QString name = QFileInfo(photo).completeBaseName() + QStringLiteral(".heic");
-        if (picture.empty() || !writeHeif(dir + QStringLiteral("/plain/") + name, picture, 0) ||
-            !writeHeif(dir + QStringLiteral("/thumb/") + name, picture, 320))
+        if (picture.empty() ||
+            !TestImages::writeHeif(dir + QStringLiteral("/plain/") + name, picture, {}, 90) ||
+            !TestImages::writeHeif(dir + QStringLiteral("/thumb/") + name, picture, {320}, 90))
             ok = false;
     });
+    if (!ok)
+        std::fprintf(stderr, "no HEIF written (no HEVC encoder?)\n");
     return ok ? 0 : 1;
+#else
+    // Older trees' picture generator writes no HEIF: their drivers only scan.
+    Q_UNUSED(dir);
+    Q_UNUSED(photos);
+    std::fprintf(stderr, "this driver writes no HEIF\n");
+    return 1;
+#endif
 }
 
 int run(const QString& dir, int algorithm, double similarity, double features, bool addFeatures,
