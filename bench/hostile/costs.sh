@@ -13,7 +13,8 @@ trap 'rm -rf "$work"' EXIT
 printf '%-32s %-6s %-30s %8s %8s\n' picture road outcome cpu_s rss_mb
 for file in "$work"/set/*; do
   for road in scan grid full cloud; do
-    case "$file:$road" in *.dng:cloud | *.png:full) continue ;; esac
+    # The grid reads a RAW through its preview, as the full road does, never through Qt's reader.
+    case "$file:$road" in *.dng:cloud | *.dng:grid | *.png:full) continue ;; esac
     result=$(/usr/bin/time -f 'rss_kb %M' "$reader" "$road" "$file" 2>"$work/err" || true)
     rss_kb=$(awk '/^rss_kb/ {print $2}' "$work/err")
     outcome=$(echo "$result" | awk '{$1=""; $NF=""; $(NF-1)=""; print}' | xargs)

@@ -4,9 +4,10 @@
 //   tessaro_read_cost ROAD FILE
 //
 // ROAD is one of: scan (the similar-image scan's read), grid (the result window's picture,
-// through Qt's reader), full (the preview's fuller read), cloud (the check of a thumbnail a
-// service sent). Prints the road, the picture's size or "refused", and the CPU seconds of the
-// read alone; the imaging log goes to standard error.
+// through Qt's reader; a RAW or HEIF file takes the full road there), full (the preview's
+// fuller read), cloud (the check of a thumbnail a service sent). Prints the road, the picture's
+// size or "refused", and the CPU seconds of the read alone; the imaging log goes to standard
+// error.
 #include "ImageHelpers.h"
 #include "ImagingLog.h"
 #include "TImageRead.h"
