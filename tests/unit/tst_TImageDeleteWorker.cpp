@@ -1338,6 +1338,9 @@ private slots:
             thread.start();
         for (QThread& thread : threads)
             QVERIFY(thread.wait(20000));
+        // Both ended: this also orders their work before the workers go, for the race checker,
+        // which cannot see the system Qt's wait.
+        QCOMPARE(ended.load(), 2);
 
         QVERIFY2(!existing(files).isEmpty(), "both copies are gone");
         for (const QString& file : existing(files)) {
