@@ -451,6 +451,7 @@ Step removeChecked(const At& at, const CheckedFolder::Entry& entry, int method,
     if (S_ISREG(st.st_mode))
         if (const Step::Outcome locked = lockChecked(entry, locks); locked != Step::Done)
             return {locked, Done, 0};
+    runBeforeDeleteHook(entry.path);
     if (heard(cancelled))
         return Step::stopped();
     switch (method) {
@@ -685,7 +686,6 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
             stopped = true;
             break;
         }
-        runBeforeDeleteHook(entry.path);
         const QString relative = below(entry.path);
         const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
         const QString folder = slash < 0 ? QString() : relative.left(slash);

@@ -86,9 +86,10 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
                                  const QString& targetFolder,
                                  const std::atomic<bool>* cancelled = nullptr);
 
-// Called with every path deleteEntry and deleteCheckedFolder are given, and with each checked
-// entry of a folder before it goes, on the thread that deletes, before anything is done to it;
-// tests slow, hold or change a deletion with it. An empty function removes it.
+// Called with every path deleteEntry and deleteCheckedFolder are given, before anything is done
+// to it, and with each checked entry of a folder once its last look and locks are taken, just
+// before it goes; on the thread that deletes. Tests slow, hold or change a deletion with it. An
+// empty function removes it.
 using BeforeDeleteHook = std::function<void(const QString& path)>;
 void setBeforeDeleteHook(BeforeDeleteHook hook);
 
