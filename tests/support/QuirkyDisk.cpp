@@ -26,10 +26,11 @@ struct State
     std::function<void()> meanwhile;
 };
 
+// Never destroyed: file calls of other objects' destructors at exit still pass through here.
 State& state()
 {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 std::atomic<bool> g_armed{false};
