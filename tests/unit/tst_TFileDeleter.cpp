@@ -1763,20 +1763,27 @@ private slots:
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("nameTaken");
-        QTest::newRow("permanent, read-only meanwhile") << int(TFileDeleter::Permanent) << false;
-        QTest::newRow("permanent, name taken meanwhile") << int(TFileDeleter::Permanent) << true;
-        QTest::newRow("move, read-only meanwhile") << int(TFileDeleter::MoveToFolder) << false;
+        QTest::addColumn<bool>("inFolder"); // a checked file of a folder that goes
+        QTest::newRow("permanent, read-only meanwhile")
+            << int(TFileDeleter::Permanent) << false << false;
+        QTest::newRow("permanent, name taken meanwhile")
+            << int(TFileDeleter::Permanent) << true << false;
+        QTest::newRow("move, read-only meanwhile")
+            << int(TFileDeleter::MoveToFolder) << false << false;
+        QTest::newRow("a folder's file, permanent, read-only meanwhile")
+            << int(TFileDeleter::Permanent) << false << true;
     }
     void aFileThatCannotGoBackIsGivenBackLater()
     {
         QFETCH(int, method);
         QFETCH(bool, nameTaken);
+        QFETCH(bool, inFolder);
         TempTree tree;
         const OtherFileSystem other(tree);
         if (method == TFileDeleter::MoveToFolder && other.path.isEmpty())
             QSKIP("no second file system to move onto");
-        const QString root = canonical(tree.root());
-        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString root = canonical(inFolder ? tree.folder(QStringLiteral("f")) : tree.root());
+        tree.file(inFolder ? QStringLiteral("f/a.jpg") : QStringLiteral("a.jpg"), "checked");
         const QString path = root + QStringLiteral("/a.jpg");
         const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
         const EntryState before = TFileDeleter::lookAt(path);
@@ -1799,8 +1806,12 @@ private slots:
             });
         }
 
-        const DeleteResult result = TFileDeleter::deleteEntry(
-            path, method, other.path, TFileDeleter::Expect::RegularFile, nullptr, &before);
+        const DeleteResult result =
+            inFolder
+                ? TFileDeleter::deleteCheckedFolder(
+                      {root, TFileDeleter::lookAt(root), {{path, before}}, {}}, method, other.path)
+                : TFileDeleter::deleteEntry(path, method, other.path,
+                                            TFileDeleter::Expect::RegularFile, nullptr, &before);
         QVERIFY(!result.ok);
         QCOMPARE(asideEntries(root).size(), 1);
         QCOMPARE(result.keptAs, root + QLatin1Char('/') + asideEntries(root).first());

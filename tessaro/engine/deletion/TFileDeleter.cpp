@@ -680,6 +680,7 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
     Step failed;
     QString changed;
     QString busy;
+    QString keptAs; // the first checked file left under a private name, for the user
     bool stopped = false;
     for (const CheckedFolder::Entry& entry : std::as_const(entries)) {
         if (heard(cancelled)) {
@@ -709,6 +710,8 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
             busy = entry.path;
         if (step.outcome == Step::Failed)
             failed = step;
+        if (keptAs.isEmpty())
+            keptAs = step.keptAs;
     }
     // Deepest first; only folders that held what went, each still the one recorded.
     QStringList folders(holding.cbegin(), holding.cend());
@@ -736,7 +739,7 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
     if (stopped || heard(cancelled))
         return failure(done, Cancelled, QStringLiteral("Cancelled"));
     if (failed.outcome == Step::Failed)
-        return failure(done, failed.code, folderFailed, failed.error);
+        return failure(done, failed.code, folderFailed, failed.error, keptAs);
     return failure(done, KeptInPart, keptInPart(path, changed, busy));
 }
 
