@@ -1756,6 +1756,23 @@ private slots:
         }
     }
 
+    // What lies at the private name of a part file of the program's own is removed only while it
+    // is this user's: another user's file there stays.
+    void anotherUsersFileAtAnOwnPrivateNameStays()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        const QByteArray name(".tessaro-part-left");
+        const QByteArray aside = AsideJournal::asideName("abcdefABCDEF", "12345678", name, true);
+        const QString at = tree.file(QString::fromUtf8(aside), "their file");
+        OtherUser others;
+        if (!others.give({at}))
+            QSKIP(qPrintable(others.error()));
+        QCOMPARE(FileOps::giveBack(QFile::encodeName(root), aside, name, true),
+                 FileOps::GiveBack::Failed);
+        QCOMPARE(contentsOf(at), QByteArray("their file"));
+    }
+
     // A file that could be neither removed nor given its name back (its stick became read-only,
     // or another file took its name) is said to lie under its private name, and given back once
     // it can be. A move across file systems then keeps its complete copy.

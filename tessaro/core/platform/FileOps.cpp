@@ -881,9 +881,12 @@ GiveBack giveBack(const QByteArray& folder, const QByteArray& aside, const QByte
         if (errno == ENOENT)
             result = GiveBack::Gone;
     } else if (ownFile) {
-        // Recorded as the program's own when it moved: nobody else knows the private name.
+        // Recorded as the program's own when it moved: nobody else knows the private name, but
+        // another user's file put there stays, as HeldLock leaves another user's part file.
         if (!S_ISREG(st.st_mode))
             errno = EINVAL;
+        else if (st.st_uid != ::geteuid())
+            errno = EPERM;
         else if (::unlinkat(folderFd, aside.constData(), 0) == 0)
             result = GiveBack::Done;
     } else if (moveBack(folderFd, aside, name)) {
