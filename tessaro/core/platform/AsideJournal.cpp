@@ -175,6 +175,8 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
 {
     Journal journal;
     QHash<qint64, qsizetype> at;
+    qsizetype skipped = 0;
+    QByteArray firstSkipped;
     for (const QByteArray& line : text.split('\n')) {
         if (line.isEmpty())
             continue;
@@ -210,14 +212,19 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
         if (!record.folder.startsWith('/') || record.name.isEmpty() || record.name.contains('/') ||
             record.name == "." || record.name == ".." || !record.aside.startsWith(removingPrefix) ||
             record.aside.contains('/')) {
-            splog_d(QStringLiteral("[AsideJournal]: Skipped a line of %1 that is no record: %2")
-                        .arg(shownAs, QString::fromUtf8(line.left(200))));
+            if (skipped++ == 0)
+                firstSkipped = line.left(200);
             continue;
         }
         record.ticket = ticket;
         at.insert(ticket, journal.records.size());
         journal.records.append(record);
     }
+    // One line for a broken journal, however many of its lines are no record.
+    if (skipped > 0)
+        splog_d(QStringLiteral("[AsideJournal]: Skipped %1 lines of %2 that are no record, the "
+                               "first: %3")
+                    .arg(QString::number(skipped), shownAs, QString::fromUtf8(firstSkipped)));
     journal.places.removeIf([](const Place& place) { return !place.folder.startsWith('/'); });
     journal.records.removeIf([](const Record& record) { return record.ticket < 0; });
     return journal;

@@ -164,11 +164,7 @@ const MountTable::Mount* MountTable::holding(const Table& table, const QByteArra
     }
     const Mount* best = nullptr;
     for (const Mount& mount : table.mounts) {
-        const QByteArray& point = mount.point;
-        const bool holds =
-            point == "/" || (realPath.startsWith(point) &&
-                             (realPath.size() == point.size() || realPath.at(point.size()) == '/'));
-        if (holds && (!best || point.size() >= best->point.size()))
+        if (shows(mount.point, realPath) && (!best || mount.point.size() >= best->point.size()))
             best = &mount;
     }
     return best;
@@ -196,10 +192,14 @@ QByteArray MountTable::fileSystemOf(const QByteArray& path, const QSet<QByteArra
 {
     QByteArray best = "/";
     for (const QByteArray& point : points) {
-        if (point.size() <= best.size() || !path.startsWith(point))
-            continue;
-        if (path.size() == point.size() || path.at(point.size()) == '/')
+        if (point.size() > best.size() && shows(point, path))
             best = point;
     }
     return best;
+}
+
+bool MountTable::shows(const QByteArray& folder, const QByteArray& path)
+{
+    return folder == "/" || (path.startsWith(folder) &&
+                             (path.size() == folder.size() || path.at(folder.size()) == '/'));
 }

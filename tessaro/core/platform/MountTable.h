@@ -66,6 +66,9 @@ public:
     // that is the path or a folder above it. Links in the path are not followed.
     static QByteArray fileSystemOf(const QByteArray& path, const QSet<QByteArray>& points);
 
+    // True when `path` is `folder` or lies below it, by their names alone.
+    static bool shows(const QByteArray& folder, const QByteArray& path);
+
     // `field` with the kernel's octal escapes ("\040" for a space) decoded.
     static QByteArray decoded(const QByteArray& field);
 };

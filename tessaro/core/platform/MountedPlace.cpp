@@ -14,11 +14,6 @@ using Mount = MountTable::Mount;
 // An overlay's upper layer may itself lie on one; no machine stacks them this deep.
 constexpr int maxLayers = 8;
 
-bool sameOrAbove(const QByteArray& folder, const QByteArray& path)
-{
-    return folder == "/" || path == folder || path.startsWith(folder + '/');
-}
-
 // `below` is empty or starts with "/".
 QByteArray joined(const QByteArray& folder, const QByteArray& below)
 {
@@ -94,7 +89,7 @@ MountedPlace::Seen MountedPlace::seen(const MountTable::Table& table,
                                       const MountTable::Mount& mount, const QByteArray& realPath)
 {
     Seen seen;
-    if (!sameOrAbove(mount.point, realPath))
+    if (!MountTable::shows(mount.point, realPath))
         return seen;
     const QByteArray below = mount.point == "/" ? (realPath == "/" ? QByteArray() : realPath)
                                                 : realPath.mid(mount.point.size());
@@ -107,7 +102,7 @@ MountedPlace::Seen MountedPlace::seen(const MountTable::Table& table,
     const Mount* source = &mount;
     for (const Mount& other : table.mounts) {
         if (&other == &mount || !other.sameFileSystem(mount) ||
-            !sameOrAbove(other.root, mount.root))
+            !MountTable::shows(other.root, mount.root))
             continue;
         if (other.root.size() < source->root.size() ||
             (other.root.size() == source->root.size() && source != &mount))
