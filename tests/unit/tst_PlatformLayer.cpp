@@ -1,3 +1,4 @@
+#include "AsideJournal.h"
 #include "ClearedFolders.h"
 #include "FileAttributes.h"
 #include "FreeName.h"
@@ -571,6 +572,26 @@ private slots:
             QCOMPARE(mount->id, MountTable::mountIdOf(point));
         }
         QVERIFY(!MountTable::points().contains(point));
+    }
+
+    // A journal a copy left that is too long to be read whole stays on the disk: taken over in
+    // part, the records past the bound would go with it.
+    void aJournalTooLongToReadStays()
+    {
+        QVERIFY(QDir().mkpath(AsideJournal::folder()));
+        const QString path = AsideJournal::folder() + QStringLiteral("/journal-abcdefABCDEF");
+        const auto cleanUp = qScopeGuard([&path] { QFile::remove(path); });
+        const QByteArray settled = QByteArray("-\t1\n").repeated(AsideJournal::maxJournalBytes / 4);
+        const QByteArray last = "+\t2\tuser\t%2Fphotos\tlong-named.jpg\t"
+                                ".tessaro-removing-abcdefABCDEF-12345678\n";
+        {
+            QFile journal(path);
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            QCOMPARE(journal.write(settled + last), settled.size() + last.size());
+        }
+
+        AsideJournal::waiting();
+        QCOMPARE(QFileInfo(path).size(), settled.size() + last.size());
     }
 
     void parseMeminfo_data()

@@ -280,10 +280,15 @@ void adopt(const QByteArray& path)
     const int fd =
         ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        QByteArray text(int(std::min<qint64>(st.st_size, AsideJournal::maxJournalBytes)),
-                        Qt::Uninitialized);
+    const bool left = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // Taken over in part, it would go with the rest of its records: it stays as it is.
+    if (left && st.st_size > AsideJournal::maxJournalBytes) {
+        splog_d(QStringLiteral("[AsideJournal]: Left the journal %1 as it is: it is too long to "
+                               "be read")
+                    .arg(QFile::decodeName(path)));
+    } else if (left) {
+        QByteArray text(int(st.st_size), Qt::Uninitialized);
         const ssize_t got = ::pread(fd, text.data(), size_t(text.size()), 0);
         text.truncate(std::max<ssize_t>(got, 0));
         Journal journal =
