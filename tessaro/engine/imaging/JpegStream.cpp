@@ -61,7 +61,6 @@ void readFrame(const unsigned char* segment, size_t length, unsigned char code,
         return;
     walk.width = width;
     walk.height = height;
-    walk.sequential = code == 0xC0 || code == 0xC1 || code == 0xC9;
     frame.progressive = isProgressive(code);
     if (length < 8 || width == 0 || height == 0)
         return;

@@ -37,7 +37,6 @@ public:
         // The first frame header's, which the decoder sizes the picture by; 0 without one.
         int width = 0;
         int height = 0;
-        bool sequential = false; // the first frame is baseline or extended sequential
         int frames = 0;
         // The largest picture any frame header claims; an unsized one counts as too large.
         std::int64_t largestFramePixels = 0;
