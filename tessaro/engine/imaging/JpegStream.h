@@ -57,6 +57,11 @@ public:
 
     static Walk walk(const unsigned char* data, size_t size);
 
+    // Markers as the decoder tells them apart: those without a length (restarts, TEM, a start
+    // of image), and frame headers (SOF0 to SOF15, less DHT, JPG and DAC, which share the range).
+    static bool standsAlone(unsigned char code);
+    static bool startsFrame(unsigned char code);
+
     // The most the walk allows for a picture of `dataBytes` of entropy-coded data.
     static std::int64_t coefficientBytesAllowed(std::int64_t dataBytes);
     static std::int64_t workAllowed(std::int64_t dataBytes);
