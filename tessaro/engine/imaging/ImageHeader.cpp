@@ -1,5 +1,7 @@
 #include "ImageHeader.h"
 
+#include "JpegStream.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
@@ -115,8 +117,7 @@ void readJpeg(QIODevice& device, ImageHeader& header)
         if (marker < 0)
             return;
         // A stuffed zero is data, which the decoder passes over as it does stray bytes.
-        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 ||
-            (marker >= 0xD0 && marker <= 0xD7)) {
+        if (marker == 0x00 || JpegStream::standsAlone(quint8(marker))) {
             at = code + 1;
             continue;
         }
@@ -129,9 +130,7 @@ void readJpeg(QIODevice& device, ImageHeader& header)
         const int length = (high << 8) | low;
         if (length < 2)
             return;
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
+        if (JpegStream::startsFrame(quint8(marker))) {
             // Precision, then height and width.
             int sizes[4];
             for (int i = 0; i < 4; ++i)

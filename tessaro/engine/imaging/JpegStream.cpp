@@ -14,18 +14,6 @@ constexpr unsigned char endOfImage = 0xD9;
 constexpr unsigned char startOfScan = 0xDA;
 constexpr size_t noData = std::numeric_limits<size_t>::max();
 
-// Markers that stand alone, without a length: restarts and TEM.
-bool standsAlone(unsigned char code)
-{
-    return (code >= 0xD0 && code <= 0xD7) || code == 0x01 || code == startOfImage;
-}
-
-// SOF0 to SOF15, less DHT, JPG and DAC, which share the range.
-bool startsFrame(unsigned char code)
-{
-    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
-}
-
 bool isProgressive(unsigned char code)
 {
     return code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
@@ -61,7 +49,6 @@ void readFrame(const unsigned char* segment, size_t length, unsigned char code,
         return;
     walk.width = width;
     walk.height = height;
-    walk.sequential = code == 0xC0 || code == 0xC1 || code == 0xC9;
     frame.progressive = isProgressive(code);
     if (length < 8 || width == 0 || height == 0)
         return;
@@ -160,7 +147,7 @@ void walkSegments(const unsigned char* data, size_t size, JpegStream::Walk& walk
             return;
         }
         const unsigned char marker = data[code];
-        if (marker == 0x00 || standsAlone(marker)) {
+        if (marker == 0x00 || JpegStream::standsAlone(marker)) {
             at = code + 1;
             continue;
         }
@@ -179,7 +166,7 @@ void walkSegments(const unsigned char* data, size_t size, JpegStream::Walk& walk
         }
         // A header cut short still says what the decoder would allocate and go through.
         const size_t available = std::min(length, size - (code + 1));
-        if (startsFrame(marker))
+        if (JpegStream::startsFrame(marker))
             readFrame(data + code + 1, available, marker, walk, frame);
         else if (marker == startOfScan)
             readScan(data + code + 1, available, walk, frame);
@@ -222,6 +209,16 @@ std::int64_t JpegStream::coefficientBytesAllowed(std::int64_t dataBytes)
 std::int64_t JpegStream::workAllowed(std::int64_t dataBytes)
 {
     return freeWork + workPerDataByte * std::max<std::int64_t>(dataBytes, 0);
+}
+
+bool JpegStream::standsAlone(unsigned char code)
+{
+    return (code >= 0xD0 && code <= 0xD7) || code == 0x01 || code == startOfImage;
+}
+
+bool JpegStream::startsFrame(unsigned char code)
+{
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
 }
 
 bool JpegStream::cutOff(const unsigned char* data, size_t size)

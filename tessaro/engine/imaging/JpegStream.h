@@ -37,7 +37,6 @@ public:
         // The first frame header's, which the decoder sizes the picture by; 0 without one.
         int width = 0;
         int height = 0;
-        bool sequential = false; // the first frame is baseline or extended sequential
         int frames = 0;
         // The largest picture any frame header claims; an unsized one counts as too large.
         std::int64_t largestFramePixels = 0;
@@ -57,6 +56,11 @@ public:
     };
 
     static Walk walk(const unsigned char* data, size_t size);
+
+    // Markers as the decoder tells them apart: those without a length (restarts, TEM, a start
+    // of image), and frame headers (SOF0 to SOF15, less DHT, JPG and DAC, which share the range).
+    static bool standsAlone(unsigned char code);
+    static bool startsFrame(unsigned char code);
 
     // The most the walk allows for a picture of `dataBytes` of entropy-coded data.
     static std::int64_t coefficientBytesAllowed(std::int64_t dataBytes);
