@@ -61,6 +61,10 @@ private slots:
             << "Das Löschen ist fehlgeschlagen: das Dateisystem ist schreibgeschützt. Sie liegt "
                "unter einem verborgenen Namen, /m/.tessaro-removing-x, bis das Programm sie "
                "zurücklegt.";
+        const QString pipe = tree.fifo("pipe");
+        QTest::newRow("kept: cannot be locked")
+            << CopyLocks().holdGoing(pipe)
+            << pipe + " konnte nicht geöffnet werden (" + SystemErrorText::reason(EINVAL) + ")";
         QTest::newRow("not given back")
             << LeftAsides::text({{"/d/a.txt", "/d/.tessaro-removing-x", "r"}})
             << "Diese Datei war im Begriff, entfernt zu werden, als das Programm endete oder ihr "

@@ -5,6 +5,7 @@
 #include "FolderPair.h"
 #include "KeeperPlaces.h"
 #include "LongPath.h"
+#include "NoPermissionOverride.h"
 #include "OtherUser.h"
 #include "RemovalRights.h"
 #include "TFileData.h"
@@ -1276,21 +1277,32 @@ private slots:
     // Two running copies of the program hold one group {x, y}: one keeps x and removes y, the
     // other keeps y and removes x, both at the same moment. Each reaches its removal only after
     // its check, and there waits for the other (or for the other to keep its file): the locks
-    // its check took keep one of the two, so never are both gone. So for two folders.
+    // its check took keep one of the two, so never are both gone. So for two folders, and for
+    // files their user may only read (a camera card's, a CD's), which cannot be opened for
+    // writing; these are also held at the first lock each check takes, until the other has
+    // taken its own.
     void twoRunningCopiesNeverTakeBoth_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("folders");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("meetAtFirstLock");
         const char* names[] = {"trash", "permanent", "move"};
-        for (bool folders : {false, true})
-            for (int method : {0, 1, 2})
-                QTest::addRow("%s, %s", names[method], folders ? "folders" : "files")
-                    << method << folders;
+        for (int kind : {0, 1, 2})
+            for (bool folders : {false, true})
+                for (int method : {0, 1, 2})
+                    QTest::addRow("%s, %s%s", names[method], folders ? "folders" : "files",
+                                  kind == 0   ? ""
+                                  : kind == 1 ? ", read-only"
+                                              : ", read-only, meeting at the first lock")
+                        << method << folders << (kind > 0) << (kind == 2);
     }
     void twoRunningCopiesNeverTakeBoth()
     {
         QFETCH(int, method);
         QFETCH(bool, folders);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, meetAtFirstLock);
         TempTree tree;
         TrashContents::empty();
         const QString x = folders ? tree.folder("x") : tree.file("x.bin", "the only bytes");
@@ -1303,6 +1315,9 @@ private slots:
         } else {
             TFileData::instance()->setGroup("K", {x, y});
         }
+        if (readOnly)
+            for (const QString& file : std::as_const(files))
+                QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
 
         std::atomic<int> arrived{0};
         std::atomic<int> ended{0};
@@ -1314,8 +1329,23 @@ private slots:
             while (arrived + ended < 2 && !deadline.hasExpired())
                 QThread::msleep(1);
         });
-        const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
+        std::atomic<int> locked{0};
+        if (meetAtFirstLock)
+            CopyLocks::setTakenHook([&](const QString&) {
+                thread_local bool first = true;
+                if (!std::exchange(first, false))
+                    return;
+                ++locked;
+                const QDeadlineTimer deadline(10000);
+                while (locked + ended < 2 && !deadline.hasExpired())
+                    QThread::msleep(1);
+            });
+        const auto unhook = qScopeGuard([] {
+            TFileDeleter::setBeforeDeleteHook({});
+            CopyLocks::setTakenHook({});
+        });
 
+        std::atomic<bool> rightsKept{true};
         QThread threads[2];
         TImageDeleteWorker workers[2];
         for (int i = 0; i < 2; ++i) {
@@ -1325,7 +1355,13 @@ private slots:
             (folders ? worker.dirs : worker.files) = {{"K", {x, y}}};
             worker.selected = {{"K", {i == 0 ? y : x}}};
             worker.moveToThread(&threads[i]);
-            connect(&threads[i], &QThread::started, &worker, &TImageDeleteWorker::doDelete);
+            connect(&threads[i], &QThread::started, &worker, [&worker, &rightsKept] {
+                // As any user: root may open a read-only file for writing.
+                const NoPermissionOverride asAnyUser;
+                if (::geteuid() == 0 && !asAnyUser.isActive())
+                    rightsKept = false;
+                worker.doDelete();
+            });
             connect(
                 &worker, &TImageDeleteWorker::finished, &threads[i],
                 [&ended, &thread = threads[i]] {
@@ -1341,6 +1377,7 @@ private slots:
         // Both ended: this also orders their work before the workers go, for the race checker,
         // which cannot see the system Qt's wait.
         QCOMPARE(ended.load(), 2);
+        QVERIFY(rightsKept);
 
         QVERIFY2(!existing(files).isEmpty(), "both copies are gone");
         for (const QString& file : existing(files)) {
@@ -1352,31 +1389,41 @@ private slots:
 
     // Another running copy holds a lock on the file chosen here (it relies on it as its copy
     // that stays) or on the copy that would keep it here (it is removing that copy): the file
-    // stays, and the user is told why.
+    // stays, and the user is told why. So for a similar picture and the picture that stays.
     void aFileAnotherCopyWorksOnStays_data() { addMethodRows(); }
     void aFileAnotherCopyWorksOnStays()
     {
         QFETCH(int, method);
-        for (bool onTheKeeper : {false, true}) {
-            TempTree tree;
-            TrashContents::empty();
-            const QString keeper = tree.file("keeper.bin", "same"),
-                          chosen = tree.file("x.bin", "same");
-            TFileData::instance()->setGroup("K", {keeper, chosen});
-            const FileLock other = onTheKeeper ? FileLock::take(keeper, FileLock::Kind::Exclusive)
-                                               : FileLock::take(chosen, FileLock::Kind::Shared);
-            QCOMPARE(other.outcome(), FileLock::Outcome::Held);
-            TImageDeleteWorker worker;
-            worker.deleteMode = method;
-            worker.targetFolder = tree.path("moved");
-            worker.files = {{"K", {keeper, chosen}}};
-            worker.selected = {{"K", {chosen}}};
-            QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
-            QVERIFY(runInThread(&worker).done);
-            QCOMPARE(existing({keeper, chosen}), QStringList({keeper, chosen}));
-            QCOMPARE(skipped.size(), 1);
-            QCOMPARE(skipped.first().at(1).toString(), CopyLocks::busyText());
-            QCOMPARE(TrashContents::originals(), QStringList());
+        for (bool similar : {false, true}) {
+            for (bool onTheKeeper : {false, true}) {
+                TempTree tree;
+                TrashContents::empty();
+                const cv::Mat photo = TestImages::photo(320, 240, 11);
+                const QString keeper = tree.file(
+                    "keeper.jpg", similar ? TestImages::encode(photo, ".jpg", 90) : "same");
+                const QString chosen =
+                    tree.file("x.jpg", similar ? TestImages::encode(photo, ".jpg", 60) : "same");
+                const QString member = similar ? chosen + "_simlar_87" : chosen;
+                if (similar)
+                    TFileData::instance()->setGroup("K", {keeper, member}, {member});
+                else
+                    TFileData::instance()->setGroup("K", {keeper, member});
+                const FileLock other = onTheKeeper
+                                           ? FileLock::take(keeper, FileLock::Kind::Exclusive)
+                                           : FileLock::take(chosen, FileLock::Kind::Shared);
+                QCOMPARE(other.outcome(), FileLock::Outcome::Held);
+                TImageDeleteWorker worker;
+                worker.deleteMode = method;
+                worker.targetFolder = tree.path("moved");
+                worker.files = {{"K", {keeper, member}}};
+                worker.selected = {{"K", {chosen}}};
+                QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+                QVERIFY(runInThread(&worker).done);
+                QCOMPARE(existing({keeper, chosen}), QStringList({keeper, chosen}));
+                QCOMPARE(skipped.size(), 1);
+                QCOMPARE(skipped.first().at(1).toString(), CopyLocks::busyText());
+                QCOMPARE(TrashContents::originals(), QStringList());
+            }
         }
     }
 

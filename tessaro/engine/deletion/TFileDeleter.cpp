@@ -416,13 +416,16 @@ private:
     QList<Open> line;
 };
 
-// Locks a checked file of a folder as one that goes, and the file that keeps its bytes as one
-// that stays, that file still as it was compared (CopyLocks): held until the step has ended.
+// Locks the file that keeps the bytes of a checked file of a folder as one that stays, then the
+// checked file as one that goes, that keeper still as it was compared (CopyLocks): held until
+// the step has ended.
 Step::Outcome lockChecked(const CheckedFolder::Entry& entry, CopyLocks& locks)
 {
-    QString why = locks.holdGoing(entry.path);
-    if (why.isEmpty() && !entry.keeper.isEmpty())
+    QString why;
+    if (!entry.keeper.isEmpty())
         locks.holdKeeper(entry.keeper, &why);
+    if (why.isEmpty())
+        why = locks.holdGoing(entry.path);
     if (why == CopyLocks::busyText())
         return Step::Busy;
     if (!why.isEmpty())

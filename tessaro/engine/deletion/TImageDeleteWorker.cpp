@@ -97,6 +97,7 @@ void TImageDeleteWorker::checkEveryCopy()
 void TImageDeleteWorker::doDelete()
 {
     progress = 0;
+    CopyLocks::beginDeletion();
     try {
         deleteSelected(files, true);
         deleteSelected(dirs, false);

@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>ein anderes Programm arbeitet an dieser Datei oder ihrer Kopie</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 konnte nicht geöffnet werden (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>otro programa está trabajando con este archivo o con su copia</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 no se pudo abrir (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

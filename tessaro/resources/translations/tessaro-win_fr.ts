@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>un autre programme travaille sur ce fichier ou sur sa copie</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 n&apos;a pas pu être ouvert (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

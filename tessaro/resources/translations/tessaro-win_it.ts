@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>un altro programma sta lavorando su questo file o sulla sua copia</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>impossibile aprire %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

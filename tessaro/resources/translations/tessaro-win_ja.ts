@@ -160,6 +160,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>別のプログラムがこのファイルまたはそのコピーを処理しています</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 を開けませんでした (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>

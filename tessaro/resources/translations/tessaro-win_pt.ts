@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>outro programa está a trabalhar neste ficheiro ou na sua cópia</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 não pôde ser aberto (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
