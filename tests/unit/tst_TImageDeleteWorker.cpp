@@ -4,9 +4,12 @@
 #include "FileLock.h"
 #include "FolderPair.h"
 #include "KeeperPlaces.h"
+#include "LogCapture.h"
 #include "LongPath.h"
+#include "MountGuard.h"
 #include "NoPermissionOverride.h"
 #include "OtherUser.h"
+#include "QuirkyDisk.h"
 #include "RemovalRights.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
@@ -24,6 +27,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +67,7 @@ class TestImageDeleteWorker : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { TestEnvironment::ensureLogger(); }
     void init() { TFileData::instance()->clear(); }
 
     void bulkDeletion_data()
@@ -1425,6 +1430,122 @@ private slots:
                 QCOMPARE(TrashContents::originals(), QStringList());
             }
         }
+    }
+
+    // A camera's or phone's storage through FUSE refuses every rename, or has none. A file goes
+    // there by its name, once nothing of the program holds it open: the file system would keep
+    // an open file under a hidden name, by a rename it refuses. The log says that its locks do
+    // not reach another computer.
+    void aCameraStorageRemovesAgain_data()
+    {
+        QTest::addColumn<bool>("withRename");
+        QTest::addColumn<int>("method");
+        for (bool withRename : {true, false})
+            for (int method : {int(TFileDeleter::Permanent), int(TFileDeleter::MoveToFolder)})
+                QTest::addRow("%s, %s", withRename ? "renames refused" : "no rename call",
+                              method == TFileDeleter::Permanent ? "permanent" : "move")
+                    << withRename << method;
+    }
+    void aCameraStorageRemovesAgain()
+    {
+        QFETCH(bool, withRename);
+        QFETCH(int, method);
+        TempTree tree;
+        const QString card = tree.folder("card");
+        tree.file("card/DCIM/a.jpg", "the only bytes");
+        tree.file("card/DCIM/b.jpg", "the only bytes");
+        const QString mounted = tree.folder("camera");
+        const MountGuard camera = MountGuard::cameraStorage(card, mounted, withRename);
+        if (!camera.isMounted())
+            QSKIP(qPrintable(camera.error()));
+        const QString keeper = mounted + "/DCIM/a.jpg";
+        const QString chosen = mounted + "/DCIM/b.jpg";
+        TFileData::instance()->setGroup("K", {keeper, chosen});
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.files = {{"K", {keeper, chosen}}};
+        worker.selected = {{"K", {chosen}}};
+        QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const LogCapture log;
+        QVERIFY(runInThread(&worker).done);
+        QVERIFY(log.contains("lies on a FUSE file system"));
+        QVERIFY2(failed.isEmpty(),
+                 failed.isEmpty()
+                     ? ""
+                     : qPrintable(QString::fromLocal8Bit(std::strerror(failed[0][2].toInt()))));
+        QCOMPARE(skipped.size(), 0);
+        // On the card itself: gone, under no other name.
+        QCOMPARE(
+            QDir(card + "/DCIM")
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"a.jpg"});
+        if (method == TFileDeleter::MoveToFolder) {
+            QFile moved(tree.path("moved/b.jpg"));
+            QVERIFY(moved.open(QIODevice::ReadOnly));
+            QCOMPARE(moved.readAll(), QByteArray("the only bytes"));
+        }
+    }
+
+    // From its check until its removal has ended, a file that goes is held against another
+    // running copy relying on it, and the copy it relies on against one removing it: at the end
+    // of the check, and as the file is unlinked by its name where the file system renames
+    // nothing (the program lets go of that file itself just before). So for a folder's file.
+    void locksHeldUntilTheRemovalEnds_data()
+    {
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("files") << false;
+        QTest::newRow("folders") << true;
+    }
+    void locksHeldUntilTheRemovalEnds()
+    {
+        QFETCH(bool, folders);
+        TempTree tree;
+        const QString root = QFileInfo(tree.root()).canonicalFilePath();
+        const QString x = folders ? root + "/x" : root + "/x.bin";
+        const QString y = folders ? root + "/y" : root + "/y.bin";
+        const QString kept = folders ? x + "/f.bin" : x;
+        const QString going = folders ? y + "/f.bin" : y;
+        tree.file(kept.mid(root.size() + 1), "the only bytes");
+        tree.file(going.mid(root.size() + 1), "the only bytes");
+        if (folders)
+            TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
+        else
+            TFileData::instance()->setGroup("K", {x, y});
+
+        const auto held = [&] {
+            return FileLock::take(going, FileLock::Kind::Shared).outcome() ==
+                       FileLock::Outcome::Busy &&
+                   FileLock::take(kept, FileLock::Kind::Exclusive).outcome() ==
+                       FileLock::Outcome::Busy;
+        };
+        std::atomic<int> checked{0};
+        std::atomic<int> unlinked{0};
+        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+            if (path == going)
+                checked = held() ? 1 : -1;
+        });
+        QuirkyDisk::actAs(root + (folders ? "/y" : ""), QuirkyDisk::Kind::RenamesRefused);
+        QuirkyDisk::whileHeld(going, [&] {
+            unlinked =
+                FileLock::take(kept, FileLock::Kind::Exclusive).outcome() == FileLock::Outcome::Busy
+                    ? 1
+                    : -1;
+        });
+        const auto unhook = qScopeGuard([] {
+            TFileDeleter::setBeforeDeleteHook({});
+            QuirkyDisk::clear();
+        });
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        (folders ? worker.dirs : worker.files) = {{"K", {x, y}}};
+        worker.selected = {{"K", {y}}};
+        QVERIFY(runInThread(&worker).done);
+        QCOMPARE(checked.load(), 1);
+        QCOMPARE(unlinked.load(), 1);
+        QVERIFY(!QFileInfo::exists(going));
+        QVERIFY(QFileInfo::exists(kept));
     }
 
     void cancelBeforeStart()

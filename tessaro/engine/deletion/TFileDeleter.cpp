@@ -155,7 +155,7 @@ Step fromMove(FileOps::MoveResult result, const FileOps::Failure& failure, const
 // No permission is granted first: unlinking needs none on the file itself, and a grant would
 // stay behind on a file whose removal fails. What goes is `seen`, the entry just compared, and
 // only it: another put under its name since stays.
-Step removePermanently(const At& at, Kind kind, const EntryState& seen)
+Step removePermanently(const At& at, Kind kind, const EntryState& seen, const FileOps::LetGo& letGo)
 {
     if (kind == Kind::Folder) {
         QString reason;
@@ -165,7 +165,7 @@ Step removePermanently(const At& at, Kind kind, const EntryState& seen)
         return Step::failed(Failed, 0);
     }
     FileOps::Failure failure;
-    switch (FileOps::removeSeen(at.folderFd, at.name, seen, &failure)) {
+    switch (FileOps::removeSeen(at.folderFd, at.name, seen, &failure, letGo)) {
     case FileOps::RemoveResult::Removed:
         return {};
     case FileOps::RemoveResult::Gone:
@@ -217,7 +217,7 @@ QString readyTarget(const QString& targetFolder, const QString& path)
 
 // Never replaces what the folder already holds: the moved entry takes the next free name.
 Step moveToFolder(const At& at, const QString& targetFolder, Kind kind, const EntryState* checked,
-                  const std::atomic<bool>* cancelled)
+                  const std::atomic<bool>* cancelled, const FileOps::LetGo& letGo)
 {
     const QString folder = readyTarget(targetFolder, at.path);
     if (folder.isEmpty())
@@ -238,7 +238,7 @@ Step moveToFolder(const At& at, const QString& targetFolder, Kind kind, const En
             return Step::stopped();
         FileOps::Failure failure;
         const FileOps::MoveResult result = FileOps::moveEntry(
-            at.folderFd, at.name, destinationFor(n), true, checked, &failure, cancelled);
+            at.folderFd, at.name, destinationFor(n), true, checked, &failure, cancelled, letGo);
         if (result != FileOps::MoveResult::Exists)
             return fromMove(result, failure, QStringLiteral("Move"), MoveFailed, at);
     }
@@ -454,12 +454,14 @@ Step removeChecked(const At& at, const CheckedFolder::Entry& entry, int method,
     if (S_ISREG(st.st_mode))
         if (const Step::Outcome locked = lockChecked(entry, locks); locked != Step::Done)
             return {locked, Done, 0};
+    const auto letGo = [&locks, &entry] { locks.release(entry.path); };
     runBeforeDeleteHook(entry.path);
     if (heard(cancelled))
         return Step::stopped();
     switch (method) {
     case Permanent:
-        if (const Step step = removePermanently(at, Kind::File, state); step.outcome != Step::Gone)
+        if (const Step step = removePermanently(at, Kind::File, state, letGo);
+            step.outcome != Step::Gone)
             return step;
         return {}; // gone already: nothing of it is lost
     case RecycleBin:
@@ -472,8 +474,8 @@ Step removeChecked(const At& at, const CheckedFolder::Entry& entry, int method,
         if (heard(cancelled))
             return Step::stopped();
         FileOps::Failure failure;
-        const FileOps::MoveResult result =
-            FileOps::moveEntry(at.folderFd, at.name, moveTo, true, &state, &failure, cancelled);
+        const FileOps::MoveResult result = FileOps::moveEntry(at.folderFd, at.name, moveTo, true,
+                                                              &state, &failure, cancelled, letGo);
         return fromMove(result == FileOps::MoveResult::Exists ? FileOps::MoveResult::Failed
                                                               : result,
                         failure, QStringLiteral("Move"), MoveFailed, at);
@@ -574,7 +576,7 @@ EntryState lookAt(const QString& path)
 
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
                          Expect expect, const std::atomic<bool>* cancelled,
-                         const EntryState* checked)
+                         const EntryState* checked, const FileOps::LetGo& letGo)
 {
     runBeforeDeleteHook(path);
     const DeleteResult done{path, true, Done, QString()};
@@ -616,12 +618,14 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
         return fromStep(done, Step::stopped(), folder);
     switch (method) {
     case Permanent: {
-        const Step step = removePermanently(at, kind, checked ? *checked : EntryState::of(st));
+        const Step step =
+            removePermanently(at, kind, checked ? *checked : EntryState::of(st), letGo);
         // Without a check behind it, a path with nothing at it counts as removed.
         return step.outcome == Step::Gone && !checked ? done : fromStep(done, step, folder);
     }
     case MoveToFolder:
-        return fromStep(done, moveToFolder(at, targetFolder, kind, checked, cancelled), folder);
+        return fromStep(done, moveToFolder(at, targetFolder, kind, checked, cancelled, letGo),
+                        folder);
     default:
         return fromStep(done, moveToRecycleBin(at, st.st_uid, checked, cancelled), folder);
     }

@@ -242,7 +242,8 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
     const DeleteResult result =
         fileGroups
             ? TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
-                                        TFileDeleter::Expect::RegularFile, &cancelled, &before)
+                                        TFileDeleter::Expect::RegularFile, &cancelled, &before,
+                                        [&locks, &path] { locks.release(path); })
             : TFileDeleter::deleteCheckedFolder(checked, deleteMode, targetFolder, &cancelled);
     if (!result.ok) {
         if (result.code == TFileDeleter::Cancelled) {
