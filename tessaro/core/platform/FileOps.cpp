@@ -765,11 +765,21 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
         failMove(failure, why, error);
         return wanted ? RemoveResult::Failed : RemoveResult::Changed;
     }
+    const int backError = errno;
+    // What kept it from its name is all the user can be told of an entry that was not to go.
+    if (!wanted)
+        error = backError;
     // Whatever it is, it is out of sight now: never reported as one that stays.
     const QString keptAs = AsideJournal::strand(ticket);
-    failMove(failure, why + QStringLiteral("; it stays as %1").arg(keptAs), error);
-    if (failure)
+    failMove(
+        failure,
+        why +
+            QStringLiteral("; it stays as %1 (%2)").arg(keptAs, SystemErrorText::reason(backError)),
+        error);
+    if (failure) {
         failure->keptAs = keptAs;
+        failure->notChecked = !wanted;
+    }
     return RemoveResult::Failed;
 }
 

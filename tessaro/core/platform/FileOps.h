@@ -30,6 +30,9 @@ struct Failure
     // Where the entry lies when it could be neither removed nor given its name back: under a
     // private name, recorded so that it is given back later.
     QString keptAs;
+    // What moved aside was not the entry checked, and could not be given its name back; error
+    // says why not.
+    bool notChecked = false;
 };
 
 // Lets go of the program's own descriptors on a file just before it is unlinked (its lock): a

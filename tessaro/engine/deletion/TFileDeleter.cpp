@@ -148,7 +148,10 @@ Step fromMove(FileOps::MoveResult result, const FileOps::Failure& failure, const
         return {Step::Changed, Done, 0};
     default:
         logFailure(what, failure.reason, at.path);
-        return Step::failed(failure.noTrash ? NoTrash : code, failure.error, failure.keptAs);
+        return Step::failed(failure.noTrash      ? NoTrash
+                            : failure.notChecked ? Changed
+                                                 : code,
+                            failure.error, failure.keptAs);
     }
 }
 
@@ -178,7 +181,7 @@ Step removePermanently(const At& at, Kind kind, const EntryState& seen, const Fi
         break;
     }
     logFailure(QStringLiteral("Delete"), failure.reason, at.path);
-    return Step::failed(Failed, failure.error, failure.keptAs);
+    return Step::failed(failure.notChecked ? Changed : Failed, failure.error, failure.keptAs);
 }
 
 // Trashes or fails; nothing here ever falls back to removing the entry for good. Another

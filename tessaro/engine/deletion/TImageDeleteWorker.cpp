@@ -251,7 +251,9 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
         } else if (result.code == TFileDeleter::KeptInPart) {
             log(QStringLiteral("Kept in part %1: %2").arg(path, result.message));
             emit keptInPart(path, result.message);
-        } else if (result.code == TFileDeleter::Changed || result.code == TFileDeleter::Vanished) {
+        } else if ((result.code == TFileDeleter::Changed ||
+                    result.code == TFileDeleter::Vanished) &&
+                   result.keptAs.isEmpty()) {
             skip(path, result.message);
         } else {
             emit deletionFailed(path, result.code, result.error, result.keptAs);

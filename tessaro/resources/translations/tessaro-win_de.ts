@@ -1124,6 +1124,10 @@ liegt unter %2 (%3)</translation>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Sie liegt unter einem verborgenen Namen, %1, bis das Programm sie zurücklegt.</translation>
     </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>Sie hat sich nach dem Vergleich geändert und konnte ihren Namen nicht zurückerhalten: %1.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1124,6 +1124,10 @@ está en %2 (%3)</translation>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Queda con un nombre oculto, %1, hasta que el programa lo restaure.</translation>
     </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>Cambió después de compararse y no se le pudo devolver su nombre: %1.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1124,6 +1124,10 @@ se trouve à %2 (%3)</translation>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Il se trouve sous un nom masqué, %1, jusqu&apos;à ce que le programme le remette en place.</translation>
     </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>Il a changé après la comparaison et n&apos;a pas pu reprendre son nom : %1.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

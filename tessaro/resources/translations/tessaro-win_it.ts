@@ -1124,6 +1124,10 @@ si trova in %2 (%3)</translation>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Si trova con un nome nascosto, %1, finché il programma non lo ripristina.</translation>
     </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>È cambiato dopo il confronto e non è stato possibile ridargli il suo nome: %1.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1114,6 +1114,10 @@ is at %2 (%3)</source>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>プログラムが元に戻すまで、隠し名 %1 で残ります。</translation>
     </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>比較の後に変更されたため、元の名前に戻せませんでした: %1。</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>

@@ -1124,6 +1124,10 @@ está em %2 (%3)</translation>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Fica com um nome oculto, %1, até o programa o repor.</translation>
     </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>Mudou depois de ser comparado e não foi possível devolver-lhe o nome: %1.</translation>
+    </message>
 </context>
 <context>
     <name>Selection</name>
