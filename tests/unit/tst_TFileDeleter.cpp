@@ -1857,6 +1857,35 @@ private slots:
         QCOMPARE(asideEntries(root), QStringList());
     }
 
+    // Where links are made but no rename takes RENAME_NOREPLACE (some shares), a file moves by a
+    // link under its new name, then its old name's removal. When the file can then be neither
+    // removed from aside nor given its old name back (its folder turned read-only), its new name
+    // is all that shows of it, and stays.
+    void aMovedFileLeftAsideKeepsItsNewName()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("src/a.jpg"), "photo");
+        const QString source = root + QStringLiteral("/src/a.jpg");
+        const QString target = root + QStringLiteral("/moved");
+        const EntryState before = TFileDeleter::lookAt(source);
+        QuirkyDisk::actAs(root, QuirkyDisk::Kind::LinksWithoutNoReplace);
+        FileOps::setMovedAsideHook([root](int, const QByteArray&) {
+            QuirkyDisk::actAs(root + QStringLiteral("/src"), QuirkyDisk::Kind::ReadOnly);
+        });
+        const auto undo = qScopeGuard([] {
+            QuirkyDisk::clear();
+            FileOps::setMovedAsideHook({});
+        });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(source, TFileDeleter::MoveToFolder, target,
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY(!result.ok);
+        QCOMPARE(contentsOf(result.keptAs), QByteArray("photo"));
+        QCOMPARE(contentsOf(target + QStringLiteral("/a.jpg")), QByteArray("photo"));
+    }
+
     // What moved aside was not the file checked (another was renamed onto its name just
     // before), and it cannot be given its name back: the user is told why, and where it lies.
     void aFileNotPutBackSaysWhy()

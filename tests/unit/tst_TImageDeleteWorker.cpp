@@ -11,6 +11,7 @@
 #include "OtherUser.h"
 #include "QuirkyDisk.h"
 #include "RemovalRights.h"
+#include "StallingDisk.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
@@ -1486,6 +1487,87 @@ private slots:
             QVERIFY(moved.open(QIODevice::ReadOnly));
             QCOMPARE(moved.readAll(), QByteArray("the only bytes"));
         }
+    }
+
+    // A file of a folder that goes relies on the file of the folder that stays found to hold its
+    // bytes. One rewritten after the folder's check (its times put back) keeps nothing: the
+    // folder's file stays.
+    void aFolderKeeperChangedAfterTheCheckKeepsNothing_data() { addMethodRows(); }
+    void aFolderKeeperChangedAfterTheCheckKeepsNothing()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        TrashContents::empty();
+        const QString x = tree.folder("x");
+        const QString y = tree.folder("y");
+        const QString kept = tree.file("x/f.bin", "the only bytes");
+        const QString going = tree.file("y/f.bin", "the only bytes");
+        TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
+        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+            if (path == y)
+                TempTree::rewriteInPlace(kept);
+        });
+        const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.dirs = {{"K", {x, y}}};
+        worker.selected = {{"K", {y}}};
+        QVERIFY(runInThread(&worker).done);
+        QFile stayed(going);
+        QVERIFY(stayed.open(QIODevice::ReadOnly));
+        QCOMPARE(stayed.readAll(), QByteArray("the only bytes"));
+        QCOMPARE(TrashContents::originals(), QStringList());
+    }
+
+    // The copy relied on is taken away by another program while it is compared: it keeps
+    // nothing then, and the chosen file stays. So for a similar picture.
+    void aKeeperTakenAwayDuringTheCompareKeepsNothing_data()
+    {
+        QTest::addColumn<bool>("similar");
+        QTest::newRow("copy") << false;
+        QTest::newRow("similar picture") << true;
+    }
+    void aKeeperTakenAwayDuringTheCompareKeepsNothing()
+    {
+        QFETCH(bool, similar);
+        TempTree tree;
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        const QByteArray bytes = TestImages::encode(photo, ".jpg", 90);
+        const QString share = tree.folder("share");
+        const QString keeper = tree.file("share/keeper.jpg", bytes);
+        const QString chosen =
+            tree.file("local/x.jpg", similar ? TestImages::encode(photo, ".jpg", 60) : bytes);
+        const QString member = similar ? chosen + "_simlar_87" : chosen;
+        if (similar)
+            TFileData::instance()->setGroup("K", {keeper, member}, {member});
+        else
+            TFileData::instance()->setGroup("K", {keeper, member});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.files = {{"K", {keeper, member}}};
+        worker.selected = {{"K", {chosen}}};
+
+        StallingDisk::stall(share, StallingDisk::Mode::ReadsDead);
+        const auto answer = qScopeGuard([] {
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        });
+        QThread thread;
+        worker.moveToThread(&thread);
+        connect(&thread, &QThread::started, &worker, &TImageDeleteWorker::doDelete);
+        connect(&worker, &TImageDeleteWorker::finished, &thread, &QThread::quit,
+                Qt::DirectConnection);
+        thread.start();
+        const auto end = qScopeGuard([&thread] {
+            StallingDisk::revive();
+            thread.wait(20000);
+        });
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        QCOMPARE(::unlink(QFile::encodeName(keeper).constData()), 0);
+        StallingDisk::revive();
+        QVERIFY(thread.wait(20000));
+        QVERIFY2(QFileInfo::exists(chosen), "both copies are gone");
     }
 
     // From its check until its removal has ended, a file that goes is held against another
