@@ -2,11 +2,13 @@
 // SIZE bytes are made in FOLDER, and one of each pair is removed for good, relying on the other,
 // the way the result window's deletion does.
 //
-//   tessaro_deletion_bench FOLDER COUNT SIZE [read-only]
+//   tessaro_deletion_bench FOLDER COUNT SIZE [read-only] [locks]
 //
 // With read-only, both copies are made read-only first (mode 0444), as a camera card's files
 // are; run by root, the program meets file permissions as any user does. Prints the time per file
-// removed and how many went.
+// removed and how many went. With locks, only the locks a removal takes are timed, per pair: the
+// copy relied on, shared, then the file that goes; nothing is removed.
+#include "FileLock.h"
 #include "NoPermissionOverride.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
@@ -32,7 +34,12 @@ int main(int argc, char** argv)
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const int count = std::atoi(argv[2]);
     const qint64 size = std::atoll(argv[3]);
-    const bool readOnly = argc > 4 && std::strcmp(argv[4], "read-only") == 0;
+    bool readOnly = false;
+    bool locksOnly = false;
+    for (int i = 4; i < argc; ++i) {
+        readOnly = readOnly || std::strcmp(argv[i], "read-only") == 0;
+        locksOnly = locksOnly || std::strcmp(argv[i], "locks") == 0;
+    }
     if (!QDir().mkpath(folder) || count <= 0 || size < 0)
         return 2;
 
@@ -58,6 +65,19 @@ int main(int argc, char** argv)
         TFileData::instance()->setGroup(key, pair);
         worker.files.insert(key, pair);
         worker.selected.insert(key, {pair.last()});
+    }
+    if (locksOnly) {
+        int held = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (const QStringList& pair : std::as_const(worker.files)) {
+            const FileLock kept = FileLock::take(pair.first(), FileLock::Kind::Shared);
+            const FileLock going = FileLock::take(pair.last(), FileLock::Kind::Exclusive);
+            held += going.outcome() == FileLock::Outcome::Held ? 1 : 0;
+        }
+        std::printf("%d pairs%s: %.1f us per pair for the locks, %d files that go locked\n", count,
+                    readOnly ? ", read-only" : "", timer.nsecsElapsed() / 1e3 / count, held);
+        return 0;
     }
     int skipped = 0;
     int failed = 0;
