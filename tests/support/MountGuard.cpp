@@ -35,6 +35,16 @@ QByteArray run(const QString& program, const QStringList& arguments, QString* er
     return out.isEmpty() ? QByteArray("ok") : out;
 }
 
+// Why a FUSE file system cannot be mounted here; empty when it can.
+QString fuseMissing()
+{
+    if (::getuid() != 0)
+        return QStringLiteral("mounting needs root");
+    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        return QStringLiteral("no /dev/fuse");
+    return {};
+}
+
 } // namespace
 
 MountGuard MountGuard::bind(const QString& source, const QString& target, bool readOnly)
@@ -85,14 +95,9 @@ MountGuard MountGuard::exfat(const QString& image, const QString& target, int si
                              const QString& options)
 {
     MountGuard guard;
-    if (::getuid() != 0) {
-        guard.m_error = QStringLiteral("mounting needs root");
+    guard.m_error = fuseMissing();
+    if (!guard.m_error.isEmpty())
         return guard;
-    }
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-        guard.m_error = QStringLiteral("no /dev/fuse");
-        return guard;
-    }
     QFile file(image);
     if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(sizeMb) << 20)) {
         guard.m_error = QStringLiteral("cannot make %1").arg(image);
@@ -110,6 +115,23 @@ MountGuard MountGuard::exfat(const QString& image, const QString& target, int si
     guard.m_loop = QString::fromLocal8Bit(loop);
     if (run(QStringLiteral("mount.exfat-fuse"),
             {QStringLiteral("-o"), options, guard.m_loop, target}, &guard.m_error)
+            .isEmpty())
+        return guard;
+    guard.m_target = QFile::encodeName(target);
+    return guard;
+}
+
+MountGuard MountGuard::cameraStorage(const QString& source, const QString& target, bool withRename)
+{
+    MountGuard guard;
+    guard.m_error = fuseMissing();
+    if (!guard.m_error.isEmpty())
+        return guard;
+    // It goes to the background once the file system is mounted.
+    if (run(QStringLiteral(TESSARO_TEST_PASSFS),
+            {source, target, QStringLiteral("-o"),
+             withRename ? QStringLiteral("renames=refused") : QStringLiteral("renames=none")},
+            &guard.m_error)
             .isEmpty())
         return guard;
     guard.m_target = QFile::encodeName(target);

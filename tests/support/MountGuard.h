@@ -21,6 +21,11 @@ public:
     // packages exfat-fuse and exfatprogs.
     static MountGuard exfat(const QString& image, const QString& target, int sizeMb,
                             const QString& options);
+    // Passes the folder source through FUSE onto target as a camera's or phone's storage does
+    // (libfuse's high-level API, which keeps a file unlinked while open under a hidden name by a
+    // rename): every rename is refused with EPERM, or with ENOSYS where `withRename` is false
+    // (the file system has none). Needs root and /dev/fuse.
+    static MountGuard cameraStorage(const QString& source, const QString& target, bool withRename);
 
     MountGuard(MountGuard&& other) noexcept;
     MountGuard& operator=(MountGuard&&) = delete;

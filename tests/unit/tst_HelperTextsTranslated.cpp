@@ -61,6 +61,15 @@ private slots:
             << "Das Löschen ist fehlgeschlagen: das Dateisystem ist schreibgeschützt. Sie liegt "
                "unter einem verborgenen Namen, /m/.tessaro-removing-x, bis das Programm sie "
                "zurücklegt.";
+        QTest::newRow("changed, kept under a hidden name")
+            << ResultForm::deleteErrorText(TFileDeleter::Changed, EROFS, "/m/.tessaro-removing-x")
+            << "Sie hat sich nach dem Vergleich geändert und konnte ihren Namen nicht "
+               "zurückerhalten: das Dateisystem ist schreibgeschützt. Sie liegt unter einem "
+               "verborgenen Namen, /m/.tessaro-removing-x, bis das Programm sie zurücklegt.";
+        const QString pipe = tree.fifo("pipe");
+        QTest::newRow("kept: cannot be locked")
+            << CopyLocks().holdGoing(pipe)
+            << pipe + " konnte nicht geöffnet werden (" + SystemErrorText::reason(EINVAL) + ")";
         QTest::newRow("not given back")
             << LeftAsides::text({{"/d/a.txt", "/d/.tessaro-removing-x", "r"}})
             << "Diese Datei war im Begriff, entfernt zu werden, als das Programm endete oder ihr "

@@ -7,7 +7,9 @@
 #include "MountGuard.h"
 #include "OtherUser.h"
 #include "QuirkyDisk.h"
+#include "ResultForm.h"
 #include "StallingDisk.h"
+#include "SystemErrorText.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -1853,6 +1855,68 @@ private slots:
         QCOMPARE(notGivenBack(root).size(), 0);
         QCOMPARE(contentsOf(path), nameTaken ? QByteArray("theirs") : QByteArray("checked"));
         QCOMPARE(asideEntries(root), QStringList());
+    }
+
+    // Where links are made but no rename takes RENAME_NOREPLACE (some shares), a file moves by a
+    // link under its new name, then its old name's removal. When the file can then be neither
+    // removed from aside nor given its old name back (its folder turned read-only), its new name
+    // is all that shows of it, and stays.
+    void aMovedFileLeftAsideKeepsItsNewName()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("src/a.jpg"), "photo");
+        const QString source = root + QStringLiteral("/src/a.jpg");
+        const QString target = root + QStringLiteral("/moved");
+        const EntryState before = TFileDeleter::lookAt(source);
+        QuirkyDisk::actAs(root, QuirkyDisk::Kind::LinksWithoutNoReplace);
+        FileOps::setMovedAsideHook([root](int, const QByteArray&) {
+            QuirkyDisk::actAs(root + QStringLiteral("/src"), QuirkyDisk::Kind::ReadOnly);
+        });
+        const auto undo = qScopeGuard([] {
+            QuirkyDisk::clear();
+            FileOps::setMovedAsideHook({});
+        });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(source, TFileDeleter::MoveToFolder, target,
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY(!result.ok);
+        QCOMPARE(contentsOf(result.keptAs), QByteArray("photo"));
+        QCOMPARE(contentsOf(target + QStringLiteral("/a.jpg")), QByteArray("photo"));
+    }
+
+    // What moved aside was not the file checked (another was renamed onto its name just
+    // before), and it cannot be given its name back: the user is told why, and where it lies.
+    void aFileNotPutBackSaysWhy()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("src")));
+        tree.file(QStringLiteral("src/a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const QString theirs = tree.file(QStringLiteral("theirs.jpg"), "theirs");
+        const EntryState before = TFileDeleter::lookAt(path);
+        QuirkyDisk::whileHeld(path, [theirs, path] {
+            ::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData());
+        });
+        FileOps::setMovedAsideHook([root](int, const QByteArray&) {
+            QuirkyDisk::actAs(root, QuirkyDisk::Kind::ReadOnly);
+        });
+        const auto undo = qScopeGuard([] {
+            QuirkyDisk::clear();
+            FileOps::setMovedAsideHook({});
+        });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, int(TFileDeleter::Changed));
+        QCOMPARE(result.error, EROFS);
+        QCOMPARE(contentsOf(result.keptAs), QByteArray("theirs"));
+        const QString text = ResultForm::deleteErrorText(result.code, result.error, result.keptAs);
+        QVERIFY2(text.contains(SystemErrorText::reason(EROFS)) && text.contains(result.keptAs),
+                 qPrintable(text));
     }
 
     // A camera's or phone's file system removes files but renames none: a removal for good, and

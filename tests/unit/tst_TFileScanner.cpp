@@ -1,6 +1,7 @@
 #include "DriveProbe.h"
 #include "LogCapture.h"
 #include "MountGuard.h"
+#include "NoPermissionOverride.h"
 #include "TFileScanner.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -11,42 +12,13 @@
 #include <QMutex>
 #include <QScopeGuard>
 
-#include <cstring>
 #include <functional>
 #include <numeric>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-
-// While it lives, the calling thread (and every thread it starts) meets file permissions as any
-// user does, also when the tests run as root: the override capabilities leave its effective set.
-class NoPermissionOverride
-{
-public:
-    NoPermissionOverride()
-    {
-        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2];
-        std::memcpy(reduced, m_saved, sizeof reduced);
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        m_active = ::syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~NoPermissionOverride()
-    {
-        if (m_active)
-            ::syscall(SYS_capset, &m_header, m_saved);
-    }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_active = false;
-};
 
 struct ScanResult
 {

@@ -4,9 +4,14 @@
 #include "FileLock.h"
 #include "FolderPair.h"
 #include "KeeperPlaces.h"
+#include "LogCapture.h"
 #include "LongPath.h"
+#include "MountGuard.h"
+#include "NoPermissionOverride.h"
 #include "OtherUser.h"
+#include "QuirkyDisk.h"
 #include "RemovalRights.h"
+#include "StallingDisk.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
@@ -23,6 +28,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +68,7 @@ class TestImageDeleteWorker : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { TestEnvironment::ensureLogger(); }
     void init() { TFileData::instance()->clear(); }
 
     void bulkDeletion_data()
@@ -1276,21 +1283,32 @@ private slots:
     // Two running copies of the program hold one group {x, y}: one keeps x and removes y, the
     // other keeps y and removes x, both at the same moment. Each reaches its removal only after
     // its check, and there waits for the other (or for the other to keep its file): the locks
-    // its check took keep one of the two, so never are both gone. So for two folders.
+    // its check took keep one of the two, so never are both gone. So for two folders, and for
+    // files their user may only read (a camera card's, a CD's), which cannot be opened for
+    // writing; these are also held at the first lock each check takes, until the other has
+    // taken its own.
     void twoRunningCopiesNeverTakeBoth_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("folders");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("meetAtFirstLock");
         const char* names[] = {"trash", "permanent", "move"};
-        for (bool folders : {false, true})
-            for (int method : {0, 1, 2})
-                QTest::addRow("%s, %s", names[method], folders ? "folders" : "files")
-                    << method << folders;
+        for (int kind : {0, 1, 2})
+            for (bool folders : {false, true})
+                for (int method : {0, 1, 2})
+                    QTest::addRow("%s, %s%s", names[method], folders ? "folders" : "files",
+                                  kind == 0   ? ""
+                                  : kind == 1 ? ", read-only"
+                                              : ", read-only, meeting at the first lock")
+                        << method << folders << (kind > 0) << (kind == 2);
     }
     void twoRunningCopiesNeverTakeBoth()
     {
         QFETCH(int, method);
         QFETCH(bool, folders);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, meetAtFirstLock);
         TempTree tree;
         TrashContents::empty();
         const QString x = folders ? tree.folder("x") : tree.file("x.bin", "the only bytes");
@@ -1303,6 +1321,9 @@ private slots:
         } else {
             TFileData::instance()->setGroup("K", {x, y});
         }
+        if (readOnly)
+            for (const QString& file : std::as_const(files))
+                QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
 
         std::atomic<int> arrived{0};
         std::atomic<int> ended{0};
@@ -1314,8 +1335,23 @@ private slots:
             while (arrived + ended < 2 && !deadline.hasExpired())
                 QThread::msleep(1);
         });
-        const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
+        std::atomic<int> locked{0};
+        if (meetAtFirstLock)
+            CopyLocks::setTakenHook([&](const QString&) {
+                thread_local bool first = true;
+                if (!std::exchange(first, false))
+                    return;
+                ++locked;
+                const QDeadlineTimer deadline(10000);
+                while (locked + ended < 2 && !deadline.hasExpired())
+                    QThread::msleep(1);
+            });
+        const auto unhook = qScopeGuard([] {
+            TFileDeleter::setBeforeDeleteHook({});
+            CopyLocks::setTakenHook({});
+        });
 
+        std::atomic<bool> rightsKept{true};
         QThread threads[2];
         TImageDeleteWorker workers[2];
         for (int i = 0; i < 2; ++i) {
@@ -1325,7 +1361,13 @@ private slots:
             (folders ? worker.dirs : worker.files) = {{"K", {x, y}}};
             worker.selected = {{"K", {i == 0 ? y : x}}};
             worker.moveToThread(&threads[i]);
-            connect(&threads[i], &QThread::started, &worker, &TImageDeleteWorker::doDelete);
+            connect(&threads[i], &QThread::started, &worker, [&worker, &rightsKept] {
+                // As any user: root may open a read-only file for writing.
+                const NoPermissionOverride asAnyUser;
+                if (::geteuid() == 0 && !asAnyUser.isActive())
+                    rightsKept = false;
+                worker.doDelete();
+            });
             connect(
                 &worker, &TImageDeleteWorker::finished, &threads[i],
                 [&ended, &thread = threads[i]] {
@@ -1341,6 +1383,7 @@ private slots:
         // Both ended: this also orders their work before the workers go, for the race checker,
         // which cannot see the system Qt's wait.
         QCOMPARE(ended.load(), 2);
+        QVERIFY(rightsKept);
 
         QVERIFY2(!existing(files).isEmpty(), "both copies are gone");
         for (const QString& file : existing(files)) {
@@ -1352,32 +1395,239 @@ private slots:
 
     // Another running copy holds a lock on the file chosen here (it relies on it as its copy
     // that stays) or on the copy that would keep it here (it is removing that copy): the file
-    // stays, and the user is told why.
+    // stays, and the user is told why. So for a similar picture and the picture that stays.
     void aFileAnotherCopyWorksOnStays_data() { addMethodRows(); }
     void aFileAnotherCopyWorksOnStays()
     {
         QFETCH(int, method);
-        for (bool onTheKeeper : {false, true}) {
-            TempTree tree;
-            TrashContents::empty();
-            const QString keeper = tree.file("keeper.bin", "same"),
-                          chosen = tree.file("x.bin", "same");
-            TFileData::instance()->setGroup("K", {keeper, chosen});
-            const FileLock other = onTheKeeper ? FileLock::take(keeper, FileLock::Kind::Exclusive)
-                                               : FileLock::take(chosen, FileLock::Kind::Shared);
-            QCOMPARE(other.outcome(), FileLock::Outcome::Held);
-            TImageDeleteWorker worker;
-            worker.deleteMode = method;
-            worker.targetFolder = tree.path("moved");
-            worker.files = {{"K", {keeper, chosen}}};
-            worker.selected = {{"K", {chosen}}};
-            QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
-            QVERIFY(runInThread(&worker).done);
-            QCOMPARE(existing({keeper, chosen}), QStringList({keeper, chosen}));
-            QCOMPARE(skipped.size(), 1);
-            QCOMPARE(skipped.first().at(1).toString(), CopyLocks::busyText());
-            QCOMPARE(TrashContents::originals(), QStringList());
+        for (bool similar : {false, true}) {
+            for (bool onTheKeeper : {false, true}) {
+                TempTree tree;
+                TrashContents::empty();
+                const cv::Mat photo = TestImages::photo(320, 240, 11);
+                const QString keeper = tree.file(
+                    "keeper.jpg", similar ? TestImages::encode(photo, ".jpg", 90) : "same");
+                const QString chosen =
+                    tree.file("x.jpg", similar ? TestImages::encode(photo, ".jpg", 60) : "same");
+                const QString member = similar ? chosen + "_simlar_87" : chosen;
+                if (similar)
+                    TFileData::instance()->setGroup("K", {keeper, member}, {member});
+                else
+                    TFileData::instance()->setGroup("K", {keeper, member});
+                const FileLock other = onTheKeeper
+                                           ? FileLock::take(keeper, FileLock::Kind::Exclusive)
+                                           : FileLock::take(chosen, FileLock::Kind::Shared);
+                QCOMPARE(other.outcome(), FileLock::Outcome::Held);
+                TImageDeleteWorker worker;
+                worker.deleteMode = method;
+                worker.targetFolder = tree.path("moved");
+                worker.files = {{"K", {keeper, member}}};
+                worker.selected = {{"K", {chosen}}};
+                QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+                QVERIFY(runInThread(&worker).done);
+                QCOMPARE(existing({keeper, chosen}), QStringList({keeper, chosen}));
+                QCOMPARE(skipped.size(), 1);
+                QCOMPARE(skipped.first().at(1).toString(), CopyLocks::busyText());
+                QCOMPARE(TrashContents::originals(), QStringList());
+            }
         }
+    }
+
+    // A camera's or phone's storage through FUSE refuses every rename, or has none. A file goes
+    // there by its name, once nothing of the program holds it open: the file system would keep
+    // an open file under a hidden name, by a rename it refuses. The log says that its locks do
+    // not reach another computer.
+    void aCameraStorageRemovesAgain_data()
+    {
+        QTest::addColumn<bool>("withRename");
+        QTest::addColumn<int>("method");
+        for (bool withRename : {true, false})
+            for (int method : {int(TFileDeleter::Permanent), int(TFileDeleter::MoveToFolder)})
+                QTest::addRow("%s, %s", withRename ? "renames refused" : "no rename call",
+                              method == TFileDeleter::Permanent ? "permanent" : "move")
+                    << withRename << method;
+    }
+    void aCameraStorageRemovesAgain()
+    {
+        QFETCH(bool, withRename);
+        QFETCH(int, method);
+        TempTree tree;
+        const QString card = tree.folder("card");
+        tree.file("card/DCIM/a.jpg", "the only bytes");
+        tree.file("card/DCIM/b.jpg", "the only bytes");
+        const QString mounted = tree.folder("camera");
+        const MountGuard camera = MountGuard::cameraStorage(card, mounted, withRename);
+        if (!camera.isMounted())
+            QSKIP(qPrintable(camera.error()));
+        const QString keeper = mounted + "/DCIM/a.jpg";
+        const QString chosen = mounted + "/DCIM/b.jpg";
+        TFileData::instance()->setGroup("K", {keeper, chosen});
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.files = {{"K", {keeper, chosen}}};
+        worker.selected = {{"K", {chosen}}};
+        QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        const LogCapture log;
+        QVERIFY(runInThread(&worker).done);
+        QVERIFY(log.contains("lies on a FUSE file system"));
+        QVERIFY2(failed.isEmpty(),
+                 failed.isEmpty()
+                     ? ""
+                     : qPrintable(QString::fromLocal8Bit(std::strerror(failed[0][2].toInt()))));
+        QCOMPARE(skipped.size(), 0);
+        // On the card itself: gone, under no other name.
+        QCOMPARE(
+            QDir(card + "/DCIM")
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"a.jpg"});
+        if (method == TFileDeleter::MoveToFolder) {
+            QFile moved(tree.path("moved/b.jpg"));
+            QVERIFY(moved.open(QIODevice::ReadOnly));
+            QCOMPARE(moved.readAll(), QByteArray("the only bytes"));
+        }
+    }
+
+    // A file of a folder that goes relies on the file of the folder that stays found to hold its
+    // bytes. One rewritten after the folder's check (its times put back) keeps nothing: the
+    // folder's file stays.
+    void aFolderKeeperChangedAfterTheCheckKeepsNothing_data() { addMethodRows(); }
+    void aFolderKeeperChangedAfterTheCheckKeepsNothing()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        TrashContents::empty();
+        const QString x = tree.folder("x");
+        const QString y = tree.folder("y");
+        const QString kept = tree.file("x/f.bin", "the only bytes");
+        const QString going = tree.file("y/f.bin", "the only bytes");
+        TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
+        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+            if (path == y)
+                TempTree::rewriteInPlace(kept);
+        });
+        const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        worker.dirs = {{"K", {x, y}}};
+        worker.selected = {{"K", {y}}};
+        QVERIFY(runInThread(&worker).done);
+        QFile stayed(going);
+        QVERIFY(stayed.open(QIODevice::ReadOnly));
+        QCOMPARE(stayed.readAll(), QByteArray("the only bytes"));
+        QCOMPARE(TrashContents::originals(), QStringList());
+    }
+
+    // The copy relied on is taken away by another program while it is compared: it keeps
+    // nothing then, and the chosen file stays. So for a similar picture.
+    void aKeeperTakenAwayDuringTheCompareKeepsNothing_data()
+    {
+        QTest::addColumn<bool>("similar");
+        QTest::newRow("copy") << false;
+        QTest::newRow("similar picture") << true;
+    }
+    void aKeeperTakenAwayDuringTheCompareKeepsNothing()
+    {
+        QFETCH(bool, similar);
+        TempTree tree;
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        const QByteArray bytes = TestImages::encode(photo, ".jpg", 90);
+        const QString share = tree.folder("share");
+        const QString keeper = tree.file("share/keeper.jpg", bytes);
+        const QString chosen =
+            tree.file("local/x.jpg", similar ? TestImages::encode(photo, ".jpg", 60) : bytes);
+        const QString member = similar ? chosen + "_simlar_87" : chosen;
+        if (similar)
+            TFileData::instance()->setGroup("K", {keeper, member}, {member});
+        else
+            TFileData::instance()->setGroup("K", {keeper, member});
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        worker.files = {{"K", {keeper, member}}};
+        worker.selected = {{"K", {chosen}}};
+
+        StallingDisk::stall(share, StallingDisk::Mode::ReadsDead);
+        const auto answer = qScopeGuard([] {
+            StallingDisk::revive();
+            StallingDisk::stall(QString(), StallingDisk::Mode::Answering);
+        });
+        QThread thread;
+        worker.moveToThread(&thread);
+        connect(&thread, &QThread::started, &worker, &TImageDeleteWorker::doDelete);
+        connect(&worker, &TImageDeleteWorker::finished, &thread, &QThread::quit,
+                Qt::DirectConnection);
+        thread.start();
+        const auto end = qScopeGuard([&thread] {
+            StallingDisk::revive();
+            thread.wait(20000);
+        });
+        QVERIFY(StallingDisk::waitForWaitingCalls(1, 10000));
+        QCOMPARE(::unlink(QFile::encodeName(keeper).constData()), 0);
+        StallingDisk::revive();
+        QVERIFY(thread.wait(20000));
+        QVERIFY2(QFileInfo::exists(chosen), "both copies are gone");
+    }
+
+    // From its check until its removal has ended, a file that goes is held against another
+    // running copy relying on it, and the copy it relies on against one removing it: at the end
+    // of the check, and as the file is unlinked by its name where the file system renames
+    // nothing (the program lets go of that file itself just before). So for a folder's file.
+    void locksHeldUntilTheRemovalEnds_data()
+    {
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("files") << false;
+        QTest::newRow("folders") << true;
+    }
+    void locksHeldUntilTheRemovalEnds()
+    {
+        QFETCH(bool, folders);
+        TempTree tree;
+        const QString root = QFileInfo(tree.root()).canonicalFilePath();
+        const QString x = folders ? root + "/x" : root + "/x.bin";
+        const QString y = folders ? root + "/y" : root + "/y.bin";
+        const QString kept = folders ? x + "/f.bin" : x;
+        const QString going = folders ? y + "/f.bin" : y;
+        tree.file(kept.mid(root.size() + 1), "the only bytes");
+        tree.file(going.mid(root.size() + 1), "the only bytes");
+        if (folders)
+            TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
+        else
+            TFileData::instance()->setGroup("K", {x, y});
+
+        const auto held = [&] {
+            return FileLock::take(going, FileLock::Kind::Shared).outcome() ==
+                       FileLock::Outcome::Busy &&
+                   FileLock::take(kept, FileLock::Kind::Exclusive).outcome() ==
+                       FileLock::Outcome::Busy;
+        };
+        std::atomic<int> checked{0};
+        std::atomic<int> unlinked{0};
+        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+            if (path == going)
+                checked = held() ? 1 : -1;
+        });
+        QuirkyDisk::actAs(root + (folders ? "/y" : ""), QuirkyDisk::Kind::RenamesRefused);
+        QuirkyDisk::whileHeld(going, [&] {
+            unlinked =
+                FileLock::take(kept, FileLock::Kind::Exclusive).outcome() == FileLock::Outcome::Busy
+                    ? 1
+                    : -1;
+        });
+        const auto unhook = qScopeGuard([] {
+            TFileDeleter::setBeforeDeleteHook({});
+            QuirkyDisk::clear();
+        });
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        (folders ? worker.dirs : worker.files) = {{"K", {x, y}}};
+        worker.selected = {{"K", {y}}};
+        QVERIFY(runInThread(&worker).done);
+        QCOMPARE(checked.load(), 1);
+        QCOMPARE(unlinked.load(), 1);
+        QVERIFY(!QFileInfo::exists(going));
+        QVERIFY(QFileInfo::exists(kept));
     }
 
     void cancelBeforeStart()

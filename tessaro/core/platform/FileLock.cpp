@@ -7,27 +7,33 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-FileLock::Outcome fromOpenError(int error)
+constexpr long fuseMagic = 0x65735546;
+
+// Refusals of an open for writing that still let the file be opened for reading: a file this
+// user may only read, a read-only mount, a running program's file.
+bool refusesWriting(int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return FileLock::Outcome::Gone;
-    // A read-only file cannot be opened for writing, which an exclusive lock needs; a running
-    // program's file neither. They go as before, unlocked.
-    case EACCES:
-    case EPERM:
-    case ETXTBSY:
-    case EROFS:
-        return FileLock::Outcome::Unsupported;
-    default:
-        return FileLock::Outcome::Failed;
+    return error == EACCES || error == EPERM || error == ETXTBSY || error == EROFS;
+}
+
+// Whether any other open file description, in this process or another, holds a lock on the
+// file: asking about a write lock needs no write access, and any lock conflicts with one.
+bool lockedElsewhere(int fd, int* error)
+{
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
+        *error = errno;
+        return true;
     }
+    return probe.l_type != F_UNLCK;
 }
 
 } // namespace
@@ -58,44 +64,49 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
 FileLock FileLock::take(const QString& path, Kind kind)
 {
     FileLock lock;
+    const auto fail = [&lock](Outcome outcome, int error) {
+        lock.errorNumber = error;
+        lock.state = outcome;
+        if (lock.fd >= 0)
+            ::close(std::exchange(lock.fd, -1));
+        return std::move(lock);
+    };
     const QByteArray name = QFile::encodeName(path);
     struct stat before;
     // Looked at before it is opened: opening a device or a pipe can already act on it.
-    if (LongPath::lstat(name, &before) != 0) {
-        lock.errorNumber = errno;
-        lock.state = fromOpenError(lock.errorNumber);
-        return lock;
+    if (LongPath::lstat(name, &before) != 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? Outcome::Gone : Outcome::Failed, errno);
+    if (!S_ISREG(before.st_mode))
+        return fail(Outcome::Failed, EINVAL);
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool shared = kind == Kind::Shared;
+    lock.fd = LongPath::open(name, (shared ? O_RDONLY : O_RDWR) | flags);
+    if (lock.fd < 0 && !shared && refusesWriting(errno)) {
+        shared = true;
+        lock.fd = LongPath::open(name, O_RDONLY | flags);
     }
-    if (!S_ISREG(before.st_mode)) {
-        lock.errorNumber = EINVAL;
-        lock.state = Outcome::Unsupported;
-        return lock;
-    }
-    const int access = kind == Kind::Exclusive ? O_RDWR : O_RDONLY;
-    lock.fd = LongPath::open(name, access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (lock.fd < 0) {
-        lock.errorNumber = errno;
-        lock.state = fromOpenError(lock.errorNumber);
-        return lock;
-    }
+    if (lock.fd < 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? Outcome::Gone : Outcome::Failed, errno);
     struct flock range = {};
-    range.l_type = kind == Kind::Exclusive ? F_WRLCK : F_RDLCK;
+    range.l_type = shared ? F_RDLCK : F_WRLCK;
     range.l_whence = SEEK_SET; // the whole file, however it grows
     if (::fcntl(lock.fd, F_OFD_SETLK, &range) != 0) {
-        lock.errorNumber = errno;
-        lock.state = lock.errorNumber == EAGAIN || lock.errorNumber == EACCES
-                         ? Outcome::Busy
-                         : Outcome::Unsupported;
-        ::close(std::exchange(lock.fd, -1));
-        return lock;
+        const int error = errno;
+        if (error == EAGAIN || error == EACCES)
+            return fail(Outcome::Busy, error);
+        return fail(error == ENOLCK || error == EOPNOTSUPP ? Outcome::Unsupported : Outcome::Failed,
+                    error);
+    }
+    // Tested only once the lock is taken: a copy that locks the file after this test finds this
+    // lock, and one that locked it before is found here.
+    if (kind == Kind::Exclusive && shared) {
+        int error = EAGAIN;
+        if (lockedElsewhere(lock.fd, &error))
+            return fail(error == EAGAIN ? Outcome::Busy : Outcome::Failed, error);
     }
     // A copy that removed the file and let go of it just before leaves a lock on nothing.
-    if (!lock.stillAt(path)) {
-        lock.errorNumber = ENOENT;
-        lock.state = Outcome::Gone;
-        ::close(std::exchange(lock.fd, -1));
-        return lock;
-    }
+    if (!lock.stillAt(path))
+        return fail(Outcome::Gone, ENOENT);
     lock.state = Outcome::Held;
     return lock;
 }
@@ -107,4 +118,21 @@ bool FileLock::stillAt(const QString& path) const
     return fd >= 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
            LongPath::lstat(QFile::encodeName(path), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
+}
+
+bool FileLock::onFuse() const
+{
+    struct statfs fs;
+    return fd >= 0 && ::fstatfs(fd, &fs) == 0 && fs.f_type == fuseMagic;
+}
+
+quint64 FileLock::mount() const
+{
+    struct statx sx;
+    if (fd < 0 || ::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) != 0)
+        return 0;
+    // Device numbers of FUSE mounts are given again once free; mount ids run on.
+    if (sx.stx_mask & STATX_MNT_ID)
+        return sx.stx_mnt_id;
+    return (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
 }

@@ -181,7 +181,7 @@ bool keepsCopy(Failure* failure, const QByteArray& d)
 // undoes the copy otherwise. An entry renamed onto the source's name as it goes stays, and so
 // does the copy: the entry copied has left that name already, and the copy is all there is of it.
 MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArray& d,
-                      Failure* failure)
+                      Failure* failure, const LetGo& letGo)
 {
     struct stat now;
     if (::fstatat(s.folderFd, s.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -190,7 +190,7 @@ MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArra
         failMove(failure, QStringLiteral("it changed while it was copied"));
         return MoveResult::Changed;
     }
-    switch (removeSeen(s.folderFd, s.name, copied, failure)) {
+    switch (removeSeen(s.folderFd, s.name, copied, failure, letGo)) {
     case RemoveResult::Changed:
         splog_d(QStringLiteral("[FileOps]: %1 arrived; what was put under its old name as it "
                                "went stays: %2")
@@ -384,7 +384,7 @@ Naming nameCopy(const QByteArray& part, int out, int in, const QByteArray& d,
 // Written under a passing name beside the destination and given the real name only once
 // complete, so an interrupted copy never leaves a cut-off file under the real name.
 MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expected,
-                    Failure* failure, const std::atomic<bool>* cancelled)
+                    Failure* failure, const std::atomic<bool>* cancelled, const LetGo& letGo)
 {
     // Not blocking: a pipe put in the file's place is refused, never waited on.
     const int in =
@@ -444,7 +444,7 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
     ::close(in);
     switch (named) {
     case Naming::Named:
-        return dropSource(s, EntryState::of(st), d, failure);
+        return dropSource(s, EntryState::of(st), d, failure, letGo);
     case Naming::Stopped:
         return failCopy(failure, true, 0);
     case Naming::Differs:
@@ -461,7 +461,8 @@ MoveResult copyFile(const Source& s, const QByteArray& d, const EntryState* expe
     return failCopy(failure, stopped, error);
 }
 
-MoveResult copyLink(const Source& s, const struct stat& st, const QByteArray& d, Failure* failure)
+MoveResult copyLink(const Source& s, const struct stat& st, const QByteArray& d, Failure* failure,
+                    const LetGo& letGo)
 {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
     const ssize_t length =
@@ -477,11 +478,11 @@ MoveResult copyLink(const Source& s, const struct stat& st, const QByteArray& d,
         failMoveErrno(failure, errno);
         return MoveResult::Failed;
     }
-    return dropSource(s, EntryState::of(st), d, failure);
+    return dropSource(s, EntryState::of(st), d, failure, letGo);
 }
 
 MoveResult moveAcross(const Source& s, const QByteArray& d, const EntryState* expected,
-                      Failure* failure, const std::atomic<bool>* cancelled)
+                      Failure* failure, const std::atomic<bool>* cancelled, const LetGo& letGo)
 {
     struct stat st;
     if (::fstatat(s.folderFd, s.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -489,13 +490,13 @@ MoveResult moveAcross(const Source& s, const QByteArray& d, const EntryState* ex
         return MoveResult::Failed;
     }
     if (S_ISREG(st.st_mode))
-        return copyFile(s, d, expected, failure, cancelled);
+        return copyFile(s, d, expected, failure, cancelled, letGo);
     if (expected && !expected->unchanged(st)) {
         failMove(failure, QStringLiteral("it is not the entry that was checked"));
         return MoveResult::Changed;
     }
     if (S_ISLNK(st.st_mode))
-        return copyLink(s, st, d, failure);
+        return copyLink(s, st, d, failure, letGo);
     failMove(failure, QStringLiteral("a folder cannot move to another file system"), EXDEV);
     return MoveResult::Failed;
 }
@@ -540,7 +541,7 @@ MoveResult moveFolderWithoutFlag(const Source& s, int toFd, const QByteArray& to
 // link, or else as a copy.
 MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, const QByteArray& d,
                            bool allowCopy, const EntryState* expected, Failure* failure,
-                           const std::atomic<bool>* cancelled)
+                           const std::atomic<bool>* cancelled, const LetGo& letGo)
 {
     struct stat st;
     if (::fstatat(s.folderFd, s.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -563,7 +564,7 @@ MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, 
             return MoveResult::Changed;
         }
         // As for a copy: an entry renamed onto the source's name meanwhile stays.
-        if (removeSeen(s.folderFd, s.name, linked, failure) != RemoveResult::Failed)
+        if (removeSeen(s.folderFd, s.name, linked, failure, letGo) != RemoveResult::Failed)
             return MoveResult::Moved;
         if (!keepsCopy(failure, d))
             ::unlinkat(toFd, toName.constData(), 0);
@@ -574,12 +575,12 @@ MoveResult moveWithoutFlag(const Source& s, int toFd, const QByteArray& toName, 
         return MoveResult::Exists;
     if (error == EXDEV) {
         if (allowCopy)
-            return moveAcross(s, d, expected, failure, cancelled);
+            return moveAcross(s, d, expected, failure, cancelled, letGo);
         failMoveErrno(failure, error);
         return MoveResult::Failed;
     }
     // No hard links either (FAT, exFAT): a copy within the file system.
-    return moveAcross(s, d, expected, failure, cancelled);
+    return moveAcross(s, d, expected, failure, cancelled, letGo);
 }
 
 // A step that found "no such entry" while both the source and the destination's folder are
@@ -684,7 +685,8 @@ bool moveBack(int folderFd, const QByteArray& aside, const QByteArray& name)
 
 // Where the entry cannot move aside, it goes by its name, once it is still the one meant there.
 RemoveResult removeByName(int folderFd, const QByteArray& name,
-                          const std::function<bool(const QByteArray& at)>& still, Failure* failure)
+                          const std::function<bool(const QByteArray& at)>& still, Failure* failure,
+                          const LetGo& letGo)
 {
     if (!still(name)) {
         if (::faccessat(folderFd, name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) != 0 &&
@@ -693,6 +695,8 @@ RemoveResult removeByName(int folderFd, const QByteArray& name,
         failMove(failure, QStringLiteral("it is not the entry that was checked"));
         return RemoveResult::Changed;
     }
+    if (letGo)
+        letGo();
     if (::unlinkat(folderFd, name.constData(), 0) == 0)
         return RemoveResult::Removed;
     if (errno == ENOENT)
@@ -715,7 +719,7 @@ bool takesNoNewName(int error)
 // under its private name is given back later; where it cannot be recorded, it never moves aside.
 RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
                            const std::function<bool(const QByteArray& at)>& still, Failure* failure,
-                           bool ownFile)
+                           bool ownFile, const LetGo& letGo)
 {
     QByteArray aside;
     qint64 ticket = -1;
@@ -725,7 +729,7 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
             splog_d(QStringLiteral("[FileOps]: %1 goes by its name: its move aside cannot be "
                                    "recorded")
                         .arg(QFile::decodeName(name)));
-            return removeByName(folderFd, name, still, failure);
+            return removeByName(folderFd, name, still, failure, letGo);
         }
         if (moveAside(folderFd, name, aside))
             break;
@@ -734,7 +738,7 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
         if (error == ENOENT)
             return RemoveResult::Gone;
         if (takesNoNewName(error))
-            return removeByName(folderFd, name, still, failure);
+            return removeByName(folderFd, name, still, failure, letGo);
         if (error != EEXIST || attempt == 3) {
             failMoveErrno(failure, error);
             return RemoveResult::Failed;
@@ -745,6 +749,8 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
     int error = 0;
     QString why;
     if (wanted) {
+        if (letGo)
+            letGo();
         if (::unlinkat(folderFd, aside.constData(), 0) == 0) {
             AsideJournal::settled(ticket);
             return RemoveResult::Removed;
@@ -759,11 +765,21 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
         failMove(failure, why, error);
         return wanted ? RemoveResult::Failed : RemoveResult::Changed;
     }
+    const int backError = errno;
+    // What kept it from its name is all the user can be told of an entry that was not to go.
+    if (!wanted)
+        error = backError;
     // Whatever it is, it is out of sight now: never reported as one that stays.
     const QString keptAs = AsideJournal::strand(ticket);
-    failMove(failure, why + QStringLiteral("; it stays as %1").arg(keptAs), error);
-    if (failure)
+    failMove(
+        failure,
+        why +
+            QStringLiteral("; it stays as %1 (%2)").arg(keptAs, SystemErrorText::reason(backError)),
+        error);
+    if (failure) {
         failure->keptAs = keptAs;
+        failure->notChecked = !wanted;
+    }
     return RemoveResult::Failed;
 }
 
@@ -783,7 +799,7 @@ void setMovedAsideHook(MovedAsideHook hook)
 
 MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
                      bool allowCopy, const EntryState* expected, Failure* failure,
-                     const std::atomic<bool>* cancelled)
+                     const std::atomic<bool>* cancelled, const LetGo& letGo)
 {
     const Source s{folderFd, name};
     EntryState held;
@@ -819,9 +835,10 @@ MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destin
     } else if (const int error = errno; error == EEXIST) {
         result = MoveResult::Exists;
     } else if (error == EINVAL) {
-        result = moveWithoutFlag(s, toFd, toName, d, allowCopy, expected, failure, cancelled);
+        result =
+            moveWithoutFlag(s, toFd, toName, d, allowCopy, expected, failure, cancelled, letGo);
     } else if (error == EXDEV && allowCopy) {
-        result = moveAcross(s, d, expected, failure, cancelled);
+        result = moveAcross(s, d, expected, failure, cancelled, letGo);
     } else {
         failMoveErrno(failure, error);
     }
@@ -840,15 +857,15 @@ RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
     if (struct stat opened; ::fstat(fd, &opened) != 0) {
         failMoveErrno(&failure, errno);
     } else {
-        result = removeEntryIf(
-            folderFd, name,
-            [&](const QByteArray& aside) {
-                struct stat arrived;
-                return ::fstatat(folderFd, aside.constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       arrived.st_dev == opened.st_dev && arrived.st_ino == opened.st_ino &&
-                       still(fd);
-            },
-            &failure, ownFile);
+        result = removeEntryIf(folderFd, name,
+                               [&](const QByteArray& aside) {
+                                   struct stat arrived;
+                                   return ::fstatat(folderFd, aside.constData(), &arrived,
+                                                    AT_SYMLINK_NOFOLLOW) == 0 &&
+                                          arrived.st_dev == opened.st_dev &&
+                                          arrived.st_ino == opened.st_ino && still(fd);
+                               },
+                               &failure, ownFile, {});
     }
     if (reason)
         *reason = failure.reason;
@@ -856,7 +873,7 @@ RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
 }
 
 RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& seen,
-                        Failure* failure)
+                        Failure* failure, const LetGo& letGo)
 {
     const EntryState held = seen.heldAt(folderFd, name.constData());
     return removeEntryIf(
@@ -866,7 +883,7 @@ RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& 
             return ::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                    held.sameAfterMove(st) && held.sameHead(folderFd, aside.constData());
         },
-        failure, false);
+        failure, false, letGo);
 }
 
 GiveBack giveBack(const QByteArray& folder, const QByteArray& aside, const QByteArray& name,

@@ -30,7 +30,15 @@ struct Failure
     // Where the entry lies when it could be neither removed nor given its name back: under a
     // private name, recorded so that it is given back later.
     QString keptAs;
+    // What moved aside was not the entry checked, and could not be given its name back; error
+    // says why not.
+    bool notChecked = false;
 };
+
+// Lets go of the program's own descriptors on a file just before it is unlinked (its lock): a
+// FUSE file system built on libfuse's high-level API keeps a file that is still open under a
+// hidden name of its own, by a rename that a camera's or phone's file system refuses.
+using LetGo = std::function<void()>;
 
 // Moves the entry `name` of the folder open as `folderFd` to destination without ever replacing
 // an entry there. The entry is reached through that folder itself, never through a link put in
@@ -41,10 +49,11 @@ struct Failure
 // it is still what was copied; folders never cross file systems. A name the destination's file
 // system cannot hold fails with EILSEQ. A set `cancelled` stops a copy between blocks, after its
 // flush and before it takes the real name, and a move before its rename: the part written is
-// removed and the source stays.
+// removed and the source stays. `letGo` is called before a source that went by copy or link is
+// unlinked.
 MoveResult moveEntry(int folderFd, const QByteArray& name, const QString& destination,
                      bool allowCopy, const EntryState* expected, Failure* failure,
-                     const std::atomic<bool>* cancelled = nullptr);
+                     const std::atomic<bool>* cancelled = nullptr, const LetGo& letGo = {});
 
 // Called on the copying thread after each block a copy to another file system has written,
 // with the bytes written so far; tests cancel a copy midway with it. An empty function removes it.
@@ -68,9 +77,9 @@ enum class RemoveResult {
 // entry looked at there a moment ago. Another program may rename anything onto a name at any
 // moment, so the entry first moves aside under a private name, replacing nothing, and is removed
 // there only once it is seen to be that entry; anything else goes back under its name,
-// replacing nothing.
+// replacing nothing. `letGo` is called just before the entry is unlinked.
 RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& seen,
-                        Failure* failure);
+                        Failure* failure, const LetGo& letGo = {});
 
 // The same for the file open as fd, while `still(fd)` holds. An `ownFile` (a lock or part file
 // of the program's own) left under its private name by a step cut off is later removed, never

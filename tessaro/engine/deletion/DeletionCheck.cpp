@@ -198,10 +198,9 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
         return why;
     CopyLocks own;
     CopyLocks& held = locks ? *locks : own;
-    if (const QString why = held.holdGoing(path); !why.isEmpty())
-        return why;
+    // Each copy relied on is locked before the file that goes (FileLock says why).
     if (isEntry)
-        return everyOtherSettled ? QString() : similarReason(key, path, keepers, held);
+        return everyOtherSettled ? held.holdGoing(path) : similarReason(key, path, keepers, held);
 
     QString reason =
         QCoreApplication::translate("DeletionCheck", "no copy that stays in the group");
@@ -215,9 +214,12 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
             continue;
         }
         if (FileOps::sameContents(path, copy, cancelled, &why)) {
+            if (const QString going = held.holdGoing(path); !going.isEmpty())
+                return going;
             // Held from here until the removal has ended; one moved meanwhile keeps nothing.
             if (held.stillHeld())
                 return {};
+            held.release(path);
             why = SystemErrorText::reason(ENOENT);
         }
         held.release(copy);
@@ -229,7 +231,7 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     // lets them go.
     if (!agreed)
         return busy.isEmpty() ? reason : busy;
-    return everyOtherSettled ? QString() : similarReason(key, path, keepers, held);
+    return everyOtherSettled ? held.holdGoing(path) : similarReason(key, path, keepers, held);
 }
 
 bool DeletionCheck::losesEveryCopy(const QStringList& copies, const QSet<QString>& chosen)
@@ -313,9 +315,13 @@ QString DeletionCheck::similarReason(const QString& key, const QString& path,
         }
         const cv::Mat other = featureOf(keeper, basis.usePHash);
         if (!other.empty() &&
-            ImageFeatures::compareFeatures(basis.usePHash, feature, other) >= threshold &&
-            locks.stillHeld())
-            return {};
+            ImageFeatures::compareFeatures(basis.usePHash, feature, other) >= threshold) {
+            if (const QString going = locks.holdGoing(path); !going.isEmpty())
+                return going;
+            if (locks.stillHeld())
+                return {};
+            locks.release(path);
+        }
         locks.release(keeper);
     }
     if (!busy.isEmpty())

@@ -148,14 +148,17 @@ Step fromMove(FileOps::MoveResult result, const FileOps::Failure& failure, const
         return {Step::Changed, Done, 0};
     default:
         logFailure(what, failure.reason, at.path);
-        return Step::failed(failure.noTrash ? NoTrash : code, failure.error, failure.keptAs);
+        return Step::failed(failure.noTrash      ? NoTrash
+                            : failure.notChecked ? Changed
+                                                 : code,
+                            failure.error, failure.keptAs);
     }
 }
 
 // No permission is granted first: unlinking needs none on the file itself, and a grant would
 // stay behind on a file whose removal fails. What goes is `seen`, the entry just compared, and
 // only it: another put under its name since stays.
-Step removePermanently(const At& at, Kind kind, const EntryState& seen)
+Step removePermanently(const At& at, Kind kind, const EntryState& seen, const FileOps::LetGo& letGo)
 {
     if (kind == Kind::Folder) {
         QString reason;
@@ -165,7 +168,7 @@ Step removePermanently(const At& at, Kind kind, const EntryState& seen)
         return Step::failed(Failed, 0);
     }
     FileOps::Failure failure;
-    switch (FileOps::removeSeen(at.folderFd, at.name, seen, &failure)) {
+    switch (FileOps::removeSeen(at.folderFd, at.name, seen, &failure, letGo)) {
     case FileOps::RemoveResult::Removed:
         return {};
     case FileOps::RemoveResult::Gone:
@@ -178,7 +181,7 @@ Step removePermanently(const At& at, Kind kind, const EntryState& seen)
         break;
     }
     logFailure(QStringLiteral("Delete"), failure.reason, at.path);
-    return Step::failed(Failed, failure.error, failure.keptAs);
+    return Step::failed(failure.notChecked ? Changed : Failed, failure.error, failure.keptAs);
 }
 
 // Trashes or fails; nothing here ever falls back to removing the entry for good. Another
@@ -217,7 +220,7 @@ QString readyTarget(const QString& targetFolder, const QString& path)
 
 // Never replaces what the folder already holds: the moved entry takes the next free name.
 Step moveToFolder(const At& at, const QString& targetFolder, Kind kind, const EntryState* checked,
-                  const std::atomic<bool>* cancelled)
+                  const std::atomic<bool>* cancelled, const FileOps::LetGo& letGo)
 {
     const QString folder = readyTarget(targetFolder, at.path);
     if (folder.isEmpty())
@@ -238,7 +241,7 @@ Step moveToFolder(const At& at, const QString& targetFolder, Kind kind, const En
             return Step::stopped();
         FileOps::Failure failure;
         const FileOps::MoveResult result = FileOps::moveEntry(
-            at.folderFd, at.name, destinationFor(n), true, checked, &failure, cancelled);
+            at.folderFd, at.name, destinationFor(n), true, checked, &failure, cancelled, letGo);
         if (result != FileOps::MoveResult::Exists)
             return fromMove(result, failure, QStringLiteral("Move"), MoveFailed, at);
     }
@@ -416,13 +419,16 @@ private:
     QList<Open> line;
 };
 
-// Locks a checked file of a folder as one that goes, and the file that keeps its bytes as one
-// that stays, that file still as it was compared (CopyLocks): held until the step has ended.
+// Locks the file that keeps the bytes of a checked file of a folder as one that stays, then the
+// checked file as one that goes, that keeper still as it was compared (CopyLocks): held until
+// the step has ended.
 Step::Outcome lockChecked(const CheckedFolder::Entry& entry, CopyLocks& locks)
 {
-    QString why = locks.holdGoing(entry.path);
-    if (why.isEmpty() && !entry.keeper.isEmpty())
+    QString why;
+    if (!entry.keeper.isEmpty())
         locks.holdKeeper(entry.keeper, &why);
+    if (why.isEmpty())
+        why = locks.holdGoing(entry.path);
     if (why == CopyLocks::busyText())
         return Step::Busy;
     if (!why.isEmpty())
@@ -451,12 +457,14 @@ Step removeChecked(const At& at, const CheckedFolder::Entry& entry, int method,
     if (S_ISREG(st.st_mode))
         if (const Step::Outcome locked = lockChecked(entry, locks); locked != Step::Done)
             return {locked, Done, 0};
+    const auto letGo = [&locks, &entry] { locks.release(entry.path); };
     runBeforeDeleteHook(entry.path);
     if (heard(cancelled))
         return Step::stopped();
     switch (method) {
     case Permanent:
-        if (const Step step = removePermanently(at, Kind::File, state); step.outcome != Step::Gone)
+        if (const Step step = removePermanently(at, Kind::File, state, letGo);
+            step.outcome != Step::Gone)
             return step;
         return {}; // gone already: nothing of it is lost
     case RecycleBin:
@@ -469,8 +477,8 @@ Step removeChecked(const At& at, const CheckedFolder::Entry& entry, int method,
         if (heard(cancelled))
             return Step::stopped();
         FileOps::Failure failure;
-        const FileOps::MoveResult result =
-            FileOps::moveEntry(at.folderFd, at.name, moveTo, true, &state, &failure, cancelled);
+        const FileOps::MoveResult result = FileOps::moveEntry(at.folderFd, at.name, moveTo, true,
+                                                              &state, &failure, cancelled, letGo);
         return fromMove(result == FileOps::MoveResult::Exists ? FileOps::MoveResult::Failed
                                                               : result,
                         failure, QStringLiteral("Move"), MoveFailed, at);
@@ -571,7 +579,7 @@ EntryState lookAt(const QString& path)
 
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
                          Expect expect, const std::atomic<bool>* cancelled,
-                         const EntryState* checked)
+                         const EntryState* checked, const FileOps::LetGo& letGo)
 {
     runBeforeDeleteHook(path);
     const DeleteResult done{path, true, Done, QString()};
@@ -613,12 +621,14 @@ DeleteResult deleteEntry(const QString& path, int method, const QString& targetF
         return fromStep(done, Step::stopped(), folder);
     switch (method) {
     case Permanent: {
-        const Step step = removePermanently(at, kind, checked ? *checked : EntryState::of(st));
+        const Step step =
+            removePermanently(at, kind, checked ? *checked : EntryState::of(st), letGo);
         // Without a check behind it, a path with nothing at it counts as removed.
         return step.outcome == Step::Gone && !checked ? done : fromStep(done, step, folder);
     }
     case MoveToFolder:
-        return fromStep(done, moveToFolder(at, targetFolder, kind, checked, cancelled), folder);
+        return fromStep(done, moveToFolder(at, targetFolder, kind, checked, cancelled, letGo),
+                        folder);
     default:
         return fromStep(done, moveToRecycleBin(at, st.st_uid, checked, cancelled), folder);
     }

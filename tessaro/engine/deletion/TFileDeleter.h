@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckedFolder.h"
+#include "FileOps.h"
 
 #include <QString>
 
@@ -63,10 +64,11 @@ enum class Expect {
 // unchanged (else Changed), and when nothing lies there any more that is no removal (Vanished).
 // A set `cancelled` is looked at again after every step that may wait
 // on a disk and right before the entry goes: once it is heard nothing is removed (Cancelled).
+// `letGo` is called just before a file is unlinked, to close what the caller holds open on it.
 DeleteResult deleteEntry(const QString& path, int method, const QString& targetFolder,
                          Expect expect = Expect::AnyKind,
                          const std::atomic<bool>* cancelled = nullptr,
-                         const EntryState* checked = nullptr);
+                         const EntryState* checked = nullptr, const FileOps::LetGo& letGo = {});
 
 // The entry at path as it is now, before a check that decides whether it may go: handed to
 // deleteEntry afterwards, it lets only that entry go, untouched since. Empty (type 0) when

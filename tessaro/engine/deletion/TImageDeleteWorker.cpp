@@ -97,6 +97,7 @@ void TImageDeleteWorker::checkEveryCopy()
 void TImageDeleteWorker::doDelete()
 {
     progress = 0;
+    CopyLocks::beginDeletion();
     try {
         deleteSelected(files, true);
         deleteSelected(dirs, false);
@@ -241,7 +242,8 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
     const DeleteResult result =
         fileGroups
             ? TFileDeleter::deleteEntry(path, deleteMode, targetFolder,
-                                        TFileDeleter::Expect::RegularFile, &cancelled, &before)
+                                        TFileDeleter::Expect::RegularFile, &cancelled, &before,
+                                        [&locks, &path] { locks.release(path); })
             : TFileDeleter::deleteCheckedFolder(checked, deleteMode, targetFolder, &cancelled);
     if (!result.ok) {
         if (result.code == TFileDeleter::Cancelled) {
@@ -249,7 +251,9 @@ bool TImageDeleteWorker::removeChosen(Tables& groups, const QString& key, const 
         } else if (result.code == TFileDeleter::KeptInPart) {
             log(QStringLiteral("Kept in part %1: %2").arg(path, result.message));
             emit keptInPart(path, result.message);
-        } else if (result.code == TFileDeleter::Changed || result.code == TFileDeleter::Vanished) {
+        } else if ((result.code == TFileDeleter::Changed ||
+                    result.code == TFileDeleter::Vanished) &&
+                   result.keptAs.isEmpty()) {
             skip(path, result.message);
         } else {
             emit deletionFailed(path, result.code, result.error, result.keptAs);

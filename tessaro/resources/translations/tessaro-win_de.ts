@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>ein anderes Programm arbeitet an dieser Datei oder ihrer Kopie</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 konnte nicht geöffnet werden (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1119,6 +1123,10 @@ liegt unter %2 (%3)</translation>
     <message>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Sie liegt unter einem verborgenen Namen, %1, bis das Programm sie zurücklegt.</translation>
+    </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>Sie hat sich nach dem Vergleich geändert und konnte ihren Namen nicht zurückerhalten: %1.</translation>
     </message>
 </context>
 <context>

@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>otro programa está trabajando con este archivo o con su copia</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 no se pudo abrir (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1119,6 +1123,10 @@ está en %2 (%3)</translation>
     <message>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Queda con un nombre oculto, %1, hasta que el programa lo restaure.</translation>
+    </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>Cambió después de compararse y no se le pudo devolver su nombre: %1.</translation>
     </message>
 </context>
 <context>

@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>un autre programme travaille sur ce fichier ou sur sa copie</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 n&apos;a pas pu être ouvert (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1119,6 +1123,10 @@ se trouve à %2 (%3)</translation>
     <message>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Il se trouve sous un nom masqué, %1, jusqu&apos;à ce que le programme le remette en place.</translation>
+    </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>Il a changé après la comparaison et n&apos;a pas pu reprendre son nom : %1.</translation>
     </message>
 </context>
 <context>

@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>un altro programma sta lavorando su questo file o sulla sua copia</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>impossibile aprire %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1119,6 +1123,10 @@ si trova in %2 (%3)</translation>
     <message>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Si trova con un nome nascosto, %1, finché il programma non lo ripristina.</translation>
+    </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>È cambiato dopo il confronto e non è stato possibile ridargli il suo nome: %1.</translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>別のプログラムがこのファイルまたはそのコピーを処理しています</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 を開けませんでした (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1109,6 +1113,10 @@ is at %2 (%3)</source>
     <message>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>プログラムが元に戻すまで、隠し名 %1 で残ります。</translation>
+    </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>比較の後に変更されたため、元の名前に戻せませんでした: %1。</translation>
     </message>
 </context>
 <context>

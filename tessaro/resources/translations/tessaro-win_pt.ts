@@ -164,6 +164,10 @@
         <source>another program is working on this file or its copy</source>
         <translation>outro programa está a trabalhar neste ficheiro ou na sua cópia</translation>
     </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>%1 não pôde ser aberto (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileOps</name>
@@ -1119,6 +1123,10 @@ está em %2 (%3)</translation>
     <message>
         <source>It lies under a hidden name, %1, until the program puts it back.</source>
         <translation>Fica com um nome oculto, %1, até o programa o repor.</translation>
+    </message>
+    <message>
+        <source>It changed after it was compared, and could not be given its name back: %1.</source>
+        <translation>Mudou depois de ser comparado e não foi possível devolver-lhe o nome: %1.</translation>
     </message>
 </context>
 <context>

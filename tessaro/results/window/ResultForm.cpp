@@ -934,6 +934,10 @@ QString ResultForm::deleteErrorText(int code, int error, const QString& keptAs)
     if (code == TFileDeleter::TrashFailed && error == ENOTDIR)
         return tr("Moving it to the Trash failed: your Trash folder, or one of its folders, is a "
                   "file or a link instead of a folder.");
+    // Not the file compared, found so only once it was aside: why it is not back is what counts.
+    if (code == TFileDeleter::Changed)
+        return tr("It changed after it was compared, and could not be given its name back: %1.")
+            .arg(SystemErrorText::reason(error));
     // The system's own cause, in the user's words, where the system gave one.
     if (error != 0) {
         const QString reason = SystemErrorText::reason(error);
