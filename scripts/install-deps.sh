@@ -19,6 +19,8 @@ packages=(
   uidmap
   # a real exFAT stick through FUSE for the move, Trash and removal tests run as root
   exfat-fuse exfatprogs
+  # loop devices, and an ext4 disk bound in without its own mount, for the tests run as root
+  mount e2fsprogs
   # a Japanese font, so Japanese texts are measured and drawn as users see them
   fonts-ipafont-gothic
   # the faces most desktops resolve Arial and the default font to: the texts must fit in each
