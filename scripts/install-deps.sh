@@ -21,6 +21,8 @@ packages=(
   exfat-fuse exfatprogs
   # the tests' own FUSE file system, standing for a camera's or phone's storage
   fuse3 libfuse3-dev
+  # loop devices, and an ext4 disk bound in without its own mount, for the tests run as root
+  mount e2fsprogs
   # a Japanese font, so Japanese texts are measured and drawn as users see them
   fonts-ipafont-gothic
   # the faces most desktops resolve Arial and the default font to: the texts must fit in each

@@ -94,6 +94,26 @@ bool KeeperPlaces::bindFromTmp(const QString& relative)
     return false;
 }
 
+bool KeeperPlaces::bindFromADisk(const QString& relative, bool rootStays)
+{
+    mount = std::make_unique<MountGuard>(MountGuard::ext4(tree.path(QStringLiteral("disk.img")),
+                                                          tree.folder(QStringLiteral("disk")), 8));
+    if (!mount->isMounted()) {
+        m_skip = mount->error();
+        return false;
+    }
+    onTop = std::make_unique<MountGuard>(
+        MountGuard::bind(tree.folder(QStringLiteral("disk/mine")), tree.folder(relative)));
+    if (!onTop->isMounted()) {
+        m_skip = onTop->error();
+        return false;
+    }
+    // The bound folder alone now holds the file system, as a container's volume may.
+    if (!rootStays)
+        mount.reset();
+    return true;
+}
+
 bool KeeperPlaces::overlayOnTmpfs(const QString& relative)
 {
     if (!mountTmpfs(QStringLiteral("ram")))
@@ -159,6 +179,11 @@ QString KeeperPlaces::file(const QString& kind, const QString& name, const QByte
                                                  : QString();
     if (kind == QLatin1String("in a folder of /tmp bound into the home"))
         return bindFromTmp(QStringLiteral("home/work"))
+                   ? tree.file(QStringLiteral("home/work/") + name, bytes)
+                   : QString();
+    if (kind.startsWith(QLatin1String("in a folder bound in from a file system")))
+        return bindFromADisk(QStringLiteral("home/work"),
+                             kind.endsWith(QLatin1String("mounted whole")))
                    ? tree.file(QStringLiteral("home/work/") + name, bytes)
                    : QString();
     if (kind == QLatin1String("on an overlay whose upper layer is a tmpfs"))

@@ -38,7 +38,10 @@ public:
     //   root), and "in a folder the system's rules clear" (rules of the tree's stand in for the
     //   system's). Where the system clears it under another name (needs root): "in a folder of
     //   /tmp bound into the home" and "on an overlay whose upper layer is a tmpfs" (as a live
-    //   session's). For root, the user's own sticky folder is one like /tmp: not made.
+    //   session's). On a loop-mounted disk of the tree's (needs root and a loop device): "in a
+    //   folder bound in from a file system no mount shows whole" (its own mount undone), and
+    //   "in a folder bound in from a file system mounted whole" (it stays). For root, the
+    //   user's own sticky folder is one like /tmp: not made.
     // Returns the path a group would list it by; "" when this machine cannot make it (skip()).
     QString file(const QString& kind, const QString& name, const QByteArray& bytes);
 
@@ -62,6 +65,9 @@ private:
     bool mountTmpfs(const QString& relative);
     // A new folder of the system's /tmp bound on the tree's folder `relative`.
     bool bindFromTmp(const QString& relative);
+    // A folder of an ext4 disk of the tree's bound on the tree's folder `relative`; the disk's
+    // own mount is undone unless `rootStays`.
+    bool bindFromADisk(const QString& relative, bool rootStays);
     // An overlay on the tree's folder `relative` whose upper layer is on a tmpfs.
     bool overlayOnTmpfs(const QString& relative);
 

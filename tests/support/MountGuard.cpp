@@ -98,21 +98,9 @@ MountGuard MountGuard::exfat(const QString& image, const QString& target, int si
     guard.m_error = fuseMissing();
     if (!guard.m_error.isEmpty())
         return guard;
-    QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(sizeMb) << 20)) {
-        guard.m_error = QStringLiteral("cannot make %1").arg(image);
-        return guard;
-    }
-    file.close();
     // The FUSE driver, run by root, takes only a block device.
-    if (run(QStringLiteral("mkfs.exfat"), {image}, &guard.m_error).isEmpty())
+    if (!guard.attach(image, sizeMb, {QStringLiteral("mkfs.exfat"), image}))
         return guard;
-    const QByteArray loop =
-        run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image},
-            &guard.m_error);
-    if (loop.isEmpty())
-        return guard;
-    guard.m_loop = QString::fromLocal8Bit(loop);
     if (run(QStringLiteral("mount.exfat-fuse"),
             {QStringLiteral("-o"), options, guard.m_loop, target}, &guard.m_error)
             .isEmpty())
@@ -138,6 +126,45 @@ MountGuard MountGuard::cameraStorage(const QString& source, const QString& targe
     return guard;
 }
 
+MountGuard MountGuard::ext4(const QString& image, const QString& target, int sizeMb)
+{
+    MountGuard guard;
+    if (::getuid() != 0) {
+        guard.m_error = QStringLiteral("mounting needs root");
+        return guard;
+    }
+    if (!guard.attach(
+            image, sizeMb,
+            {QStringLiteral("mkfs.ext4"), QStringLiteral("-q"), QStringLiteral("-F"), image}))
+        return guard;
+    const QByteArray where = QFile::encodeName(target);
+    if (::mount(QFile::encodeName(guard.m_loop).constData(), where.constData(), "ext4", 0,
+                nullptr) != 0) {
+        guard.m_error = mountError(errno);
+        return guard;
+    }
+    guard.m_target = where;
+    return guard;
+}
+
+bool MountGuard::attach(const QString& image, int sizeMb, const QStringList& makeFileSystem)
+{
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(sizeMb) << 20)) {
+        m_error = QStringLiteral("cannot make %1").arg(image);
+        return false;
+    }
+    file.close();
+    if (run(makeFileSystem.first(), makeFileSystem.mid(1), &m_error).isEmpty())
+        return false;
+    const QByteArray loop = run(QStringLiteral("losetup"),
+                                {QStringLiteral("-f"), QStringLiteral("--show"), image}, &m_error);
+    if (loop.isEmpty())
+        return false;
+    m_loop = QString::fromLocal8Bit(loop);
+    return true;
+}
+
 MountGuard::MountGuard(MountGuard&& other) noexcept
     : m_target(std::move(other.m_target)), m_loop(std::move(other.m_loop)),
       m_error(std::move(other.m_error))
@@ -150,7 +177,8 @@ MountGuard::~MountGuard()
 {
     if (!m_target.isEmpty())
         ::umount2(m_target.constData(), MNT_DETACH);
-    // Still held by the driver as it ends, the device is let go once it is closed.
+    // Still held by the driver as it ends, or by a bind mount of the file system, the device is
+    // let go once it is closed.
     if (!m_loop.isEmpty()) {
         QString error;
         run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loop}, &error);

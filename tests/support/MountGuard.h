@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // A mount made by a test (needs root) and undone when the guard goes. Tests that need one skip
 // when it could not be made.
@@ -27,6 +28,11 @@ public:
     // (the file system has none). Needs root and /dev/fuse.
     static MountGuard cameraStorage(const QString& source, const QString& target, bool withRename);
 
+    // Makes an ext4 image of sizeMb megabytes at image and mounts it on target through a loop
+    // device: needs root, a free loop device and e2fsprogs. A folder of it bound elsewhere keeps
+    // the file system, and its device, once the guard goes.
+    static MountGuard ext4(const QString& image, const QString& target, int sizeMb);
+
     MountGuard(MountGuard&& other) noexcept;
     MountGuard& operator=(MountGuard&&) = delete;
     ~MountGuard();
@@ -37,6 +43,9 @@ public:
 
 private:
     MountGuard() = default;
+    // Makes the image, runs makeFileSystem (a program and its arguments) on it and attaches it
+    // to a loop device; false with why in m_error.
+    bool attach(const QString& image, int sizeMb, const QStringList& makeFileSystem);
     QByteArray m_target;
     QString m_loop; // the loop device an image is attached to
     QString m_error;

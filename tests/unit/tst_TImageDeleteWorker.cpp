@@ -991,9 +991,9 @@ private slots:
     // A copy that cannot stay keeps nothing: in the Trash (also reached through a link, or with
     // the data folder reached through one), another user's, the user's own where another user
     // may take it away, or where the system clears it, also when a mount shows it under another
-    // name. Here the own copy that stays was edited
-    // since the scan, so only that other copy still holds the chosen one's bytes. Every own copy
-    // chosen is what the user was asked about losing.
+    // name, or in a folder bound in from a file system whose folders above it no mount shows.
+    // Here the own copy that stays was edited since the scan, so only that other copy still holds
+    // the chosen one's bytes. Every own copy chosen is what the user was asked about losing.
     void copyThatCannotStayKeepsNothing_data()
     {
         QTest::addColumn<QString>("place");
@@ -1015,11 +1015,13 @@ private slots:
               "in a group folder whose access list names another user",
               "in root's sticky folder anyone may write", "on a tmpfs",
               "in a folder the system's rules clear", "in a folder of /tmp bound into the home",
-              "on an overlay whose upper layer is a tmpfs"})
+              "on an overlay whose upper layer is a tmpfs",
+              "in a folder bound in from a file system no mount shows whole"})
             QTest::addRow("%s, the own copy edited", place)
                 << place << QStringList{"mine"} << QStringList{};
         for (const char* place :
-             {"in the user's own shared folder", "in the user's own group folder"})
+             {"in the user's own shared folder", "in the user's own group folder",
+              "in a folder bound in from a file system mounted whole"})
             QTest::addRow("%s, it stays", place)
                 << place << QStringList{"mine"} << QStringList{"mine"};
     }
@@ -1046,12 +1048,17 @@ private slots:
         worker.deleteMode = TFileDeleter::Permanent;
         worker.files = {{"K", group}};
         worker.selected = {{"K", selected}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
         QVERIFY(runInThread(&worker).done);
         QStringList removed;
         for (const char* name : {"mine", "edited", "other"})
             if (!QFileInfo::exists(paths[name]))
                 removed << name;
         QCOMPARE(removed, gone);
+        // Each chosen copy that stays is kept with a word why.
+        QCOMPARE(skipped.size(), chosen.size() - gone.size());
+        for (const QList<QVariant>& kept : std::as_const(skipped))
+            QVERIFY(!kept.at(1).toString().isEmpty());
     }
 
     // The same for folders: a folder that cannot stay holds nothing for the one chosen, whose
