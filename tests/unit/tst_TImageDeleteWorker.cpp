@@ -29,6 +29,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1293,13 +1294,14 @@ private slots:
     // its check took keep one of the two, so never are both gone. So for two folders, and for
     // files their user may only read (a camera card's, a CD's), which cannot be opened for
     // writing; these are also held at the first lock each check takes, until the other has
-    // taken its own.
+    // taken its own. So on an exFAT stick whose files show read-only (fmask=0222).
     void twoRunningCopiesNeverTakeBoth_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("folders");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("meetAtFirstLock");
+        QTest::addColumn<bool>("stick");
         const char* names[] = {"trash", "permanent", "move"};
         for (int kind : {0, 1, 2})
             for (bool folders : {false, true})
@@ -1308,7 +1310,11 @@ private slots:
                                   kind == 0   ? ""
                                   : kind == 1 ? ", read-only"
                                               : ", read-only, meeting at the first lock")
-                        << method << folders << (kind > 0) << (kind == 2);
+                        << method << folders << (kind > 0) << (kind == 2) << false;
+        for (int method : {0, 1, 2})
+            QTest::addRow("%s, files on a read-only exFAT stick, meeting at the first lock",
+                          names[method])
+                << method << false << true << true << true;
     }
     void twoRunningCopiesNeverTakeBoth()
     {
@@ -1316,10 +1322,26 @@ private slots:
         QFETCH(bool, folders);
         QFETCH(bool, readOnly);
         QFETCH(bool, meetAtFirstLock);
+        QFETCH(bool, stick);
         TempTree tree;
         TrashContents::empty();
-        const QString x = folders ? tree.folder("x") : tree.file("x.bin", "the only bytes");
-        const QString y = folders ? tree.folder("y") : tree.file("y.bin", "the only bytes");
+        std::optional<MountGuard> mounted;
+        QString place = tree.root();
+        if (stick) {
+            place = tree.folder("stick");
+            mounted.emplace(
+                MountGuard::exfat(tree.path("stick.img"), place, 16, "fmask=0222,dmask=0022"));
+            if (!mounted->isMounted())
+                QSKIP(qPrintable(mounted->error()));
+        }
+        const auto made = [&place](const QString& name) {
+            QFile file(place + '/' + name);
+            return file.open(QIODevice::WriteOnly) && file.write("the only bytes") == 14
+                       ? file.fileName()
+                       : QString();
+        };
+        const QString x = folders ? tree.folder("x") : made("x.bin");
+        const QString y = folders ? tree.folder("y") : made("y.bin");
         QStringList files = {x, y};
         if (folders) {
             files = {tree.file("x/f.bin", "the only bytes"),
@@ -1328,9 +1350,11 @@ private slots:
         } else {
             TFileData::instance()->setGroup("K", {x, y});
         }
-        if (readOnly)
-            for (const QString& file : std::as_const(files))
+        for (const QString& file : std::as_const(files)) {
+            if (readOnly && !stick)
                 QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+            QCOMPARE(bool(QFileInfo(file).permissions() & QFile::WriteOwner), !readOnly);
+        }
 
         std::atomic<int> arrived{0};
         std::atomic<int> ended{0};
