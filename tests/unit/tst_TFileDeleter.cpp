@@ -8,6 +8,7 @@
 #include "OtherUser.h"
 #include "QuirkyDisk.h"
 #include "StallingDisk.h"
+#include "StrandedFile.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -185,6 +186,44 @@ QList<LeftAsides::Unreturned> notGivenBack(const QString& folder)
 }
 
 const char killedVariable[] = "TST_DELETER_KILLED_AT";
+const char journalVariable[] = "TST_DELETER_JOURNAL";
+
+void removeForGood(const QString& path)
+{
+    const EntryState before = TFileDeleter::lookAt(path);
+    TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                              TFileDeleter::Expect::RegularFile, nullptr, &before);
+}
+
+QStringList journals()
+{
+    return QDir(AsideJournal::folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Another copy of the program, at work on the tree in TST_DELETER_AT, as TST_DELETER_JOURNAL
+// says:
+//  - "journal lost": strands s/left.txt (or, without TST_DELETER_STRAND, removes warm.txt),
+//    then loses its journal as to another machine's copy that took it for one a copy left,
+//    then is killed right after a.jpg moved aside on its way out.
+int runJournalChild(const QString& mode)
+{
+    const QString root = qEnvironmentVariable("TST_DELETER_AT") + QLatin1Char('/');
+    if (mode != QLatin1String("journal lost"))
+        return 1;
+    const QStringList before = journals();
+    if (qEnvironmentVariableIsSet("TST_DELETER_STRAND")) {
+        if (StrandedFile::make(root + QStringLiteral("s/left.txt")).isEmpty())
+            return 1;
+    } else {
+        removeForGood(root + QStringLiteral("warm.txt"));
+    }
+    for (const QString& name : journals())
+        if (!before.contains(name))
+            QFile::remove(AsideJournal::folder() + QLatin1Char('/') + name);
+    FileOps::setMovedAsideHook([](int, const QByteArray&) { ::raise(SIGKILL); });
+    removeForGood(root + QStringLiteral("a.jpg"));
+    return 3;
+}
 
 // Another copy of the program, killed right after it moved a file aside on its way out: the
 // path in TST_DELETER_KILLED_AT is removed for good, or taken as a part file a killed copy left
@@ -192,18 +231,43 @@ const char killedVariable[] = "TST_DELETER_KILLED_AT";
 int runChild(int argc, char** argv)
 {
     const QString path = qEnvironmentVariable(killedVariable);
-    if (path.isEmpty())
+    const QString journalMode = qEnvironmentVariable(journalVariable);
+    if (path.isEmpty() && journalMode.isEmpty())
         return -1;
     QCoreApplication app(argc, argv);
+    if (!journalMode.isEmpty())
+        return runJournalChild(journalMode);
     FileOps::setMovedAsideHook([](int, const QByteArray&) { ::raise(SIGKILL); });
     if (qEnvironmentVariableIsSet("TST_DELETER_KILLED_PART")) {
         HeldLock::removeIfLeft(QFile::encodeName(path));
         return 2;
     }
-    const EntryState before = TFileDeleter::lookAt(path);
-    TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
-                              TFileDeleter::Expect::RegularFile, nullptr, &before);
+    removeForGood(path);
     return 3;
+}
+
+// Runs runJournalChild in a child process; answers what it printed, or "(failed)".
+QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings = {})
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(journalVariable, mode);
+    environment.insert(QStringLiteral("TST_DELETER_AT"), root);
+    for (const QString& setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                           setting.section(QLatin1Char('='), 1));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        return "(failed)";
+    }
+    const bool killed = mode == QLatin1String("journal lost");
+    if (killed ? child.exitStatus() != QProcess::CrashExit
+               : child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return "(failed)";
+    return child.readAllStandardOutput();
 }
 
 } // namespace
@@ -1853,6 +1917,43 @@ private slots:
         QCOMPARE(notGivenBack(root).size(), 0);
         QCOMPARE(contentsOf(path), nameTaken ? QByteArray("theirs") : QByteArray("checked"));
         QCOMPARE(asideEntries(root), QStringList());
+    }
+
+    // Where locks do not reach from one machine to another (a home shared through FUSE), another
+    // machine's copy may take a running copy's journal for one a copy left, take it over and
+    // remove it. The running copy then writes a new journal, with what it still holds, before
+    // anything more moves aside: the file it is killed in the removal of, and one it stranded
+    // before, are given back.
+    void aJournalThatLostItsNameIsWrittenAgain_data()
+    {
+        QTest::addColumn<bool>("strand");
+        QTest::newRow("a removal after") << false;
+        QTest::newRow("a file stranded before, a removal after") << true;
+    }
+    void aJournalThatLostItsNameIsWrittenAgain()
+    {
+        QFETCH(bool, strand);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        tree.file(QStringLiteral("warm.txt"), "warm");
+        tree.file(QStringLiteral("s/left.txt"), "left");
+
+        QCOMPARE(journalChild(QStringLiteral("journal lost"), root,
+                              strand ? QStringList{QStringLiteral("TST_DELETER_STRAND=1")}
+                                     : QStringList()),
+                 QByteArray());
+        QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
+        QCOMPARE(asideEntries(root).size(), 1);
+        if (strand)
+            QVERIFY(QFile::remove(root + QStringLiteral("/s/left.txt"))); // what took its name
+
+        QCOMPARE(notGivenBack(root).size(), 0);
+        QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
+        QCOMPARE(asideEntries(root), QStringList());
+        if (strand)
+            QCOMPARE(contentsOf(root + QStringLiteral("/s/left.txt")), QByteArray("left+"));
+        QCOMPARE(asideEntries(root + QStringLiteral("/s")), QStringList());
     }
 
     // A camera's or phone's file system removes files but renames none: a removal for good, and

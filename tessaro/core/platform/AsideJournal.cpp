@@ -96,27 +96,6 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-bool openJournal()
-{
-    if (journalFd >= 0)
-        return true;
-    const QString folder = AsideJournal::folder();
-    QDir().mkpath(folder);
-    // Twelve letters: the id is also in private names on shares other machines' copies use.
-    const QByteArray start = QFile::encodeName(folder) + '/' + journalPrefix;
-    QByteArray path = start + randomLetters(idLength - 6) + "XXXXXX";
-    const int fd = HeldLock::create(path);
-    if (fd < 0) {
-        splog_d(QStringLiteral("[AsideJournal]: Cannot make a journal in %1").arg(folder));
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
-    journalFd = fd;
-    journalPath = path;
-    journalId = path.mid(start.size());
-    return true;
-}
-
 QByteArray encoded(const QByteArray& bytes)
 {
     return bytes.toPercentEncoding();
@@ -134,15 +113,91 @@ QByteArray placeLine(char mark, const Place& place)
     return QByteArray(1, mark) + '\t' + place.journal + '\t' + encoded(place.folder) + '\n';
 }
 
-// Writes lines to this copy's journal, and with `flush` waits until the disk has them.
+// The journal open is still the one its path names. Where locks do not reach from one machine
+// to another (a home shared through FUSE), another machine's copy may take it for one a copy
+// left, take it over and remove it; what is written to it then is found by no one.
+bool journalNamed()
+{
+    struct stat held;
+    struct stat named;
+    return ::fstat(journalFd, &held) == 0 && held.st_nlink > 0 &&
+           ::lstat(journalPath.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
+// Set while what this copy holds is in no journal that is named.
+bool carryOver = false;
+
+// Opens a journal of this copy's own where none is open or the one open lost its name; errno
+// set when none could be made.
+bool openJournal()
+{
+    if (journalFd >= 0 && journalNamed())
+        return true;
+    if (journalFd >= 0) {
+        splog_d(QStringLiteral("[AsideJournal]: The journal %1 is no longer there; another copy "
+                               "may have taken it over. A new one is made")
+                    .arg(QFile::decodeName(journalPath)));
+        ::close(journalFd);
+        journalFd = -1;
+        carryOver = true;
+    }
+    const QString folder = AsideJournal::folder();
+    QDir().mkpath(folder);
+    // Twelve letters: the id is also in private names on shares other machines' copies use.
+    const QByteArray start = QFile::encodeName(folder) + '/' + journalPrefix;
+    QByteArray path = start + randomLetters(idLength - 6) + "XXXXXX";
+    const int fd = HeldLock::create(path);
+    if (fd < 0) {
+        const int error = errno;
+        splog_d(QStringLiteral("[AsideJournal]: Cannot make a journal in %1: %2")
+                    .arg(folder, QString::fromLocal8Bit(strerror(error))));
+        errno = error;
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
+    // What this copy still holds goes into the new journal, on the disk before anything more
+    // moves aside: the entries in hand and stranded, and the folders still to be looked through.
+    QByteArray lines;
+    QSet<QByteArray> folders;
+    if (carryOver) {
+        for (const QHash<qint64, Record>* held : {&inHand, &stranded})
+            for (const Record& record : *held) {
+                if (!folders.contains(record.folder))
+                    lines += "F\t" + encoded(record.folder) + '\n';
+                folders.insert(record.folder);
+                lines += added(record);
+            }
+        for (const Place& place : std::as_const(looking))
+            lines += placeLine('L', place);
+    }
+    if (!lines.isEmpty() && (!writeAll(fd, lines) || ::fdatasync(fd) != 0)) {
+        const int error = errno;
+        splog_d(QStringLiteral("[AsideJournal]: Cannot write the journal %1: %2")
+                    .arg(QFile::decodeName(path), QString::fromLocal8Bit(strerror(error))));
+        ::unlink(path.constData());
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    carryOver = false;
+    foldersRecorded = folders;
+    journalFd = fd;
+    journalPath = path;
+    journalId = path.mid(start.size());
+    return true;
+}
+
+// Writes lines to this copy's journal, open, and with `flush` waits until the disk has them;
+// errno set when it could not.
 bool writeLocked(const QByteArray& lines, bool flush)
 {
-    if (!openJournal())
-        return false;
     if (writeAll(journalFd, lines) && (!flush || ::fdatasync(journalFd) == 0))
         return true;
+    const int error = errno;
     splog_d(QStringLiteral("[AsideJournal]: Cannot write the journal %1: %2")
-                .arg(QFile::decodeName(journalPath), QString::fromLocal8Bit(strerror(errno))));
+                .arg(QFile::decodeName(journalPath), QString::fromLocal8Bit(strerror(error))));
+    errno = error;
     return false;
 }
 
@@ -156,7 +211,7 @@ bool strandLocked(QList<Record> records, const QByteArray& alsoWritten = {})
     }
     if (lines.isEmpty())
         return true;
-    if (!writeLocked(lines, true))
+    if (!openJournal() || !writeLocked(lines, true))
         return false;
     for (const Record& record : std::as_const(records))
         stranded.insert(record.ticket, record);
