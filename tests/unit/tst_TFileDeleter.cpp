@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -178,7 +179,7 @@ QStringList asideEntries(const QString& folder)
 // files of theirs aside meanwhile.
 QList<LeftAsides::Unreturned> notGivenBack(const QString& folder)
 {
-    QList<LeftAsides::Unreturned> left = LeftAsides::giveBack();
+    QList<LeftAsides::Unreturned> left = LeftAsides::giveBack().files;
     left.removeIf([&folder](const LeftAsides::Unreturned& one) {
         return !one.keptAs.startsWith(folder + QLatin1Char('/'));
     });
@@ -202,12 +203,17 @@ QStringList journals()
 
 // Another copy of the program, at work on the tree in TST_DELETER_AT, as TST_DELETER_JOURNAL
 // says:
+//  - "give back": gives back what copies that ended left, and prints what it tells the user;
 //  - "journal lost": strands s/left.txt (or, without TST_DELETER_STRAND, removes warm.txt),
 //    then loses its journal as to another machine's copy that took it for one a copy left,
 //    then is killed right after a.jpg moved aside on its way out.
 int runJournalChild(const QString& mode)
 {
     const QString root = qEnvironmentVariable("TST_DELETER_AT") + QLatin1Char('/');
+    if (mode == QLatin1String("give back")) {
+        const QByteArray told = LeftAsides::text(LeftAsides::giveBack()).toUtf8();
+        return ::write(STDOUT_FILENO, told.constData(), size_t(told.size())) == told.size() ? 0 : 1;
+    }
     if (mode != QLatin1String("journal lost"))
         return 1;
     const QStringList before = journals();
@@ -269,6 +275,33 @@ QByteArray journalChild(const QString& mode, const QString& root, const QStringL
         return "(failed)";
     return child.readAllStandardOutput();
 }
+
+// A journal as a copy that ended left it, in the journals' folder: the id its private names
+// begin with, and its lines.
+struct LeftJournal
+{
+    LeftJournal(const QByteArray& id, const QByteArray& lines, const QString& in = {})
+        : path((in.isEmpty() ? AsideJournal::folder() : in) + QStringLiteral("/journal-") +
+               QString::fromLatin1(id))
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(lines);
+    }
+    ~LeftJournal() { QFile::remove(path); }
+    LeftJournal(const LeftJournal&) = delete;
+    LeftJournal& operator=(const LeftJournal&) = delete;
+
+    // The record of a file of `folder` moved aside to `aside`.
+    static QByteArray line(const QString& folder, const QByteArray& name, const QByteArray& aside)
+    {
+        const QByteArray at = QFile::encodeName(folder).toPercentEncoding();
+        return "F\t" + at + "\n+\t1\tuser\t" + at + '\t' + name + '\t' + aside + '\n';
+    }
+
+    QString path;
+};
 
 } // namespace
 
@@ -1907,7 +1940,7 @@ private slots:
             QCOMPARE(left.size(), 1);
             QCOMPARE(left.first().path, path);
             QCOMPARE(left.first().keptAs, result.keptAs);
-            QVERIFY(LeftAsides::text(left).contains(result.keptAs));
+            QVERIFY(LeftAsides::text({left, {}}).contains(result.keptAs));
             QCOMPARE(contentsOf(path), QByteArray("again"));
             QVERIFY(QFile::remove(path));
         } else {
@@ -1917,6 +1950,55 @@ private slots:
         QCOMPARE(notGivenBack(root).size(), 0);
         QCOMPARE(contentsOf(path), nameTaken ? QByteArray("theirs") : QByteArray("checked"));
         QCOMPARE(asideEntries(root), QStringList());
+    }
+
+    // A journal a copy left that belongs to another user (a run with sudo that kept the home),
+    // or that is a link, is not trusted to act on: what it names stays where it is and is told,
+    // with where it lies. One that cannot be read is told itself.
+    void aJournalNotActedOnIsTold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another user's") << QStringLiteral("another user's");
+        QTest::newRow("a link") << QStringLiteral("a link");
+        QTest::newRow("a link to nothing") << QStringLiteral("a link to nothing");
+    }
+    void aJournalNotActedOnIsTold()
+    {
+        QFETCH(QString, kind);
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        const QByteArray id = "untrustedABC";
+        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        const QString keptAs = tree.file(QStringLiteral("photos/") + aside, "checked");
+        const QString at = AsideJournal::folder() + QStringLiteral("/journal-") + id;
+        const LeftJournal journal(id, LeftJournal::line(root, "a.jpg", aside),
+                                  kind == QLatin1String("another user's")
+                                      ? QString()
+                                      : tree.folder(QStringLiteral("elsewhere")));
+        const auto removeLink = qScopeGuard([&at] { QFile::remove(at); });
+        OtherUser others;
+        if (kind == QLatin1String("another user's")) {
+            if (!others.give({at}))
+                QSKIP(qPrintable(others.error()));
+        } else {
+            QVERIFY(QFile::link(kind == QLatin1String("a link") ? journal.path
+                                                                : tree.path(QStringLiteral("none")),
+                                at));
+        }
+        const QString before = describe(at);
+        const QString told = LeftAsides::text(LeftAsides::giveBack());
+
+        QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
+        QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
+        QCOMPARE(describe(at), before);
+        QCOMPARE(contentsOf(journal.path), LeftJournal::line(root, "a.jpg", aside));
+        QVERIFY2(told.contains(at), qPrintable(told));
+        if (kind == QLatin1String("a link to nothing"))
+            QVERIFY2(told.contains(QStringLiteral(".tessaro-removing-untrustedABC-")),
+                     qPrintable(told));
+        else
+            QVERIFY2(told.contains(keptAs) && told.contains(root + QStringLiteral("/a.jpg")),
+                     qPrintable(told));
     }
 
     // Where locks do not reach from one machine to another (a home shared through FUSE), another
@@ -1954,6 +2036,67 @@ private slots:
         if (strand)
             QCOMPARE(contentsOf(root + QStringLiteral("/s/left.txt")), QByteArray("left+"));
         QCOMPARE(asideEntries(root + QStringLiteral("/s")), QStringList());
+    }
+
+    // A journal a copy left that cannot be taken over now, with no room for the copy's own
+    // journal or its data folder read-only, stays on the disk with its records, and the user is
+    // told what it names and where; once there is room, or the folder is writable again, its
+    // file is given back.
+    void aJournalThatCannotBeTakenOverStays_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("no room") << true;
+        QTest::newRow("a read-only data folder") << false;
+    }
+    void aJournalThatCannotBeTakenOverStays()
+    {
+        QFETCH(bool, full);
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        const QByteArray id = "deadABCDEFGH";
+        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        const QString keptAs = tree.file(QStringLiteral("photos/") + aside, "checked");
+        // The other copy's own data folder.
+        const QString config = canonical(tree.folder(QStringLiteral("config")));
+        const QStringList settings{QStringLiteral("XDG_CONFIG_HOME=") + config};
+        const QString journals =
+            config + QLatin1Char('/') +
+            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                .relativeFilePath(AsideJournal::folder());
+        std::optional<MountGuard> room;
+        if (full) {
+            room.emplace(MountGuard::tmpfs(config));
+            if (!room->isMounted())
+                QSKIP(qPrintable(room->error()));
+        }
+        const LeftJournal journal(id, LeftJournal::line(root, "a.jpg", aside), journals);
+        const QString before = describe(journal.path);
+        const QString filler = config + QStringLiteral("/filler");
+        {
+            std::optional<MountGuard> readOnly;
+            if (full) {
+                QFile fill(filler);
+                QVERIFY(fill.open(QIODevice::WriteOnly));
+                fill.write(QByteArray(8 << 20, 'x'));
+                QVERIFY(fill.write("x") < 0 || !fill.flush());
+            } else {
+                readOnly.emplace(MountGuard::bind(config, config, true));
+                if (!readOnly->isMounted() || !readOnly->error().isEmpty())
+                    QSKIP(qPrintable(readOnly->error()));
+            }
+            const QString told =
+                QString::fromUtf8(journalChild(QStringLiteral("give back"), root, settings));
+            QVERIFY2(told.contains(journal.path) && told.contains(keptAs), qPrintable(told));
+            QCOMPARE(describe(journal.path), before);
+            QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
+            QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
+        }
+        QFile::remove(filler);
+
+        QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
+        QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
+        QCOMPARE(asideEntries(root), QStringList());
+        QVERIFY(!QFileInfo::exists(journal.path));
     }
 
     // A camera's or phone's file system removes files but renames none: a removal for good, and

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -324,50 +325,133 @@ QSet<Place> lookThrough(const QSet<Place>& places, const QList<Record>& known,
     return left;
 }
 
-// Takes over what a journal that a copy left when it ended records, then removes the journal.
-// Nothing happens while another running copy holds it.
-void adopt(const QByteArray& path)
+// What records name that still lies under a private name, the program's own files left out: what
+// is told of a journal this copy does not take over.
+QList<Record> stillAside(const QList<Record>& records)
 {
-    QByteArray name;
-    const int folderFd = LongPath::openParent(path, &name);
-    if (folderFd < 0)
-        return;
-    const int fd =
-        ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    const bool left = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    // Taken over in part, it would go with the rest of its records: it stays as it is.
-    if (left && st.st_size > AsideJournal::maxJournalBytes) {
-        splog_d(QStringLiteral("[AsideJournal]: Left the journal %1 as it is: it is too long to "
-                               "be read")
-                    .arg(QFile::decodeName(path)));
-    } else if (left) {
-        QByteArray text(int(st.st_size), Qt::Uninitialized);
-        const ssize_t got = ::pread(fd, text.data(), size_t(text.size()), 0);
-        text.truncate(std::max<ssize_t>(got, 0));
-        Journal journal =
-            readJournal(text, name.mid(int(sizeof journalPrefix) - 1), QFile::decodeName(path));
-        // Looked through without the lock: a folder on a share may take long to answer.
-        const QSet<Place> later = lookThrough(journal.places, {}, &journal.records);
-        bool kept = got >= 0;
-        if (kept) {
-            const QMutexLocker locker(&mutex);
-            QByteArray lines;
-            for (const Place& place : later)
-                lines += placeLine('L', place);
-            kept = strandLocked(journal.records, lines);
-            if (kept)
-                looking.unite(later);
-        }
-        // Gone only once what it records is this copy's.
-        if (kept)
-            FileOps::removeOpenFile(
-                folderFd, name, fd, [](int) { return true; }, nullptr, true);
+    QList<Record> lying;
+    for (const Record& record : records) {
+        struct stat st;
+        if (!record.ownFile && (LongPath::lstat(record.folder + '/' + record.aside, &st) == 0 ||
+                                (errno != ENOENT && errno != ENOTDIR)))
+            lying.append(record);
     }
-    if (fd >= 0)
-        ::close(fd);
-    ::close(folderFd);
+    return lying;
+}
+
+// Reads a regular file of `size` bytes whole; false with errno set.
+bool readWhole(int fd, qint64 size, QByteArray* text)
+{
+    text->resize(size);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, text->data() + done, size_t(size - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    text->truncate(done);
+    return true;
+}
+
+// Takes over what the journal `name` that a copy left when it ended records, then removes the
+// journal. Nothing happens while another running copy holds it. A journal that cannot be taken
+// over stays as it is and is added to `untaken`.
+void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
+           QList<AsideJournal::Untaken>* untaken)
+{
+    using Why = AsideJournal::Untaken::Why;
+    AsideJournal::Untaken told;
+    told.path = path;
+    told.id = name.mid(int(sizeof journalPrefix) - 1);
+    const auto tell = [&](Why why, int error) {
+        told.why = why;
+        told.error = error;
+        static const char* const words[] = {"another user's", "a link",   "unreadable",
+                                            "not a file",     "too long", "not taken over"};
+        splog_d(QStringLiteral("[AsideJournal]: Left the journal %1 as it is, %2%3; %4 entries it "
+                               "names lie aside")
+                    .arg(QFile::decodeName(path), QLatin1String(words[int(why)]),
+                         error ? QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error))
+                               : QString(),
+                         QString::number(told.records.size())));
+        if (untaken)
+            untaken->append(told);
+    };
+    struct stat named;
+    if (::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Gone: another copy took it over meanwhile.
+        if (errno != ENOENT)
+            tell(Why::Unreadable, errno);
+        return;
+    }
+    // A link is followed only to tell what it names; nothing waits on a pipe or a device.
+    const bool link = S_ISLNK(named.st_mode);
+    const int fd = ::openat(folderFd, name.constData(),
+                            O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        if (link || errno != ENOENT)
+            tell(Why::Unreadable, errno);
+        return;
+    }
+    const auto closeJournal = qScopeGuard([fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        tell(Why::Unreadable, errno);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        tell(Why::NotAFile, 0);
+        return;
+    }
+    // One a running copy holds is that copy's: nothing of it is told or done.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return;
+    // Taken over in part, it would go with the rest of its records: it stays as it is.
+    if (st.st_size > AsideJournal::maxJournalBytes) {
+        tell(Why::TooLong, 0);
+        return;
+    }
+    QByteArray text;
+    if (!readWhole(fd, st.st_size, &text)) {
+        tell(Why::Unreadable, errno);
+        return;
+    }
+    Journal journal = readJournal(text, told.id, QFile::decodeName(path));
+    // Looked through without the lock: a folder on a share may take long to answer.
+    const QSet<Place> later = lookThrough(journal.places, {}, &journal.records);
+    // Another user's journal (a run with sudo that kept the home) or a link may name anything,
+    // and this copy could not remove it: what it names is told, and nothing is acted on.
+    if (link || st.st_uid != ::geteuid()) {
+        told.records = stillAside(journal.records);
+        if (!told.records.isEmpty())
+            tell(link ? Why::Link : Why::AnotherUsers, 0);
+        return;
+    }
+    bool kept = false;
+    int error = 0;
+    {
+        const QMutexLocker locker(&mutex);
+        QByteArray lines;
+        for (const Place& place : later)
+            lines += placeLine('L', place);
+        kept = strandLocked(journal.records, lines);
+        error = errno;
+        if (kept)
+            looking.unite(later);
+    }
+    // Gone only once what it records is this copy's.
+    if (kept) {
+        FileOps::removeOpenFile(
+            folderFd, name, fd, [](int) { return true; }, nullptr, true);
+    } else {
+        told.records = stillAside(journal.records);
+        tell(Why::NotTakenOver, error);
+    }
 }
 
 } // namespace
@@ -392,6 +476,11 @@ QByteArray AsideJournal::asideName(const QByteArray& journal, const QByteArray& 
 {
     const QByteArray start = removingPrefix + journal + (ownFile ? '~' : '-') + random;
     return start.size() + 1 + name.size() <= longestName ? start + '-' + name : start;
+}
+
+QByteArray AsideJournal::asidePrefix(const QByteArray& journal)
+{
+    return removingPrefix + journal + '-';
 }
 
 bool AsideJournal::readAside(const QByteArray& aside, const QByteArray& journal, QByteArray* name,
@@ -460,20 +549,32 @@ QString AsideJournal::strand(qint64 ticket)
     return record.asidePath();
 }
 
-QList<AsideJournal::Record> AsideJournal::waiting()
+QList<AsideJournal::Record> AsideJournal::waiting(QList<Untaken>* untaken)
 {
     QByteArray own;
     {
         const QMutexLocker locker(&mutex);
         own = journalPath;
     }
-    const QDir dir(folder());
-    const QStringList names = dir.entryList({QString::fromLatin1(journalPrefix) + QLatin1Char('*')},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        if (path != own)
-            adopt(path);
+    const QByteArray journals = QFile::encodeName(folder());
+    const int folderFd = LongPath::open(journals, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = folderFd >= 0 ? ::fdopendir(folderFd) : nullptr;
+    if (dir) {
+        QList<QByteArray> names;
+        while (const dirent* entry = ::readdir(dir))
+            if (QByteArray name(entry->d_name); name.startsWith(journalPrefix))
+                names.append(name);
+        for (const QByteArray& name : std::as_const(names))
+            if (const QByteArray path = journals + '/' + name; path != own)
+                adopt(folderFd, name, path, untaken);
+        ::closedir(dir);
+    } else {
+        const int error = errno;
+        if (folderFd >= 0)
+            ::close(folderFd);
+        // None is made before the first entry moves aside.
+        if (error != ENOENT && untaken)
+            untaken->append({journals, {}, Untaken::Why::Unreadable, error, {}});
     }
     // Folders left journals named that could not be looked through before.
     QSet<Place> places;
