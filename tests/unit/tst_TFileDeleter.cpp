@@ -204,6 +204,7 @@ QStringList journals()
 // Another copy of the program, at work on the tree in TST_DELETER_AT, as TST_DELETER_JOURNAL
 // says:
 //  - "give back": gives back what copies that ended left, and prints what it tells the user;
+//  - "strand, then many": strands s/left.txt, then removes r/0 to r/799, and ends;
 //  - "journal lost": strands s/left.txt (or, without TST_DELETER_STRAND, removes warm.txt),
 //    then loses its journal as to another machine's copy that took it for one a copy left,
 //    then is killed right after a.jpg moved aside on its way out.
@@ -214,14 +215,18 @@ int runJournalChild(const QString& mode)
         const QByteArray told = LeftAsides::text(LeftAsides::giveBack()).toUtf8();
         return ::write(STDOUT_FILENO, told.constData(), size_t(told.size())) == told.size() ? 0 : 1;
     }
-    if (mode != QLatin1String("journal lost"))
-        return 1;
     const QStringList before = journals();
-    if (qEnvironmentVariableIsSet("TST_DELETER_STRAND")) {
+    if (mode == QLatin1String("strand, then many") ||
+        qEnvironmentVariableIsSet("TST_DELETER_STRAND")) {
         if (StrandedFile::make(root + QStringLiteral("s/left.txt")).isEmpty())
             return 1;
     } else {
         removeForGood(root + QStringLiteral("warm.txt"));
+    }
+    if (mode == QLatin1String("strand, then many")) {
+        for (int i = 0; i < 800; ++i)
+            removeForGood(root + QStringLiteral("r/%1").arg(i));
+        return 0;
     }
     for (const QString& name : journals())
         if (!before.contains(name))
@@ -1999,6 +2004,56 @@ private slots:
         else
             QVERIFY2(told.contains(keptAs) && told.contains(root + QStringLiteral("/a.jpg")),
                      qPrintable(told));
+    }
+
+    // A journal that another running copy holds is that copy's: the journal and its files stay
+    // as they are, and nothing is told. Once that copy lets go, its file is given back.
+    void aJournalARunningCopyHoldsStays()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        const QByteArray id = "heldABCDEFGH";
+        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        const QString keptAs = tree.file(QString::fromLatin1(aside), "checked");
+        const LeftJournal journal(id, LeftJournal::line(root, "a.jpg", aside));
+        const QString before = describe(journal.path);
+        {
+            // An open of its own, as the running copy's.
+            const int held =
+                ::open(QFile::encodeName(journal.path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0);
+            const auto letGo = qScopeGuard([held] { ::close(held); });
+            QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+            const QString told = LeftAsides::text(LeftAsides::giveBack());
+            QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
+            QCOMPARE(describe(journal.path), before);
+            QVERIFY2(!told.contains(keptAs) && !told.contains(journal.path), qPrintable(told));
+        }
+        QCOMPARE(notGivenBack(root).size(), 0);
+        QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
+        QCOMPARE(asideEntries(root), QStringList());
+        QVERIFY(!QFileInfo::exists(journal.path));
+    }
+
+    // A journal with nothing waiting starts again once it is long, never while a file stays
+    // aside: a copy that strands a file, then removes 800 others in another folder and ends,
+    // leaves the stranded file for the next start to give back.
+    void aStrandedFileOutlivesManyRemovals()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("s/left.txt"), "left");
+        for (int i = 0; i < 800; ++i)
+            tree.file(QStringLiteral("r/%1").arg(i), "x");
+
+        QCOMPARE(journalChild(QStringLiteral("strand, then many"), root), QByteArray());
+        QVERIFY(QDir(root + QStringLiteral("/r")).isEmpty());
+        QCOMPARE(asideEntries(root + QStringLiteral("/s")).size(), 1);
+        QVERIFY(QFile::remove(root + QStringLiteral("/s/left.txt"))); // what took its name
+
+        QCOMPARE(notGivenBack(root).size(), 0);
+        QCOMPARE(contentsOf(root + QStringLiteral("/s/left.txt")), QByteArray("left+"));
+        QCOMPARE(asideEntries(root + QStringLiteral("/s")), QStringList());
     }
 
     // Where locks do not reach from one machine to another (a home shared through FUSE), another
