@@ -204,6 +204,7 @@ QStringList journals()
 // Another copy of the program, at work on the tree in TST_DELETER_AT, as TST_DELETER_JOURNAL
 // says:
 //  - "give back": gives back what copies that ended left, and prints what it tells the user;
+//  - "remove": removes warm.txt, and ends;
 //  - "strand, then many": strands s/left.txt, then removes r/0 to r/799, and ends;
 //  - "journal lost": strands s/left.txt (or, without TST_DELETER_STRAND, removes warm.txt),
 //    then loses its journal as to another machine's copy that took it for one a copy left,
@@ -214,6 +215,10 @@ int runJournalChild(const QString& mode)
     if (mode == QLatin1String("give back")) {
         const QByteArray told = LeftAsides::text(LeftAsides::giveBack()).toUtf8();
         return ::write(STDOUT_FILENO, told.constData(), size_t(told.size())) == told.size() ? 0 : 1;
+    }
+    if (mode == QLatin1String("remove")) {
+        removeForGood(root + QStringLiteral("warm.txt"));
+        return 0;
     }
     const QStringList before = journals();
     if (mode == QLatin1String("strand, then many") ||
@@ -2054,6 +2059,20 @@ private slots:
         QCOMPARE(notGivenBack(root).size(), 0);
         QCOMPARE(contentsOf(root + QStringLiteral("/s/left.txt")), QByteArray("left+"));
         QCOMPARE(asideEntries(root + QStringLiteral("/s")), QStringList());
+    }
+
+    // A copy that ends with nothing waiting leaves no journal, which the next start would take for
+    // one that may name files aside (and tell of at every start, were it another user's that
+    // cannot be read).
+    void aCopyThatEndsLeavesNoJournal()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("warm.txt"), "warm");
+        const QStringList before = journals();
+        QCOMPARE(journalChild(QStringLiteral("remove"), root), QByteArray());
+        QCOMPARE(describe(root + QStringLiteral("/warm.txt")), QStringLiteral("missing"));
+        QCOMPARE(journals(), before);
     }
 
     // Where locks do not reach from one machine to another (a home shared through FUSE), another

@@ -129,6 +129,22 @@ bool journalNamed()
 // Set while what this copy holds is in no journal that is named.
 bool carryOver = false;
 
+// A copy that ends with nothing waiting leaves no journal: a journal left is one that may name
+// entries aside, and one of another user's that cannot be read is told at every start.
+struct EndOfRun
+{
+    ~EndOfRun()
+    {
+        const QMutexLocker locker(&mutex);
+        if (journalFd < 0 || !inHand.isEmpty() || !stranded.isEmpty() || !looking.isEmpty())
+            return;
+        if (journalNamed())
+            ::unlink(journalPath.constData());
+        ::close(journalFd);
+        journalFd = -1;
+    }
+} endOfRun;
+
 // Opens a journal of this copy's own where none is open or the one open lost its name; errno
 // set when none could be made.
 bool openJournal()
