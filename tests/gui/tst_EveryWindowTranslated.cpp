@@ -7,10 +7,12 @@
 #include "KXUpdateInfoWndCtrWin.h"
 #include "LKPreferencesDialog.h"
 #include "LanguageTable.h"
+#include "LeftAsides.h"
 #include "MainWindow.h"
 #include "ResultForm.h"
 #include "ResultWindowProbe.h"
 #include "SelectedTotals.h"
+#include "SystemErrorText.h"
 #include "TDialogs.h"
 #include "TFileData.h"
 #include "TUtils.h"
@@ -135,6 +137,31 @@ private:
         window->setResultsButtonMode(MainWindow::ModeNoResults);
     }
 
+    // What the start tells of files left aside: files that could not be put back, each kind of
+    // record that was not acted on in a box of its own, so that each says its own words, and a
+    // record with the files it names.
+    static QList<LeftAsides::Left> everyKindLeftAside()
+    {
+        using Why = AsideJournal::Untaken::Why;
+        const QByteArray journal = "/home/me/.config/journal-abcdefABCDEF";
+        QList<LeftAsides::Left> kinds{{{{QStringLiteral("/home/me/Pictures/beach.jpg"),
+                                         QStringLiteral("/home/me/Pictures/.tessaro-removing-x-b"),
+                                         SystemErrorText::reason(EROFS)}},
+                                       {}}};
+        for (const Why why : {Why::AnotherUsers, Why::Link, Why::Unreadable, Why::NotAFile,
+                              Why::TooLong, Why::NotTakenOver})
+            kinds.append({{}, {{journal, "abcdefABCDEF", why, EACCES, {}}}});
+        kinds.append({{}, {{"/home/me/.config", {}, Why::Unreadable, EIO, {}}}});
+        kinds.append({{},
+                      {{journal,
+                        "abcdefABCDEF",
+                        Why::NotTakenOver,
+                        ENOSPC,
+                        {{"/home/me/Pictures", "sunset.jpg",
+                          ".tessaro-removing-abcdefABCDEF-12345678-sunset.jpg"}}}}});
+        return kinds;
+    }
+
     // Every window in the language now chosen, each in the state that shows most of its texts;
     // first the main window as it was when the language changed.
     Walk walkAll()
@@ -204,6 +231,12 @@ private:
             QMessageBox failure(QMessageBox::Warning, QStringLiteral("Tessaro"),
                                 QStringLiteral("Tessaro"), QMessageBox::Ok);
             look(walk, QStringLiteral("failure"), &failure);
+            int shown = 0;
+            for (const LeftAsides::Left& kind : everyKindLeftAside()) {
+                QMessageBox notPutBack(QMessageBox::Warning, LeftAsides::title(),
+                                       LeftAsides::text(kind), QMessageBox::Ok);
+                look(walk, QStringLiteral("files not put back %1").arg(++shown), &notPutBack);
+            }
         }
         lookAtFileDialog(walk);
 

@@ -1,5 +1,6 @@
 #include "AbnormalExitNotice.h"
 #include "AppGlobals.h"
+#include "AsideJournal.h"
 #include "DeletionMarker.h"
 #include "DialogScript.h"
 #include "FakeHttpServer.h"
@@ -8,6 +9,7 @@
 #include "LeftAsides.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
+#include "OtherUser.h"
 #include "ServiceSettings.h"
 #include "Startup.h"
 #include "StrandedFile.h"
@@ -388,20 +390,48 @@ private slots:
         QCOMPARE(LKPreferences::instance(), nullptr);
     }
 
-    // A file an earlier run left under a hidden name and could not give back is told about at
+    // A file an earlier run left under a hidden name and could not give back, or one that a
+    // record of another user's names (a run with sudo that kept the home), is told about at
     // start, with where it lies.
+    void aFileLeftAsideIsToldAtStart_data()
+    {
+        QTest::addColumn<bool>("anotherUsers");
+        QTest::newRow("not put back") << false;
+        QTest::newRow("named by another user's record") << true;
+    }
     void aFileLeftAsideIsToldAtStart()
     {
+        QFETCH(bool, anotherUsers);
         server.setResponse("POST", "/mp/collect", answer(200));
         ServiceSettings::setCurrent(services());
         TempTree tree;
         const QString left = tree.file("left.txt", "left");
-        const QString keptAs = StrandedFile::make(left);
-        QVERIFY(!keptAs.isEmpty());
+        const QByteArray id = "anotherUser1";
+        const QString record = AsideJournal::folder() + QStringLiteral("/journal-") + id;
+        OtherUser others;
         const auto giveBack = qScopeGuard([&] {
             QFile::remove(left);
+            QFile::remove(record);
             LeftAsides::giveBack();
         });
+        QString keptAs;
+        if (anotherUsers) {
+            const QByteArray aside = AsideJournal::asideName(id, "12345678", "left.txt", false);
+            keptAs = tree.path(QString::fromLatin1(aside));
+            QVERIFY(QFile::rename(left, keptAs));
+            const QByteArray folder = QFile::encodeName(tree.root()).toPercentEncoding();
+            QVERIFY(QDir().mkpath(AsideJournal::folder()));
+            QFile journal(record);
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write("F\t" + folder + "\n+\t1\tuser\t" + folder + "\tleft.txt\t" + aside +
+                          '\n');
+            journal.close();
+            if (!others.give({record}))
+                QSKIP(qPrintable(others.error()));
+        } else {
+            keptAs = StrandedFile::make(left);
+        }
+        QVERIFY(!keptAs.isEmpty());
         DialogScript script;
         {
             MainWindow window({QStringLiteral("tessaro")});

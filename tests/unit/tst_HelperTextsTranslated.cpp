@@ -71,12 +71,57 @@ private slots:
             << CopyLocks().holdGoing(pipe)
             << pipe + " konnte nicht geöffnet werden (" + SystemErrorText::reason(EINVAL) + ")";
         QTest::newRow("not given back")
-            << LeftAsides::text({{"/d/a.txt", "/d/.tessaro-removing-x", "r"}})
+            << LeftAsides::text({{{"/d/a.txt", "/d/.tessaro-removing-x", "r"}}, {}})
             << "Diese Datei war im Begriff, entfernt zu werden, als das Programm endete oder ihr "
                "Laufwerk getrennt wurde, und konnte noch nicht unter ihrem Namen zurückgelegt "
                "werden. Sie ist weiterhin vorhanden, unter einem verborgenen Namen; das Programm "
                "versucht es beim nächsten Start und vor dem nächsten Löschen erneut.\n\n/d/a.txt\n"
                "liegt unter /d/.tessaro-removing-x (r)";
+        using Why = AsideJournal::Untaken::Why;
+        const QList<AsideJournal::Record> named{{"/d", "a.txt", ".tessaro-removing-x-1-a.txt"}};
+        const auto record = [&named](Why why, int error = 0) {
+            return LeftAsides::text({{}, {{"/c/journal-x", "x", why, error, named}}});
+        };
+        const QString listed = "\n\n/d/a.txt\nliegt unter /d/.tessaro-removing-x-1-a.txt";
+        QTest::newRow("record of another user's")
+            << record(Why::AnotherUsers)
+            << "Die Aufzeichnung /c/journal-x, die Dateien auflistet, die im Begriff waren, "
+               "entfernt zu werden, gehört einem anderen Benutzer (etwa weil das Programm mit sudo "
+               "lief); das Programm handelt daher nicht danach. Jede darin genannte Datei bleibt "
+               "unter einem verborgenen Namen, bis das Programm wieder als dieser Benutzer läuft." +
+                   listed;
+        QTest::newRow("record that is a link")
+            << record(Why::Link)
+            << "Die Aufzeichnung /c/journal-x, die Dateien auflistet, die im Begriff waren, "
+               "entfernt zu werden, ist ein symbolischer Link; das Programm handelt daher nicht "
+               "danach. Jede darin genannte Datei bleibt unter einem verborgenen Namen, bis sie "
+               "von Hand umbenannt wird." +
+                   listed;
+        const QString unread = "Die Aufzeichnung /c/journal-x, die Dateien auflistet, die im "
+                               "Begriff waren, entfernt zu werden, konnte nicht gelesen werden "
+                               "(%1); das Programm handelt daher nicht danach. Jede darin genannte "
+                               "Datei liegt unter einem verborgenen Namen, der mit "
+                               ".tessaro-removing-x- beginnt." +
+                               listed;
+        QTest::newRow("record unreadable")
+            << record(Why::Unreadable, EACCES) << unread.arg("Zugriff verweigert");
+        QTest::newRow("record no file")
+            << record(Why::NotAFile) << unread.arg("sie ist keine normale Datei");
+        QTest::newRow("record too long")
+            << record(Why::TooLong) << unread.arg("sie ist größer als 16 MB");
+        QTest::newRow("folder of records unreadable")
+            << LeftAsides::text({{}, {{"/c", {}, Why::Unreadable, EACCES, {}}}})
+            << "Der Ordner /c, der die Aufzeichnungen über Dateien enthält, die im Begriff waren, "
+               "entfernt zu werden, konnte nicht gelesen werden (Zugriff verweigert); daher wurde "
+               "keine unter einem verborgenen Namen verbliebene Datei zurückgelegt.";
+        QTest::newRow("record not taken over")
+            << record(Why::NotTakenOver, EROFS)
+            << "Die Aufzeichnung /c/journal-x, die Dateien auflistet, die im Begriff waren, "
+               "entfernt zu werden, konnte nicht verarbeitet werden (das Dateisystem ist "
+               "schreibgeschützt), daher wurde noch nichts davon zurückgelegt; das Programm "
+               "versucht es beim nächsten Start und vor dem nächsten Löschen erneut. Jede darin "
+               "genannte Datei bleibt bis dahin unter einem verborgenen Namen." +
+                   listed;
         QTest::newRow("kept: gone")
             << DeletionCheck::reasonToKeep("k", tree.path("gone.txt"), {}, {}, {})
             << "die Datei ist nicht mehr vorhanden";

@@ -574,8 +574,8 @@ private slots:
         QVERIFY(!MountTable::points().contains(point));
     }
 
-    // A journal a copy left that is too long to be read whole stays on the disk: taken over in
-    // part, the records past the bound would go with it.
+    // A journal a copy left that is too long to be read whole stays on the disk, and is told:
+    // taken over in part, the records past the bound would go with it.
     void aJournalTooLongToReadStays()
     {
         QVERIFY(QDir().mkpath(AsideJournal::folder()));
@@ -590,8 +590,12 @@ private slots:
             QCOMPARE(journal.write(settled + last), settled.size() + last.size());
         }
 
-        AsideJournal::waiting();
+        QList<AsideJournal::Untaken> untaken;
+        AsideJournal::waiting(&untaken);
         QCOMPARE(QFileInfo(path).size(), settled.size() + last.size());
+        QCOMPARE(untaken.size(), 1);
+        QCOMPARE(untaken.first().path, QFile::encodeName(path));
+        QCOMPARE(untaken.first().why, AsideJournal::Untaken::Why::TooLong);
     }
 
     void parseMeminfo_data()

@@ -9,6 +9,7 @@
 #include "QuirkyDisk.h"
 #include "ResultForm.h"
 #include "StallingDisk.h"
+#include "StrandedFile.h"
 #include "SystemErrorText.h"
 #include "TFileDeleter.h"
 #include "TempTree.h"
@@ -19,6 +20,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -179,7 +181,7 @@ QStringList asideEntries(const QString& folder)
 // files of theirs aside meanwhile.
 QList<LeftAsides::Unreturned> notGivenBack(const QString& folder)
 {
-    QList<LeftAsides::Unreturned> left = LeftAsides::giveBack();
+    QList<LeftAsides::Unreturned> left = LeftAsides::giveBack().files;
     left.removeIf([&folder](const LeftAsides::Unreturned& one) {
         return !one.keptAs.startsWith(folder + QLatin1Char('/'));
     });
@@ -187,6 +189,59 @@ QList<LeftAsides::Unreturned> notGivenBack(const QString& folder)
 }
 
 const char killedVariable[] = "TST_DELETER_KILLED_AT";
+const char journalVariable[] = "TST_DELETER_JOURNAL";
+
+void removeForGood(const QString& path)
+{
+    const EntryState before = TFileDeleter::lookAt(path);
+    TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                              TFileDeleter::Expect::RegularFile, nullptr, &before);
+}
+
+QStringList journals()
+{
+    return QDir(AsideJournal::folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Another copy of the program, at work on the tree in TST_DELETER_AT, as TST_DELETER_JOURNAL
+// says:
+//  - "give back": gives back what copies that ended left, and prints what it tells the user;
+//  - "remove": removes warm.txt, and ends;
+//  - "strand, then many": strands s/left.txt, then removes r/0 to r/799, and ends;
+//  - "journal lost": strands s/left.txt (or, without TST_DELETER_STRAND, removes warm.txt),
+//    then loses its journal as to another machine's copy that took it for one a copy left,
+//    then is killed right after a.jpg moved aside on its way out.
+int runJournalChild(const QString& mode)
+{
+    const QString root = qEnvironmentVariable("TST_DELETER_AT") + QLatin1Char('/');
+    if (mode == QLatin1String("give back")) {
+        const QByteArray told = LeftAsides::text(LeftAsides::giveBack()).toUtf8();
+        return ::write(STDOUT_FILENO, told.constData(), size_t(told.size())) == told.size() ? 0 : 1;
+    }
+    if (mode == QLatin1String("remove")) {
+        removeForGood(root + QStringLiteral("warm.txt"));
+        return 0;
+    }
+    const QStringList before = journals();
+    if (mode == QLatin1String("strand, then many") ||
+        qEnvironmentVariableIsSet("TST_DELETER_STRAND")) {
+        if (StrandedFile::make(root + QStringLiteral("s/left.txt")).isEmpty())
+            return 1;
+    } else {
+        removeForGood(root + QStringLiteral("warm.txt"));
+    }
+    if (mode == QLatin1String("strand, then many")) {
+        for (int i = 0; i < 800; ++i)
+            removeForGood(root + QStringLiteral("r/%1").arg(i));
+        return 0;
+    }
+    for (const QString& name : journals())
+        if (!before.contains(name))
+            QFile::remove(AsideJournal::folder() + QLatin1Char('/') + name);
+    FileOps::setMovedAsideHook([](int, const QByteArray&) { ::raise(SIGKILL); });
+    removeForGood(root + QStringLiteral("a.jpg"));
+    return 3;
+}
 
 // Another copy of the program, killed right after it moved a file aside on its way out: the
 // path in TST_DELETER_KILLED_AT is removed for good, or taken as a part file a killed copy left
@@ -194,19 +249,71 @@ const char killedVariable[] = "TST_DELETER_KILLED_AT";
 int runChild(int argc, char** argv)
 {
     const QString path = qEnvironmentVariable(killedVariable);
-    if (path.isEmpty())
+    const QString journalMode = qEnvironmentVariable(journalVariable);
+    if (path.isEmpty() && journalMode.isEmpty())
         return -1;
     QCoreApplication app(argc, argv);
+    if (!journalMode.isEmpty())
+        return runJournalChild(journalMode);
     FileOps::setMovedAsideHook([](int, const QByteArray&) { ::raise(SIGKILL); });
     if (qEnvironmentVariableIsSet("TST_DELETER_KILLED_PART")) {
         HeldLock::removeIfLeft(QFile::encodeName(path));
         return 2;
     }
-    const EntryState before = TFileDeleter::lookAt(path);
-    TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
-                              TFileDeleter::Expect::RegularFile, nullptr, &before);
+    removeForGood(path);
     return 3;
 }
+
+// Runs runJournalChild in a child process; answers what it printed, or "(failed)".
+QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings = {})
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(journalVariable, mode);
+    environment.insert(QStringLiteral("TST_DELETER_AT"), root);
+    for (const QString& setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                           setting.section(QLatin1Char('='), 1));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        return "(failed)";
+    }
+    const bool killed = mode == QLatin1String("journal lost");
+    if (killed ? child.exitStatus() != QProcess::CrashExit
+               : child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return "(failed)";
+    return child.readAllStandardOutput();
+}
+
+// A journal as a copy that ended left it, in the journals' folder: the id its private names
+// begin with, and its lines.
+struct LeftJournal
+{
+    LeftJournal(const QByteArray& id, const QByteArray& lines, const QString& in = {})
+        : path((in.isEmpty() ? AsideJournal::folder() : in) + QStringLiteral("/journal-") +
+               QString::fromLatin1(id))
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(lines);
+    }
+    ~LeftJournal() { QFile::remove(path); }
+    LeftJournal(const LeftJournal&) = delete;
+    LeftJournal& operator=(const LeftJournal&) = delete;
+
+    // The record of a file of `folder` moved aside to `aside`.
+    static QByteArray line(const QString& folder, const QByteArray& name, const QByteArray& aside)
+    {
+        const QByteArray at = QFile::encodeName(folder).toPercentEncoding();
+        return "F\t" + at + "\n+\t1\tuser\t" + at + '\t' + name + '\t' + aside + '\n';
+    }
+
+    QString path;
+};
 
 } // namespace
 
@@ -1845,7 +1952,7 @@ private slots:
             QCOMPARE(left.size(), 1);
             QCOMPARE(left.first().path, path);
             QCOMPARE(left.first().keptAs, result.keptAs);
-            QVERIFY(LeftAsides::text(left).contains(result.keptAs));
+            QVERIFY(LeftAsides::text({left, {}}).contains(result.keptAs));
             QCOMPARE(contentsOf(path), QByteArray("again"));
             QVERIFY(QFile::remove(path));
         } else {
@@ -1917,6 +2024,217 @@ private slots:
         const QString text = ResultForm::deleteErrorText(result.code, result.error, result.keptAs);
         QVERIFY2(text.contains(SystemErrorText::reason(EROFS)) && text.contains(result.keptAs),
                  qPrintable(text));
+    }
+
+    // A journal a copy left that belongs to another user (a run with sudo that kept the home),
+    // or that is a link, is not trusted to act on: what it names stays where it is and is told,
+    // with where it lies. One that cannot be read is told itself.
+    void aJournalNotActedOnIsTold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another user's") << QStringLiteral("another user's");
+        QTest::newRow("a link") << QStringLiteral("a link");
+        QTest::newRow("a link to nothing") << QStringLiteral("a link to nothing");
+    }
+    void aJournalNotActedOnIsTold()
+    {
+        QFETCH(QString, kind);
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        const QByteArray id = "untrustedABC";
+        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        const QString keptAs = tree.file(QStringLiteral("photos/") + aside, "checked");
+        const QString at = AsideJournal::folder() + QStringLiteral("/journal-") + id;
+        const LeftJournal journal(id, LeftJournal::line(root, "a.jpg", aside),
+                                  kind == QLatin1String("another user's")
+                                      ? QString()
+                                      : tree.folder(QStringLiteral("elsewhere")));
+        const auto removeLink = qScopeGuard([&at] { QFile::remove(at); });
+        OtherUser others;
+        if (kind == QLatin1String("another user's")) {
+            if (!others.give({at}))
+                QSKIP(qPrintable(others.error()));
+        } else {
+            QVERIFY(QFile::link(kind == QLatin1String("a link") ? journal.path
+                                                                : tree.path(QStringLiteral("none")),
+                                at));
+        }
+        const QString before = describe(at);
+        const QString told = LeftAsides::text(LeftAsides::giveBack());
+
+        QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
+        QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
+        QCOMPARE(describe(at), before);
+        QCOMPARE(contentsOf(journal.path), LeftJournal::line(root, "a.jpg", aside));
+        QVERIFY2(told.contains(at), qPrintable(told));
+        if (kind == QLatin1String("a link to nothing"))
+            QVERIFY2(told.contains(QStringLiteral(".tessaro-removing-untrustedABC-")),
+                     qPrintable(told));
+        else
+            QVERIFY2(told.contains(keptAs) && told.contains(root + QStringLiteral("/a.jpg")),
+                     qPrintable(told));
+    }
+
+    // A journal that another running copy holds is that copy's: the journal and its files stay
+    // as they are, and nothing is told. Once that copy lets go, its file is given back.
+    void aJournalARunningCopyHoldsStays()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        const QByteArray id = "heldABCDEFGH";
+        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        const QString keptAs = tree.file(QString::fromLatin1(aside), "checked");
+        const LeftJournal journal(id, LeftJournal::line(root, "a.jpg", aside));
+        const QString before = describe(journal.path);
+        {
+            // An open of its own, as the running copy's.
+            const int held =
+                ::open(QFile::encodeName(journal.path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0);
+            const auto letGo = qScopeGuard([held] { ::close(held); });
+            QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+            const QString told = LeftAsides::text(LeftAsides::giveBack());
+            QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
+            QCOMPARE(describe(journal.path), before);
+            QVERIFY2(!told.contains(keptAs) && !told.contains(journal.path), qPrintable(told));
+        }
+        QCOMPARE(notGivenBack(root).size(), 0);
+        QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
+        QCOMPARE(asideEntries(root), QStringList());
+        QVERIFY(!QFileInfo::exists(journal.path));
+    }
+
+    // A journal with nothing waiting starts again once it is long, never while a file stays
+    // aside: a copy that strands a file, then removes 800 others in another folder and ends,
+    // leaves the stranded file for the next start to give back.
+    void aStrandedFileOutlivesManyRemovals()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("s/left.txt"), "left");
+        for (int i = 0; i < 800; ++i)
+            tree.file(QStringLiteral("r/%1").arg(i), "x");
+
+        QCOMPARE(journalChild(QStringLiteral("strand, then many"), root), QByteArray());
+        QVERIFY(QDir(root + QStringLiteral("/r")).isEmpty());
+        QCOMPARE(asideEntries(root + QStringLiteral("/s")).size(), 1);
+        QVERIFY(QFile::remove(root + QStringLiteral("/s/left.txt"))); // what took its name
+
+        QCOMPARE(notGivenBack(root).size(), 0);
+        QCOMPARE(contentsOf(root + QStringLiteral("/s/left.txt")), QByteArray("left+"));
+        QCOMPARE(asideEntries(root + QStringLiteral("/s")), QStringList());
+    }
+
+    // A copy that ends with nothing waiting leaves no journal, which the next start would take for
+    // one that may name files aside (and tell of at every start, were it another user's that
+    // cannot be read).
+    void aCopyThatEndsLeavesNoJournal()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("warm.txt"), "warm");
+        const QStringList before = journals();
+        QCOMPARE(journalChild(QStringLiteral("remove"), root), QByteArray());
+        QCOMPARE(describe(root + QStringLiteral("/warm.txt")), QStringLiteral("missing"));
+        QCOMPARE(journals(), before);
+    }
+
+    // Where locks do not reach from one machine to another (a home shared through FUSE), another
+    // machine's copy may take a running copy's journal for one a copy left, take it over and
+    // remove it. The running copy then writes a new journal, with what it still holds, before
+    // anything more moves aside: the file it is killed in the removal of, and one it stranded
+    // before, are given back.
+    void aJournalThatLostItsNameIsWrittenAgain_data()
+    {
+        QTest::addColumn<bool>("strand");
+        QTest::newRow("a removal after") << false;
+        QTest::newRow("a file stranded before, a removal after") << true;
+    }
+    void aJournalThatLostItsNameIsWrittenAgain()
+    {
+        QFETCH(bool, strand);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        tree.file(QStringLiteral("warm.txt"), "warm");
+        tree.file(QStringLiteral("s/left.txt"), "left");
+
+        QCOMPARE(journalChild(QStringLiteral("journal lost"), root,
+                              strand ? QStringList{QStringLiteral("TST_DELETER_STRAND=1")}
+                                     : QStringList()),
+                 QByteArray());
+        QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
+        QCOMPARE(asideEntries(root).size(), 1);
+        if (strand)
+            QVERIFY(QFile::remove(root + QStringLiteral("/s/left.txt"))); // what took its name
+
+        QCOMPARE(notGivenBack(root).size(), 0);
+        QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
+        QCOMPARE(asideEntries(root), QStringList());
+        if (strand)
+            QCOMPARE(contentsOf(root + QStringLiteral("/s/left.txt")), QByteArray("left+"));
+        QCOMPARE(asideEntries(root + QStringLiteral("/s")), QStringList());
+    }
+
+    // A journal a copy left that cannot be taken over now, with no room for the copy's own
+    // journal or its data folder read-only, stays on the disk with its records, and the user is
+    // told what it names and where; once there is room, or the folder is writable again, its
+    // file is given back.
+    void aJournalThatCannotBeTakenOverStays_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("no room") << true;
+        QTest::newRow("a read-only data folder") << false;
+    }
+    void aJournalThatCannotBeTakenOverStays()
+    {
+        QFETCH(bool, full);
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        const QByteArray id = "deadABCDEFGH";
+        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        const QString keptAs = tree.file(QStringLiteral("photos/") + aside, "checked");
+        // The other copy's own data folder.
+        const QString config = canonical(tree.folder(QStringLiteral("config")));
+        const QStringList settings{QStringLiteral("XDG_CONFIG_HOME=") + config};
+        const QString journals =
+            config + QLatin1Char('/') +
+            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                .relativeFilePath(AsideJournal::folder());
+        std::optional<MountGuard> room;
+        if (full) {
+            room.emplace(MountGuard::tmpfs(config));
+            if (!room->isMounted())
+                QSKIP(qPrintable(room->error()));
+        }
+        const LeftJournal journal(id, LeftJournal::line(root, "a.jpg", aside), journals);
+        const QString before = describe(journal.path);
+        const QString filler = config + QStringLiteral("/filler");
+        {
+            std::optional<MountGuard> readOnly;
+            if (full) {
+                QFile fill(filler);
+                QVERIFY(fill.open(QIODevice::WriteOnly));
+                fill.write(QByteArray(8 << 20, 'x'));
+                QVERIFY(fill.write("x") < 0 || !fill.flush());
+            } else {
+                readOnly.emplace(MountGuard::bind(config, config, true));
+                if (!readOnly->isMounted() || !readOnly->error().isEmpty())
+                    QSKIP(qPrintable(readOnly->error()));
+            }
+            const QString told =
+                QString::fromUtf8(journalChild(QStringLiteral("give back"), root, settings));
+            QVERIFY2(told.contains(journal.path) && told.contains(keptAs), qPrintable(told));
+            QCOMPARE(describe(journal.path), before);
+            QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
+            QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
+        }
+        QFile::remove(filler);
+
+        QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
+        QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
+        QCOMPARE(asideEntries(root), QStringList());
+        QVERIFY(!QFileInfo::exists(journal.path));
     }
 
     // A camera's or phone's file system removes files but renames none: a removal for good, and

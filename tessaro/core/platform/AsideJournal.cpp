@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -96,27 +97,6 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-bool openJournal()
-{
-    if (journalFd >= 0)
-        return true;
-    const QString folder = AsideJournal::folder();
-    QDir().mkpath(folder);
-    // Twelve letters: the id is also in private names on shares other machines' copies use.
-    const QByteArray start = QFile::encodeName(folder) + '/' + journalPrefix;
-    QByteArray path = start + randomLetters(idLength - 6) + "XXXXXX";
-    const int fd = HeldLock::create(path);
-    if (fd < 0) {
-        splog_d(QStringLiteral("[AsideJournal]: Cannot make a journal in %1").arg(folder));
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
-    journalFd = fd;
-    journalPath = path;
-    journalId = path.mid(start.size());
-    return true;
-}
-
 QByteArray encoded(const QByteArray& bytes)
 {
     return bytes.toPercentEncoding();
@@ -134,15 +114,107 @@ QByteArray placeLine(char mark, const Place& place)
     return QByteArray(1, mark) + '\t' + place.journal + '\t' + encoded(place.folder) + '\n';
 }
 
-// Writes lines to this copy's journal, and with `flush` waits until the disk has them.
+// The journal open is still the one its path names. Where locks do not reach from one machine
+// to another (a home shared through FUSE), another machine's copy may take it for one a copy
+// left, take it over and remove it; what is written to it then is found by no one.
+bool journalNamed()
+{
+    struct stat held;
+    struct stat named;
+    return ::fstat(journalFd, &held) == 0 && held.st_nlink > 0 &&
+           ::lstat(journalPath.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
+// Set while what this copy holds is in no journal that is named.
+bool carryOver = false;
+
+// A copy that ends with nothing waiting leaves no journal: a journal left is one that may name
+// entries aside, and one of another user's that cannot be read is told at every start.
+struct EndOfRun
+{
+    ~EndOfRun()
+    {
+        const QMutexLocker locker(&mutex);
+        if (journalFd < 0 || !inHand.isEmpty() || !stranded.isEmpty() || !looking.isEmpty())
+            return;
+        if (journalNamed())
+            ::unlink(journalPath.constData());
+        ::close(journalFd);
+        journalFd = -1;
+    }
+} endOfRun;
+
+// Opens a journal of this copy's own where none is open or the one open lost its name; errno
+// set when none could be made.
+bool openJournal()
+{
+    if (journalFd >= 0 && journalNamed())
+        return true;
+    if (journalFd >= 0) {
+        splog_d(QStringLiteral("[AsideJournal]: The journal %1 is no longer there; another copy "
+                               "may have taken it over. A new one is made")
+                    .arg(QFile::decodeName(journalPath)));
+        ::close(journalFd);
+        journalFd = -1;
+        carryOver = true;
+    }
+    const QString folder = AsideJournal::folder();
+    QDir().mkpath(folder);
+    // Twelve letters: the id is also in private names on shares other machines' copies use.
+    const QByteArray start = QFile::encodeName(folder) + '/' + journalPrefix;
+    QByteArray path = start + randomLetters(idLength - 6) + "XXXXXX";
+    const int fd = HeldLock::create(path);
+    if (fd < 0) {
+        const int error = errno;
+        splog_d(QStringLiteral("[AsideJournal]: Cannot make a journal in %1: %2")
+                    .arg(folder, QString::fromLocal8Bit(strerror(error))));
+        errno = error;
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
+    // What this copy still holds goes into the new journal, on the disk before anything more
+    // moves aside: the entries in hand and stranded, and the folders still to be looked through.
+    QByteArray lines;
+    QSet<QByteArray> folders;
+    if (carryOver) {
+        for (const QHash<qint64, Record>* held : {&inHand, &stranded})
+            for (const Record& record : *held) {
+                if (!folders.contains(record.folder))
+                    lines += "F\t" + encoded(record.folder) + '\n';
+                folders.insert(record.folder);
+                lines += added(record);
+            }
+        for (const Place& place : std::as_const(looking))
+            lines += placeLine('L', place);
+    }
+    if (!lines.isEmpty() && (!writeAll(fd, lines) || ::fdatasync(fd) != 0)) {
+        const int error = errno;
+        splog_d(QStringLiteral("[AsideJournal]: Cannot write the journal %1: %2")
+                    .arg(QFile::decodeName(path), QString::fromLocal8Bit(strerror(error))));
+        ::unlink(path.constData());
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    carryOver = false;
+    foldersRecorded = folders;
+    journalFd = fd;
+    journalPath = path;
+    journalId = path.mid(start.size());
+    return true;
+}
+
+// Writes lines to this copy's journal, open, and with `flush` waits until the disk has them;
+// errno set when it could not.
 bool writeLocked(const QByteArray& lines, bool flush)
 {
-    if (!openJournal())
-        return false;
     if (writeAll(journalFd, lines) && (!flush || ::fdatasync(journalFd) == 0))
         return true;
+    const int error = errno;
     splog_d(QStringLiteral("[AsideJournal]: Cannot write the journal %1: %2")
-                .arg(QFile::decodeName(journalPath), QString::fromLocal8Bit(strerror(errno))));
+                .arg(QFile::decodeName(journalPath), QString::fromLocal8Bit(strerror(error))));
+    errno = error;
     return false;
 }
 
@@ -156,7 +228,7 @@ bool strandLocked(QList<Record> records, const QByteArray& alsoWritten = {})
     }
     if (lines.isEmpty())
         return true;
-    if (!writeLocked(lines, true))
+    if (!openJournal() || !writeLocked(lines, true))
         return false;
     for (const Record& record : std::as_const(records))
         stranded.insert(record.ticket, record);
@@ -269,50 +341,133 @@ QSet<Place> lookThrough(const QSet<Place>& places, const QList<Record>& known,
     return left;
 }
 
-// Takes over what a journal that a copy left when it ended records, then removes the journal.
-// Nothing happens while another running copy holds it.
-void adopt(const QByteArray& path)
+// What records name that still lies under a private name, the program's own files left out: what
+// is told of a journal this copy does not take over.
+QList<Record> stillAside(const QList<Record>& records)
 {
-    QByteArray name;
-    const int folderFd = LongPath::openParent(path, &name);
-    if (folderFd < 0)
-        return;
-    const int fd =
-        ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    const bool left = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    // Taken over in part, it would go with the rest of its records: it stays as it is.
-    if (left && st.st_size > AsideJournal::maxJournalBytes) {
-        splog_d(QStringLiteral("[AsideJournal]: Left the journal %1 as it is: it is too long to "
-                               "be read")
-                    .arg(QFile::decodeName(path)));
-    } else if (left) {
-        QByteArray text(int(st.st_size), Qt::Uninitialized);
-        const ssize_t got = ::pread(fd, text.data(), size_t(text.size()), 0);
-        text.truncate(std::max<ssize_t>(got, 0));
-        Journal journal =
-            readJournal(text, name.mid(int(sizeof journalPrefix) - 1), QFile::decodeName(path));
-        // Looked through without the lock: a folder on a share may take long to answer.
-        const QSet<Place> later = lookThrough(journal.places, {}, &journal.records);
-        bool kept = got >= 0;
-        if (kept) {
-            const QMutexLocker locker(&mutex);
-            QByteArray lines;
-            for (const Place& place : later)
-                lines += placeLine('L', place);
-            kept = strandLocked(journal.records, lines);
-            if (kept)
-                looking.unite(later);
-        }
-        // Gone only once what it records is this copy's.
-        if (kept)
-            FileOps::removeOpenFile(
-                folderFd, name, fd, [](int) { return true; }, nullptr, true);
+    QList<Record> lying;
+    for (const Record& record : records) {
+        struct stat st;
+        if (!record.ownFile && (LongPath::lstat(record.folder + '/' + record.aside, &st) == 0 ||
+                                (errno != ENOENT && errno != ENOTDIR)))
+            lying.append(record);
     }
-    if (fd >= 0)
-        ::close(fd);
-    ::close(folderFd);
+    return lying;
+}
+
+// Reads a regular file of `size` bytes whole; false with errno set.
+bool readWhole(int fd, qint64 size, QByteArray* text)
+{
+    text->resize(size);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, text->data() + done, size_t(size - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    text->truncate(done);
+    return true;
+}
+
+// Takes over what the journal `name` that a copy left when it ended records, then removes the
+// journal. Nothing happens while another running copy holds it. A journal that cannot be taken
+// over stays as it is and is added to `untaken`.
+void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
+           QList<AsideJournal::Untaken>* untaken)
+{
+    using Why = AsideJournal::Untaken::Why;
+    AsideJournal::Untaken told;
+    told.path = path;
+    told.id = name.mid(int(sizeof journalPrefix) - 1);
+    const auto tell = [&](Why why, int error) {
+        told.why = why;
+        told.error = error;
+        static const char* const words[] = {"another user's", "a link",   "unreadable",
+                                            "not a file",     "too long", "not taken over"};
+        splog_d(QStringLiteral("[AsideJournal]: Left the journal %1 as it is, %2%3; %4 entries it "
+                               "names lie aside")
+                    .arg(QFile::decodeName(path), QLatin1String(words[int(why)]),
+                         error ? QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error))
+                               : QString(),
+                         QString::number(told.records.size())));
+        if (untaken)
+            untaken->append(told);
+    };
+    struct stat named;
+    if (::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Gone: another copy took it over meanwhile.
+        if (errno != ENOENT)
+            tell(Why::Unreadable, errno);
+        return;
+    }
+    // A link is followed only to tell what it names; nothing waits on a pipe or a device.
+    const bool link = S_ISLNK(named.st_mode);
+    const int fd = ::openat(folderFd, name.constData(),
+                            O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        if (link || errno != ENOENT)
+            tell(Why::Unreadable, errno);
+        return;
+    }
+    const auto closeJournal = qScopeGuard([fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        tell(Why::Unreadable, errno);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        tell(Why::NotAFile, 0);
+        return;
+    }
+    // One a running copy holds is that copy's: nothing of it is told or done.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return;
+    // Taken over in part, it would go with the rest of its records: it stays as it is.
+    if (st.st_size > AsideJournal::maxJournalBytes) {
+        tell(Why::TooLong, 0);
+        return;
+    }
+    QByteArray text;
+    if (!readWhole(fd, st.st_size, &text)) {
+        tell(Why::Unreadable, errno);
+        return;
+    }
+    Journal journal = readJournal(text, told.id, QFile::decodeName(path));
+    // Looked through without the lock: a folder on a share may take long to answer.
+    const QSet<Place> later = lookThrough(journal.places, {}, &journal.records);
+    // Another user's journal (a run with sudo that kept the home) or a link may name anything,
+    // and this copy could not remove it: what it names is told, and nothing is acted on.
+    if (link || st.st_uid != ::geteuid()) {
+        told.records = stillAside(journal.records);
+        if (!told.records.isEmpty())
+            tell(link ? Why::Link : Why::AnotherUsers, 0);
+        return;
+    }
+    bool kept = false;
+    int error = 0;
+    {
+        const QMutexLocker locker(&mutex);
+        QByteArray lines;
+        for (const Place& place : later)
+            lines += placeLine('L', place);
+        kept = strandLocked(journal.records, lines);
+        error = errno;
+        if (kept)
+            looking.unite(later);
+    }
+    // Gone only once what it records is this copy's.
+    if (kept) {
+        FileOps::removeOpenFile(
+            folderFd, name, fd, [](int) { return true; }, nullptr, true);
+    } else {
+        told.records = stillAside(journal.records);
+        tell(Why::NotTakenOver, error);
+    }
 }
 
 } // namespace
@@ -337,6 +492,11 @@ QByteArray AsideJournal::asideName(const QByteArray& journal, const QByteArray& 
 {
     const QByteArray start = removingPrefix + journal + (ownFile ? '~' : '-') + random;
     return start.size() + 1 + name.size() <= longestName ? start + '-' + name : start;
+}
+
+QByteArray AsideJournal::asidePrefix(const QByteArray& journal)
+{
+    return removingPrefix + journal + '-';
 }
 
 bool AsideJournal::readAside(const QByteArray& aside, const QByteArray& journal, QByteArray* name,
@@ -405,20 +565,32 @@ QString AsideJournal::strand(qint64 ticket)
     return record.asidePath();
 }
 
-QList<AsideJournal::Record> AsideJournal::waiting()
+QList<AsideJournal::Record> AsideJournal::waiting(QList<Untaken>* untaken)
 {
     QByteArray own;
     {
         const QMutexLocker locker(&mutex);
         own = journalPath;
     }
-    const QDir dir(folder());
-    const QStringList names = dir.entryList({QString::fromLatin1(journalPrefix) + QLatin1Char('*')},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        if (path != own)
-            adopt(path);
+    const QByteArray journals = QFile::encodeName(folder());
+    const int folderFd = LongPath::open(journals, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = folderFd >= 0 ? ::fdopendir(folderFd) : nullptr;
+    if (dir) {
+        QList<QByteArray> names;
+        while (const dirent* entry = ::readdir(dir))
+            if (QByteArray name(entry->d_name); name.startsWith(journalPrefix))
+                names.append(name);
+        for (const QByteArray& name : std::as_const(names))
+            if (const QByteArray path = journals + '/' + name; path != own)
+                adopt(folderFd, name, path, untaken);
+        ::closedir(dir);
+    } else {
+        const int error = errno;
+        if (folderFd >= 0)
+            ::close(folderFd);
+        // None is made before the first entry moves aside.
+        if (error != ENOENT && untaken)
+            untaken->append({journals, {}, Untaken::Why::Unreadable, error, {}});
     }
     // Folders left journals named that could not be looked through before.
     QSet<Place> places;

@@ -38,10 +38,32 @@ public:
     // The entry stays under its private name for now; answers where it lies.
     static QString strand(qint64 ticket);
 
+    // A journal a copy that ended left, which this copy does not take over: one it cannot trust
+    // to act on (another user's, or a link), one it cannot read, or one it cannot take over
+    // now (no room for this copy's own journal, or a read-only data folder). It stays as it
+    // is, and what it names is told, never acted on.
+    struct Untaken
+    {
+        enum class Why {
+            AnotherUsers, // made by a run as another user (sudo keeping the home, say)
+            Link,         // a symbolic link
+            Unreadable,   // error says why
+            NotAFile,     // neither a regular file nor a link to one
+            TooLong,      // longer than maxJournalBytes
+            NotTakenOver, // error says why this copy's own journal could not have it
+        };
+        QByteArray path; // the journal, or the folder of journals when that is unreadable
+        QByteArray id;   // begins the private names of its entries; empty for the folder
+        Why why = Why::Unreadable;
+        int error = 0;
+        QList<Record> records; // its entries (no file of the program's own) that still lie aside
+    };
+
     // Takes over what journals of copies that ended still record, or what lies in the folders
     // they recorded, and answers every record that waits to be given back: those and this
-    // copy's stranded ones. None is one a step of this copy has in hand.
-    static QList<Record> waiting();
+    // copy's stranded ones. None is one a step of this copy has in hand. The journals it does
+    // not take over are added to `untaken`.
+    static QList<Record> waiting(QList<Untaken>* untaken = nullptr);
 
     // Where the journals are kept.
     static QString folder();
@@ -52,6 +74,8 @@ public:
     // tests. Empty `name` in the answer when the private name could not hold it.
     static QByteArray asideName(const QByteArray& journal, const QByteArray& random,
                                 const QByteArray& name, bool ownFile);
+    // How the private names of the user's entries of the journal `journal` begin.
+    static QByteArray asidePrefix(const QByteArray& journal);
     static bool readAside(const QByteArray& aside, const QByteArray& journal, QByteArray* name,
                           bool* ownFile);
 };

@@ -5,19 +5,21 @@
 #include "SystemErrorText.h"
 #include "TLogger.h"
 
+#include <QFile>
 #include <QMutex>
 
 #include <algorithm>
+#include <functional>
 
 #include <cerrno>
 
-QList<LeftAsides::Unreturned> LeftAsides::giveBack()
+LeftAsides::Left LeftAsides::giveBack()
 {
     // One at a time: the start's and a deletion's may overlap.
     static QMutex mutex;
     const QMutexLocker locker(&mutex);
-    QList<Unreturned> left;
-    for (const AsideJournal::Record& record : AsideJournal::waiting()) {
+    Left left;
+    for (const AsideJournal::Record& record : AsideJournal::waiting(&left.records)) {
         const FileOps::GiveBack done =
             FileOps::giveBack(record.folder, record.aside, record.name, record.ownFile);
         const int error = errno;
@@ -35,7 +37,7 @@ QList<LeftAsides::Unreturned> LeftAsides::giveBack()
                                    : SystemErrorText::reason(error);
         splog_d(QStringLiteral("[LeftAsides]: Could not give back %1, which lies at %2: %3")
                     .arg(record.path(), record.asidePath(), reason));
-        left.append({record.path(), record.asidePath(), reason});
+        left.files.append({record.path(), record.asidePath(), reason});
     }
     return left;
 }
@@ -45,20 +47,94 @@ QString LeftAsides::title()
     return tr("Files Not Put Back");
 }
 
-QString LeftAsides::text(const QList<Unreturned>& left)
+namespace {
+
+constexpr qsizetype named = 10;
+
+// One paragraph for each of the first `named` of `count` entries, as `line` says it.
+QString listed(qsizetype count, const std::function<QString(qsizetype)>& line)
 {
-    if (left.isEmpty())
-        return {};
-    constexpr qsizetype named = 10;
-    QStringList lines;
-    for (qsizetype i = 0; i < std::min(left.size(), named); ++i)
-        lines << tr("%1\nis at %2 (%3)").arg(left[i].path, left[i].keptAs, left[i].reason);
-    if (left.size() > named)
-        lines << tr("and %n more", nullptr, int(left.size() - named));
-    return tr("These files were on their way out when the program ended or their drive went "
-              "away, and could not be put back under their names yet. Each is still there, under "
-              "a hidden name; the program tries again at its next start and before the next "
-              "deletion.",
-              nullptr, int(left.size())) +
-           QStringLiteral("\n\n") + lines.join(QStringLiteral("\n\n"));
+    QStringList shown;
+    for (qsizetype i = 0; i < std::min(count, named); ++i)
+        shown << line(i);
+    if (count > named)
+        shown << LeftAsides::tr("and %n more", nullptr, int(count - named));
+    return shown.join(QStringLiteral("\n\n"));
+}
+
+QString recordText(const AsideJournal::Untaken& record)
+{
+    using Why = AsideJournal::Untaken::Why;
+    const QString path = QFile::decodeName(record.path);
+    QString told;
+    switch (record.why) {
+    case Why::AnotherUsers:
+        told = LeftAsides::tr("The record %1, which lists files on their way out, belongs to "
+                              "another user (as when the program ran with sudo), so the program "
+                              "does not act on it. Each file it names stays under a hidden name "
+                              "until the program runs as that user again.")
+                   .arg(path);
+        break;
+    case Why::Link:
+        told = LeftAsides::tr("The record %1, which lists files on their way out, is a symbolic "
+                              "link, so the program does not act on it. Each file it names stays "
+                              "under a hidden name until it is renamed by hand.")
+                   .arg(path);
+        break;
+    case Why::Unreadable:
+    case Why::NotAFile:
+    case Why::TooLong: {
+        const QString reason =
+            record.why == Why::NotAFile ? LeftAsides::tr("it is not a regular file")
+            : record.why == Why::TooLong
+                ? LeftAsides::tr("it is larger than %1 MB").arg(AsideJournal::maxJournalBytes >> 20)
+                : SystemErrorText::reason(record.error);
+        told =
+            record.id.isEmpty()
+                ? LeftAsides::tr("The folder %1, which holds the records of files on their way "
+                                 "out, could not be read (%2), so no file left under a hidden "
+                                 "name was put back.")
+                      .arg(path, reason)
+                : LeftAsides::tr("The record %1, which lists files on their way out, could not "
+                                 "be read (%2), so the program does not act on it. Each file it "
+                                 "names lies under a hidden name that begins with %3.")
+                      .arg(path, reason, QFile::decodeName(AsideJournal::asidePrefix(record.id)));
+        break;
+    }
+    case Why::NotTakenOver:
+        told = LeftAsides::tr("The record %1, which lists files on their way out, could not be "
+                              "settled (%2), so what it names was not put back yet; the program "
+                              "tries again at its next start and before the next deletion. Each "
+                              "file it names stays under a hidden name until then.")
+                   .arg(path, SystemErrorText::reason(record.error));
+        break;
+    }
+    if (record.records.isEmpty())
+        return told;
+    return told + QStringLiteral("\n\n") + listed(record.records.size(), [&record](qsizetype i) {
+               const AsideJournal::Record& file = record.records[i];
+               return LeftAsides::tr("%1\nis at %2").arg(file.path(), file.asidePath());
+           });
+}
+
+} // namespace
+
+QString LeftAsides::text(const Left& left)
+{
+    QStringList parts;
+    if (!left.files.isEmpty()) {
+        const auto line = [&left](qsizetype i) {
+            const Unreturned& file = left.files[i];
+            return tr("%1\nis at %2 (%3)").arg(file.path, file.keptAs, file.reason);
+        };
+        parts << tr("These files were on their way out when the program ended or their drive "
+                    "went away, and could not be put back under their names yet. Each is still "
+                    "there, under a hidden name; the program tries again at its next start and "
+                    "before the next deletion.",
+                    nullptr, int(left.files.size())) +
+                     QStringLiteral("\n\n") + listed(left.files.size(), line);
+    }
+    for (const AsideJournal::Untaken& record : left.records)
+        parts << recordText(record);
+    return parts.join(QStringLiteral("\n\n"));
 }

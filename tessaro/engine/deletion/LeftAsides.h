@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AsideJournal.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
@@ -18,13 +20,20 @@ public:
         QString keptAs; // where it lies
         QString reason;
     };
+    struct Left
+    {
+        QList<Unreturned> files;
+        // Records that copies which ended left and that were not acted on, with what they name.
+        QList<AsideJournal::Untaken> records;
+    };
 
     // Gives back every recorded entry that waits: put back under its name without replacing
     // anything, or removed where it is a part or lock file of the program's own. Answers those
-    // that stay where they are for now; they are tried again next time.
-    static QList<Unreturned> giveBack();
+    // that stay where they are for now, which are tried again next time, and the records that
+    // were not acted on.
+    static Left giveBack();
 
     // What could not be put back and where it is, for the user; empty when nothing. Plain text.
-    static QString text(const QList<Unreturned>& left);
+    static QString text(const Left& left);
     static QString title();
 };

@@ -487,6 +487,40 @@ está em %2 (%3)</translation>
             <numerusform>Estes ficheiros estavam a ser removidos quando o programa terminou ou a sua unidade foi desligada, e ainda não foi possível repô-los com os seus nomes. Cada um continua lá, com um nome oculto; o programa volta a tentar no próximo arranque e antes da próxima eliminação.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>não é um ficheiro normal</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>tem mais de %1 MB</translation>
+    </message>
+    <message>
+        <source>%1
+is at %2</source>
+        <translation>%1
+está em %2</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name until the program runs as that user again.</source>
+        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, pertence a outro utilizador (como quando o programa foi executado com sudo), pelo que o programa não age com base nele. Cada ficheiro que nomeia fica com um nome oculto até o programa voltar a ser executado como esse utilizador.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name until it is renamed by hand.</source>
+        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, é uma ligação simbólica, pelo que o programa não age com base nele. Cada ficheiro que nomeia fica com um nome oculto até ser renomeado manualmente.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name until then.</source>
+        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, não pôde ser processado (%2), pelo que o que nomeia ainda não foi reposto; o programa tenta novamente no próximo arranque e antes da próxima eliminação. Até lá, cada ficheiro que nomeia fica com um nome oculto.</translation>
+    </message>
+    <message>
+        <source>The folder %1, which holds the records of files on their way out, could not be read (%2), so no file left under a hidden name was put back.</source>
+        <translation>A pasta %1, que contém os registos de ficheiros que estavam a ser removidos, não pôde ser lida (%2), pelo que nenhum ficheiro que ficou com um nome oculto foi reposto.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, could not be read (%2), so the program does not act on it. Each file it names lies under a hidden name that begins with %3.</source>
+        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, não pôde ser lido (%2), pelo que o programa não age com base nele. Cada ficheiro que nomeia tem um nome oculto que começa por %3.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
