@@ -115,6 +115,16 @@ QByteArray largeFlatJpeg(int width, int height)
     return TestImages::encode(picture, ".jpg");
 }
 
+// The size the roads bring a picture down to: 1024 on its longer side.
+cv::Size limited(const cv::Size& size)
+{
+    const int longer = std::max(size.width, size.height);
+    if (longer <= TImageRead::imageSizeLimit)
+        return size;
+    return {std::max(1, int(qint64(size.width) * TImageRead::imageSizeLimit / longer)),
+            std::max(1, int(qint64(size.height) * TImageRead::imageSizeLimit / longer))};
+}
+
 QByteArray webp(const cv::Mat& image, int quality)
 {
     std::vector<uchar> out;
@@ -855,6 +865,108 @@ private slots:
         QCOMPARE(reader->fileKind(heic), int(TImageRead::KindHeif));
         QCOMPARE(reader->fileKind(tree.folder("album.nef")), int(TImageRead::KindFolder));
         QCOMPARE(reader->fileKind(tree.path("a.raw")), int(TImageRead::KindOther));
+    }
+
+    void pngRowsMatchTheWholeDecode_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("colourType");
+        QTest::addColumn<int>("bitDepth");
+        QTest::addColumn<bool>("interlaced");
+        QTest::addColumn<bool>("transparency");
+        QTest::addColumn<int>("orientation");
+        const QSize size(1600, 1200);
+        QTest::newRow("RGB") << size << 2 << 8 << false << false << 1;
+        QTest::newRow("RGB, 16 bits") << size << 2 << 16 << false << false << 1;
+        QTest::newRow("RGB and alpha") << size << 6 << 8 << false << false << 1;
+        QTest::newRow("RGB, a transparent colour") << size << 2 << 8 << false << true << 1;
+        QTest::newRow("grey, 1 bit") << size << 0 << 1 << false << false << 1;
+        QTest::newRow("grey, 16 bits, a transparent colour")
+            << QSize(1200, 1600) << 0 << 16 << false << true << 1;
+        QTest::newRow("grey and alpha") << size << 4 << 8 << false << false << 1;
+        QTest::newRow("palette with transparency") << size << 3 << 8 << false << true << 1;
+        QTest::newRow("interlaced RGB, odd sizes")
+            << QSize(1601, 1199) << 2 << 8 << true << false << 1;
+        QTest::newRow("interlaced palette with transparency")
+            << QSize(1501, 1003) << 3 << 8 << true << true << 1;
+        QTest::newRow("interlaced grey and alpha, 16 bits")
+            << QSize(999, 2001) << 4 << 16 << true << false << 1;
+        QTest::newRow("turned by its EXIF") << size << 2 << 8 << false << false << 6;
+        QTest::newRow("mirrored by its EXIF, interlaced") << size << 2 << 8 << true << false << 2;
+        QTest::newRow("within the limit") << QSize(800, 600) << 2 << 8 << true << false << 1;
+        QTest::newRow("a sliver") << QSize(4001, 3) << 2 << 8 << false << false << 1;
+    }
+
+    // A PNG is read row by row at the size the scan compares, and the picture is the one the
+    // whole decode brought down to that size gave, within rounding: every layout of the format
+    // (depths, palettes, transparency, alpha, interlacing, orientation).
+    void pngRowsMatchTheWholeDecode()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, colourType);
+        QFETCH(int, bitDepth);
+        QFETCH(bool, interlaced);
+        QFETCH(bool, transparency);
+        QFETCH(int, orientation);
+        TestImages::PngLayout layout;
+        layout.colourType = colourType;
+        layout.bitDepth = bitDepth;
+        layout.interlaced = interlaced;
+        layout.transparency = transparency;
+        layout.orientation = orientation;
+        const QByteArray bytes =
+            TestImages::png(TestImages::photo(size.width(), size.height(), 8), layout);
+        QVERIFY(!bytes.isEmpty());
+        const QString path =
+            tree.file(QStringLiteral("rows/%1.png").arg(QTest::currentDataTag()), bytes);
+        const cv::Mat whole =
+            cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.constData())),
+                         cv::IMREAD_COLOR);
+        cv::Mat expected;
+        cv::resize(whole, expected, limited(whole.size()), 0, 0, cv::INTER_AREA);
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readComparable(path, w, h);
+        QCOMPARE(QSize(w, h), QSize(whole.cols, whole.rows));
+        QCOMPARE(QSize(m.cols, m.rows), QSize(expected.cols, expected.rows));
+        QVERIFY2(cv::norm(m, expected, cv::NORM_INF) <= 1,
+                 qPrintable(QString::number(cv::norm(m, expected, cv::NORM_INF))));
+    }
+
+    void flatPngsAreReadAtTheirReducedSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("interlaced");
+        QTest::newRow("8000 x 6000") << QSize(8000, 6000) << false;
+        QTest::newRow("16000 x 1600, interlaced") << QSize(16000, 1600) << true;
+    }
+
+    // A flat PNG of a few hundred kilobytes holds tens of megapixels: on the scan and the fuller
+    // road its decoder never holds the whole picture, which would take 77 to 144 MB.
+    void flatPngsAreReadAtTheirReducedSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, interlaced);
+        QVERIFY(ImageCodecs::available());
+        const cv::Scalar colour(90, 130, 170);
+        const QString path =
+            tree.file(QStringLiteral("flat/%1.png").arg(QTest::currentDataTag()),
+                      TestImages::flatPng(size.width(), size.height(), colour, interlaced));
+        const cv::Size target = limited(cv::Size(size.width(), size.height()));
+        LogCapture log;
+        AddressSpaceBudget budget(qint64(64) << 20);
+        QVERIFY(budget.isSet());
+        int w = 0;
+        int h = 0;
+        const cv::Mat scanned = reader->readComparable(path, w, h);
+        QCOMPARE(QSize(w, h), size);
+        const cv::Mat fallback = reader->readWithFallbacks(path, w, h);
+        QCOMPARE(QSize(w, h), size);
+        for (const cv::Mat& m : {scanned, fallback}) {
+            QCOMPARE(QSize(m.cols, m.rows), QSize(target.width, target.height));
+            QCOMPARE(cv::norm(m, cv::Mat(m.size(), CV_8UC3, colour), cv::NORM_INF), 0.0);
+        }
+        QVERIFY(!log.contains("QImageReader"));
     }
 
     void rawOrientation_data()

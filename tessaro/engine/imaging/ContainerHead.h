@@ -16,4 +16,6 @@ public:
     static bool isRaw(QByteArrayView head);
     // An ISO box file (HEIF) beginning with its file type box.
     static bool isIsoBoxes(QByteArrayView head);
+    // A PNG, by the signature its decoder goes by.
+    static bool isPng(QByteArrayView head);
 };

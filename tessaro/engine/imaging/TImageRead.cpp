@@ -9,6 +9,7 @@
 #include "ImagingLog.h"
 #include "JpegStream.h"
 #include "MemoryImageReader.h"
+#include "PngRowReader.h"
 #include "RawDataStream.h"
 
 #include <QBuffer>
@@ -113,6 +114,30 @@ int plannedScale(const QString& path, const ImageHeader& header, const QString& 
                        .arg(scale)
                        .arg(path, sizeText(header.size)));
     return scale;
+}
+
+// A PNG decoded row by row straight at the size the roads use (see PngRowReader): decoded whole,
+// a flat picture of a few hundred kilobytes would cost hundreds of megabytes and seconds. Its
+// own size, upright, goes to `width` and `height`.
+cv::Mat pngReduced(const QByteArray& bytes, const ImageHeader& header, const QString& path,
+                   const QString& tag, int& width, int& height, const std::atomic_bool* cancelled)
+{
+    const QSize size = header.size;
+    const cv::Size target =
+        size.width() <= TImageRead::imageSizeLimit && size.height() <= TImageRead::imageSizeLimit
+            ? cv::Size(size.width(), size.height())
+            : limitedSize(size.width(), size.height());
+    PngRowReader reader(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                        size_t(bytes.size()));
+    cv::Mat image = reader.read(target, cancelled);
+    if (image.empty()) {
+        if (!(cancelled && cancelled->load()))
+            imagingLog(QStringLiteral("%1PNG not decoded (%2): %3").arg(tag, reader.error(), path));
+        return {};
+    }
+    width = reader.uprightSize().width();
+    height = reader.uprightSize().height();
+    return image;
 }
 
 // Each road checks its path so before anything opens it by name: a FIFO would block the open.
@@ -407,6 +432,9 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
             if (cutOff)
                 *cutOff = true;
         }
+        if (ContainerHead::isPng(QByteArrayView(bytes)))
+            return pngReduced(bytes, header, path, QStringLiteral("[TImageRead]: "), width, height,
+                              cancelled);
 
         cv::Mat decoded = ImageCodecs::decode(
             cv::Mat(1, int(total), CV_8U, const_cast<uchar*>(data)), reducedReadFlag(scale));
@@ -465,7 +493,11 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
     }
     const cv::Mat encoded(1, int(bytes.size()), CV_8U, bytes.data());
     cv::Mat image;
-    if (scale > 0) {
+    // OpenCV would decode a PNG whole, reduced read or not.
+    const bool png = ContainerHead::isPng(QByteArrayView(bytes));
+    if (scale > 0 && png) {
+        image = pngReduced(bytes, header, path, tag, width, height, cancelled);
+    } else if (scale > 0) {
         try {
             image = ImageCodecs::decode(encoded, reducedReadFlag(scale));
             if (!image.empty()) {
@@ -495,7 +527,7 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         }
     }
 
-    if (image.empty() && scale > 0 && scale < 8 && !isCancelled(cancelled)) {
+    if (image.empty() && scale > 0 && scale < 8 && !png && !isCancelled(cancelled)) {
         try {
             image = ImageCodecs::decode(encoded, cv::IMREAD_REDUCED_COLOR_8);
             if (!image.empty()) {
