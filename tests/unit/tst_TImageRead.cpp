@@ -1,9 +1,12 @@
 #include "AddressSpaceBudget.h"
 #include "HostilePictures.h"
+#include "ImageLoadTask.h"
 #include "ImagingLog.h"
 #include "LogCapture.h"
+#include "PreviewPicture.h"
 #include "ProcessReads.h"
 #include "StallingDisk.h"
+#include "TConstants.h"
 #include "TImageRead.h"
 #include "TLogger.h"
 #include "TempTree.h"
@@ -123,6 +126,17 @@ cv::Size limited(const cv::Size& size)
         return size;
     return {std::max(1, int(qint64(size.width) * TImageRead::imageSizeLimit / longer)),
             std::max(1, int(qint64(size.height) * TImageRead::imageSizeLimit / longer))};
+}
+
+// How far a decoded picture is from `source` brought to its size: the mean difference of a
+// channel.
+double meanDifference(const cv::Mat& decoded, const cv::Mat& source)
+{
+    if (decoded.empty())
+        return 255;
+    cv::Mat expected;
+    cv::resize(source, expected, decoded.size(), 0, 0, cv::INTER_AREA);
+    return cv::norm(decoded, expected, cv::NORM_L1) / double(decoded.total() * 3);
 }
 
 QByteArray webp(const cv::Mat& image, int quality)
@@ -845,26 +859,83 @@ private slots:
         QVERIFY(mat2QImage(cv::Mat()).isNull());
     }
 
-    // RAW and HEIF suffixes take the thumbnail path only: good JPEG bytes under such a name
-    // give nothing, refused on their first bytes.
-    void thumbnailPathHasNoFallback()
+    void previewNamesAreReadByTheirFirstBytes_data()
     {
-        const QByteArray jpeg = TestImages::encode(TestImages::photo(300, 200, 3), ".jpg");
-        const QString raw = tree.file("a.NEF", jpeg);
-        const QString heic = tree.file("a.heic", jpeg);
-        LogCapture log;
-        int w = -1;
-        int h = -1;
-        QVERIFY(reader->readMat(raw, w, h).empty());
-        QCOMPARE(QSize(w, h), QSize(0, 0));
-        QVERIFY(log.contains("[TReadImage]: Not a RAW picture, skip. File: " + raw));
-        QVERIFY(reader->readMat(heic, w, h).empty());
-        QVERIFY(log.contains("[TReadImage]: Not a HEIF picture, skip. File: " + heic));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("holds");
+        for (const QString suffix : {"heic", "HEIC", "heif", "dng", "nef", "cr2", "arw"})
+            for (const QString kind : {"jpeg", "png"})
+                QTest::addRow("%s under .%s", qPrintable(kind), qPrintable(suffix))
+                    << kind + "." + suffix << kind;
+        QTest::newRow("a RAW file") << "raw.nef"
+                                    << "raw";
+        QTest::newRow("a HEIF file") << "photo.heic"
+                                     << "heif";
+        QTest::newRow("a GIF under .nef") << "gif.nef"
+                                          << "gif";
+        QTest::newRow("a GIF under .heic") << "gif.heic"
+                                           << "gif";
+    }
 
-        QCOMPARE(reader->fileKind(raw), int(TImageRead::KindRaw));
-        QCOMPARE(reader->fileKind(heic), int(TImageRead::KindHeif));
-        QCOMPARE(reader->fileKind(tree.folder("album.nef")), int(TImageRead::KindFolder));
-        QCOMPARE(reader->fileKind(tree.path("a.raw")), int(TImageRead::KindOther));
+    // A file under a RAW or HEIF name is read by what its first bytes say, on the scan, the
+    // grid and the preview alike: a RAW or HEIF file through the preview it embeds, a JPEG or
+    // PNG (which some exports and phone transfers write so) as under its own name. Other
+    // pictures are refused on their first bytes, as before.
+    void previewNamesAreReadByTheirFirstBytes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, holds);
+        tree.folder("firstbytes");
+        const QString path = tree.path("firstbytes/" + name);
+        cv::Mat picture = TestImages::photo(1200, 900, 12);
+        if (holds == "jpeg" || holds == "png") {
+            tree.file("firstbytes/" + name,
+                      TestImages::encode(picture, holds == "jpeg" ? ".jpg" : ".png"));
+        } else if (holds == "raw") {
+            writeDng(tree, "firstbytes/" + name, 6000, 4000, 12);
+            picture = TestImages::photo(640, 480, 12);
+        } else if (holds == "heif") {
+            picture = TestImages::photo(640, 480, 12);
+            if (!TestImages::writeHeif(path, picture, {}, 90))
+                QSKIP("No HEVC encoder on this machine");
+        } else {
+            tree.file("firstbytes/" + name, TestImages::redGif());
+        }
+        LogCapture log;
+        int w = 0;
+        int h = 0;
+        const cv::Mat scanned = reader->readComparable(path, w, h);
+        const std::atomic_bool running{false};
+        QSize full;
+        const QImage thumb = ImageLoadTask::loadThumbnailAt(path, 1, 500, running, &full);
+        const QImage shown =
+            PreviewPicture::decode(path, CategoryImage, QSize(800, 600), running).image;
+        if (holds == "gif") {
+            const bool heif = name.endsWith(".heic");
+            QVERIFY(scanned.empty());
+            QVERIFY(!full.isValid());
+            QVERIFY(log.contains(QStringLiteral("[TReadImage]: Not a %1 picture, skip. File: ")
+                                     .arg(heif ? "HEIF" : "RAW") +
+                                 path));
+            QCOMPARE(reader->fileKind(path),
+                     int(heif ? TImageRead::KindHeif : TImageRead::KindRaw));
+            QCOMPARE(reader->fileKind(tree.folder("album.nef")), int(TImageRead::KindFolder));
+            QCOMPARE(reader->fileKind(tree.path("a.raw")), int(TImageRead::KindOther));
+            return;
+        }
+        // The picture's own size: a RAW's or HEIF's is its preview's.
+        const QSize own(picture.cols, picture.rows);
+        QCOMPARE(QSize(w, h), own);
+        QCOMPARE(full, own);
+        QCOMPARE(QSize(scanned.cols, scanned.rows),
+                 QSize(limited(picture.size()).width, limited(picture.size()).height));
+        for (const cv::Mat& decoded : {scanned, qimage2Mat(thumb), qimage2Mat(shown)})
+            QVERIFY2(meanDifference(decoded, picture) < 8,
+                     qPrintable(QStringLiteral("%1x%2, %3 off")
+                                    .arg(decoded.cols)
+                                    .arg(decoded.rows)
+                                    .arg(meanDifference(decoded, picture))));
+        QVERIFY2(!log.contains("skip"), qPrintable(log.messages().join('\n')));
     }
 
     void pngRowsMatchTheWholeDecode_data()
