@@ -80,7 +80,9 @@ Axis axisShares(png_uint_32 from, int to)
     return axis;
 }
 
-// What the rows add up to, cell by cell, three channels a pixel.
+// What the rows add up to, cell by cell, three channels a pixel. Rows that come in order fill
+// two rows of cells at a time, each written to the result once no later row adds to it; the
+// passes of an interlaced picture go all over it, so all its rows of cells are kept.
 struct Reduction
 {
     cv::Size target;
@@ -89,14 +91,19 @@ struct Reduction
     Axis down;
     std::vector<unsigned char> row;
     std::vector<float> rowSums;
+    // Rows of cells from the result's row `firstRow` on.
     std::vector<float> sums;
+    int firstRow = 0;
+    bool allRows = false;
+    cv::Mat result;
     bool rowsRead = false;
     bool stopped = false;
 
     // The buffers of a picture of width x height whose rows are `rowBytes` long. A budget of
-    // the decoders' memory for the whole process would take these (the row and the result's
-    // sums, a few megabytes) here.
-    void prepare(png_uint_32 width, png_uint_32 height, size_t rowBytes)
+    // the decoders' memory for the whole process would take these here: the row (libpng holds
+    // two more of it), the sums and the result, at most 16 MB for an interlaced picture and a
+    // few megabytes for others.
+    void prepare(png_uint_32 width, png_uint_32 height, size_t rowBytes, bool interlaced)
     {
         target.width = std::clamp(target.width, 1, int(std::min<png_uint_32>(width, INT_MAX)));
         target.height = std::clamp(target.height, 1, int(std::min<png_uint_32>(height, INT_MAX)));
@@ -104,7 +111,9 @@ struct Reduction
         down = axisShares(height, target.height);
         row.resize(rowBytes);
         rowSums.resize(size_t(target.width) * 3);
-        sums.assign(rowSums.size() * size_t(target.height), 0.f);
+        allRows = interlaced;
+        sums.assign(rowSums.size() * size_t(allRows ? target.height : 2), 0.f);
+        result.create(target, CV_8UC3);
     }
 
     // One row of `count` pixels, the first at column `x0` and each `1 << shift` after the last.
@@ -131,7 +140,14 @@ struct Reduction
         }
         const Share& share = down.shares[y];
         const size_t length = rowSums.size();
-        float* into = sums.data() + size_t(share.cell) * length;
+        while (!allRows && share.cell > firstRow) {
+            // No later row adds to the first row of cells.
+            write(firstRow, sums.data());
+            std::copy(sums.begin() + qsizetype(length), sums.end(), sums.begin());
+            std::fill(sums.begin() + qsizetype(length), sums.end(), 0.f);
+            ++firstRow;
+        }
+        float* into = sums.data() + size_t(share.cell - firstRow) * length;
         for (size_t i = 0; i < length; ++i)
             into[i] += share.first * rowSum[i];
         if (share.second != 0.f) {
@@ -141,16 +157,20 @@ struct Reduction
         }
     }
 
-    void writeTo(cv::Mat& result) const
+    // Every row of cells not written yet.
+    void finish()
     {
-        for (int y = 0; y < target.height; ++y) {
-            const float* sum = sums.data() + size_t(y) * rowSums.size();
-            auto* out = result.ptr<unsigned char>(y);
-            for (int x = 0; x < target.width; ++x) {
-                const float weight = across.cellWeights[size_t(x)] * down.cellWeights[size_t(y)];
-                for (int c = 0; c < 3; ++c, ++sum, ++out)
-                    *out = cv::saturate_cast<unsigned char>(*sum / weight);
-            }
+        for (int y = firstRow; y < target.height; ++y)
+            write(y, sums.data() + size_t(y - firstRow) * rowSums.size());
+    }
+
+    void write(int y, const float* sum)
+    {
+        auto* out = result.ptr<unsigned char>(y);
+        for (int x = 0; x < target.width; ++x) {
+            const float weight = across.cellWeights[size_t(x)] * down.cellWeights[size_t(y)];
+            for (int c = 0; c < 3; ++c, ++sum, ++out)
+                *out = cv::saturate_cast<unsigned char>(*sum / weight);
         }
     }
 };
@@ -188,7 +208,7 @@ bool decodeRows(png_structp png, png_infop info, Reduction& reduction)
     png_read_update_info(png, info);
     if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8)
         png_error(png, "the decoder gives no 8-bit colour rows for this picture");
-    reduction.prepare(width, height, png_get_rowbytes(png, info));
+    reduction.prepare(width, height, png_get_rowbytes(png, info), interlaced);
 
     // Without the decoder's own interlace handling, which needs the whole picture, an
     // interlaced picture comes as the rows of its seven passes, each a sparse grid of pixels.
@@ -299,9 +319,8 @@ cv::Mat PngRowReader::read(cv::Size target, const std::atomic_bool* cancelled)
             const QSize stored(int(png_get_image_width(png, info)),
                                int(png_get_image_height(png, info)));
             m_uprightSize = turn >= 5 ? stored.transposed() : stored;
-            result.create(reduction.target, CV_8UC3);
-            reduction.writeTo(result);
-            result = upright(result, turn);
+            reduction.finish();
+            result = upright(reduction.result, turn);
         } else if (!reduction.stopped) {
             m_error = QString::fromLocal8Bit(failure.message);
         }
