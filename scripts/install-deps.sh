@@ -11,7 +11,7 @@ packages=(
   qt6-l10n-tools qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins libgl-dev
   libqt6opengl6-dev libxkbcommon-dev
   # images, hashing, logging, JSON, compression
-  libopencv-dev libopencv-contrib-dev libraw-dev libheif-dev libjpeg-dev
+  libopencv-dev libopencv-contrib-dev libraw-dev libheif-dev libjpeg-dev libpng-dev
   libxxhash-dev libspdlog-dev libfmt-dev libjsoncpp-dev zlib1g-dev libzip-dev
   # headless GUI runs and screenshots; a private session bus for the desktop-interface tests
   xvfb xauth x11-apps imagemagick xdotool dbus-daemon dbus-session-bus-common

@@ -8,7 +8,8 @@
 // a preview said to be 500 MB long in a sparse file. And pictures that must be read: cameras'
 // full-size previews of 45 and 60 megapixels (in a DNG and as plain files), 16-megapixel
 // progressive photos in 10 and 62 scans, a panorama of 14000 x 8000 of about 18 MB, a valid
-// script of 66 scans, and PNGs with a 20 MB private chunk, 20 MB of metadata or 1100 texts.
+// script of 66 scans, PNGs with a 20 MB private chunk, 20 MB of metadata or 1100 texts, and flat
+// PNGs of 64 to 100 megapixels in a few hundred kilobytes.
 #include "HostilePictures.h"
 #include "TestImages.h"
 
@@ -104,5 +105,9 @@ int main(int argc, char** argv)
                                                     QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) +
                                                         QByteArray(20 << 20, ' ')));
     ok = ok && write(dir, "texts_1100.png", HostilePictures::pngWithText("tEXt", 1100, 40));
+    for (const auto& [width, height] : {std::pair{10000, 10000}, std::pair{9000, 11000},
+                                        std::pair{8000, 8000}, std::pair{30000, 3000}})
+        ok = ok && write(dir, QStringLiteral("flat_%1x%2.png").arg(width).arg(height),
+                         TestImages::flatPng(width, height, cv::Scalar(90, 130, 170), false));
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <libheif/heif.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -158,6 +159,156 @@ QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans, bool ful
     const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+namespace {
+
+void appendToBytes(png_structp png, png_bytep data, size_t count)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), qsizetype(count));
+}
+
+// Writes the rows with libpng; false when it fails. The caller owns every buffer: a failure
+// jumps back here.
+bool writePng(png_structp png, png_infop info, const TestImages::PngLayout& layout, int width,
+              int height, std::vector<png_bytep>& rows, const std::vector<png_color>& palette,
+              const std::vector<png_byte>& alphas, const png_color_16& transparent,
+              const QByteArray& exif, QByteArray& out)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, &out, &appendToBytes, nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), layout.bitDepth,
+                 layout.colourType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (layout.colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    if (layout.transparency)
+        png_set_tRNS(png, info, alphas.data(), int(alphas.size()), &transparent);
+    png_write_info(png, info);
+    if (rows.size() == 1) { // one row for every row of the picture
+        const int passes = png_set_interlace_handling(png);
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = 0; y < height; ++y)
+                png_write_row(png, rows.front());
+    } else {
+        png_write_image(png, rows.data());
+    }
+    // Set only now, the chunk comes after the picture data.
+    if (!exif.isEmpty())
+        png_set_eXIf_1(png, info, png_uint_32(exif.size()),
+                       reinterpret_cast<png_bytep>(const_cast<char*>(exif.constData())));
+    png_write_end(png, info);
+    return true;
+}
+
+QByteArray pngOfRows(const TestImages::PngLayout& layout, int width, int height,
+                     std::vector<png_bytep> rows, const std::vector<png_color>& palette = {},
+                     const std::vector<png_byte>& alphas = {}, png_color_16 transparent = {})
+{
+    QByteArray exif;
+    if (layout.orientation > 1) {
+        // A little-endian TIFF directory of one entry: the orientation, a SHORT.
+        exif = QByteArray("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+        exif += char(layout.orientation);
+        exif += QByteArray(7, '\0');
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    QByteArray out;
+    const bool written =
+        png && info &&
+        writePng(png, info, layout, width, height, rows, palette, alphas, transparent, exif, out);
+    png_destroy_write_struct(&png, &info);
+    return written ? out : QByteArray();
+}
+
+} // namespace
+
+QByteArray TestImages::png(const cv::Mat& bgr, const PngLayout& layout)
+{
+    const int type = layout.colourType;
+    const int depth = layout.bitDepth;
+    const int channels = type == PNG_COLOR_TYPE_RGB         ? 3
+                         : type == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : type == PNG_COLOR_TYPE_GA        ? 2
+                                                            : 1;
+    const size_t rowBytes = (size_t(bgr.cols) * size_t(channels) * size_t(depth) + 7) / 8;
+    std::vector<png_byte> pixels(rowBytes * size_t(bgr.rows), 0);
+    std::vector<png_bytep> rows(size_t(bgr.rows));
+    cv::RNG noise(5);
+    for (int y = 0; y < bgr.rows; ++y) {
+        png_bytep row = pixels.data() + rowBytes * size_t(y);
+        rows[size_t(y)] = row;
+        size_t bit = 0;
+        const auto put = [&](int value) { // value in 0..255, written at the layout's depth
+            if (depth == 16) {
+                row[bit / 8] = png_byte(value);
+                row[bit / 8 + 1] = png_byte(noise.uniform(0, 256));
+            } else if (depth == 8) {
+                row[bit / 8] = png_byte(value);
+            } else {
+                const int sample = value >> (8 - depth);
+                row[bit / 8] |= png_byte(sample << (8 - depth - int(bit % 8)));
+            }
+            bit += size_t(depth);
+        };
+        for (int x = 0; x < bgr.cols; ++x) {
+            const cv::Vec3b p = bgr.at<cv::Vec3b>(y, x);
+            const int alpha = (x * 7 + y * 3) % 256;
+            const int grey = (299 * p[2] + 587 * p[1] + 114 * p[0]) / 1000;
+            switch (type) {
+            case PNG_COLOR_TYPE_PALETTE:
+                put((p[2] / 43) * 36 + (p[1] / 43) * 6 + p[0] / 43);
+                break;
+            case PNG_COLOR_TYPE_GRAY:
+            case PNG_COLOR_TYPE_GA:
+                put(grey);
+                if (type == PNG_COLOR_TYPE_GA)
+                    put(alpha);
+                break;
+            default:
+                put(p[2]);
+                put(p[1]);
+                put(p[0]);
+                if (type == PNG_COLOR_TYPE_RGB_ALPHA)
+                    put(alpha);
+            }
+        }
+    }
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    for (int i = 0; i < 216; ++i) {
+        palette.push_back({png_byte(i / 36 * 51), png_byte(i / 6 % 6 * 51), png_byte(i % 6 * 51)});
+        alphas.push_back(png_byte(i * 37 % 256));
+    }
+    // The colour of the first pixel is the transparent one of a picture without a palette.
+    const cv::Vec3b first = bgr.at<cv::Vec3b>(0, 0);
+    const int scale = depth == 16 ? 257 : 1;
+    png_color_16 transparent{};
+    transparent.red = png_uint_16(first[2] * scale);
+    transparent.green = png_uint_16(first[1] * scale);
+    transparent.blue = png_uint_16(first[0] * scale);
+    transparent.gray = png_uint_16(
+        ((299 * first[2] + 587 * first[1] + 114 * first[0]) / 1000 >> (depth < 8 ? 8 - depth : 0)) *
+        (depth == 16 ? 257 : 1));
+    if (type != PNG_COLOR_TYPE_PALETTE)
+        alphas.clear();
+    return pngOfRows(layout, bgr.cols, bgr.rows, rows, palette, alphas, transparent);
+}
+
+QByteArray TestImages::flatPng(int width, int height, const cv::Scalar& bgr, bool interlaced)
+{
+    std::vector<png_byte> row(size_t(width) * 3);
+    for (size_t x = 0; x < row.size(); x += 3) {
+        row[x] = png_byte(bgr[2]);
+        row[x + 1] = png_byte(bgr[1]);
+        row[x + 2] = png_byte(bgr[0]);
+    }
+    PngLayout layout;
+    layout.interlaced = interlaced;
+    return pngOfRows(layout, width, height, {row.data()});
 }
 
 QByteArray TestImages::redGif()

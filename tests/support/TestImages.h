@@ -22,6 +22,23 @@ public:
     // of `scans` scans, 2 to 190: the DC coefficients of all components, then each component's
     // AC ones in bands.
     static QByteArray progressiveJpeg(const cv::Mat& image, int scans, bool fullChroma = false);
+    // How png() writes a picture: PNG colour type (0 grey, 2 RGB, 3 palette, 4 grey and alpha,
+    // 6 RGB and alpha) and bit depth, Adam7 interlacing, a transparent colour or palette
+    // entries (tRNS), and an EXIF orientation in an eXIf chunk after the picture data.
+    struct PngLayout
+    {
+        int colourType = 2;
+        int bitDepth = 8;
+        bool interlaced = false;
+        bool transparency = false;
+        int orientation = 1; // 1: no eXIf chunk
+    };
+    // The picture as libpng writes it in `layout` (grey from its luminance, the palette a cube
+    // of 216 colours, alpha a pattern of its own, 16-bit samples with noise in their low bytes).
+    static QByteArray png(const cv::Mat& bgr, const PngLayout& layout);
+    // A PNG of one colour (blue, green, red) and width x height pixels, written row by row: a
+    // few hundred kilobytes for 100 megapixels, made without the picture in memory.
+    static QByteArray flatPng(int width, int height, const cv::Scalar& bgr, bool interlaced);
     // A 1 x 1 GIF whose only pixel is pure red (Qt reads GIF but cannot write it).
     static QByteArray redGif();
     // A gzip-compressed 8 x 8 drawing (.svgz) that unpacks to at least `inflatedBytes` bytes,

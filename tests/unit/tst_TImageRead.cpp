@@ -1,9 +1,12 @@
 #include "AddressSpaceBudget.h"
 #include "HostilePictures.h"
+#include "ImageLoadTask.h"
 #include "ImagingLog.h"
 #include "LogCapture.h"
+#include "PreviewPicture.h"
 #include "ProcessReads.h"
 #include "StallingDisk.h"
+#include "TConstants.h"
 #include "TImageRead.h"
 #include "TLogger.h"
 #include "TempTree.h"
@@ -113,6 +116,27 @@ QByteArray largeFlatJpeg(int width, int height)
     cv::resize(TestImages::photo(width / 8, height / 8, 9), picture, cv::Size(width, height), 0, 0,
                cv::INTER_NEAREST);
     return TestImages::encode(picture, ".jpg");
+}
+
+// The size the roads bring a picture down to: 1024 on its longer side.
+cv::Size limited(const cv::Size& size)
+{
+    const int longer = std::max(size.width, size.height);
+    if (longer <= TImageRead::imageSizeLimit)
+        return size;
+    return {std::max(1, int(qint64(size.width) * TImageRead::imageSizeLimit / longer)),
+            std::max(1, int(qint64(size.height) * TImageRead::imageSizeLimit / longer))};
+}
+
+// How far a decoded picture is from `source` brought to its size: the mean difference of a
+// channel.
+double meanDifference(const cv::Mat& decoded, const cv::Mat& source)
+{
+    if (decoded.empty())
+        return 255;
+    cv::Mat expected;
+    cv::resize(source, expected, decoded.size(), 0, 0, cv::INTER_AREA);
+    return cv::norm(decoded, expected, cv::NORM_L1) / double(decoded.total() * 3);
 }
 
 QByteArray webp(const cv::Mat& image, int quality)
@@ -835,26 +859,185 @@ private slots:
         QVERIFY(mat2QImage(cv::Mat()).isNull());
     }
 
-    // RAW and HEIF suffixes take the thumbnail path only: good JPEG bytes under such a name
-    // give nothing, refused on their first bytes.
-    void thumbnailPathHasNoFallback()
+    void previewNamesAreReadByTheirFirstBytes_data()
     {
-        const QByteArray jpeg = TestImages::encode(TestImages::photo(300, 200, 3), ".jpg");
-        const QString raw = tree.file("a.NEF", jpeg);
-        const QString heic = tree.file("a.heic", jpeg);
-        LogCapture log;
-        int w = -1;
-        int h = -1;
-        QVERIFY(reader->readMat(raw, w, h).empty());
-        QCOMPARE(QSize(w, h), QSize(0, 0));
-        QVERIFY(log.contains("[TReadImage]: Not a RAW picture, skip. File: " + raw));
-        QVERIFY(reader->readMat(heic, w, h).empty());
-        QVERIFY(log.contains("[TReadImage]: Not a HEIF picture, skip. File: " + heic));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("holds");
+        for (const QString suffix : {"heic", "HEIC", "heif", "dng", "nef", "cr2", "arw"})
+            for (const QString kind : {"jpeg", "png"})
+                QTest::addRow("%s under .%s", qPrintable(kind), qPrintable(suffix))
+                    << kind + "." + suffix << kind;
+        QTest::newRow("a RAW file") << "raw.nef"
+                                    << "raw";
+        QTest::newRow("a HEIF file") << "photo.heic"
+                                     << "heif";
+        QTest::newRow("a GIF under .nef") << "gif.nef"
+                                          << "gif";
+        QTest::newRow("a GIF under .heic") << "gif.heic"
+                                           << "gif";
+    }
 
-        QCOMPARE(reader->fileKind(raw), int(TImageRead::KindRaw));
-        QCOMPARE(reader->fileKind(heic), int(TImageRead::KindHeif));
-        QCOMPARE(reader->fileKind(tree.folder("album.nef")), int(TImageRead::KindFolder));
-        QCOMPARE(reader->fileKind(tree.path("a.raw")), int(TImageRead::KindOther));
+    // A file under a RAW or HEIF name is read by what its first bytes say, on the scan, the
+    // grid and the preview alike: a RAW or HEIF file through the preview it embeds, a JPEG or
+    // PNG (which some exports and phone transfers write so) as under its own name. Other
+    // pictures are refused on their first bytes, as before.
+    void previewNamesAreReadByTheirFirstBytes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, holds);
+        tree.folder("firstbytes");
+        const QString path = tree.path("firstbytes/" + name);
+        cv::Mat picture = TestImages::photo(1200, 900, 12);
+        if (holds == "jpeg" || holds == "png") {
+            tree.file("firstbytes/" + name,
+                      TestImages::encode(picture, holds == "jpeg" ? ".jpg" : ".png"));
+        } else if (holds == "raw") {
+            writeDng(tree, "firstbytes/" + name, 6000, 4000, 12);
+            picture = TestImages::photo(640, 480, 12);
+        } else if (holds == "heif") {
+            picture = TestImages::photo(640, 480, 12);
+            if (!TestImages::writeHeif(path, picture, {}, 90))
+                QSKIP("No HEVC encoder on this machine");
+        } else {
+            tree.file("firstbytes/" + name, TestImages::redGif());
+        }
+        LogCapture log;
+        int w = 0;
+        int h = 0;
+        const cv::Mat scanned = reader->readComparable(path, w, h);
+        const std::atomic_bool running{false};
+        QSize full;
+        const QImage thumb = ImageLoadTask::loadThumbnailAt(path, 1, 500, running, &full);
+        const QImage shown =
+            PreviewPicture::decode(path, CategoryImage, QSize(800, 600), running).image;
+        if (holds == "gif") {
+            const bool heif = name.endsWith(".heic");
+            QVERIFY(scanned.empty());
+            QVERIFY(!full.isValid());
+            QVERIFY(log.contains(QStringLiteral("[TReadImage]: Not a %1 picture, skip. File: ")
+                                     .arg(heif ? "HEIF" : "RAW") +
+                                 path));
+            QCOMPARE(reader->fileKind(path),
+                     int(heif ? TImageRead::KindHeif : TImageRead::KindRaw));
+            QCOMPARE(reader->fileKind(tree.folder("album.nef")), int(TImageRead::KindFolder));
+            QCOMPARE(reader->fileKind(tree.path("a.raw")), int(TImageRead::KindOther));
+            return;
+        }
+        // The picture's own size: a RAW's or HEIF's is its preview's.
+        const QSize own(picture.cols, picture.rows);
+        QCOMPARE(QSize(w, h), own);
+        QCOMPARE(full, own);
+        QCOMPARE(QSize(scanned.cols, scanned.rows),
+                 QSize(limited(picture.size()).width, limited(picture.size()).height));
+        for (const cv::Mat& decoded : {scanned, qimage2Mat(thumb), qimage2Mat(shown)})
+            QVERIFY2(meanDifference(decoded, picture) < 8,
+                     qPrintable(QStringLiteral("%1x%2, %3 off")
+                                    .arg(decoded.cols)
+                                    .arg(decoded.rows)
+                                    .arg(meanDifference(decoded, picture))));
+        QVERIFY2(!log.contains("skip"), qPrintable(log.messages().join('\n')));
+    }
+
+    void pngRowsMatchTheWholeDecode_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("colourType");
+        QTest::addColumn<int>("bitDepth");
+        QTest::addColumn<bool>("interlaced");
+        QTest::addColumn<bool>("transparency");
+        QTest::addColumn<int>("orientation");
+        const QSize size(1600, 1200);
+        QTest::newRow("RGB") << size << 2 << 8 << false << false << 1;
+        QTest::newRow("RGB, 16 bits") << size << 2 << 16 << false << false << 1;
+        QTest::newRow("RGB and alpha") << size << 6 << 8 << false << false << 1;
+        QTest::newRow("RGB, a transparent colour") << size << 2 << 8 << false << true << 1;
+        QTest::newRow("grey, 1 bit") << size << 0 << 1 << false << false << 1;
+        QTest::newRow("grey, 16 bits, a transparent colour")
+            << QSize(1200, 1600) << 0 << 16 << false << true << 1;
+        QTest::newRow("grey and alpha") << size << 4 << 8 << false << false << 1;
+        QTest::newRow("palette with transparency") << size << 3 << 8 << false << true << 1;
+        QTest::newRow("interlaced RGB, odd sizes")
+            << QSize(1601, 1199) << 2 << 8 << true << false << 1;
+        QTest::newRow("interlaced palette with transparency")
+            << QSize(1501, 1003) << 3 << 8 << true << true << 1;
+        QTest::newRow("interlaced grey and alpha, 16 bits")
+            << QSize(999, 2001) << 4 << 16 << true << false << 1;
+        QTest::newRow("turned by its EXIF") << size << 2 << 8 << false << false << 6;
+        QTest::newRow("mirrored by its EXIF, interlaced") << size << 2 << 8 << true << false << 2;
+        QTest::newRow("within the limit") << QSize(800, 600) << 2 << 8 << true << false << 1;
+        QTest::newRow("a sliver") << QSize(4001, 3) << 2 << 8 << false << false << 1;
+    }
+
+    // A PNG is read row by row at the size the scan compares, and the picture is the one the
+    // whole decode brought down to that size gave, within rounding: every layout of the format
+    // (depths, palettes, transparency, alpha, interlacing, orientation).
+    void pngRowsMatchTheWholeDecode()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, colourType);
+        QFETCH(int, bitDepth);
+        QFETCH(bool, interlaced);
+        QFETCH(bool, transparency);
+        QFETCH(int, orientation);
+        TestImages::PngLayout layout;
+        layout.colourType = colourType;
+        layout.bitDepth = bitDepth;
+        layout.interlaced = interlaced;
+        layout.transparency = transparency;
+        layout.orientation = orientation;
+        const QByteArray bytes =
+            TestImages::png(TestImages::photo(size.width(), size.height(), 8), layout);
+        QVERIFY(!bytes.isEmpty());
+        const QString path =
+            tree.file(QStringLiteral("rows/%1.png").arg(QTest::currentDataTag()), bytes);
+        const cv::Mat whole =
+            cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.constData())),
+                         cv::IMREAD_COLOR);
+        cv::Mat expected;
+        cv::resize(whole, expected, limited(whole.size()), 0, 0, cv::INTER_AREA);
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readComparable(path, w, h);
+        QCOMPARE(QSize(w, h), QSize(whole.cols, whole.rows));
+        QCOMPARE(QSize(m.cols, m.rows), QSize(expected.cols, expected.rows));
+        QVERIFY2(cv::norm(m, expected, cv::NORM_INF) <= 1,
+                 qPrintable(QString::number(cv::norm(m, expected, cv::NORM_INF))));
+    }
+
+    void flatPngsAreReadAtTheirReducedSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("interlaced");
+        QTest::newRow("8000 x 6000") << QSize(8000, 6000) << false;
+        QTest::newRow("16000 x 1600, interlaced") << QSize(16000, 1600) << true;
+    }
+
+    // A flat PNG of a few hundred kilobytes holds tens of megapixels: on the scan and the fuller
+    // road its decoder never holds the whole picture, which would take 77 to 144 MB.
+    void flatPngsAreReadAtTheirReducedSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, interlaced);
+        QVERIFY(ImageCodecs::available());
+        const cv::Scalar colour(90, 130, 170);
+        const QString path =
+            tree.file(QStringLiteral("flat/%1.png").arg(QTest::currentDataTag()),
+                      TestImages::flatPng(size.width(), size.height(), colour, interlaced));
+        const cv::Size target = limited(cv::Size(size.width(), size.height()));
+        LogCapture log;
+        AddressSpaceBudget budget(qint64(64) << 20);
+        QVERIFY(budget.isSet());
+        int w = 0;
+        int h = 0;
+        const cv::Mat scanned = reader->readComparable(path, w, h);
+        QCOMPARE(QSize(w, h), size);
+        const cv::Mat fallback = reader->readWithFallbacks(path, w, h);
+        QCOMPARE(QSize(w, h), size);
+        for (const cv::Mat& m : {scanned, fallback}) {
+            QCOMPARE(QSize(m.cols, m.rows), QSize(target.width, target.height));
+            QCOMPARE(cv::norm(m, cv::Mat(m.size(), CV_8UC3, colour), cv::NORM_INF), 0.0);
+        }
+        QVERIFY(!log.contains("QImageReader"));
     }
 
     void rawOrientation_data()

@@ -13,3 +13,13 @@ bool ContainerHead::isIsoBoxes(QByteArrayView head)
 {
     return head.size() >= 12 && head.sliced(4, 4) == "ftyp";
 }
+
+bool ContainerHead::isJpeg(QByteArrayView head)
+{
+    return head.startsWith("\xFF\xD8\xFF");
+}
+
+bool ContainerHead::isPng(QByteArrayView head)
+{
+    return head.startsWith("\x89PNG\r\n\x1A\n");
+}

@@ -4,7 +4,7 @@
 
 // What the first bytes of a file under a RAW or HEIF name say it holds. Its decoder is given the
 // file only when they match: one of zeros or of another kind costs a look at its head, never a
-// read through it.
+// read through it. A JPEG or PNG under such a name is read as one under its own.
 class ContainerHead
 {
 public:
@@ -16,4 +16,8 @@ public:
     static bool isRaw(QByteArrayView head);
     // An ISO box file (HEIF) beginning with its file type box.
     static bool isIsoBoxes(QByteArrayView head);
+    // A JPEG and a PNG, by the signatures their decoders go by: some exports and phone transfers
+    // write one under a RAW or HEIF name.
+    static bool isJpeg(QByteArrayView head);
+    static bool isPng(QByteArrayView head);
 };

@@ -6,9 +6,11 @@
 #include "ImageFile.h"
 #include "ImageFileStream.h"
 #include "ImageHeader.h"
+#include "ImageStreamDevice.h"
 #include "ImagingLog.h"
 #include "JpegStream.h"
 #include "MemoryImageReader.h"
+#include "PngRowReader.h"
 #include "RawDataStream.h"
 
 #include <QBuffer>
@@ -113,6 +115,30 @@ int plannedScale(const QString& path, const ImageHeader& header, const QString& 
                        .arg(scale)
                        .arg(path, sizeText(header.size)));
     return scale;
+}
+
+// A PNG decoded row by row straight at the size the roads use (see PngRowReader): decoded whole,
+// a flat picture of a few hundred kilobytes would cost hundreds of megabytes and seconds. Its
+// own size, upright, goes to `width` and `height`.
+cv::Mat pngReduced(const QByteArray& bytes, const ImageHeader& header, const QString& path,
+                   const QString& tag, int& width, int& height, const std::atomic_bool* cancelled)
+{
+    const QSize size = header.size;
+    const cv::Size target =
+        size.width() <= TImageRead::imageSizeLimit && size.height() <= TImageRead::imageSizeLimit
+            ? cv::Size(size.width(), size.height())
+            : limitedSize(size.width(), size.height());
+    PngRowReader reader(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                        size_t(bytes.size()));
+    cv::Mat image = reader.read(target, cancelled);
+    if (image.empty()) {
+        if (!(cancelled && cancelled->load()))
+            imagingLog(QStringLiteral("%1PNG not decoded (%2): %3").arg(tag, reader.error(), path));
+        return {};
+    }
+    width = reader.uprightSize().width();
+    height = reader.uprightSize().height();
+    return image;
 }
 
 // Each road checks its path so before anything opens it by name: a FIFO would block the open.
@@ -276,6 +302,78 @@ bool heifHandleTooLarge(const heif_image_handle* handle)
     return w < 1 || h < 1 || w * h > TImageRead::maxPixels;
 }
 
+// The bytes of a picture whose header was read and bounded, walked, then decoded at the size the
+// roads use: a JPEG reduced by `scale` in its decoder, a PNG row by row.
+cv::Mat decodeBytes(const QByteArray& bytes, const ImageHeader& header, int scale,
+                    const QString& path, int& width, int& height, bool* cutOff,
+                    const std::atomic_bool* cancelled)
+{
+    if (walkRefuses(bytes, header, path, QStringLiteral("[TImageRead]: ")))
+        return {};
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 total = bytes.size();
+    if (JpegStream::cutOff(data, size_t(total))) {
+        imagingLog(QStringLiteral("[TImageRead]: Premature end of JPEG file, the picture is "
+                                  "cut off: %1")
+                       .arg(path));
+        if (cutOff)
+            *cutOff = true;
+    }
+    if (ContainerHead::isPng(QByteArrayView(bytes)))
+        return pngReduced(bytes, header, path, QStringLiteral("[TImageRead]: "), width, height,
+                          cancelled);
+
+    cv::Mat decoded = ImageCodecs::decode(cv::Mat(1, int(total), CV_8U, const_cast<uchar*>(data)),
+                                          reducedReadFlag(scale));
+    if (decoded.empty()) {
+        imagingLog(QStringLiteral("[TImageRead]: imdecode returned empty: %1").arg(path));
+        return {};
+    }
+    width = decoded.cols;
+    height = decoded.rows;
+    if (scale > 1)
+        reportReducedSize(header, decoded, width, height);
+    if (withinLimit(decoded))
+        return decoded;
+    cv::Mat scaled;
+    cv::resize(decoded, scaled, limitedSize(decoded.cols, decoded.rows), 0, 0, cv::INTER_AREA);
+    return scaled;
+}
+
+// decodeFromFile's road for a file whose first bytes are already in `stream`: the header, then
+// the whole file, are read through it.
+cv::Mat decodeFromStream(ImageFileStream& stream, const QString& path, int& width, int& height,
+                         bool* cutOff, const std::atomic_bool* cancelled)
+{
+    const QString tag = QStringLiteral("[TImageRead]: ");
+    try {
+        if (stream.size() <= 0 || stream.size() > TImageRead::maxFileBytes) {
+            imagingLog(QStringLiteral("%1File too large or empty: %2").arg(tag, path));
+            return {};
+        }
+        ImageStreamDevice device(stream);
+        const ImageHeader header = ImageHeader::read(device);
+        if (stream.stopped())
+            return {};
+        const int scale = plannedScale(path, header, tag);
+        if (scale == 0)
+            return {};
+        QByteArray bytes(stream.size(), Qt::Uninitialized);
+        if (stream.peek(0, bytes.data(), bytes.size()) != bytes.size() || stream.stopped()) {
+            if (!isCancelled(cancelled))
+                imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
+            return {};
+        }
+        return decodeBytes(bytes, header, scale, path, width, height, cutOff, cancelled);
+    } catch (const std::bad_alloc&) {
+        imagingLog(QStringLiteral("%1Memory allocation failed: %2").arg(tag, path));
+    } catch (const std::exception& e) {
+        imagingLog(QStringLiteral("%1Exception: %2 | File: %3")
+                       .arg(tag, QString::fromLocal8Bit(e.what()), path));
+    }
+    return {};
+}
+
 } // namespace
 
 TImageRead* TImageRead::instance()
@@ -334,16 +432,34 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
                          const std::atomic_bool* cancelled)
 {
     try {
-        if (embedsPreview(path)) {
-            cv::Mat thumb = getFileThumbnailToMat(path, cancelled);
-            if (isCancelled(cancelled))
-                return {};
-            width = thumb.cols;
-            height = thumb.rows;
-            return thumb;
-        }
         bool cutOff = false;
-        cv::Mat decoded = decodeFromFile(path, width, height, &cutOff, cancelled);
+        cv::Mat decoded;
+        if (embedsPreview(path)) {
+            ImageFile file(path);
+            if (!openableImage(file, path, QStringLiteral("[TReadImage]: ")))
+                return {};
+            ImageFileStream stream(file, maxFileBytes, cancelled);
+            char head[ContainerHead::bytes];
+            const QByteArrayView view(head, stream.peek(0, head, sizeof head));
+            if (stream.stopped())
+                return {};
+            // The first bytes tell: a JPEG or PNG under the name of a RAW or HEIF file is read
+            // as under its own name, from the bytes the stream already holds.
+            if (ContainerHead::isJpeg(view) || ContainerHead::isPng(view)) {
+                decoded = decodeFromStream(stream, path, width, height, &cutOff, cancelled);
+            } else {
+                const QImage preview = fileKind(path) == KindHeif ? readHeif(stream, path)
+                                                                  : readRawThumbnail(stream, path);
+                cv::Mat thumb = qimage2Mat(preview);
+                if (isCancelled(cancelled))
+                    return {};
+                width = thumb.cols;
+                height = thumb.rows;
+                return thumb;
+            }
+        } else {
+            decoded = decodeFromFile(path, width, height, &cutOff, cancelled);
+        }
         if (cutOff && wholeOnly)
             return {};
         if (decoded.empty() && !isCancelled(cancelled))
@@ -396,33 +512,7 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
             return {};
         }
         file.device().close();
-        if (walkRefuses(bytes, header, path, QStringLiteral("[TImageRead]: ")))
-            return {};
-        const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-        const qint64 total = bytes.size();
-        if (JpegStream::cutOff(data, size_t(total))) {
-            imagingLog(QStringLiteral("[TImageRead]: Premature end of JPEG file, the picture is "
-                                      "cut off: %1")
-                           .arg(path));
-            if (cutOff)
-                *cutOff = true;
-        }
-
-        cv::Mat decoded = ImageCodecs::decode(
-            cv::Mat(1, int(total), CV_8U, const_cast<uchar*>(data)), reducedReadFlag(scale));
-        if (decoded.empty()) {
-            imagingLog(QStringLiteral("[TImageRead]: imdecode returned empty: %1").arg(path));
-            return {};
-        }
-        width = decoded.cols;
-        height = decoded.rows;
-        if (scale > 1)
-            reportReducedSize(header, decoded, width, height);
-        if (withinLimit(decoded))
-            return decoded;
-        cv::Mat scaled;
-        cv::resize(decoded, scaled, limitedSize(decoded.cols, decoded.rows), 0, 0, cv::INTER_AREA);
-        return scaled;
+        return decodeBytes(bytes, header, scale, path, width, height, cutOff, cancelled);
     } catch (const std::bad_alloc&) {
         imagingLog(QStringLiteral("[TImageRead]: Memory allocation failed: %1").arg(path));
     } catch (const std::exception& e) {
@@ -465,7 +555,11 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
     }
     const cv::Mat encoded(1, int(bytes.size()), CV_8U, bytes.data());
     cv::Mat image;
-    if (scale > 0) {
+    // OpenCV would decode a PNG whole, reduced read or not.
+    const bool png = ContainerHead::isPng(QByteArrayView(bytes));
+    if (scale > 0 && png) {
+        image = pngReduced(bytes, header, path, tag, width, height, cancelled);
+    } else if (scale > 0) {
         try {
             image = ImageCodecs::decode(encoded, reducedReadFlag(scale));
             if (!image.empty()) {
@@ -495,7 +589,7 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         }
     }
 
-    if (image.empty() && scale > 0 && scale < 8 && !isCancelled(cancelled)) {
+    if (image.empty() && scale > 0 && scale < 8 && !png && !isCancelled(cancelled)) {
         try {
             image = ImageCodecs::decode(encoded, cv::IMREAD_REDUCED_COLOR_8);
             if (!image.empty()) {
@@ -638,11 +732,15 @@ bool TImageRead::bitmapThumbnailFits(qint64 width, qint64 height, qint64 length)
 
 QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool* cancelled)
 {
-    const QString tag = QStringLiteral("[TReadImage]: ");
     ImageFile file(path);
-    if (!openableImage(file, path, tag))
+    if (!openableImage(file, path, QStringLiteral("[TReadImage]: ")))
         return {};
     ImageFileStream stream(file, maxFileBytes, cancelled);
+    return readRawThumbnail(stream, path);
+}
+
+QImage TImageRead::readRawThumbnail(ImageFileStream& stream, const QString& path)
+{
     if (!startsAs(stream, ContainerHead::isRaw, path, QStringLiteral("a RAW picture")))
         return {};
     RawDataStream source(stream);
@@ -712,8 +810,13 @@ QImage TImageRead::readHeif(const QString& path, const std::atomic_bool* cancell
     ImageFile file(path);
     if (!openableImage(file, path, QStringLiteral("[TReadImage]: ")))
         return {};
-    // Outlives the context, which reads through it.
     ImageFileStream stream(file, maxFileBytes, cancelled);
+    return readHeif(stream, path);
+}
+
+// The stream outlives the context, which reads through it.
+QImage TImageRead::readHeif(ImageFileStream& stream, const QString& path)
+{
     if (!startsAs(stream, ContainerHead::isIsoBoxes, path, QStringLiteral("a HEIF picture")))
         return {};
     stream.keepWhatIsRead();

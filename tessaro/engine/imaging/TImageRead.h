@@ -9,6 +9,8 @@
 
 #include <atomic>
 
+class ImageFileStream;
+
 // Turns image files into pixels: a blue-green-red matrix for the feature code and a QImage for
 // previews. Every result is at most imageSizeLimit pixels on its longer side; RAW and HEIF files
 // yield their embedded thumbnail. Failures give an empty result and a log line, never an
@@ -31,6 +33,7 @@ public:
     static const QSet<QString>& heifSuffixes();
     // A RAW or HEIF file by its name: its picture is the preview or thumbnail it embeds, read
     // by its own decoder (readMat), never by Qt's reader, whose TIFF decoder reads a RAW whole.
+    // readMat reads a JPEG or PNG under such a name (its first bytes tell) as under its own.
     static bool embedsPreview(const QString& path);
 
     // Every road reads the file's bytes itself (ImageFile, at most maxFileBytes). Most decode
@@ -74,6 +77,9 @@ public:
 
 private:
     TImageRead() = default;
+    // The preview roads on a stream that may have read the file's first bytes already.
+    QImage readRawThumbnail(ImageFileStream& stream, const QString& path);
+    QImage readHeif(ImageFileStream& stream, const QString& path);
     cv::Mat read(const QString& path, int& width, int& height, bool wholeOnly,
                  const std::atomic_bool* cancelled);
     bool tooManyPixels(const QString& path, const QSize& size, const QString& tag);
