@@ -1,5 +1,6 @@
 #include "AppGlobals.h"
 #include "CustomProgressDialog.h"
+#include "DeleteFailures.h"
 #include "FakeBuildVersion.h"
 #include "FindWidget.h"
 #include "KXProgressCtr.h"
@@ -15,6 +16,7 @@
 #include "SystemErrorText.h"
 #include "TDialogs.h"
 #include "TFileData.h"
+#include "TFileDeleter.h"
 #include "TUtils.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -231,6 +233,24 @@ private:
             QMessageBox failure(QMessageBox::Warning, QStringLiteral("Tessaro"),
                                 QStringLiteral("Tessaro"), QMessageBox::Ok);
             look(walk, QStringLiteral("failure"), &failure);
+            // What a deletion left in place, with the reasons only a failed removal or lock
+            // gives, one box for each so that each is looked at whole.
+            const QStringList reasons{
+                ResultForm::deleteErrorText(
+                    TFileDeleter::Changed, EROFS,
+                    QStringLiteral("/home/me/Pictures/.tessaro-removing-x-b")),
+                QCoreApplication::translate("DeletionCheck", "%1 could not be opened (%2)")
+                    .arg(QStringLiteral("/home/me/Pictures/beach.jpg"),
+                         SystemErrorText::reason(EACCES))};
+            int failures = 0;
+            for (const QString& reason : reasons) {
+                DeleteFailures left;
+                left.add(QStringLiteral("/home/me/Pictures/beach.jpg"), reason);
+                QMessageBox failed(QMessageBox::Warning,
+                                   QCoreApplication::translate("ResultForm", "Delete Failed"),
+                                   left.text(1), QMessageBox::Ok);
+                look(walk, QStringLiteral("deletion failed %1").arg(++failures), &failed);
+            }
             int shown = 0;
             for (const LeftAsides::Left& kind : everyKindLeftAside()) {
                 QMessageBox notPutBack(QMessageBox::Warning, LeftAsides::title(),
