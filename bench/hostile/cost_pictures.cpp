@@ -8,8 +8,9 @@
 // a preview said to be 500 MB long in a sparse file. And pictures that must be read: cameras'
 // full-size previews of 45 and 60 megapixels (in a DNG and as plain files), 16-megapixel
 // progressive photos in 10 and 62 scans, a panorama of 14000 x 8000 of about 18 MB, a valid
-// script of 66 scans, PNGs with a 20 MB private chunk, 20 MB of metadata or 1100 texts, and flat
-// PNGs of 64 to 100 megapixels in a few hundred kilobytes.
+// script of 66 scans, progressive skies of 24 to 120 megapixels (4:4:4 and 4:2:0, one an
+// optimiser's lossless copy, one arithmetic-coded), PNGs with a 20 MB private chunk, 20 MB of
+// metadata or 1100 texts, and flat PNGs of 64 to 100 megapixels in a few hundred kilobytes.
 #include "HostilePictures.h"
 #include "TestImages.h"
 
@@ -97,6 +98,20 @@ int main(int argc, char** argv)
     ok = ok && write(dir, "panorama_14000x8000.jpg", progressive(grainy(14000, 8000)));
     ok = ok &&
          write(dir, "scans66.jpg", TestImages::progressiveJpeg(TestImages::photo(640, 480, 3), 66));
+    // Progressive photos as the standard tools write them: many coefficients for little data.
+    using Layout = TestImages::JpegLayout;
+    ok = ok && write(dir, "sky_24mp_444_progressive.jpg",
+                     TestImages::skyJpeg(6000, 4000, Layout{.sampling = 444, .progressive = true}));
+    ok = ok && write(dir, "sky_50mp_444_lossless_progressive.jpg",
+                     TestImages::progressiveCopy(
+                         TestImages::skyJpeg(8660, 5774, Layout{.sampling = 444})));
+    ok = ok &&
+         write(dir, "sky_50mp_420_arithmetic.jpg",
+               TestImages::skyJpeg(8660, 5774, Layout{.progressive = true, .arithmetic = true}));
+    ok = ok && write(dir, "sky_100mp_420_progressive.jpg",
+                     TestImages::skyJpeg(10000, 10000, Layout{.progressive = true}));
+    ok = ok && write(dir, "sky_30000x4000_progressive.jpg",
+                     TestImages::skyJpeg(30000, 4000, Layout{.progressive = true}));
 
     ok = ok && write(dir, "private_chunk_20mb.png",
                      HostilePictures::pngWithChunks("prVt", 1, QByteArray(20 << 20, 'x')));

@@ -18,6 +18,7 @@ extern "C" {
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -110,26 +111,12 @@ QByteArray TestImages::encode(const cv::Mat& image, const char* extension, int j
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans, bool fullChroma)
+namespace {
+
+// The DC scan of all three components, then each component's AC coefficients split into bands:
+// `scans` scans in all, 2 to 190.
+std::vector<jpeg_scan_info> bandedScript(int scans)
 {
-    cv::Mat rgb;
-    cv::cvtColor(image, rgb, cv::COLOR_BGR2RGB);
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(rgb.cols);
-    info.image_height = JDIMENSION(rgb.rows);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    if (fullChroma)
-        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
-    // The DC scan, then the AC coefficients of each component split into bands.
     std::vector<jpeg_scan_info> script(1);
     script[0].comps_in_scan = 3;
     for (int c = 0; c < 3; ++c)
@@ -147,18 +134,124 @@ QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans, bool ful
             script.push_back(band);
         }
     }
-    info.scan_info = script.data();
-    info.num_scans = int(script.size());
+    return script;
+}
+
+QByteArray takeBytes(unsigned char* out, unsigned long size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+// An RGB picture of width x height written by libjpeg as `layout` says, its rows asked of
+// `rowAt` one by one.
+template <typename RowAt>
+QByteArray writeJpeg(int width, int height, const TestImages::JpegLayout& layout, RowAt rowAt)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, layout.quality, TRUE);
+    info.comp_info[0].h_samp_factor = layout.sampling == 444 ? 1 : 2;
+    info.comp_info[0].v_samp_factor = layout.sampling == 420 ? 2 : 1;
+    info.arith_code = layout.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = layout.restartRows;
+    std::vector<jpeg_scan_info> script;
+    if (layout.progressive && layout.scans > 0) {
+        script = bandedScript(layout.scans);
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    } else if (layout.progressive) {
+        jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = rgb.ptr(int(info.next_scanline));
+        JSAMPROW row = rowAt(int(info.next_scanline));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+    return takeBytes(out, outSize);
+}
+
+} // namespace
+
+QByteArray TestImages::progressiveJpeg(const cv::Mat& image, int scans, bool fullChroma)
+{
+    cv::Mat rgb;
+    cv::cvtColor(image, rgb, cv::COLOR_BGR2RGB);
+    JpegLayout layout;
+    layout.sampling = fullChroma ? 444 : 420;
+    layout.progressive = true;
+    layout.scans = std::clamp(scans, 2, 190);
+    return writeJpeg(rgb.cols, rgb.rows, layout, [&rgb](int y) { return rgb.ptr(y); });
+}
+
+QByteArray TestImages::skyJpeg(int width, int height, const JpegLayout& layout)
+{
+    // Deep blue at the top to a pale horizon, with slow bands of haze across: the haze's
+    // sin(x a + y b) is taken apart so that a row costs no sine per pixel.
+    constexpr double across = 0.0021;
+    constexpr double down = 0.0013;
+    std::vector<double> sinX(static_cast<size_t>(width));
+    std::vector<double> cosX(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        sinX[size_t(x)] = std::sin(x * across);
+        cosX[size_t(x)] = std::cos(x * across);
+    }
+    std::vector<unsigned char> row(size_t(width) * 3);
+    const auto level = [](double value) {
+        return static_cast<unsigned char>(std::clamp(value, 0.0, 255.0));
+    };
+    return writeJpeg(width, height, layout, [&](int y) {
+        const double t = double(y) / std::max(1, height - 1);
+        const double depth = 12 * std::sin(y * 0.0047);
+        const double sinY = std::sin(y * down) * depth;
+        const double cosY = std::cos(y * down) * depth;
+        for (size_t x = 0; x < size_t(width); ++x) {
+            const double haze = sinX[x] * cosY + cosX[x] * sinY;
+            row[x * 3] = level(40 + 150 * t + haze);
+            row[x * 3 + 1] = level(90 + 120 * t + haze);
+            row[x * 3 + 2] = level(200 + 40 * t + haze / 2);
+        }
+        return row.data();
+    });
+}
+
+QByteArray TestImages::progressiveCopy(const QByteArray& jpeg)
+{
+    jpeg_decompress_struct in{};
+    jpeg_compress_struct copy{};
+    jpeg_error_mgr errors{};
+    in.err = jpeg_std_error(&errors);
+    copy.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&in);
+    jpeg_create_compress(&copy);
+    jpeg_mem_src(&in, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&copy, &out, &outSize);
+    jpeg_copy_critical_parameters(&in, &copy);
+    jpeg_simple_progression(&copy);
+    jpeg_write_coefficients(&copy, coefficients);
+    jpeg_finish_compress(&copy);
+    jpeg_destroy_compress(&copy);
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+    return takeBytes(out, outSize);
 }
 
 namespace {

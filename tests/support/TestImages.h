@@ -22,6 +22,24 @@ public:
     // of `scans` scans, 2 to 190: the DC coefficients of all components, then each component's
     // AC ones in bands.
     static QByteArray progressiveJpeg(const cv::Mat& image, int scans, bool fullChroma = false);
+    // How skyJpeg() writes a picture, as the standard tools can: chroma sampling (444, 422 or
+    // 420), quality, progressive (libjpeg's own script, or `scans` as progressiveJpeg's),
+    // arithmetic coding and a restart marker every `restartRows` rows of units.
+    struct JpegLayout
+    {
+        int sampling = 420;
+        int quality = 90;
+        bool progressive = false;
+        int scans = 0;
+        bool arithmetic = false;
+        int restartRows = 0;
+    };
+    // A smooth sky of width x height, which codes in little data for its size, written row by
+    // row: made without the picture in memory.
+    static QByteArray skyJpeg(int width, int height, const JpegLayout& layout);
+    // The same picture with its coefficients written again progressive, losslessly, as
+    // picture optimisers do.
+    static QByteArray progressiveCopy(const QByteArray& jpeg);
     // How png() writes a picture: PNG colour type (0 grey, 2 RGB, 3 palette, 4 grey and alpha,
     // 6 RGB and alpha) and bit depth, Adam7 interlacing, a transparent colour or palette
     // entries (tRNS), and an EXIF orientation in an eXIf chunk after the picture data.

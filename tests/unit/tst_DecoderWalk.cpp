@@ -9,6 +9,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <vector>
 
 Q_DECLARE_METATYPE(QSize)
@@ -117,6 +118,17 @@ QList<Scan> everyBitScript()
             script.append({{0}, k, k, al + 1, al});
     }
     return script;
+}
+
+// The picture with `total` bytes of comment segments before its end, where no scan is.
+QByteArray withComments(const QByteArray& jpeg, qsizetype total)
+{
+    QByteArray comments;
+    while (comments.size() < total) {
+        const int length = int(std::min<qsizetype>(65533, total - comments.size()));
+        comments += QByteArray("\xFF\xFE", 2) + bigEndian16(length + 2) + QByteArray(length, 'c');
+    }
+    return jpeg.chopped(2) + comments + "\xFF\xD9";
 }
 
 const QList<QPair<int, int>> yuv420{{2, 2}, {1, 1}, {1, 1}};
@@ -262,9 +274,9 @@ private slots:
         QTest::newRow("ten thousand scans")
             << HostilePictures::progressiveWithScans(10000) << QSize()
             << "its scans do not follow a progression (10000 scans)";
-        QTest::newRow("progressive frame claimed by a few kilobytes")
-            << HostilePictures::frameClaiming(10000, 10000, true) << QSize()
-            << "its decoder would hold 286.1 MB of coefficients";
+        QTest::newRow("progressive frame claiming more than any picture needs")
+            << HostilePictures::frameClaiming(20000, 12000, true) << QSize()
+            << "its decoder would hold 686.6 MB of coefficients, more than 640.0 MB";
         QTest::newRow("frame not the one a reader found")
             << HostilePictures::frameBehindStuffedZero(60000, 17800, false) << QSize(1, 1)
             << "its first frame (60000x17800) is not the one its header gave (1x1)";
@@ -286,6 +298,11 @@ private slots:
             << HostilePictures::pngWithText("zTXt", 100, 1 << 20) << QSize() << tooMuchText;
         QTest::newRow("compressed international text")
             << HostilePictures::pngWithText("iTXt", 100, 1 << 20) << QSize() << tooMuchText;
+        QTest::newRow("metadata of 30 MB, not compressed")
+            << HostilePictures::pngWithChunks("iTXt", 1,
+                                              QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) +
+                                                  QByteArray(30 << 20, ' '))
+            << QSize() << tooMuchText;
         QTest::newRow("header chunk not the one read")
             << HostilePictures::pngWithText("tEXt", 1, 4) << QSize(4200, 4200)
             << "its header chunk (16x16) is not the one read before (4200x4200)";
@@ -323,24 +340,33 @@ private slots:
         const QString none;
         QTest::newRow("panorama of 14000 x 8000 in 18 MB")
             << scripted(14000, 8000, yuv420, true, standardScript(), 1800000) << none;
+        // A smooth sky, or a better coder, needs little data for as many coefficients.
         QTest::newRow("the same frame in 600 KB")
-            << scripted(14000, 8000, yuv420, true, standardScript(), 60000)
-            << "its decoder would hold 320.4 MB of coefficients";
+            << scripted(14000, 8000, yuv420, true, standardScript(), 60000) << none;
         QTest::newRow("16 megapixels in 10 scans")
             << scripted(4608, 3456, yuv420, true, standardScript(), 200000) << none;
         QTest::newRow("16 megapixels in 61 scans")
             << scripted(4608, 3456, yuv420, true, bandedScript(3, 20), 50000) << none;
         QTest::newRow("100 megapixels of three full components in 1 MB")
-            << scripted(10000, 10000, yuv444, true, standardScript(), 100000)
-            << "its decoder would hold 572.2 MB of coefficients";
+            << scripted(10000, 10000, yuv444, true, standardScript(), 100000) << none;
+        QTest::newRow("100 megapixels at 4:2:0 in a few hundred bytes")
+            << scripted(10000, 10000, yuv420, true, standardScript(), 20) << none;
         QTest::newRow("the same in 40 MB")
             << scripted(10000, 10000, yuv444, true, standardScript(), 4000000) << none;
         QTest::newRow("more than any picture needs, whatever its data")
-            << scripted(12000, 12000, yuv444, true, {{{0, 1, 2}}}, 12000000)
-            << "its decoder would hold 824.0 MB of coefficients";
+            << scripted(12000, 12000, yuv444, true, {{{0, 1, 2}}}, 14000000)
+            << "its decoder would hold 824.0 MB of coefficients, more than 640.0 MB";
+        QTest::newRow("more components than a picture has")
+            << scripted(2000, 2000, {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}, true,
+                        {{{0, 1, 2}}, {{3, 4}}}, 100)
+            << "its decoder would hold 38.1 MB of coefficients, more than 31.0 MB";
         QTest::newRow("every bit in a scan of its own, no data")
             << scripted(4096, 4096, {{1, 1}}, true, everyBitScript(), 0)
             << "its scans would pass over 235 million blocks (896 scans)";
+        // Only the scans' own data earns passes, not what else the file holds.
+        QTest::newRow("every bit in a scan of its own, 6.5 MB of comments")
+            << withComments(scripted(2048, 4096, {{1, 1}}, true, everyBitScript(), 0), 6500000)
+            << "its scans would pass over 117 million blocks (896 scans)";
         QTest::newRow("every bit in a scan of its own, with data for it")
             << scripted(4096, 4096, {{1, 1}}, true, everyBitScript(), 14000) << none;
         QTest::newRow("baseline of 10000 x 10000 in a few bytes")
@@ -356,9 +382,9 @@ private slots:
             << "its scans do not follow a progression (1 scans)";
     }
 
-    // What a JPEG's decoder would hold and do is bounded from its headers: outright up to what
-    // any photo needs, beyond that by its data, which a real picture has and a few hundred bytes
-    // of headers have not.
+    // What a JPEG's decoder would hold and do is bounded from its headers: what it holds by what
+    // the picture's pixels need, whatever its data; its passes outright up to what any photo
+    // needs, beyond that by its scans' data, which a real picture has and headers have not.
     void costBounds()
     {
         QFETCH(QByteArray, bytes);

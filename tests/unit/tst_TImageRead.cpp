@@ -3,6 +3,7 @@
 #include "ImageLoadTask.h"
 #include "ImagingLog.h"
 #include "LogCapture.h"
+#include "PictureRoads.h"
 #include "PreviewPicture.h"
 #include "ProcessReads.h"
 #include "StallingDisk.h"
@@ -447,12 +448,12 @@ private slots:
         // A JPEG is read reduced to within the pixel cap; a progressive one's decoder would
         // still hold all its coefficients.
         QTest::newRow("progressive jpeg over the cap")
-            << "q.jpg" << jpegHeader(0xC2, 12000, 9000)
-            << "Not decoded, its decoder would hold 618.0 MB of coefficients for 0.0 MB of data. "
+            << "q.jpg" << jpegHeader(0xC2, 12000, 12000)
+            << "Not decoded, its decoder would hold 824.0 MB of coefficients, more than 640.0 MB. "
                "File: %1";
         QTest::newRow("progressive jpeg behind a stuffed zero")
-            << "z.jpg" << HostilePictures::frameBehindStuffedZero(12000, 9000, true)
-            << "Not decoded, its decoder would hold 309.3 MB of coefficients for 0.0 MB of data. "
+            << "z.jpg" << HostilePictures::frameBehindStuffedZero(20000, 12000, true)
+            << "Not decoded, its decoder would hold 686.6 MB of coefficients, more than 640.0 MB. "
                "File: %1";
         QTest::newRow("junk named jpg")
             << "j.jpg" << QByteArray("\x13\x37junk junk junk") + QByteArray(4096, '\x5A')
@@ -492,9 +493,9 @@ private slots:
         QTest::newRow("jpeg of a thousand scans")
             << HostilePictures::progressiveWithScans(1000)
             << "its scans do not follow a progression (1000 scans)";
-        QTest::newRow("progressive frame claimed by a few kilobytes")
-            << HostilePictures::frameClaiming(10000, 10000, true)
-            << "its decoder would hold 286.1 MB of coefficients for 0.0 MB of data";
+        QTest::newRow("progressive frame claiming more than any picture needs")
+            << HostilePictures::frameClaiming(20000, 12000, true)
+            << "its decoder would hold 686.6 MB of coefficients, more than 640.0 MB";
         QTest::newRow("png whose text unpacks to 32 MB")
             << HostilePictures::pngWithText("zTXt", 32, 1 << 20)
             << "ancillary chunks of more than 25165824 bytes";
@@ -632,6 +633,12 @@ private slots:
         QTest::newRow("webp, lossless") << webp(photo, 101) << QSize(300, 200);
         QTest::newRow("webp, extended (alpha)") << webp(withAlpha, 80) << QSize(300, 200);
         QTest::newRow("webp, cut short") << webp(photo, 80).left(24) << QSize();
+        // The header walk reads no further than a few megabytes, whatever comes before the frame.
+        const QByteArray jpeg = TestImages::encode(photo, ".jpg");
+        QTest::newRow("jpeg, frame after 5000 fill bytes")
+            << beforeFrame(jpeg, QByteArray(5000, '\xFF')) << QSize(300, 200);
+        QTest::newRow("jpeg, frame after 6 MB of fill bytes")
+            << beforeFrame(jpeg, QByteArray(6 << 20, '\xFF')) << QSize();
     }
 
     // Formats the decoders take are sized from their own headers, read by our own reads.
@@ -1256,7 +1263,8 @@ private slots:
     }
 
     // What the decoders pass over or read (a long scan script, fill bytes, comments, padding) is
-    // passed over by the header and the walk too: the picture is read on every road.
+    // passed over by the header and the walk too: the picture is read on every road, the grid's
+    // and the preview's too (see also tst_LargeProgressivePhotos).
     void jpegsTheDecodersTakeAreRead()
     {
         QFETCH(QByteArray, bytes);
@@ -1265,18 +1273,9 @@ private slots:
         const QString path =
             tree.file(QStringLiteral("taken/%1.jpg").arg(QTest::currentDataTag()), bytes);
         LogCapture log;
-        int w = 0;
-        int h = 0;
-        cv::Mat m = reader->decodeFromFile(path, w, h);
-        QCOMPARE(QSize(m.cols, m.rows), matrix);
-        QCOMPARE(QSize(w, h), size);
-        m = reader->readWithFallbacks(path, w, h);
-        QCOMPARE(QSize(m.cols, m.rows), matrix);
-        QCOMPARE(QSize(w, h), size);
-        MemoryImageReader source(path);
-        QImageReader* qt = source.load(ImageFile::qtDecodeBytes);
-        QVERIFY2(qt, qPrintable(log.messages().join('\n')));
-        QCOMPARE(qt->read().size(), size);
+        const QString wrong = PictureRoads::read(path).mismatches(size, matrix);
+        QVERIFY2(wrong.isEmpty() && !log.contains("Not decoded"),
+                 qPrintable(wrong + '\n' + log.messages().join('\n')));
     }
 
     void rawPreviews_data()
@@ -1300,10 +1299,10 @@ private slots:
         QTest::newRow("a thousand scans")
             << HostilePictures::progressiveWithScans(1000) << QSize(64, 48) << qint64(-1) << QSize()
             << "Not decoded, its scans do not follow a progression (1000 scans). File: ";
-        QTest::newRow("a progressive frame claimed by a few kilobytes")
-            << HostilePictures::frameClaiming(10000, 10000, true) << QSize(10000, 10000)
+        QTest::newRow("a progressive frame claiming more than any picture needs")
+            << HostilePictures::frameClaiming(20000, 12000, true) << QSize(20000, 12000)
             << qint64(-1) << QSize()
-            << "Not decoded, its decoder would hold 286.1 MB of coefficients for 0.0 MB of data. "
+            << "Not decoded, its decoder would hold 686.6 MB of coefficients, more than 640.0 MB. "
                "File: ";
         QTest::newRow("a baseline frame of 60000 x 60000 claimed by a few kilobytes")
             << HostilePictures::frameClaiming(60000, 60000, false) << QSize(60000, 60000)

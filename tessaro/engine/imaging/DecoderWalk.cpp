@@ -28,9 +28,10 @@ QString jpegRefusal(const JpegStream::Walk& walk, const ImageHeader& planned)
         return QStringLiteral("a later frame is larger than its first");
     if (walk.progressionBroken)
         return QStringLiteral("its scans do not follow a progression (%1 scans)").arg(walk.scans);
-    if (walk.coefficientBytes > JpegStream::coefficientBytesAllowed(walk.dataBytes))
-        return QStringLiteral("its decoder would hold %1 MB of coefficients for %2 MB of data")
-            .arg(megabytes(walk.coefficientBytes), megabytes(walk.dataBytes));
+    if (const std::int64_t allowed = JpegStream::coefficientBytesAllowed(walk.width, walk.height);
+        walk.coefficientBytes > allowed)
+        return QStringLiteral("its decoder would hold %1 MB of coefficients, more than %2 MB")
+            .arg(megabytes(walk.coefficientBytes), megabytes(allowed));
     if (walk.work > JpegStream::workAllowed(walk.dataBytes))
         return QStringLiteral("its scans would pass over %1 million blocks (%2 scans) for %3 MB "
                               "of data")
@@ -63,12 +64,18 @@ ImageHeader DecoderWalk::headerOf(const QByteArray& bytes)
     return ImageHeader::read(buffer);
 }
 
-QString DecoderWalk::refusal(const QByteArray& bytes, const ImageHeader& planned)
+QString DecoderWalk::refusal(const QByteArray& bytes, const ImageHeader& planned,
+                             std::int64_t* held)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const size_t size = size_t(bytes.size());
-    if (const JpegStream::Walk jpeg = JpegStream::walk(data, size); jpeg.jpeg)
+    if (held)
+        *held = 0;
+    if (const JpegStream::Walk jpeg = JpegStream::walk(data, size); jpeg.jpeg) {
+        if (held)
+            *held = jpeg.coefficientBytes;
         return jpegRefusal(jpeg, planned);
+    }
     if (const PngStream::Walk png = PngStream::walk(data, size); png.png)
         return pngRefusal(png, planned);
     return {};

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 class ImageHeader;
 
 // The bytes of a JPEG or PNG walked whole, as their decoder will walk them, before any decoder
@@ -19,6 +21,8 @@ public:
     // Why the bytes must not go to their decoder, for the log; empty when they may.
     // `planned` is the header the caller bounded the picture by: the picture the decoder
     // sizes must be that one, and no frame may claim more pixels. The pixels the decoder gives
-    // out are the caller's to bound; what it holds and does besides is bounded here.
-    static QString refusal(const QByteArray& bytes, const ImageHeader& planned);
+    // out are the caller's to bound; what it holds and does besides is bounded here, and
+    // `held`, when given, receives what it holds besides them (see DecoderMemory).
+    static QString refusal(const QByteArray& bytes, const ImageHeader& planned,
+                           std::int64_t* held = nullptr);
 };

@@ -200,10 +200,12 @@ JpegStream::Walk JpegStream::walk(const unsigned char* data, size_t size)
     return walk;
 }
 
-std::int64_t JpegStream::coefficientBytesAllowed(std::int64_t dataBytes)
+std::int64_t JpegStream::coefficientBytesAllowed(int width, int height)
 {
-    const std::int64_t earned = coefficientBytesPerDataByte * std::max<std::int64_t>(dataBytes, 0);
-    return std::min(maxCoefficientBytes, freeCoefficientBytes + earned);
+    const auto padded = [](int side) {
+        return (std::max<std::int64_t>(side, 0) + largestUnit - 1) / largestUnit * largestUnit;
+    };
+    return std::min(maxCoefficientBytes, coefficientBytesPerPixel * padded(width) * padded(height));
 }
 
 std::int64_t JpegStream::workAllowed(std::int64_t dataBytes)

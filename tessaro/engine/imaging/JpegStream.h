@@ -10,19 +10,18 @@
 // The walk also tells what the decoder will hold and do, from the frame and scan headers alone.
 // A progressive picture (or one whose first scan leaves out a component) is held whole as
 // coefficients, two bytes each, until its last scan: that memory follows the components and
-// their sampling, not the pixels, and no reduced read lessens it. Every scan is a pass over the
-// blocks of its components. A few hundred bytes of headers can ask for both without bound; a
-// real picture's coefficients and passes cost it data, so what the decoder may hold and do is
-// bounded outright up to what any photo needs, and beyond that by the picture's data.
+// their sampling, not the pixels given out, and no reduced read lessens it. It is bounded by
+// what the picture's own pixels need, whatever its data: a smooth sky or a better coder needs
+// little data for many coefficients. Every scan is a pass over the blocks of its components; a
+// few hundred bytes of headers can ask for thousands, a real picture's passes cost it data.
 class JpegStream
 {
 public:
-    // Coefficients held whole: a progressive photo of about 20 megapixels (4:2:0) needs this
-    // much whatever its data; beyond, each byte of entropy-coded data allows this many bytes,
-    // which a photo's data always does (a panorama of 14000 x 8000 in 18 MB holds 336 MB), up
-    // to what a 100-megapixel picture of three full components needs.
-    static constexpr std::int64_t freeCoefficientBytes = std::int64_t(64) << 20;
-    static constexpr std::int64_t coefficientBytesPerDataByte = 64;
+    // Coefficients held whole: two bytes each for up to four full components (a CMYK picture),
+    // its sides taken up to the largest unit a frame may code in; never more than this in all,
+    // which a picture of 100 megapixels in three full components needs.
+    static constexpr std::int64_t coefficientBytesPerPixel = 8;
+    static constexpr int largestUnit = 32;
     static constexpr std::int64_t maxCoefficientBytes = std::int64_t(640) << 20;
     // Passes over 8 x 8 blocks, a scan's setup counted as a few hundred: a photo's script of
     // about 10 scans makes four to seven passes over its blocks; beyond this much, each byte of
@@ -62,8 +61,9 @@ public:
     static bool standsAlone(unsigned char code);
     static bool startsFrame(unsigned char code);
 
-    // The most the walk allows for a picture of `dataBytes` of entropy-coded data.
-    static std::int64_t coefficientBytesAllowed(std::int64_t dataBytes);
+    // The most the walk allows a picture of width x height to hold, and a picture of
+    // `dataBytes` of entropy-coded data to do.
+    static std::int64_t coefficientBytesAllowed(int width, int height);
     static std::int64_t workAllowed(std::int64_t dataBytes);
 
     // True when the data is a JPEG whose bytes end before its end-of-image marker: a cut-off
