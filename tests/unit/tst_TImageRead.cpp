@@ -15,6 +15,7 @@
 #include "TestMain.h"
 
 #include "ContainerHead.h"
+#include "DecoderMemory.h"
 #include "ImageCodecs.h"
 #include "ImageFile.h"
 #include "ImageFileStream.h"
@@ -1276,6 +1277,67 @@ private slots:
         const QString wrong = PictureRoads::read(path).mismatches(size, matrix);
         QVERIFY2(wrong.isEmpty() && !log.contains("Not decoded"),
                  qPrintable(wrong + '\n' + log.messages().join('\n')));
+    }
+
+    void decodesTakeFromOneBudget_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("grid"); // the grid's road, else the scan's
+        QTest::addColumn<bool>("waits");
+        QTest::addColumn<bool>("cancel");
+        const QByteArray progressive =
+            TestImages::progressiveJpeg(TestImages::photo(1600, 1200, 4), 10);
+        const QByteArray dng = TestImages::dngHead(progressive, 1600, 1200, 6000, 4000);
+        QTest::newRow("scan") << "p.jpg" << progressive << false << true << false;
+        QTest::newRow("grid") << "p.jpg" << progressive << true << true << false;
+        QTest::newRow("a RAW's preview") << "p.dng" << dng << false << true << false;
+        QTest::newRow("a baseline photo holds nothing")
+            << "b.jpg" << TestImages::encode(TestImages::photo(1600, 1200, 4), ".jpg") << false
+            << false << false;
+        QTest::newRow("cancelled while it waits")
+            << "p.jpg" << progressive << false << true << true;
+    }
+
+    // Every decoder that holds a progressive picture's coefficients takes them from the
+    // process's one budget: while it is all held, the decode waits, and goes once it is given
+    // back; a cancel ends the wait with nothing decoded.
+    void decodesTakeFromOneBudget()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, grid);
+        QFETCH(bool, waits);
+        QFETCH(bool, cancel);
+        const QString path = tree.file("budget/" + name, bytes);
+        if (name.endsWith(".dng"))
+            QVERIFY(QFile(path).resize(TestImages::dngBytes(bytes, 6000, 4000)));
+        DecoderMemory& memory = DecoderMemory::process();
+        DecoderMemory::Share all = memory.take(DecoderMemory::processBytes);
+        QVERIFY(all);
+        std::atomic_bool cancelled{false};
+        auto reading = std::async(std::launch::async, [&] {
+            if (grid)
+                return ImageLoadTask::loadThumbnailAt(path, 1, 500, cancelled).size();
+            int w = 0;
+            int h = 0;
+            const cv::Mat m = reader->readComparable(path, w, h, &cancelled);
+            return QSize(m.cols, m.rows);
+        });
+        if (waits) {
+            QVERIFY(QTest::qWaitFor([&] { return memory.waiting() == 1; }, 10000));
+            QCOMPARE(reading.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+            if (cancel)
+                cancelled = true;
+            else
+                all = DecoderMemory::Share();
+        }
+        QCOMPARE(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        const QSize read = reading.get();
+        QCOMPARE(read.isEmpty(), cancel);
+        QCOMPARE(memory.waiting(), 0);
+        all = DecoderMemory::Share();
+        QCOMPARE(memory.heldBytes(), qint64(0));
     }
 
     void rawPreviews_data()

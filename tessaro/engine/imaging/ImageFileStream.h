@@ -38,6 +38,7 @@ public:
     // For a reader that found fewer bytes than the file said it held.
     void stop() { m_stopped = true; }
     bool cancelled() const;
+    const std::atomic_bool* cancelFlag() const { return m_cancelled; }
     // What was read from the file itself so far.
     qint64 bytesRead() const { return m_bytesRead; }
 

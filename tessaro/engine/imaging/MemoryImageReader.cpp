@@ -36,9 +36,11 @@ bool holdsImageElement(const QByteArray& text)
 }
 
 // Why Qt's decoder must not have a JPEG's or PNG's bytes (see DecoderWalk); empty when it may,
-// and for other kinds. Of these two it reads only a JPEG reduced, as OpenCV does.
-QString walkRefusal(const QByteArray& bytes)
+// and for other kinds, `held` then what the decoder holds besides its pixels. Of these two it
+// reads only a JPEG reduced, as OpenCV does.
+QString walkRefusal(const QByteArray& bytes, std::int64_t& held)
 {
+    held = 0;
     const ImageHeader header = DecoderWalk::headerOf(bytes);
     if (!header.jpeg && !bytes.startsWith("\x89PNG\r\n\x1A\n"))
         return {};
@@ -48,7 +50,7 @@ QString walkRefusal(const QByteArray& bytes)
         return QStringLiteral("too large (%1x%2)")
             .arg(header.size.width())
             .arg(header.size.height());
-    return DecoderWalk::refusal(bytes, header);
+    return DecoderWalk::refusal(bytes, header, &held);
 }
 
 } // namespace
@@ -120,13 +122,17 @@ QImageReader* MemoryImageReader::load(qint64 cap, const std::atomic_bool* cancel
             m_recognised = false;
             return nullptr;
         }
-        if (const QString refusal = walkRefusal(m_bytes); !refusal.isEmpty()) {
+        std::int64_t held = 0;
+        if (const QString refusal = walkRefusal(m_bytes, held); !refusal.isEmpty()) {
             m_bytes.clear();
             m_recognised = false;
             imagingLog(QStringLiteral("[MemoryImageReader]: Not decoded, %1. File: %2")
                            .arg(refusal, m_path));
             return nullptr;
         }
+        m_memory = DecoderMemory::process().take(held, cancelled);
+        if (!m_memory)
+            return nullptr;
         m_buffer.setBuffer(&m_bytes);
         m_buffer.open(QIODevice::ReadOnly);
         m_reader = std::make_unique<QImageReader>(&m_buffer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecoderMemory.h"
 #include "ImageFile.h"
 
 #include <QBuffer>
@@ -33,6 +34,7 @@ public:
 
     // Reads the whole file (see ImageFile::readAll) and gives Qt's reader on its bytes; null
     // when the file was not recognised, could not be read whole, or the read was cancelled.
+    // What its decoder holds is taken from DecoderMemory until this reader is gone.
     QImageReader* load(qint64 cap, const std::atomic_bool* cancelled = nullptr);
 
     // The size to ask Qt's reader for: `size` scaled to fit `box`, its aspect kept, neither
@@ -51,6 +53,8 @@ private:
     ImageFile m_file;
     QString m_path;
     QByteArray m_format;
+    // Let go of after the reader is gone: its decoder holds the memory until then.
+    DecoderMemory::Share m_memory;
     QByteArray m_bytes;
     QBuffer m_buffer;
     std::unique_ptr<QImageReader> m_reader;

@@ -1,6 +1,7 @@
 #include "TImageRead.h"
 
 #include "ContainerHead.h"
+#include "DecoderMemory.h"
 #include "DecoderWalk.h"
 #include "ImageCodecs.h"
 #include "ImageFile.h"
@@ -170,11 +171,12 @@ bool startsAs(ImageFileStream& stream, bool (*matches)(QByteArrayView), const QS
     return false;
 }
 
-// The bytes a decoder is about to get, walked as it will walk them (logged when refused).
+// The bytes a decoder is about to get, walked as it will walk them (logged when refused);
+// `held` receives what their decoder holds besides the pixels it gives out.
 bool walkRefuses(const QByteArray& bytes, const ImageHeader& header, const QString& path,
-                 const QString& tag)
+                 const QString& tag, std::int64_t* held = nullptr)
 {
-    const QString refusal = DecoderWalk::refusal(bytes, header);
+    const QString refusal = DecoderWalk::refusal(bytes, header, held);
     if (!refusal.isEmpty())
         imagingLog(QStringLiteral("%1Not decoded, %2. File: %3").arg(tag, refusal, path));
     return !refusal.isEmpty();
@@ -210,7 +212,8 @@ const heif_reader heifStreamReader = {
 // decoder it has, a compressed drawing's too, which unpacks without a bound. The decoder
 // scales while it decodes (down to an eighth), so the picture exists only at about the size
 // that fits `box`; it is never made larger. Refused as a file of these bytes would be (logged).
-QImage jpegFromMemory(const QByteArray& bytes, const QString& path, const QSize& box)
+QImage jpegFromMemory(const QByteArray& bytes, const QString& path, const QSize& box,
+                      const std::atomic_bool* cancelled)
 {
     const QString tag = QStringLiteral("[TReadImage]: ");
     const ImageHeader header = DecoderWalk::headerOf(bytes);
@@ -218,7 +221,11 @@ QImage jpegFromMemory(const QByteArray& bytes, const QString& path, const QSize&
         imagingLog(QStringLiteral("%1Not a JPEG picture, skip. File: %2").arg(tag, path));
         return {};
     }
-    if (plannedScale(path, header, tag) == 0 || walkRefuses(bytes, header, path, tag))
+    std::int64_t held = 0;
+    if (plannedScale(path, header, tag) == 0 || walkRefuses(bytes, header, path, tag, &held))
+        return {};
+    const DecoderMemory::Share memory = DecoderMemory::process().take(held, cancelled);
+    if (!memory)
         return {};
     QBuffer buffer;
     buffer.setData(bytes);
@@ -308,7 +315,8 @@ cv::Mat decodeBytes(const QByteArray& bytes, const ImageHeader& header, int scal
                     const QString& path, int& width, int& height, bool* cutOff,
                     const std::atomic_bool* cancelled)
 {
-    if (walkRefuses(bytes, header, path, QStringLiteral("[TImageRead]: ")))
+    std::int64_t held = 0;
+    if (walkRefuses(bytes, header, path, QStringLiteral("[TImageRead]: "), &held))
         return {};
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const qint64 total = bytes.size();
@@ -323,6 +331,9 @@ cv::Mat decodeBytes(const QByteArray& bytes, const ImageHeader& header, int scal
         return pngReduced(bytes, header, path, QStringLiteral("[TImageRead]: "), width, height,
                           cancelled);
 
+    const DecoderMemory::Share memory = DecoderMemory::process().take(held, cancelled);
+    if (!memory)
+        return {};
     cv::Mat decoded = ImageCodecs::decode(cv::Mat(1, int(total), CV_8U, const_cast<uchar*>(data)),
                                           reducedReadFlag(scale));
     if (decoded.empty()) {
@@ -534,6 +545,7 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
     // OpenCV reads only what its header sized; other formats are left to Qt's reader.
     int scale = 0;
     QByteArray bytes;
+    std::int64_t held = 0;
     {
         ImageFile file(path);
         if (!openableImage(file, path, tag))
@@ -549,17 +561,22 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
                     imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
                 return {};
             }
-            if (walkRefuses(bytes, header, path, tag))
+            if (walkRefuses(bytes, header, path, tag, &held))
                 return {};
         }
     }
     const cv::Mat encoded(1, int(bytes.size()), CV_8U, bytes.data());
     cv::Mat image;
+    DecoderMemory::Share memory;
     // OpenCV would decode a PNG whole, reduced read or not.
     const bool png = ContainerHead::isPng(QByteArrayView(bytes));
     if (scale > 0 && png) {
         image = pngReduced(bytes, header, path, tag, width, height, cancelled);
     } else if (scale > 0) {
+        // Held for the read at 1/8 below too.
+        memory = DecoderMemory::process().take(held, cancelled);
+        if (!memory)
+            return {};
         try {
             image = ImageCodecs::decode(encoded, reducedReadFlag(scale));
             if (!image.empty()) {
@@ -609,6 +626,8 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         }
     }
     bytes = QByteArray();
+    // Let go before Qt's reader takes its own: a wait for this thread's own share never ends.
+    memory = DecoderMemory::Share();
     if (!image.empty())
         return limitSize(image);
     if (isCancelled(cancelled))
@@ -782,8 +801,8 @@ QImage TImageRead::readRawThumbnail(ImageFileStream& stream, const QString& path
             if (statedValid)
                 box = QSize(int(std::min<qint64>(statedW, imageSizeLimit)),
                             int(std::min<qint64>(statedH, imageSizeLimit)));
-            image =
-                jpegFromMemory(QByteArray::fromRawData(thumb.thumb, int(thumb.tlength)), path, box);
+            image = jpegFromMemory(QByteArray::fromRawData(thumb.thumb, int(thumb.tlength)), path,
+                                   box, stream.cancelFlag());
         }
         break;
     case LIBRAW_THUMBNAIL_BITMAP:
