@@ -1292,6 +1292,7 @@ private slots:
         QTest::newRow("scan") << "p.jpg" << progressive << false << true << false;
         QTest::newRow("grid") << "p.jpg" << progressive << true << true << false;
         QTest::newRow("a RAW's preview") << "p.dng" << dng << false << true << false;
+        QTest::newRow("a HEIF picture") << "p.heic" << QByteArray() << false << true << false;
         QTest::newRow("a baseline photo holds nothing")
             << "b.jpg" << TestImages::encode(TestImages::photo(1600, 1200, 4), ".jpg") << false
             << false << false;
@@ -1310,6 +1311,9 @@ private slots:
         QFETCH(bool, waits);
         QFETCH(bool, cancel);
         const QString path = tree.file("budget/" + name, bytes);
+        if (name.endsWith(".heic") &&
+            !TestImages::writeHeif(path, TestImages::photo(640, 480, 4), {}, 60))
+            QSKIP("No HEVC encoder on this machine");
         if (name.endsWith(".dng"))
             QVERIFY(QFile(path).resize(TestImages::dngBytes(bytes, 6000, 4000)));
         DecoderMemory& memory = DecoderMemory::process();

@@ -6,12 +6,12 @@
 #include <deque>
 #include <mutex>
 
-// The memory decoders hold besides the pixels they give out (a progressive JPEG's coefficients,
-// up to hundreds of megabytes for one picture), taken from one budget for the whole process: the
-// scan decodes on every core, the grid and the preview besides, and several large pictures at
-// once must not add up past what a desktop has to spare. A decode that needs more than is free
-// waits its turn, in the order decodes asked; one that needs more than the whole budget waits
-// until nothing else holds any, then runs alone. None is refused.
+// The memory decoders hold while they decode (a progressive JPEG's coefficients, a HEIF picture
+// decoded whole: up to hundreds of megabytes for one picture), taken from one budget for the
+// whole process: the scan decodes on every core, the grid and the preview besides, and several
+// large pictures at once must not add up past what a desktop has to spare. A decode that needs
+// more than is free waits its turn, in the order decodes asked; one that needs more than the
+// whole budget waits until nothing else holds any, then runs alone. None is refused.
 class DecoderMemory
 {
 public:

@@ -309,6 +309,15 @@ bool heifHandleTooLarge(const heif_image_handle* handle)
     return w < 1 || h < 1 || w * h > TImageRead::maxPixels;
 }
 
+// A HEIF picture is decoded whole: the decoder's own frames, its planes, then the picture as RGB
+// take about ten bytes a pixel (as measured) until the picture is given out.
+DecoderMemory::Share heifMemory(const heif_image_handle* handle, const ImageFileStream& stream)
+{
+    const std::int64_t pixels =
+        std::int64_t(heif_image_handle_get_width(handle)) * heif_image_handle_get_height(handle);
+    return DecoderMemory::process().take(10 * pixels, stream.cancelFlag());
+}
+
 // The bytes of a picture whose header was read and bounded, walked, then decoded at the size the
 // roads use: a JPEG reduced by `scale` in its decoder, a PNG row by row.
 cv::Mat decodeBytes(const QByteArray& bytes, const ImageHeader& header, int scale,
@@ -839,6 +848,8 @@ QImage TImageRead::readHeif(ImageFileStream& stream, const QString& path)
     if (!startsAs(stream, ContainerHead::isIsoBoxes, path, QStringLiteral("a HEIF picture")))
         return {};
     stream.keepWhatIsRead();
+    // Declared before the decode's results, so it is let go of after them.
+    DecoderMemory::Share memory;
     HeifRead heif;
     if (!heif.context)
         return {};
@@ -870,6 +881,8 @@ QImage TImageRead::readHeif(ImageFileStream& stream, const QString& path)
                 imagingLog(QStringLiteral("[TReadImage]: Failed to get thumbnail handle. fies:%1")
                                .arg(path));
             } else if (!heifHandleTooLarge(heif.thumbnail)) {
+                if (!(memory = heifMemory(heif.thumbnail, stream)))
+                    return {};
                 err = heif_decode_image(heif.thumbnail, &heif.image, heif_colorspace_RGB,
                                         heif_chroma_interleaved_RGB, nullptr);
                 if (err.code != heif_error_Ok)
@@ -879,6 +892,8 @@ QImage TImageRead::readHeif(ImageFileStream& stream, const QString& path)
             }
         }
     } else if (!heifHandleTooLarge(heif.primary)) {
+        if (!(memory = heifMemory(heif.primary, stream)))
+            return {};
         err = heif_decode_image(heif.primary, &heif.image, heif_colorspace_RGB,
                                 heif_chroma_interleaved_RGB, nullptr);
         if (err.code != heif_error_Ok || !heif.image)
