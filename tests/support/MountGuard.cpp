@@ -101,11 +101,8 @@ MountGuard MountGuard::exfat(const QString& image, const QString& target, int si
     // The FUSE driver, run by root, takes only a block device.
     if (!guard.attach(image, sizeMb, {QStringLiteral("mkfs.exfat"), image}))
         return guard;
-    if (run(QStringLiteral("mount.exfat-fuse"),
-            {QStringLiteral("-o"), options, guard.m_loop, target}, &guard.m_error)
-            .isEmpty())
-        return guard;
-    guard.m_target = QFile::encodeName(target);
+    guard.mountedBy(QStringLiteral("mount.exfat-fuse"),
+                    {QStringLiteral("-o"), options, guard.m_loop, target}, target);
     return guard;
 }
 
@@ -116,13 +113,11 @@ MountGuard MountGuard::cameraStorage(const QString& source, const QString& targe
     if (!guard.m_error.isEmpty())
         return guard;
     // It goes to the background once the file system is mounted.
-    if (run(QStringLiteral(TESSARO_TEST_PASSFS),
-            {source, target, QStringLiteral("-o"),
-             withRename ? QStringLiteral("renames=refused") : QStringLiteral("renames=none")},
-            &guard.m_error)
-            .isEmpty())
-        return guard;
-    guard.m_target = QFile::encodeName(target);
+    guard.mountedBy(
+        QStringLiteral(TESSARO_TEST_PASSFS),
+        {source, target, QStringLiteral("-o"),
+         withRename ? QStringLiteral("renames=refused") : QStringLiteral("renames=none")},
+        target);
     return guard;
 }
 
@@ -145,6 +140,13 @@ MountGuard MountGuard::ext4(const QString& image, const QString& target, int siz
     }
     guard.m_target = where;
     return guard;
+}
+
+void MountGuard::mountedBy(const QString& program, const QStringList& arguments,
+                           const QString& target)
+{
+    if (!run(program, arguments, &m_error).isEmpty())
+        m_target = QFile::encodeName(target);
 }
 
 bool MountGuard::attach(const QString& image, int sizeMb, const QStringList& makeFileSystem)

@@ -46,6 +46,8 @@ private:
     // Makes the image, runs makeFileSystem (a program and its arguments) on it and attaches it
     // to a loop device; false with why in m_error.
     bool attach(const QString& image, int sizeMb, const QStringList& makeFileSystem);
+    // Runs the program that mounts on target; from then on the guard unmounts it.
+    void mountedBy(const QString& program, const QStringList& arguments, const QString& target);
     QByteArray m_target;
     QString m_loop; // the loop device an image is attached to
     QString m_error;
