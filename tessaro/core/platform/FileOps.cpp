@@ -688,6 +688,10 @@ RemoveResult removeByName(int folderFd, const QByteArray& name,
                           const std::function<bool(const QByteArray& at)>& still, Failure* failure,
                           const LetGo& letGo)
 {
+    // Let go of first: on a share the close waits on the server, and nothing may come between
+    // the last look at the name and its unlink.
+    if (letGo)
+        letGo();
     if (!still(name)) {
         if (::faccessat(folderFd, name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) != 0 &&
             errno == ENOENT)
@@ -695,8 +699,6 @@ RemoveResult removeByName(int folderFd, const QByteArray& name,
         failMove(failure, QStringLiteral("it is not the entry that was checked"));
         return RemoveResult::Changed;
     }
-    if (letGo)
-        letGo();
     if (::unlinkat(folderFd, name.constData(), 0) == 0)
         return RemoveResult::Removed;
     if (errno == ENOENT)
