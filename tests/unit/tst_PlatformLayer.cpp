@@ -5,6 +5,7 @@
 #include "MountGuard.h"
 #include "MountTable.h"
 #include "MountedPlace.h"
+#include "NoPermissionOverride.h"
 #include "PrivateCacheDir.h"
 #include "SystemMemory.h"
 #include "TempTree.h"
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -596,6 +598,49 @@ private slots:
         QCOMPARE(untaken.size(), 1);
         QCOMPARE(untaken.first().path, QFile::encodeName(path));
         QCOMPARE(untaken.first().why, AsideJournal::Untaken::Why::TooLong);
+    }
+
+    // A journal whose name cannot be looked at for a moment (a share's hiccup, its folder made
+    // unsearchable) is still this copy's: the next move aside is recorded in it, and it is not let
+    // go of for a new one, which would leave it to be taken over with entries in hand.
+    void aJournalNotSeenForAMomentIsKept()
+    {
+        TempTree tree;
+        const int folderFd =
+            ::open(QFile::encodeName(tree.root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folderFd >= 0);
+        const auto closeFolder = qScopeGuard([folderFd] { ::close(folderFd); });
+        QByteArray first;
+        const qint64 a = AsideJournal::note(folderFd, "a.jpg", false, &first);
+        QVERIFY(a >= 0);
+        const QDir journals(AsideJournal::folder());
+        const QStringList before = journals.entryList(QDir::Files);
+        const QByteArray where = QFile::encodeName(journals.path());
+        QVERIFY(::chmod(where.constData(), 0) == 0);
+        qint64 b = -1;
+        {
+            const auto searchable = qScopeGuard([&where] { ::chmod(where.constData(), 0700); });
+            const NoPermissionOverride asAnyUser;
+            if (::getuid() == 0 && !asAnyUser.isActive())
+                QSKIP("the test runs as root and cannot give up its override");
+            QByteArray second;
+            b = AsideJournal::note(folderFd, "b.jpg", false, &second);
+        }
+        const auto settle = qScopeGuard([a, b] {
+            AsideJournal::settled(a);
+            if (b >= 0)
+                AsideJournal::settled(b);
+        });
+        QVERIFY(b >= 0);
+        QCOMPARE(journals.entryList(QDir::Files), before);
+        bool recordedTogether = false;
+        for (const QString& name : before) {
+            QFile journal(journals.filePath(name));
+            QVERIFY(journal.open(QIODevice::ReadOnly));
+            const QByteArray text = journal.readAll();
+            recordedTogether = recordedTogether || (text.contains(first) && text.contains("b.jpg"));
+        }
+        QVERIFY(recordedTogether);
     }
 
     void parseMeminfo_data()

@@ -120,10 +120,15 @@ QByteArray placeLine(char mark, const Place& place)
 bool journalNamed()
 {
     struct stat held;
+    if (::fstat(journalFd, &held) != 0 || held.st_nlink == 0)
+        return false;
+    // Only a name that is gone, or names another file, is lost: a look that fails otherwise (a
+    // share's hiccup, a folder made unsearchable) must not drop the journal and its lock, which
+    // would leave it to be taken over, by this copy too, with entries in hand.
     struct stat named;
-    return ::fstat(journalFd, &held) == 0 && held.st_nlink > 0 &&
-           ::lstat(journalPath.constData(), &named) == 0 && named.st_dev == held.st_dev &&
-           named.st_ino == held.st_ino;
+    if (::lstat(journalPath.constData(), &named) != 0)
+        return errno != ENOENT && errno != ENOTDIR;
+    return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 // Set while what this copy holds is in no journal that is named.
