@@ -32,10 +32,11 @@ public:
     //
     // An exclusive lock needs the file open for writing. A file this user may only read (a
     // camera card's, a CD's, a read-only export), a read-only mount or a running program's file
-    // takes a shared lock instead, and is Held only while no other open file holds any lock on
-    // it. That is as safe as the exclusive lock only because every copy takes its keepers' locks
-    // before the lock of the file it removes: of two copies each keeping the file the other
-    // removes, the one that tests second finds the other's keeper lock.
+    // takes a shared lock instead, and is Held only when, once that lock is taken, no other open
+    // file holds any lock on it; a lock taken after that test is not seen. That is as safe as the
+    // exclusive lock only because every copy takes its keepers' locks before the lock of the file
+    // it removes: of two copies each keeping the file the other removes, the one that tests second
+    // finds the other's keeper lock.
     static FileLock take(const QString& path, Kind kind);
 
     Outcome outcome() const { return state; }

@@ -9,12 +9,12 @@
 #include <vector>
 
 // The locks a removal holds from its check until it has ended: on each copy it relies on to
-// stay, shared, and on the file that goes, exclusively. Another running copy of the program, here
-// or on another machine at the same share, that would remove such a copy or rely on the file that
-// goes finds its lock taken and keeps its own file: two copies of the program never each remove
-// the one the other keeps. The keepers are locked first and the file that goes last (FileLock
-// says why). Only a file system that takes no locks at all lets a file be checked and removed
-// without one, with a log line.
+// stay, shared, and on the file that goes, exclusively (a read-only one tested instead, see
+// FileLock). Another running copy of the program, here or on another machine at the same share,
+// that would remove such a copy or rely on the file that goes keeps its own file: two copies of
+// the program never each remove the one the other keeps, because the keepers are locked first
+// and the file that goes last (FileLock says why). Only a file system that takes no locks at all
+// lets a file be checked and removed without one, with a log line.
 class CopyLocks
 {
     Q_DECLARE_TR_FUNCTIONS(DeletionCheck)
