@@ -99,10 +99,9 @@ struct Reduction
     bool rowsRead = false;
     bool stopped = false;
 
-    // The buffers of a picture of width x height whose rows are `rowBytes` long. A budget of
-    // the decoders' memory for the whole process would take these here: the row (libpng holds
-    // two more of it), the sums and the result, at most 16 MB for an interlaced picture and a
-    // few megabytes for others.
+    // The buffers of a picture of width x height whose rows are `rowBytes` long: the row (libpng
+    // holds two more of it), the sums and the result, at most 16 MB for an interlaced picture and
+    // a few megabytes for others, too little to take from the decoders' budget (DecoderMemory).
     void prepare(png_uint_32 width, png_uint_32 height, size_t rowBytes, bool interlaced)
     {
         target.width = std::clamp(target.width, 1, int(std::min<png_uint_32>(width, INT_MAX)));
@@ -304,6 +303,10 @@ cv::Mat PngRowReader::read(cv::Size target, const std::atomic_bool* cancelled)
         m_error = QStringLiteral("the decoder could not be set up");
         return {};
     }
+    // The decoder's own bounds, set here rather than left to how the library was built: the
+    // shares of each axis follow its pixels, and a chunk longer than this is passed over.
+    png_set_user_limits(png, 1000000, 1000000);
+    png_set_chunk_malloc_max(png, 8000000);
     png_set_read_fn(png, &input, &readInput);
     Reduction reduction;
     reduction.target = target;
