@@ -2035,6 +2035,7 @@ private slots:
         QTest::newRow("another user's") << QStringLiteral("another user's");
         QTest::newRow("a link") << QStringLiteral("a link");
         QTest::newRow("a link to nothing") << QStringLiteral("a link to nothing");
+        QTest::newRow("a link, with a name longer than any") << QStringLiteral("a long name");
     }
     void aJournalNotActedOnIsTold()
     {
@@ -2045,7 +2046,17 @@ private slots:
         const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
         const QString keptAs = tree.file(QStringLiteral("photos/") + aside, "checked");
         const QString at = AsideJournal::folder() + QStringLiteral("/journal-") + id;
-        const LeftJournal journal(id, LeftJournal::line(root, "a.jpg", aside),
+        // A name no file system holds is no record, and is not told.
+        const QByteArray longName(1 << 20, 'n');
+        const QByteArray longAside = AsideJournal::asideName(id, "87654321", "b.jpg", false);
+        if (kind == QLatin1String("a long name"))
+            tree.file(QStringLiteral("photos/") + longAside, "other");
+        const QByteArray lines =
+            LeftJournal::line(root, "a.jpg", aside) +
+            (kind == QLatin1String("a long name")
+                 ? LeftJournal::line(root, longName, longAside).replace("+\t1\t", "+\t2\t")
+                 : QByteArray());
+        const LeftJournal journal(id, lines,
                                   kind == QLatin1String("another user's")
                                       ? QString()
                                       : tree.folder(QStringLiteral("elsewhere")));
@@ -2055,8 +2066,9 @@ private slots:
             if (!others.give({at}))
                 QSKIP(qPrintable(others.error()));
         } else {
-            QVERIFY(QFile::link(kind == QLatin1String("a link") ? journal.path
-                                                                : tree.path(QStringLiteral("none")),
+            QVERIFY(QFile::link(kind == QLatin1String("a link to nothing")
+                                    ? tree.path(QStringLiteral("none"))
+                                    : journal.path,
                                 at));
         }
         const QString before = describe(at);
@@ -2065,8 +2077,9 @@ private slots:
         QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
         QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
         QCOMPARE(describe(at), before);
-        QCOMPARE(contentsOf(journal.path), LeftJournal::line(root, "a.jpg", aside));
+        QCOMPARE(contentsOf(journal.path), lines);
         QVERIFY2(told.contains(at), qPrintable(told));
+        QVERIFY2(!told.contains(longName.left(300)), qPrintable(told.left(2000)));
         if (kind == QLatin1String("a link to nothing"))
             QVERIFY2(told.contains(QStringLiteral(".tessaro-removing-untrustedABC-")),
                      qPrintable(told));

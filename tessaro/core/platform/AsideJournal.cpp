@@ -285,10 +285,13 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
             record.name = QByteArray::fromPercentEncoding(fields.at(4));
             record.aside = QByteArray::fromPercentEncoding(fields.at(5));
         }
-        // Only a private name of ours, in a folder named in full, is ever moved back or removed.
-        if (!record.folder.startsWith('/') || record.name.isEmpty() || record.name.contains('/') ||
-            record.name == "." || record.name == ".." || !record.aside.startsWith(removingPrefix) ||
-            record.aside.contains('/')) {
+        // Only a private name of ours, in a folder named in full, is ever moved back or removed;
+        // a name or folder longer than any the system holds is no record, and is not told.
+        if (!record.folder.startsWith('/') || record.folder.size() >= PATH_MAX ||
+            record.name.isEmpty() || record.name.contains('/') || record.name == "." ||
+            record.name == ".." || record.name.size() > longestName ||
+            !record.aside.startsWith(removingPrefix) || record.aside.contains('/') ||
+            record.aside.size() > longestName) {
             if (skipped++ == 0)
                 firstSkipped = line.left(200);
             continue;
