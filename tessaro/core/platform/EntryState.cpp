@@ -1,5 +1,7 @@
 #include "EntryState.h"
 
+#include "FuseMount.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr long fuseMagic = 0x65735546;
 constexpr qsizetype headBytes = 4096;
 
 // The first block of the file open as fd; a null array when it cannot be read.
@@ -124,7 +125,7 @@ EntryState EntryState::heldAt(int dirFd, const char* name) const
 bool EntryState::numbersNames(int fd)
 {
     struct statfs fs;
-    if (::fstatfs(fd, &fs) != 0 || fs.f_type != fuseMagic)
+    if (::fstatfs(fd, &fs) != 0 || !FuseMount::isFuse(fs))
         return false;
     struct statx mount;
     if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &mount) != 0)

@@ -1,5 +1,6 @@
 #include "FileLock.h"
 
+#include "FuseMount.h"
 #include "LongPath.h"
 
 #include <QFile>
@@ -7,13 +8,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
-
-constexpr long fuseMagic = 0x65735546;
 
 // Refusals of an open for writing that still let the file be opened for reading: a file this
 // user may only read, a read-only mount, a running program's file.
@@ -120,19 +118,7 @@ bool FileLock::stillAt(const QString& path) const
            held.st_ino == named.st_ino;
 }
 
-bool FileLock::onFuse() const
+std::optional<quint64> FileLock::fuseMount() const
 {
-    struct statfs fs;
-    return fd >= 0 && ::fstatfs(fd, &fs) == 0 && fs.f_type == fuseMagic;
-}
-
-quint64 FileLock::mount() const
-{
-    struct statx sx;
-    if (fd < 0 || ::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) != 0)
-        return 0;
-    // Device numbers of FUSE mounts are given again once free; mount ids run on.
-    if (sx.stx_mask & STATX_MNT_ID)
-        return sx.stx_mnt_id;
-    return (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    return fd >= 0 ? FuseMount::of(fd) : std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // An advisory lock on one file, seen by every running copy of the program, on this machine or on
 // another one at the same NFS or SMB share: an open-file-description lock, which those network
 // file systems hand to their server. Taken without waiting, held for as long as the object lives.
@@ -44,12 +46,10 @@ public:
     int error() const { return errorNumber; }
     // True while path names the file this lock holds, and the file has a name at all.
     bool stillAt(const QString& path) const;
-    // True where the lock lies on a FUSE file system. Two FUSE mounts of one share (sshfs,
-    // rclone) pass no locks to each other: a copy on another machine does not see this one.
-    bool onFuse() const;
-    // The mount the locked file lies on, told apart from every other mounted now or earlier
-    // (a stick mounted again is another); 0 when nothing is held.
-    quint64 mount() const;
+    // The FUSE mount the locked file lies on (see FuseMount); none off FUSE. Two FUSE mounts of
+    // one share (sshfs, rclone) pass no locks to each other: a copy on another machine does not
+    // see this one.
+    std::optional<quint64> fuseMount() const;
 
 private:
     int fd = -1;

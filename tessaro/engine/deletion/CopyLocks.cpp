@@ -31,13 +31,14 @@ void runTakenHook(const QString& path)
 // Said once per mount and deletion: a removal from a stick would say it for every file.
 void tellFuseOnce(const FileLock& lock, const QString& path)
 {
-    if (!lock.onFuse())
+    const std::optional<quint64> mount = lock.fuseMount();
+    if (!mount)
         return;
     {
         const QMutexLocker locker(&toldMutex);
-        if (toldMounts.contains(lock.mount()))
+        if (toldMounts.contains(*mount))
             return;
-        toldMounts.insert(lock.mount());
+        toldMounts.insert(*mount);
     }
     splog_d(QStringLiteral("[DeletionCheck]: %1 lies on a FUSE file system: its locks keep "
                            "another running copy of the program on this computer from its copies, "
