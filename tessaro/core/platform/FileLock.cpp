@@ -69,11 +69,15 @@ FileLock FileLock::take(const QString& path, Kind kind)
             ::close(std::exchange(lock.fd, -1));
         return std::move(lock);
     };
+    // Nothing at the path, or a path that cannot be followed, is a file gone.
+    const auto notThere = [&fail] {
+        return fail(errno == ENOENT || errno == ENOTDIR ? Outcome::Gone : Outcome::Failed, errno);
+    };
     const QByteArray name = QFile::encodeName(path);
     struct stat before;
     // Looked at before it is opened: opening a device or a pipe can already act on it.
     if (LongPath::lstat(name, &before) != 0)
-        return fail(errno == ENOENT || errno == ENOTDIR ? Outcome::Gone : Outcome::Failed, errno);
+        return notThere();
     if (!S_ISREG(before.st_mode))
         return fail(Outcome::Failed, EINVAL);
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -84,7 +88,7 @@ FileLock FileLock::take(const QString& path, Kind kind)
         lock.fd = LongPath::open(name, O_RDONLY | flags);
     }
     if (lock.fd < 0)
-        return fail(errno == ENOENT || errno == ENOTDIR ? Outcome::Gone : Outcome::Failed, errno);
+        return notThere();
     struct flock range = {};
     range.l_type = shared ? F_RDLCK : F_WRLCK;
     range.l_whence = SEEK_SET; // the whole file, however it grows
