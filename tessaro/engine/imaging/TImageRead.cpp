@@ -7,7 +7,6 @@
 #include "ImageFile.h"
 #include "ImageFileStream.h"
 #include "ImageHeader.h"
-#include "ImageStreamDevice.h"
 #include "ImagingLog.h"
 #include "JpegStream.h"
 #include "MemoryImageReader.h"
@@ -360,36 +359,42 @@ cv::Mat decodeBytes(const QByteArray& bytes, const ImageHeader& header, int scal
     return scaled;
 }
 
-// decodeFromFile's road for a file whose first bytes are already in `stream`: the header, then
-// the whole file, are read through it.
-cv::Mat decodeFromStream(ImageFileStream& stream, const QString& path, int& width, int& height,
-                         bool* cutOff, const std::atomic_bool* cancelled)
+// decodeFromFile's road once the file is open: its header, then the whole file.
+cv::Mat decodeOpened(ImageFile& file, const QString& path, int& width, int& height, bool* cutOff,
+                     const std::atomic_bool* cancelled)
 {
-    const QString tag = QStringLiteral("[TImageRead]: ");
     try {
-        if (stream.size() <= 0 || stream.size() > TImageRead::maxFileBytes) {
-            imagingLog(QStringLiteral("%1File too large or empty: %2").arg(tag, path));
+        const qint64 size = file.size();
+        if (size < 0) {
+            imagingLog(QStringLiteral("[TImageRead]: Failed to get file size: %1").arg(path));
             return {};
         }
-        ImageStreamDevice device(stream);
-        const ImageHeader header = ImageHeader::read(device);
-        if (stream.stopped())
+        if (size == 0 || size > TImageRead::maxFileBytes) {
+            imagingLog(QStringLiteral("[TImageRead]: File too large or empty: %1").arg(path));
             return {};
-        const int scale = plannedScale(path, header, tag);
-        if (scale == 0)
+        }
+        // The header is checked before the file is read whole: junk costs only its first bytes.
+        const ImageHeader header = ImageHeader::read(file.device());
+        const int scale = plannedScale(path, header, QStringLiteral("[TImageRead]: "));
+        if (scale == 0 || !file.device().seek(0))
             return {};
-        QByteArray bytes(stream.size(), Qt::Uninitialized);
-        if (stream.peek(0, bytes.data(), bytes.size()) != bytes.size() || stream.stopped()) {
+        ::posix_fadvise(file.device().handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+        const QByteArray bytes = file.readAll(TImageRead::maxFileBytes, cancelled);
+        if (bytes.isEmpty() || isCancelled(cancelled)) {
             if (!isCancelled(cancelled))
-                imagingLog(QStringLiteral("%1ReadFile failed: %2").arg(tag, path));
+                imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
             return {};
         }
+        file.device().close();
         return decodeBytes(bytes, header, scale, path, width, height, cutOff, cancelled);
     } catch (const std::bad_alloc&) {
-        imagingLog(QStringLiteral("%1Memory allocation failed: %2").arg(tag, path));
+        imagingLog(QStringLiteral("[TImageRead]: Memory allocation failed: %1").arg(path));
     } catch (const std::exception& e) {
-        imagingLog(QStringLiteral("%1Exception: %2 | File: %3")
-                       .arg(tag, QString::fromLocal8Bit(e.what()), path));
+        imagingLog(QStringLiteral("[TImageRead]: Exception: %1 | File: %2")
+                       .arg(QString::fromLocal8Bit(e.what()), path));
+    } catch (...) {
+        imagingLog(QStringLiteral("[TImageRead]: Unknown exception occurred: %1").arg(path));
     }
     return {};
 }
@@ -464,9 +469,10 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
             if (stream.stopped())
                 return {};
             // The first bytes tell: a JPEG or PNG under the name of a RAW or HEIF file is read
-            // as under its own name, from the bytes the stream already holds.
+            // as under its own name, from the file already open (the stream's reads leave its
+            // position alone).
             if (ContainerHead::isJpeg(view) || ContainerHead::isPng(view)) {
-                decoded = decodeFromStream(stream, path, width, height, &cutOff, cancelled);
+                decoded = decodeOpened(file, path, width, height, &cutOff, cancelled);
             } else {
                 const QImage preview = fileKind(path) == KindHeif ? readHeif(stream, path)
                                                                   : readRawThumbnail(stream, path);
@@ -505,43 +511,10 @@ bool TImageRead::tooManyPixels(const QString& path, const QSize& size, const QSt
 cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height, bool* cutOff,
                                    const std::atomic_bool* cancelled)
 {
-    try {
-        ImageFile file(path);
-        if (!openableImage(file, path, QStringLiteral("[TImageRead]: ")))
-            return {};
-        const qint64 size = file.size();
-        if (size < 0) {
-            imagingLog(QStringLiteral("[TImageRead]: Failed to get file size: %1").arg(path));
-            return {};
-        }
-        if (size == 0 || size > maxFileBytes) {
-            imagingLog(QStringLiteral("[TImageRead]: File too large or empty: %1").arg(path));
-            return {};
-        }
-        // The header is checked before the file is read whole: junk costs only its first bytes.
-        const ImageHeader header = ImageHeader::read(file.device());
-        const int scale = plannedScale(path, header, QStringLiteral("[TImageRead]: "));
-        if (scale == 0 || !file.device().seek(0))
-            return {};
-        ::posix_fadvise(file.device().handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
-        const QByteArray bytes = file.readAll(maxFileBytes, cancelled);
-        if (bytes.isEmpty() || isCancelled(cancelled)) {
-            if (!isCancelled(cancelled))
-                imagingLog(QStringLiteral("[TImageRead]: ReadFile failed: %1").arg(path));
-            return {};
-        }
-        file.device().close();
-        return decodeBytes(bytes, header, scale, path, width, height, cutOff, cancelled);
-    } catch (const std::bad_alloc&) {
-        imagingLog(QStringLiteral("[TImageRead]: Memory allocation failed: %1").arg(path));
-    } catch (const std::exception& e) {
-        imagingLog(QStringLiteral("[TImageRead]: Exception: %1 | File: %2")
-                       .arg(QString::fromLocal8Bit(e.what()), path));
-    } catch (...) {
-        imagingLog(QStringLiteral("[TImageRead]: Unknown exception occurred: %1").arg(path));
-    }
-    return {};
+    ImageFile file(path);
+    if (!openableImage(file, path, QStringLiteral("[TImageRead]: ")))
+        return {};
+    return decodeOpened(file, path, width, height, cutOff, cancelled);
 }
 
 cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& height,
