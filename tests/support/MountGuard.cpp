@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -106,19 +108,36 @@ MountGuard MountGuard::exfat(const QString& image, const QString& target, int si
     return guard;
 }
 
-MountGuard MountGuard::cameraStorage(const QString& source, const QString& target, bool withRename)
+MountGuard MountGuard::passThrough(const QString& source, const QString& target, const Fuse& fuse)
 {
     MountGuard guard;
     guard.m_error = fuseMissing();
     if (!guard.m_error.isEmpty())
         return guard;
+    static const char* const renames[] = {"refused", "none", "passed"};
+    const QString options =
+        QStringLiteral("renames=%1,threads=%2,release_delay=%3")
+            .arg(QLatin1String(renames[int(fuse.renames)]),
+                 fuse.manyThreads ? QStringLiteral("many") : QStringLiteral("one"))
+            .arg(fuse.releaseDelayMs);
     // It goes to the background once the file system is mounted.
-    guard.mountedBy(
-        QStringLiteral(TESSARO_TEST_PASSFS),
-        {source, target, QStringLiteral("-o"),
-         withRename ? QStringLiteral("renames=refused") : QStringLiteral("renames=none")},
-        target);
+    guard.mountedBy(QStringLiteral(TESSARO_TEST_PASSFS),
+                    {source, target, QStringLiteral("-o"), options}, target);
     return guard;
+}
+
+bool MountGuard::pull() const
+{
+    struct stat st;
+    if (m_target.isEmpty() || ::stat(m_target.constData(), &st) != 0)
+        return false;
+    // The kernel's control folder of FUSE connections, mounted once where nothing did.
+    const QByteArray connections = "/sys/fs/fuse/connections";
+    const QByteArray abort = connections + '/' + QByteArray::number(minor(st.st_dev)) + "/abort";
+    if (::access(abort.constData(), W_OK) != 0)
+        ::mount("fusectl", connections.constData(), "fusectl", 0, nullptr);
+    QFile control(QFile::decodeName(abort));
+    return control.open(QIODevice::WriteOnly) && control.write("1") == 1;
 }
 
 MountGuard MountGuard::ext4(const QString& image, const QString& target, int sizeMb)

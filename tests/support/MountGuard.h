@@ -22,11 +22,27 @@ public:
     // packages exfat-fuse and exfatprogs.
     static MountGuard exfat(const QString& image, const QString& target, int sizeMb,
                             const QString& options);
+    // What the FUSE file system of passThrough() does.
+    struct Fuse
+    {
+        // Every rename refused with EPERM (a camera's or phone's storage), none at all (ENOSYS),
+        // or renames made.
+        enum class Renames { Refused, None, Passed };
+        Renames renames = Renames::Refused;
+        // Requests answered on several threads, as such file systems run by default.
+        bool manyThreads = false;
+        // Each release answered that much later, as a slow camera does.
+        int releaseDelayMs = 0;
+    };
     // Passes the folder source through FUSE onto target as a camera's or phone's storage does
     // (libfuse's high-level API, which keeps a file unlinked while open under a hidden name by a
-    // rename): every rename is refused with EPERM, or with ENOSYS where `withRename` is false
-    // (the file system has none). Needs root and /dev/fuse.
-    static MountGuard cameraStorage(const QString& source, const QString& target, bool withRename);
+    // rename). Needs root and /dev/fuse.
+    static MountGuard passThrough(const QString& source, const QString& target, const Fuse& fuse);
+    static MountGuard cameraStorage(const QString& source, const QString& target, bool withRename)
+    {
+        return passThrough(source, target,
+                           {withRename ? Fuse::Renames::Refused : Fuse::Renames::None});
+    }
 
     // Makes an ext4 image of sizeMb megabytes at image and mounts it on target through a loop
     // device: needs root, a free loop device and e2fsprogs. A folder of it bound elsewhere keeps
@@ -38,6 +54,9 @@ public:
     ~MountGuard();
 
     bool isMounted() const { return !m_target.isEmpty(); }
+    // Cuts a FUSE mount off from its file system, as a stick pulled out or a camera switched off
+    // does: every call on it fails with ENOTCONN from then on. False when it could not.
+    bool pull() const;
     // Why the mount could not be made.
     QString error() const { return m_error; }
 

@@ -593,6 +593,15 @@ int utimensat(int d, const char* p, const struct timespec times[2], int f)
     return real_utimensat(d, p, times, f);
 }
 
+int mknodat(int d, const char* p, mode_t mode, dev_t dev)
+{
+    REAL(mknodat);
+    if (!pass("mknodat", d, p) || refused("make", d, p, d, p))
+        return -1;
+    beforeMaking(-1, nullptr, d, p);
+    return real_mknodat(d, p, mode, dev);
+}
+
 int link(const char* a, const char* b)
 {
     REAL(link);

@@ -4,23 +4,34 @@
 //
 //   tessaro-test-passfs SOURCE MOUNTPOINT -o renames=refused   every rename fails with EPERM
 //   tessaro-test-passfs SOURCE MOUNTPOINT -o renames=none      the file system has no rename
+//   tessaro-test-passfs SOURCE MOUNTPOINT -o renames=passed    renames are made
+//   -o threads=many          requests are answered on several threads, as fuse_main does unless
+//                            told otherwise: a file's release, which the kernel sends without
+//                            waiting for it, may then be handled after a later unlink
+//   -o release_delay=MS      each release reaches the file system that much later than the
+//                            requests read after it, as on a busy or slow camera's
 //
-// It runs single-threaded, so that a file closed before its unlink is let go of first, and goes
-// to the background once mounted; unmounting ends it.
+// It runs single-threaded unless told otherwise, and goes to the background once mounted;
+// unmounting ends it.
 #define FUSE_USE_VERSION 35
 
 #include <fuse.h>
+#include <fuse_lowlevel.h>
+#include <linux/fuse.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,9 +42,14 @@ int rootFd = -1;
 struct Options
 {
     char* renames = nullptr;
+    char* threads = nullptr;
+    int releaseDelay = 0; // milliseconds
 };
 
-const fuse_opt optionSpec[] = {{"renames=%s", offsetof(Options, renames), 0}, FUSE_OPT_END};
+const fuse_opt optionSpec[] = {{"renames=%s", offsetof(Options, renames), 0},
+                               {"threads=%s", offsetof(Options, threads), 0},
+                               {"release_delay=%d", offsetof(Options, releaseDelay), 0},
+                               FUSE_OPT_END};
 
 // The path below the source folder, as the system calls relative to it take it.
 const char* below(const char* path)
@@ -162,12 +178,60 @@ int refuseRename(const char*, const char*, unsigned int)
     return -EPERM;
 }
 
+int renameEntry(const char* from, const char* to, unsigned int flags)
+{
+    return result(::renameat2(rootFd, below(from), rootFd, below(to), flags));
+}
+
+// Reads the kernel's requests on one thread and answers each at once, but a release, which is
+// answered on a thread of its own `delay` later: libfuse counts its file open until then, as a
+// daemon of several threads does when an unlink sent after the release is handled first.
+int lateReleaseLoop(fuse_session* session, std::chrono::milliseconds delay)
+{
+    std::mutex mutex;
+    std::vector<std::thread> late;
+    int status = 0;
+    while (!fuse_session_exited(session)) {
+        fuse_buf* buffer = new fuse_buf{};
+        const int got = fuse_session_receive_buf(session, buffer);
+        const bool release =
+            got > 0 && !(buffer->flags & FUSE_BUF_IS_FD) &&
+            static_cast<const fuse_in_header*>(buffer->mem)->opcode == FUSE_RELEASE;
+        if (release) {
+            const std::lock_guard<std::mutex> locker(mutex);
+            late.emplace_back([session, buffer, delay] {
+                std::this_thread::sleep_for(delay);
+                fuse_session_process_buf(session, buffer);
+                std::free(buffer->mem);
+                delete buffer;
+            });
+            continue;
+        }
+        if (got > 0)
+            fuse_session_process_buf(session, buffer);
+        std::free(buffer->mem);
+        delete buffer;
+        if (got == -EINTR)
+            continue;
+        if (got <= 0) {
+            status = got < 0 && got != -ENODEV ? got : 0;
+            break;
+        }
+    }
+    for (std::thread& thread : late)
+        thread.join();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT [-o renames=refused|none]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s SOURCE MOUNTPOINT [-o renames=refused|none|passed] "
+                     "[-o threads=one|many] [-o release_delay=MS]\n",
+                     argv[0]);
         return 2;
     }
     rootFd = ::open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -182,7 +246,11 @@ int main(int argc, char** argv)
     Options options;
     if (fuse_opt_parse(&args, &options, optionSpec, nullptr) != 0)
         return 1;
-    fuse_opt_add_arg(&args, "-s");
+    const std::string threads = options.threads ? options.threads : "one";
+    if (threads != "one" && threads != "many") {
+        std::fprintf(stderr, "threads= takes one or many\n");
+        return 2;
+    }
     fuse_opt_add_arg(&args, "-odefault_permissions");
 
     fuse_operations operations = {};
@@ -205,11 +273,33 @@ int main(int argc, char** argv)
     const std::string renames = options.renames ? options.renames : "refused";
     if (renames == "refused")
         operations.rename = refuseRename;
+    else if (renames == "passed")
+        operations.rename = renameEntry;
     else if (renames != "none") {
-        std::fprintf(stderr, "renames= takes refused or none\n");
+        std::fprintf(stderr, "renames= takes refused, none or passed\n");
         return 2;
     }
-    const int status = fuse_main(args.argc, args.argv, &operations, nullptr);
+    fuse_cmdline_opts command = {};
+    if (fuse_parse_cmdline(&args, &command) != 0 || !command.mountpoint)
+        return 2;
+    fuse* fs = fuse_new(&args, &operations, sizeof operations, nullptr);
+    int status = 1;
+    if (fs && fuse_mount(fs, command.mountpoint) == 0) {
+        fuse_session* session = fuse_get_session(fs);
+        if (fuse_daemonize(command.foreground) == 0 && fuse_set_signal_handlers(session) == 0) {
+            if (options.releaseDelay > 0)
+                status = lateReleaseLoop(session, std::chrono::milliseconds(options.releaseDelay));
+            else if (threads == "many")
+                status = fuse_loop_mt(fs, nullptr);
+            else
+                status = fuse_loop(fs);
+            fuse_remove_signal_handlers(session);
+        }
+        fuse_unmount(fs);
+    }
+    if (fs)
+        fuse_destroy(fs);
+    std::free(command.mountpoint);
     fuse_opt_free_args(&args);
-    return status;
+    return status == 0 ? 0 : 1;
 }
