@@ -741,16 +741,20 @@ private slots:
 
     // There it goes by its name only while the file at the name is the one meant, known as it
     // was looked at or as it is held open: one another program renamed onto the name since
-    // stays, with nothing left beside it.
+    // stays, with nothing left beside it. So for one renamed there while the program lets go of
+    // the file (a close on a share waits on the server): the last look comes after that.
     void aFileRenamedOntoTheNameOfAFullStickStays_data()
     {
         QTest::addColumn<bool>("heldOpen");
-        QTest::newRow("looked at") << false;
-        QTest::newRow("held open") << true;
+        QTest::addColumn<bool>("asItIsLetGo");
+        QTest::newRow("looked at") << false << false;
+        QTest::newRow("held open") << true << false;
+        QTest::newRow("looked at, renamed as it is let go of") << false << true;
     }
     void aFileRenamedOntoTheNameOfAFullStickStays()
     {
         QFETCH(bool, heldOpen);
+        QFETCH(bool, asItIsLetGo);
         TempTree tree;
         const QString root = canonical(tree.root());
         tree.file(QStringLiteral("photo.jpg"), "meant");
@@ -762,9 +766,12 @@ private slots:
         const auto closeFile = qScopeGuard([fd] { ::close(fd); });
         // Another program's rename, which takes no new name: the stick's want of room is not
         // in its way.
-        QCOMPARE(::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(theirs).constData(), AT_FDCWD,
-                           QFile::encodeName(path).constData(), 0),
-                 0L);
+        const auto renameTheirs = [&theirs, &path] {
+            return ::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(theirs).constData(),
+                             AT_FDCWD, QFile::encodeName(path).constData(), 0);
+        };
+        if (!asItIsLetGo)
+            QCOMPARE(renameTheirs(), 0L);
         QuirkyDisk::actAs(root, QuirkyDisk::Kind::FatFull);
         const auto unquirk = qScopeGuard([] { QuirkyDisk::clear(); });
         const int folderFd =
@@ -773,11 +780,14 @@ private slots:
 
         FileOps::Failure failure;
         const FileOps::RemoveResult result =
-            heldOpen
-                ? FileOps::removeOpenFile(
-                      folderFd, QByteArrayLiteral("photo.jpg"), fd, [](int) { return true; },
-                      &failure.reason)
-                : FileOps::removeSeen(folderFd, QByteArrayLiteral("photo.jpg"), seen, &failure);
+            heldOpen ? FileOps::removeOpenFile(
+                           folderFd, QByteArrayLiteral("photo.jpg"), fd, [](int) { return true; },
+                           &failure.reason)
+                     : FileOps::removeSeen(folderFd, QByteArrayLiteral("photo.jpg"), seen, &failure,
+                                           [&] {
+                                               if (asItIsLetGo)
+                                                   QCOMPARE(renameTheirs(), 0L);
+                                           });
         ::close(folderFd);
         QCOMPARE(contentsOf(path), QByteArray("theirs"));
         QCOMPARE(int(result), int(FileOps::RemoveResult::Changed));

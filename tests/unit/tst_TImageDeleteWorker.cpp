@@ -1466,57 +1466,114 @@ private slots:
 
     // A camera's or phone's storage through FUSE refuses every rename, or has none. A file goes
     // there by its name, once nothing of the program holds it open: the file system would keep
-    // an open file under a hidden name, by a rename it refuses. The log says that its locks do
-    // not reach another computer.
+    // an open file under a hidden name, by a rename it refuses. Such file systems answer on
+    // several threads, so the release of a file the program closed may come after its unlink
+    // (the kernel sends it without waiting), and a slow camera's later still: each file goes all
+    // the same, by files and by folders. The log says that its locks do not reach
+    // another computer.
     void aCameraStorageRemovesAgain_data()
     {
         QTest::addColumn<bool>("withRename");
         QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("folders");
+        QTest::addColumn<int>("releaseDelay");
+        QTest::addColumn<int>("count");
         for (bool withRename : {true, false})
             for (int method : {int(TFileDeleter::Permanent), int(TFileDeleter::MoveToFolder)})
-                QTest::addRow("%s, %s", withRename ? "renames refused" : "no rename call",
-                              method == TFileDeleter::Permanent ? "permanent" : "move")
-                    << withRename << method;
+                for (bool folders : {false, true})
+                    QTest::addRow("%s, %s, %s", withRename ? "renames refused" : "no rename call",
+                                  method == TFileDeleter::Permanent ? "permanent" : "move",
+                                  folders ? "folders" : "files")
+                        << withRename << method << folders << 50 << 20;
+        QTest::newRow("renames refused, permanent, files, released 300 ms late")
+            << true << int(TFileDeleter::Permanent) << false << 300 << 5;
     }
     void aCameraStorageRemovesAgain()
     {
         QFETCH(bool, withRename);
         QFETCH(int, method);
+        QFETCH(bool, folders);
+        QFETCH(int, releaseDelay);
+        QFETCH(int, count);
         TempTree tree;
         const QString card = tree.folder("card");
-        tree.file("card/DCIM/a.jpg", "the only bytes");
-        tree.file("card/DCIM/b.jpg", "the only bytes");
+        const QString kept = folders ? QStringLiteral("DCIM/a") : QStringLiteral("DCIM");
+        const QString going = folders ? QStringLiteral("DCIM/b") : QStringLiteral("DCIM");
+        const auto nameOf = [folders](const char* side, int i) {
+            return folders ? QStringLiteral("%1.jpg").arg(i)
+                           : QStringLiteral("%1%2.jpg").arg(QLatin1String(side)).arg(i);
+        };
+        for (int i = 0; i < count; ++i) {
+            const QByteArray bytes = "the only bytes of " + QByteArray::number(i);
+            tree.file(QStringLiteral("card/%1/%2").arg(kept, nameOf("a", i)), bytes);
+            tree.file(QStringLiteral("card/%1/%2").arg(going, nameOf("b", i)), bytes);
+        }
         const QString mounted = tree.folder("camera");
-        const MountGuard camera = MountGuard::cameraStorage(card, mounted, withRename);
+        const MountGuard camera = MountGuard::passThrough(
+            card, mounted,
+            {withRename ? MountGuard::Fuse::Renames::Refused : MountGuard::Fuse::Renames::None,
+             true, releaseDelay});
         if (!camera.isMounted())
             QSKIP(qPrintable(camera.error()));
-        const QString keeper = mounted + "/DCIM/a.jpg";
-        const QString chosen = mounted + "/DCIM/b.jpg";
-        TFileData::instance()->setGroup("K", {keeper, chosen});
         TImageDeleteWorker worker;
         worker.deleteMode = method;
         worker.targetFolder = tree.path("moved");
-        worker.files = {{"K", {keeper, chosen}}};
-        worker.selected = {{"K", {chosen}}};
+        if (folders) {
+            const QString x = mounted + "/DCIM/a";
+            const QString y = mounted + "/DCIM/b";
+            TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
+            worker.dirs = {{"K", {x, y}}};
+            worker.selected = {{"K", {y}}};
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const QString key = QStringLiteral("K%1").arg(i);
+                const QString keeper = mounted + "/DCIM/" + nameOf("a", i);
+                const QString chosen = mounted + "/DCIM/" + nameOf("b", i);
+                TFileData::instance()->setGroup(key, {keeper, chosen});
+                worker.files.insert(key, {keeper, chosen});
+                worker.selected.insert(key, {chosen});
+            }
+        }
         QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
         QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
         const LogCapture log;
         QVERIFY(runInThread(&worker).done);
         QVERIFY(log.contains("lies on a FUSE file system"));
         QVERIFY2(failed.isEmpty(),
-                 failed.isEmpty()
-                     ? ""
-                     : qPrintable(QString::fromLocal8Bit(std::strerror(failed[0][2].toInt()))));
+                 failed.isEmpty() ? ""
+                                  : qPrintable(QStringLiteral("%1 of %2 failed, the first %3: %4")
+                                                   .arg(failed.size())
+                                                   .arg(count)
+                                                   .arg(failed[0][0].toString(),
+                                                        QString::fromLocal8Bit(
+                                                            std::strerror(failed[0][2].toInt())))));
         QCOMPARE(skipped.size(), 0);
-        // On the card itself: gone, under no other name.
-        QCOMPARE(
-            QDir(card + "/DCIM")
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            QStringList{"a.jpg"});
+        // On the card itself: each gone, under no other name; each copy kept.
+        const auto onCard = [&card](const QString& folder) {
+            return QDir(card + '/' + folder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name);
+        };
+        QStringList keptNames;
+        QStringList movedNames;
+        for (int i = 0; i < count; ++i) {
+            keptNames << nameOf("a", i);
+            movedNames << nameOf("b", i);
+        }
+        keptNames.sort();
+        movedNames.sort();
+        if (folders) {
+            QCOMPARE(onCard("DCIM"), QStringList{"a"});
+            QCOMPARE(onCard("DCIM/a"), keptNames);
+        } else {
+            QCOMPARE(onCard("DCIM"), keptNames);
+        }
         if (method == TFileDeleter::MoveToFolder) {
-            QFile moved(tree.path("moved/b.jpg"));
+            const QString movedTo = tree.path(folders ? "moved/b" : "moved");
+            QCOMPARE(QDir(movedTo).entryList(QDir::Files, QDir::Name), movedNames);
+            QFile moved(movedTo + '/' + nameOf("b", 7));
             QVERIFY(moved.open(QIODevice::ReadOnly));
-            QCOMPARE(moved.readAll(), QByteArray("the only bytes"));
+            QCOMPARE(moved.readAll(), QByteArray("the only bytes of 7"));
         }
     }
 

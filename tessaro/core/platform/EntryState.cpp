@@ -1,6 +1,7 @@
 #include "EntryState.h"
 
 #include "FuseMount.h"
+#include "LateRelease.h"
 
 #include <QHash>
 #include <QMutex>
@@ -58,17 +59,15 @@ QHash<MountKey, bool> mounts; // whether inode numbers follow files there
 
 // Whether inode numbers in the folder open as dirFd follow a file through a rename (a file
 // system that numbers files, as exfat-fuse does) or not (one whose library numbers names): a
-// file of its own is made there, renamed and removed. Nothing when the folder takes no file.
+// file of its own is made there, renamed and removed. A file system that renames nothing cannot
+// tell, and counts as one that numbers names. Nothing when the folder takes no file.
 std::optional<bool> numbersFollowFiles(int dirFd)
 {
     const QByteArray name =
         ".tessaro-probe-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     const QByteArray renamed = name + "-moved";
-    const int fd = ::openat(dirFd, name.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (LateRelease::makeFile(dirFd, name.constData()) != 0)
         return std::nullopt;
-    ::close(fd);
     struct stat before;
     struct stat after;
     const bool looked = ::fstatat(dirFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) == 0;
@@ -80,10 +79,11 @@ std::optional<bool> numbersFollowFiles(int dirFd)
         moved = ::renameat(dirFd, name.constData(), dirFd, renamed.constData()) == 0;
     const bool seen =
         moved && ::fstatat(dirFd, renamed.constData(), &after, AT_SYMLINK_NOFOLLOW) == 0;
-    ::unlinkat(dirFd, moved ? renamed.constData() : name.constData(), 0);
-    if (!seen)
+    LateRelease::unlinkAt(dirFd, moved ? renamed.constData() : name.constData(),
+                          [] { return true; });
+    if (!looked)
         return std::nullopt;
-    return before.st_ino == after.st_ino;
+    return seen && before.st_ino == after.st_ino;
 }
 
 // Not blocking: a pipe put in the file's place is refused, never waited on.
@@ -146,22 +146,27 @@ bool EntryState::numbersNames(int fd)
     return !*follow;
 }
 
-bool EntryState::sameHead(int fd) const
+bool EntryState::sameHead(int fd, int* error) const
 {
     if (!byName || type != S_IFREG)
         return true;
     const QByteArray now = headOf(fd);
+    if (now.isNull() && error)
+        *error = errno;
     return !head.isNull() && !now.isNull() && now == head;
 }
 
-bool EntryState::sameHead(int dirFd, const char* name) const
+bool EntryState::sameHead(int dirFd, const char* name, int* error) const
 {
     if (!byName || type != S_IFREG)
         return true;
     const int fd = openFile(dirFd, name);
-    if (fd < 0)
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return false;
-    const bool same = sameHead(fd);
+    }
+    const bool same = sameHead(fd, error);
     ::close(fd);
     return same;
 }

@@ -35,7 +35,8 @@ struct EntryState
     static EntryState at(int dirFd, const char* name);
     // True on a file system whose inode numbers cannot be relied on: a FUSE mount where a
     // renamed file does not keep its number. Learnt once per mount, by renaming a file of its
-    // own in the folder open as dirFd; a folder that takes no file counts as such a mount.
+    // own in the folder open as dirFd; a mount that renames nothing, and a folder that takes no
+    // file, count as such a mount.
     static bool numbersNames(int dirFd);
 
     // The same entry, whatever became of it since.
@@ -48,9 +49,10 @@ struct EntryState
     // the entry at name as it is now, with what is relied on there. For an entry just seen
     // unchanged, before a step whose outcome is judged by it.
     EntryState heldAt(int dirFd, const char* name) const;
-    // Where byName, a file's first block still is the one recorded; true elsewhere.
-    bool sameHead(int dirFd, const char* name) const;
-    bool sameHead(int fd) const;
+    // Where byName, a file's first block still is the one recorded; true elsewhere. False with
+    // `error` set when the file could not be opened or read.
+    bool sameHead(int dirFd, const char* name, int* error = nullptr) const;
+    bool sameHead(int fd, int* error = nullptr) const;
     // The same entry with the same contents, after a rename (which moves the change time).
     bool sameAfterMove(const struct stat& st) const
     {

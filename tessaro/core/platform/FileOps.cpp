@@ -2,6 +2,7 @@
 
 #include "AsideJournal.h"
 #include "HeldLock.h"
+#include "LateRelease.h"
 #include "LongPath.h"
 #include "MountTable.h"
 #include "SystemErrorText.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -654,15 +656,12 @@ bool moveAside(int folderFd, const QByteArray& name, const QByteArray& aside)
         return true;
     if (errno != EINVAL)
         return false;
-    const int made = ::openat(folderFd, aside.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (made < 0)
+    if (LateRelease::makeFile(folderFd, aside.constData()) != 0)
         return false;
-    ::close(made);
     if (::renameat(folderFd, name.constData(), folderFd, aside.constData()) == 0)
         return true;
     const int error = errno;
-    ::unlinkat(folderFd, aside.constData(), 0);
+    LateRelease::unlinkAt(folderFd, aside.constData(), [] { return true; });
     errno = error;
     return false;
 }
@@ -683,28 +682,75 @@ bool moveBack(int folderFd, const QByteArray& aside, const QByteArray& name)
     return errno != EEXIST && moveAside(folderFd, aside, name);
 }
 
-// Where the entry cannot move aside, it goes by its name, once it is still the one meant there.
-RemoveResult removeByName(int folderFd, const QByteArray& name,
-                          const std::function<bool(const QByteArray& at)>& still, Failure* failure,
-                          const LetGo& letGo)
+// Whether the entry meant is the one at `at`. Where the look itself failed (its drive went away,
+// say), `error` tells why; it stays 0 where another entry was found.
+using Still = std::function<bool(const QByteArray& at, int* error)>;
+
+// Unlinks name while it is still `seen`, looked at by its status alone just before each try.
+RemoveResult unlinkSeen(int folderFd, const QByteArray& name, const EntryState& seen,
+                        Failure* failure)
 {
-    // Let go of first: on a share the close waits on the server, and nothing may come between
-    // the last look at the name and its unlink.
-    if (letGo)
-        letGo();
-    if (!still(name)) {
-        if (::faccessat(folderFd, name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) != 0 &&
-            errno == ENOENT)
-            return RemoveResult::Gone;
-        failMove(failure, QStringLiteral("it is not the entry that was checked"));
-        return RemoveResult::Changed;
-    }
-    if (::unlinkat(folderFd, name.constData(), 0) == 0)
+    RemoveResult kept = RemoveResult::Failed;
+    const auto still = [&] {
+        struct stat now;
+        if (::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            kept = errno == ENOENT ? RemoveResult::Gone : RemoveResult::Failed;
+            return false;
+        }
+        if (!seen.unchanged(now)) {
+            kept = RemoveResult::Changed;
+            errno = 0;
+            return false;
+        }
+        return true;
+    };
+    if (LateRelease::unlinkAt(folderFd, name.constData(), still) == 0)
         return RemoveResult::Removed;
     if (errno == ENOENT)
         return RemoveResult::Gone;
-    failMoveErrno(failure, errno);
-    return RemoveResult::Failed;
+    if (kept == RemoveResult::Changed)
+        failMove(failure, QStringLiteral("it is not the entry that was checked"));
+    else
+        failMoveErrno(failure, errno);
+    return kept;
+}
+
+// Where the entry cannot move aside, it goes by its name, once it is still the one meant there.
+// `still` may read the file through a descriptor of its own, so it looks before the entry is let
+// go of; after that only the entry's status is looked at, which opens nothing whose release could
+// come after the unlink. The entry is held meanwhile by a descriptor that opens nothing either:
+// it keeps the number the entry has now, which a FUSE file system may otherwise give anew to a
+// name nothing holds, so that the last look tells this entry from any other put under its name.
+RemoveResult removeByName(int folderFd, const QByteArray& name, const Still& still,
+                          Failure* failure, const LetGo& letGo)
+{
+    const int held = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (held < 0) {
+        if (errno == ENOENT)
+            return RemoveResult::Gone;
+        failMoveErrno(failure, errno);
+        return RemoveResult::Failed;
+    }
+    const auto closeHeld = qScopeGuard([held] { ::close(held); });
+    struct stat before;
+    if (::fstat(held, &before) != 0) {
+        failMoveErrno(failure, errno);
+        return RemoveResult::Failed;
+    }
+    int error = 0;
+    if (!still(name, &error)) {
+        if (error == ENOENT)
+            return RemoveResult::Gone;
+        if (error != 0) {
+            failMoveErrno(failure, error);
+            return RemoveResult::Failed;
+        }
+        failMove(failure, QStringLiteral("it is not the entry that was checked"));
+        return RemoveResult::Changed;
+    }
+    if (letGo)
+        letGo();
+    return unlinkSeen(folderFd, name, EntryState::of(before), failure);
 }
 
 // A refusal of the move aside that still lets the entry go by its name: a full FAT or exFAT
@@ -719,9 +765,8 @@ bool takesNoNewName(int error)
 // Moves the entry aside, judges it there with `still` (given the name it is judged under), and
 // removes it or puts it back. The move is recorded first, so that an entry a cut-off step leaves
 // under its private name is given back later; where it cannot be recorded, it never moves aside.
-RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
-                           const std::function<bool(const QByteArray& at)>& still, Failure* failure,
-                           bool ownFile, const LetGo& letGo)
+RemoveResult removeEntryIf(int folderFd, const QByteArray& name, const Still& still,
+                           Failure* failure, bool ownFile, const LetGo& letGo)
 {
     QByteArray aside;
     qint64 ticket = -1;
@@ -747,7 +792,8 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
         }
     }
     runMovedAsideHook(folderFd, aside);
-    const bool wanted = still(aside);
+    int lookError = 0;
+    const bool wanted = still(aside, &lookError);
     int error = 0;
     QString why;
     if (wanted) {
@@ -859,15 +905,18 @@ RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
     if (struct stat opened; ::fstat(fd, &opened) != 0) {
         failMoveErrno(&failure, errno);
     } else {
-        result = removeEntryIf(folderFd, name,
-                               [&](const QByteArray& aside) {
-                                   struct stat arrived;
-                                   return ::fstatat(folderFd, aside.constData(), &arrived,
-                                                    AT_SYMLINK_NOFOLLOW) == 0 &&
-                                          arrived.st_dev == opened.st_dev &&
-                                          arrived.st_ino == opened.st_ino && still(fd);
-                               },
-                               &failure, ownFile, {});
+        result = removeEntryIf(
+            folderFd, name,
+            [&](const QByteArray& aside, int* error) {
+                struct stat arrived;
+                if (::fstatat(folderFd, aside.constData(), &arrived, AT_SYMLINK_NOFOLLOW) != 0) {
+                    *error = errno;
+                    return false;
+                }
+                return arrived.st_dev == opened.st_dev && arrived.st_ino == opened.st_ino &&
+                       still(fd);
+            },
+            &failure, ownFile, {});
     }
     if (reason)
         *reason = failure.reason;
@@ -880,10 +929,13 @@ RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& 
     const EntryState held = seen.heldAt(folderFd, name.constData());
     return removeEntryIf(
         folderFd, name,
-        [&](const QByteArray& aside) {
+        [&](const QByteArray& at, int* error) {
             struct stat st;
-            return ::fstatat(folderFd, aside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                   held.sameAfterMove(st) && held.sameHead(folderFd, aside.constData());
+            if (::fstatat(folderFd, at.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                *error = errno;
+                return false;
+            }
+            return held.sameAfterMove(st) && held.sameHead(folderFd, at.constData(), error);
         },
         failure, false, letGo);
 }
