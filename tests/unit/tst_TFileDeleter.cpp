@@ -2036,6 +2036,51 @@ private slots:
                  qPrintable(text));
     }
 
+    // Its drive went away (a stick pulled, a camera switched off) once the file moved aside:
+    // nothing could be told of it there, and it could not be given its name back. The user is
+    // told that the drive is gone, not that the file changed, and where it lies.
+    void aDriveGoneAfterTheMoveAsideSaysSo_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("permanent") << int(TFileDeleter::Permanent);
+        QTest::newRow("move") << int(TFileDeleter::MoveToFolder);
+    }
+    void aDriveGoneAfterTheMoveAsideSaysSo()
+    {
+        QFETCH(int, method);
+        TempTree tree;
+        const QString card = tree.folder(QStringLiteral("card"));
+        tree.file(QStringLiteral("card/a.jpg"), "checked");
+        const QString mounted = canonical(tree.folder(QStringLiteral("stick")));
+        const MountGuard stick =
+            MountGuard::passThrough(card, mounted, {MountGuard::Fuse::Renames::Passed});
+        if (!stick.isMounted())
+            QSKIP(qPrintable(stick.error()));
+        const QString path = mounted + QStringLiteral("/a.jpg");
+        const EntryState before = TFileDeleter::lookAt(path);
+        bool pulled = false;
+        FileOps::setMovedAsideHook([&](int, const QByteArray&) { pulled = stick.pull(); });
+        const auto unhook = qScopeGuard([] { FileOps::setMovedAsideHook({}); });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, method, tree.path(QStringLiteral("moved")),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QVERIFY(pulled);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, ENOTCONN);
+        QVERIFY(result.code != TFileDeleter::Changed);
+        const QString text = ResultForm::deleteErrorText(result.code, result.error, result.keptAs);
+        QVERIFY2(text.contains(SystemErrorText::reason(ENOTCONN)) && text.contains(result.keptAs) &&
+                     !text.contains(QStringLiteral("changed")),
+                 qPrintable(text));
+        // On the stick itself: under the hidden name, whole.
+        const QString aside = QFileInfo(result.keptAs).fileName();
+        QVERIFY(aside.startsWith(QStringLiteral(".tessaro-removing-")));
+        QCOMPARE(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{aside});
+        QCOMPARE(contentsOf(card + QLatin1Char('/') + aside), QByteArray("checked"));
+    }
+
     // A journal a copy left that belongs to another user (a run with sudo that kept the home),
     // or that is a link, is not trusted to act on: what it names stays where it is and is told,
     // with where it lies. One that cannot be read is told itself.

@@ -792,9 +792,11 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name, const Still& st
         }
     }
     runMovedAsideHook(folderFd, aside);
-    int lookError = 0;
-    const bool wanted = still(aside, &lookError);
+    // Nothing could be told of it where the look failed (its drive went away, say): that, not a
+    // change, is why it did not go.
     int error = 0;
+    const bool wanted = still(aside, &error);
+    const bool other = !wanted && error == 0;
     QString why;
     if (wanted) {
         if (letGo)
@@ -804,18 +806,22 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name, const Still& st
             return RemoveResult::Removed;
         }
         error = errno;
-        why = SystemErrorText::reason(error);
-    } else {
-        why = QStringLiteral("it is not the entry that was checked");
     }
+    why = other ? QStringLiteral("it is not the entry that was checked")
+                : SystemErrorText::reason(error);
     if (moveBack(folderFd, aside, name)) {
         AsideJournal::settled(ticket);
         failMove(failure, why, error);
-        return wanted ? RemoveResult::Failed : RemoveResult::Changed;
+        return other ? RemoveResult::Changed : RemoveResult::Failed;
     }
     const int backError = errno;
+    // Taken away from its private name meanwhile: nothing of it is left to give back.
+    if (error == ENOENT && backError == ENOENT) {
+        AsideJournal::settled(ticket);
+        return RemoveResult::Gone;
+    }
     // What kept it from its name is all the user can be told of an entry that was not to go.
-    if (!wanted)
+    if (other)
         error = backError;
     // Whatever it is, it is out of sight now: never reported as one that stays.
     const QString keptAs = AsideJournal::strand(ticket);
@@ -826,7 +832,7 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name, const Still& st
         error);
     if (failure) {
         failure->keptAs = keptAs;
-        failure->notChecked = !wanted;
+        failure->notChecked = other;
     }
     return RemoveResult::Failed;
 }
