@@ -1485,6 +1485,8 @@ private slots:
                                   method == TFileDeleter::Permanent ? "permanent" : "move",
                                   folders ? "folders" : "files")
                         << withRename << method << folders << 50 << 20;
+        QTest::newRow("renames refused, permanent, files, released at once")
+            << true << int(TFileDeleter::Permanent) << false << 0 << 20;
         QTest::newRow("renames refused, permanent, files, released 300 ms late")
             << true << int(TFileDeleter::Permanent) << false << 300 << 5;
     }

@@ -289,9 +289,14 @@ int main(int argc, char** argv)
         if (fuse_daemonize(command.foreground) == 0 && fuse_set_signal_handlers(session) == 0) {
             if (options.releaseDelay > 0)
                 status = lateReleaseLoop(session, std::chrono::milliseconds(options.releaseDelay));
-            else if (threads == "many")
-                status = fuse_loop_mt(fs, nullptr);
-            else
+            else if (threads == "many") {
+                fuse_loop_config* config = fuse_loop_cfg_create();
+                fuse_loop_cfg_set_clone_fd(config, unsigned(command.clone_fd));
+                fuse_loop_cfg_set_idle_threads(config, command.max_idle_threads);
+                fuse_loop_cfg_set_max_threads(config, command.max_threads);
+                status = fuse_loop_mt(fs, config);
+                fuse_loop_cfg_destroy(config);
+            } else
                 status = fuse_loop(fs);
             fuse_remove_signal_handlers(session);
         }
