@@ -12,6 +12,7 @@
 #include "QuirkyDisk.h"
 #include "RemovalRights.h"
 #include "StallingDisk.h"
+#include "SystemErrorText.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
@@ -1549,6 +1550,52 @@ private slots:
         QVERIFY(stayed.open(QIODevice::ReadOnly));
         QCOMPARE(stayed.readAll(), QByteArray("the only bytes"));
         QCOMPARE(TrashContents::originals(), QStringList());
+    }
+
+    // The chosen file was made unreadable after the scan (an access list or mode that denies
+    // its user): it stays, and the user is told that it could not be opened, never that the
+    // copy that stays is no longer one. So for a file of a chosen folder.
+    void anUnreadableChosenFileStaysAndSaysSo_data()
+    {
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("copy") << false;
+        QTest::newRow("file of a folder") << true;
+    }
+    void anUnreadableChosenFileStaysAndSaysSo()
+    {
+        QFETCH(bool, folders);
+        TempTree tree;
+        const QString keeper = folders ? tree.folder("x") : tree.file("x.bin", "the only bytes");
+        const QString chosen = folders ? tree.folder("y") : tree.file("y.bin", "the only bytes");
+        const QString unreadable = folders ? tree.file("y/f.bin", "the only bytes") : chosen;
+        if (folders) {
+            tree.file("x/f.bin", "the only bytes");
+            TFileData::instance()->addDirGroup("K", {{keeper, 0, 0}, {chosen, 0, 0}});
+        } else {
+            TFileData::instance()->setGroup("K", {keeper, chosen});
+        }
+        QCOMPARE(::chmod(QFile::encodeName(unreadable).constData(), 0), 0);
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        (folders ? worker.dirs : worker.files) = {{"K", {keeper, chosen}}};
+        worker.selected = {{"K", {chosen}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        {
+            // As any user: root reads whatever the mode says. The worker's thread starts here.
+            const NoPermissionOverride asAnyUser;
+            QVERIFY(::geteuid() != 0 || asAnyUser.isActive());
+            QVERIFY(runInThread(&worker).done);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(unreadable).constData(), 0644), 0);
+        QFile stayed(unreadable);
+        QVERIFY(stayed.open(QIODevice::ReadOnly));
+        QCOMPARE(stayed.readAll(), QByteArray("the only bytes"));
+        QCOMPARE(skipped.size(), 1);
+        const QString why = skipped.first().at(1).toString();
+        QVERIFY2(
+            why.contains(QCoreApplication::translate("DeletionCheck", "%1 could not be opened (%2)")
+                             .arg(unreadable, SystemErrorText::reason(EACCES))),
+            qPrintable(why));
     }
 
     // The copy relied on is taken away by another program while it is compared: it keeps
