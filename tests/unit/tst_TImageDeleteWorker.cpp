@@ -1295,35 +1295,38 @@ private slots:
     // its check took keep one of the two, so never are both gone. So for two folders, and for
     // files their user may only read (a camera card's, a CD's), which cannot be opened for
     // writing; these are also held at the first lock each check takes, until the other has
-    // taken its own. So on an exFAT stick whose files show read-only (fmask=0222).
+    // taken its own. So on an exFAT stick whose files show read-only (fmask=0222), and for two
+    // similar pictures, each kept by the other.
     void twoRunningCopiesNeverTakeBoth_data()
     {
         QTest::addColumn<int>("method");
-        QTest::addColumn<bool>("folders");
+        QTest::addColumn<QString>("members");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("meetAtFirstLock");
         QTest::addColumn<bool>("stick");
         const char* names[] = {"trash", "permanent", "move"};
         for (int kind : {0, 1, 2})
-            for (bool folders : {false, true})
+            for (const char* members : {"files", "folders", "similar pictures"})
                 for (int method : {0, 1, 2})
-                    QTest::addRow("%s, %s%s", names[method], folders ? "folders" : "files",
+                    QTest::addRow("%s, %s%s", names[method], members,
                                   kind == 0   ? ""
                                   : kind == 1 ? ", read-only"
                                               : ", read-only, meeting at the first lock")
-                        << method << folders << (kind > 0) << (kind == 2) << false;
+                        << method << QString(members) << (kind > 0) << (kind == 2) << false;
         for (int method : {0, 1, 2})
             QTest::addRow("%s, files on a read-only exFAT stick, meeting at the first lock",
                           names[method])
-                << method << false << true << true << true;
+                << method << QStringLiteral("files") << true << true << true;
     }
     void twoRunningCopiesNeverTakeBoth()
     {
         QFETCH(int, method);
-        QFETCH(bool, folders);
+        QFETCH(QString, members);
         QFETCH(bool, readOnly);
         QFETCH(bool, meetAtFirstLock);
         QFETCH(bool, stick);
+        const bool folders = members == "folders";
+        const bool similar = members == "similar pictures";
         TempTree tree;
         TrashContents::empty();
         std::optional<MountGuard> mounted;
@@ -1335,19 +1338,33 @@ private slots:
             if (!mounted->isMounted())
                 QSKIP(qPrintable(mounted->error()));
         }
-        const auto made = [&place](const QString& name) {
+        // Two encodings of one photo: similar, never the same bytes.
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        const QByteArray pictures[] = {TestImages::encode(photo, ".jpg", 90),
+                                       TestImages::encode(photo, ".jpg", 60)};
+        const auto bytesOf = [&](const QString& file) {
+            return similar ? pictures[file.endsWith("y.jpg") ? 1 : 0]
+                           : QByteArray("the only bytes");
+        };
+        const auto made = [&](const QString& name) {
             QFile file(place + '/' + name);
-            return file.open(QIODevice::WriteOnly) && file.write("the only bytes") == 14
+            const QByteArray bytes = bytesOf(name);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
                        ? file.fileName()
                        : QString();
         };
-        const QString x = folders ? tree.folder("x") : made("x.bin");
-        const QString y = folders ? tree.folder("y") : made("y.bin");
+        const QString x = folders ? tree.folder("x") : made(similar ? "x.jpg" : "x.bin");
+        const QString y = folders ? tree.folder("y") : made(similar ? "y.jpg" : "y.bin");
         QStringList files = {x, y};
+        // Each keeps the other: both are similar entries of the group.
+        QStringList group = {x, y};
         if (folders) {
             files = {tree.file("x/f.bin", "the only bytes"),
                      tree.file("y/f.bin", "the only bytes")};
             TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
+        } else if (similar) {
+            group = {x + "_simlar_87", y + "_simlar_87"};
+            TFileData::instance()->setGroup("K", group, group);
         } else {
             TFileData::instance()->setGroup("K", {x, y});
         }
@@ -1390,7 +1407,7 @@ private slots:
             TImageDeleteWorker& worker = workers[i];
             worker.deleteMode = method;
             worker.targetFolder = tree.path(i == 0 ? "moved-by-one" : "moved-by-other");
-            (folders ? worker.dirs : worker.files) = {{"K", {x, y}}};
+            (folders ? worker.dirs : worker.files) = {{"K", group}};
             worker.selected = {{"K", {i == 0 ? y : x}}};
             worker.moveToThread(&threads[i]);
             connect(&threads[i], &QThread::started, &worker, [&worker, &rightsKept] {
@@ -1421,7 +1438,7 @@ private slots:
         for (const QString& file : existing(files)) {
             QFile kept(file);
             QVERIFY(kept.open(QIODevice::ReadOnly));
-            QCOMPARE(kept.readAll(), QByteArray("the only bytes"));
+            QCOMPARE(kept.readAll(), bytesOf(file));
         }
     }
 
