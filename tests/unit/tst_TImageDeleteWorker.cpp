@@ -1539,12 +1539,24 @@ private slots:
     }
 
     // A file of a folder that goes relies on the file of the folder that stays found to hold its
-    // bytes. One rewritten after the folder's check (its times put back) keeps nothing: the
-    // folder's file stays.
-    void aFolderKeeperChangedAfterTheCheckKeepsNothing_data() { addMethodRows(); }
-    void aFolderKeeperChangedAfterTheCheckKeepsNothing()
+    // bytes. One rewritten after the folder's check (its times put back) keeps nothing, nor one
+    // that another running copy removes, holding it locked as it does (an open-file-description
+    // lock): the folder's file stays, and is told.
+    void aFolderKeeperChangedOrHeldKeepsNothing_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("held");
+        const char* names[] = {"trash", "permanent", "move"};
+        for (bool held : {false, true})
+            for (int method : {0, 1, 2})
+                QTest::addRow("%s, %s", names[method],
+                              held ? "held by another running copy" : "rewritten after the check")
+                    << method << held;
+    }
+    void aFolderKeeperChangedOrHeldKeepsNothing()
     {
         QFETCH(int, method);
+        QFETCH(bool, held);
         TempTree tree;
         TrashContents::empty();
         const QString x = tree.folder("x");
@@ -1552,21 +1564,32 @@ private slots:
         const QString kept = tree.file("x/f.bin", "the only bytes");
         const QString going = tree.file("y/f.bin", "the only bytes");
         TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
-        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
-            if (path == y)
-                TempTree::rewriteInPlace(kept);
-        });
+        std::optional<FileLock> other;
+        if (held) {
+            other.emplace(FileLock::take(kept, FileLock::Kind::Exclusive));
+            QCOMPARE(other->outcome(), FileLock::Outcome::Held);
+        } else {
+            TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+                if (path == y)
+                    TempTree::rewriteInPlace(kept);
+            });
+        }
         const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
         TImageDeleteWorker worker;
         worker.deleteMode = method;
         worker.targetFolder = tree.path("moved");
         worker.dirs = {{"K", {x, y}}};
         worker.selected = {{"K", {y}}};
+        QSignalSpy inPart(&worker, &TImageDeleteWorker::keptInPart);
         QVERIFY(runInThread(&worker).done);
         QFile stayed(going);
         QVERIFY(stayed.open(QIODevice::ReadOnly));
         QCOMPARE(stayed.readAll(), QByteArray("the only bytes"));
         QCOMPARE(TrashContents::originals(), QStringList());
+        QVERIFY(!QFileInfo::exists(tree.path("moved/f.bin")));
+        QCOMPARE(inPart.size(), 1);
+        QVERIFY2(inPart.first().at(1).toString().contains(going),
+                 qPrintable(inPart.first().at(1).toString()));
     }
 
     // The chosen file was made unreadable after the scan (an access list or mode that denies
