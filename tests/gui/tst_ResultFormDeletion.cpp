@@ -692,6 +692,54 @@ private slots:
         QCOMPARE(back.readAll(), QByteArray("left+"));
     }
 
+    // A file this deletion could neither remove nor give its name back (it changed as it moved
+    // aside, and another took its name meanwhile) stays under a hidden name: the box says that
+    // it failed, and where it lies, by either road.
+    void aFileLeftUnderAHiddenNameIsToldWhereItLies_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("bulk") << "bulk";
+        QTest::newRow("single") << "single";
+    }
+    void aFileLeftUnderAHiddenNameIsToldWhereItLies()
+    {
+        QFETCH(QString, road);
+        prefs->RemovealMethod = LKIgnoreListPreferences::removePermanently;
+        StrandedFile::onRemoval(a1);
+        const auto giveBack = qScopeGuard([&] {
+            StrandedFile::unhook();
+            QFile::remove(a1);
+            LeftAsides::giveBack();
+        });
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, a1);
+        DialogScript script;
+        script.buttons << QMessageBox::Yes;
+        deleteBy(form, md5HexUpper(a1), road, {a1});
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+
+        const QStringList aside =
+            QDir(tree->path("x"))
+                .entryList({".tessaro-removing-*"}, QDir::Files | QDir::Hidden | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        const QString keptAs = tree->path("x/" + aside.first());
+        QFile left(keptAs);
+        QVERIFY(left.open(QIODevice::ReadOnly));
+        QCOMPARE(left.readAll(), QByteArray(300, 'a') + '+');
+        QFile blocker(a1);
+        QVERIFY(blocker.open(QIODevice::ReadOnly));
+        QCOMPARE(blocker.readAll(), QByteArray("blocker"));
+
+        QTRY_VERIFY(!script.boxes().isEmpty());
+        QCOMPARE(script.boxes().last().title, QStringLiteral("Delete Failed"));
+        const QString shown =
+            QTextDocumentFragment::fromHtml(script.boxes().last().text).toPlainText().simplified();
+        QVERIFY2(shown.contains(a1) && shown.contains("It lies under a hidden name, " + keptAs +
+                                                      ", until the program puts it back."),
+                 qPrintable(shown));
+    }
+
     // A name may hold a line break, control characters and a turn of the writing direction: in
     // a box that lists it, each shows escaped, and no line of the box is one the name forged.
     void aNameCannotForgeALineOfABox_data()
