@@ -39,6 +39,12 @@ QString formatCount(int count);
 
 QString md5HexUpper(const QString& text);
 
+// Text from outside (a file name, a server's answer) as a box or message shows it: control
+// characters (C0, DEL, C1), the line and paragraph separators and the controls that turn the
+// direction of text are shown escaped (\n, \x1b, \u202e), so that a name can neither forge a
+// line of the box nor turn what follows it around. Anything else, in any script, is left as it is.
+QString escapeControls(const QString& text);
+
 // "<path>_simlar_<n>" -> "<path>"; anything else unchanged.
 QString stripSimilarSuffix(const QString& entry);
 void stripSimilarSuffixes(QStringList& entries);

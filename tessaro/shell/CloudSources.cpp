@@ -12,6 +12,7 @@
 #include "TDialogs.h"
 #include "TFileData.h"
 #include "TLogger.h"
+#include "TUtils.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -98,9 +99,9 @@ void CloudSources::initCloud()
                                   "Signing in to %1 is not set up on this computer: its "
                                   "registration values are missing. Add them to %2 (the README "
                                   "says how) and start the program again."))
-                .arg(
-                    CloudAccountFiles::providerName(type),
-                    QDir::toNativeSeparators(QDir(dataDir).filePath(QStringLiteral("cloud.ini")))));
+                .arg(CloudAccountFiles::providerName(type),
+                     escapeControls(QDir::toNativeSeparators(
+                         QDir(dataDir).filePath(QStringLiteral("cloud.ini"))))));
     });
     QString folder = dataDir.endsWith(QLatin1Char('/')) ? dataDir : dataDir + QLatin1Char('/');
     cloud->initialization(folder);

@@ -361,7 +361,7 @@ void MainWindow::showLog()
             TDialogs::warning(this, tr("Note"),
                               tr("No file manager or folder opener answered: %1 could not be "
                                  "shown.")
-                                  .arg(QDir::toNativeSeparators(shown)));
+                                  .arg(escapeControls(QDir::toNativeSeparators(shown))));
     });
 }
 
@@ -570,7 +570,10 @@ void MainWindow::reportUnreachableFolders()
 {
     if (unreachableFolders.isEmpty())
         return;
-    const QString list = unreachableFolders.join(QLatin1Char('\n'));
+    QStringList shown;
+    for (const QString& folder : std::as_const(unreachableFolders))
+        shown << escapeControls(folder);
+    const QString list = shown.join(QLatin1Char('\n'));
     unreachableFolders.clear();
     TDialogs::warning(this, tr("Note"),
                       tr("These folders could not be reached and were not scanned. They may have "
@@ -780,7 +783,7 @@ bool MainWindow::saveProject()
     if (outcome == ProjectFiles::Saved::TargetExists) {
         if (TDialogs::question(this, tr("Note"),
                                tr("%1 already exists. Do you want to replace it?")
-                                   .arg(QDir::toNativeSeparators(path)),
+                                   .arg(escapeControls(QDir::toNativeSeparators(path))),
                                QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) != QMessageBox::Yes)
             return false;

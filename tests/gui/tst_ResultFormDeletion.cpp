@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
@@ -689,6 +690,106 @@ private slots:
         QFile back(left);
         QVERIFY(back.open(QIODevice::ReadOnly));
         QCOMPARE(back.readAll(), QByteArray("left+"));
+    }
+
+    // A file this deletion could neither remove nor give its name back (it changed as it moved
+    // aside, and another took its name meanwhile) stays under a hidden name: the box says that
+    // it failed, and where it lies, by either road.
+    void aFileLeftUnderAHiddenNameIsToldWhereItLies_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("bulk") << "bulk";
+        QTest::newRow("single") << "single";
+    }
+    void aFileLeftUnderAHiddenNameIsToldWhereItLies()
+    {
+        QFETCH(QString, road);
+        prefs->RemovealMethod = LKIgnoreListPreferences::removePermanently;
+        StrandedFile::onRemoval(a1);
+        const auto giveBack = qScopeGuard([&] {
+            StrandedFile::unhook();
+            QFile::remove(a1);
+            LeftAsides::giveBack();
+        });
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, a1);
+        DialogScript script;
+        script.buttons << QMessageBox::Yes;
+        deleteBy(form, md5HexUpper(a1), road, {a1});
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+
+        const QStringList aside =
+            QDir(tree->path("x"))
+                .entryList({".tessaro-removing-*"}, QDir::Files | QDir::Hidden | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        const QString keptAs = tree->path("x/" + aside.first());
+        QFile left(keptAs);
+        QVERIFY(left.open(QIODevice::ReadOnly));
+        QCOMPARE(left.readAll(), QByteArray(300, 'a') + '+');
+        QFile blocker(a1);
+        QVERIFY(blocker.open(QIODevice::ReadOnly));
+        QCOMPARE(blocker.readAll(), QByteArray("blocker"));
+
+        QTRY_VERIFY(!script.boxes().isEmpty());
+        QCOMPARE(script.boxes().last().title, QStringLiteral("Delete Failed"));
+        const QString shown =
+            QTextDocumentFragment::fromHtml(script.boxes().last().text).toPlainText().simplified();
+        QVERIFY2(shown.contains(a1) && shown.contains("It lies under a hidden name, " + keptAs +
+                                                      ", until the program puts it back."),
+                 qPrintable(shown));
+    }
+
+    // A name may hold a line break, control characters and a turn of the writing direction: in
+    // a box that lists it, each shows escaped, and no line of the box is one the name forged.
+    void aNameCannotForgeALineOfABox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("files not put back") << "files not put back";
+        QTest::newRow("delete failed, bulk") << "bulk";
+        QTest::newRow("delete failed, single") << "single";
+    }
+    void aNameCannotForgeALineOfABox()
+    {
+        QFETCH(QString, box);
+        // A folder "a.jpg⏎is at F" holding "a.jpg (back)", then ESC, BEL and a right-to-left
+        // override.
+        const QString forged =
+            tree->path(QStringLiteral("w/a.jpg\nis at F/a.jpg (back)\x1b\x07\u202e"));
+        const QString shownName =
+            tree->path(QStringLiteral("w/a.jpg\\nis at F/a.jpg (back)\\x1b\\x07\\u202e"));
+        TFileData* store = TFileData::instance();
+        const auto giveBack = qScopeGuard([&] {
+            QFile::remove(forged);
+            LeftAsides::giveBack();
+        });
+        if (box == "files not put back") {
+            tree->file(forged.mid(tree->root().size() + 1), "left");
+            QVERIFY(!StrandedFile::make(forged).isEmpty());
+        } else {
+            // Its copy no longer holds its bytes: it stays, and is listed.
+            const QString keeper = tree->file("w/k.jpg", "1234");
+            tree->file(forged.mid(tree->root().size() + 1), "abcd");
+            store->addGroup(md5HexUpper(keeper), {keeper, forged});
+            store->setSelected(md5HexUpper(keeper), {forged});
+        }
+        ResultForm form(QString(), 20);
+        QVERIFY(ResultWindowProbe::waitLoaded(form));
+        showGroup(form, tree->path("w/k.jpg"));
+        EnterOnRealBoxes boxes;
+        deleteBy(form, md5HexUpper(tree->path("w/k.jpg")), box, {forged});
+        QTRY_VERIFY_WITH_TIMEOUT(!form.deletionRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.texts.isEmpty(), 10000);
+
+        const QString text = boxes.texts.first();
+        const QString shown =
+            Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+        for (const QString& line : shown.split(QRegularExpression("[\n\u2028\u2029]")))
+            QVERIFY2(!line.startsWith("is at F/"), qPrintable(shown));
+        for (const QChar raw : {QChar(0x1b), QChar(0x07), QChar(0x202e)})
+            QVERIFY2(!shown.contains(raw), qPrintable(shown));
+        QVERIFY2(shown.contains(shownName), qPrintable(shown));
+        QVERIFY(QFile::exists(forged));
     }
 
     void failedBulkDeletionIsReportedOnce()

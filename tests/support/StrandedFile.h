@@ -10,4 +10,9 @@ class StrandedFile
 public:
     // Where the file at path now lies; empty when it could not be left so.
     static QString make(const QString& path);
+
+    // From now on, until unhook, a removal of the file at path (by whatever road moves it aside)
+    // leaves it so.
+    static void onRemoval(const QString& path);
+    static void unhook();
 };

@@ -12,6 +12,7 @@
 #include "QuirkyDisk.h"
 #include "RemovalRights.h"
 #include "StallingDisk.h"
+#include "SystemErrorText.h"
 #include "TFileData.h"
 #include "TFileDeleter.h"
 #include "TImageDeleteWorker.h"
@@ -1294,35 +1295,38 @@ private slots:
     // its check took keep one of the two, so never are both gone. So for two folders, and for
     // files their user may only read (a camera card's, a CD's), which cannot be opened for
     // writing; these are also held at the first lock each check takes, until the other has
-    // taken its own. So on an exFAT stick whose files show read-only (fmask=0222).
+    // taken its own. So on an exFAT stick whose files show read-only (fmask=0222), and for two
+    // similar pictures, each kept by the other.
     void twoRunningCopiesNeverTakeBoth_data()
     {
         QTest::addColumn<int>("method");
-        QTest::addColumn<bool>("folders");
+        QTest::addColumn<QString>("members");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("meetAtFirstLock");
         QTest::addColumn<bool>("stick");
         const char* names[] = {"trash", "permanent", "move"};
         for (int kind : {0, 1, 2})
-            for (bool folders : {false, true})
+            for (const char* members : {"files", "folders", "similar pictures"})
                 for (int method : {0, 1, 2})
-                    QTest::addRow("%s, %s%s", names[method], folders ? "folders" : "files",
+                    QTest::addRow("%s, %s%s", names[method], members,
                                   kind == 0   ? ""
                                   : kind == 1 ? ", read-only"
                                               : ", read-only, meeting at the first lock")
-                        << method << folders << (kind > 0) << (kind == 2) << false;
+                        << method << QString(members) << (kind > 0) << (kind == 2) << false;
         for (int method : {0, 1, 2})
             QTest::addRow("%s, files on a read-only exFAT stick, meeting at the first lock",
                           names[method])
-                << method << false << true << true << true;
+                << method << QStringLiteral("files") << true << true << true;
     }
     void twoRunningCopiesNeverTakeBoth()
     {
         QFETCH(int, method);
-        QFETCH(bool, folders);
+        QFETCH(QString, members);
         QFETCH(bool, readOnly);
         QFETCH(bool, meetAtFirstLock);
         QFETCH(bool, stick);
+        const bool folders = members == "folders";
+        const bool similar = members == "similar pictures";
         TempTree tree;
         TrashContents::empty();
         std::optional<MountGuard> mounted;
@@ -1334,19 +1338,33 @@ private slots:
             if (!mounted->isMounted())
                 QSKIP(qPrintable(mounted->error()));
         }
-        const auto made = [&place](const QString& name) {
+        // Two encodings of one photo: similar, never the same bytes.
+        const cv::Mat photo = TestImages::photo(320, 240, 11);
+        const QByteArray pictures[] = {TestImages::encode(photo, ".jpg", 90),
+                                       TestImages::encode(photo, ".jpg", 60)};
+        const auto bytesOf = [&](const QString& file) {
+            return similar ? pictures[file.endsWith("y.jpg") ? 1 : 0]
+                           : QByteArray("the only bytes");
+        };
+        const auto made = [&](const QString& name) {
             QFile file(place + '/' + name);
-            return file.open(QIODevice::WriteOnly) && file.write("the only bytes") == 14
+            const QByteArray bytes = bytesOf(name);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
                        ? file.fileName()
                        : QString();
         };
-        const QString x = folders ? tree.folder("x") : made("x.bin");
-        const QString y = folders ? tree.folder("y") : made("y.bin");
+        const QString x = folders ? tree.folder("x") : made(similar ? "x.jpg" : "x.bin");
+        const QString y = folders ? tree.folder("y") : made(similar ? "y.jpg" : "y.bin");
         QStringList files = {x, y};
+        // Each keeps the other: both are similar entries of the group.
+        QStringList group = {x, y};
         if (folders) {
             files = {tree.file("x/f.bin", "the only bytes"),
                      tree.file("y/f.bin", "the only bytes")};
             TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
+        } else if (similar) {
+            group = {x + "_simlar_87", y + "_simlar_87"};
+            TFileData::instance()->setGroup("K", group, group);
         } else {
             TFileData::instance()->setGroup("K", {x, y});
         }
@@ -1389,7 +1407,7 @@ private slots:
             TImageDeleteWorker& worker = workers[i];
             worker.deleteMode = method;
             worker.targetFolder = tree.path(i == 0 ? "moved-by-one" : "moved-by-other");
-            (folders ? worker.dirs : worker.files) = {{"K", {x, y}}};
+            (folders ? worker.dirs : worker.files) = {{"K", group}};
             worker.selected = {{"K", {i == 0 ? y : x}}};
             worker.moveToThread(&threads[i]);
             connect(&threads[i], &QThread::started, &worker, [&worker, &rightsKept] {
@@ -1420,7 +1438,7 @@ private slots:
         for (const QString& file : existing(files)) {
             QFile kept(file);
             QVERIFY(kept.open(QIODevice::ReadOnly));
-            QCOMPARE(kept.readAll(), QByteArray("the only bytes"));
+            QCOMPARE(kept.readAll(), bytesOf(file));
         }
     }
 
@@ -1580,12 +1598,24 @@ private slots:
     }
 
     // A file of a folder that goes relies on the file of the folder that stays found to hold its
-    // bytes. One rewritten after the folder's check (its times put back) keeps nothing: the
-    // folder's file stays.
-    void aFolderKeeperChangedAfterTheCheckKeepsNothing_data() { addMethodRows(); }
-    void aFolderKeeperChangedAfterTheCheckKeepsNothing()
+    // bytes. One rewritten after the folder's check (its times put back) keeps nothing, nor one
+    // that another running copy removes, holding it locked as it does (an open-file-description
+    // lock): the folder's file stays, and is told.
+    void aFolderKeeperChangedOrHeldKeepsNothing_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("held");
+        const char* names[] = {"trash", "permanent", "move"};
+        for (bool held : {false, true})
+            for (int method : {0, 1, 2})
+                QTest::addRow("%s, %s", names[method],
+                              held ? "held by another running copy" : "rewritten after the check")
+                    << method << held;
+    }
+    void aFolderKeeperChangedOrHeldKeepsNothing()
     {
         QFETCH(int, method);
+        QFETCH(bool, held);
         TempTree tree;
         TrashContents::empty();
         const QString x = tree.folder("x");
@@ -1593,21 +1623,78 @@ private slots:
         const QString kept = tree.file("x/f.bin", "the only bytes");
         const QString going = tree.file("y/f.bin", "the only bytes");
         TFileData::instance()->addDirGroup("K", {{x, 0, 0}, {y, 0, 0}});
-        TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
-            if (path == y)
-                TempTree::rewriteInPlace(kept);
-        });
+        std::optional<FileLock> other;
+        if (held) {
+            other.emplace(FileLock::take(kept, FileLock::Kind::Exclusive));
+            QCOMPARE(other->outcome(), FileLock::Outcome::Held);
+        } else {
+            TFileDeleter::setBeforeDeleteHook([&](const QString& path) {
+                if (path == y)
+                    TempTree::rewriteInPlace(kept);
+            });
+        }
         const auto unhook = qScopeGuard([] { TFileDeleter::setBeforeDeleteHook({}); });
         TImageDeleteWorker worker;
         worker.deleteMode = method;
         worker.targetFolder = tree.path("moved");
         worker.dirs = {{"K", {x, y}}};
         worker.selected = {{"K", {y}}};
+        QSignalSpy inPart(&worker, &TImageDeleteWorker::keptInPart);
         QVERIFY(runInThread(&worker).done);
         QFile stayed(going);
         QVERIFY(stayed.open(QIODevice::ReadOnly));
         QCOMPARE(stayed.readAll(), QByteArray("the only bytes"));
         QCOMPARE(TrashContents::originals(), QStringList());
+        QVERIFY(!QFileInfo::exists(tree.path("moved/f.bin")));
+        QCOMPARE(inPart.size(), 1);
+        QVERIFY2(inPart.first().at(1).toString().contains(going),
+                 qPrintable(inPart.first().at(1).toString()));
+    }
+
+    // The chosen file was made unreadable after the scan (an access list or mode that denies
+    // its user): it stays, and the user is told that it could not be opened, never that the
+    // copy that stays is no longer one. So for a file of a chosen folder.
+    void anUnreadableChosenFileStaysAndSaysSo_data()
+    {
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("copy") << false;
+        QTest::newRow("file of a folder") << true;
+    }
+    void anUnreadableChosenFileStaysAndSaysSo()
+    {
+        QFETCH(bool, folders);
+        TempTree tree;
+        const QString keeper = folders ? tree.folder("x") : tree.file("x.bin", "the only bytes");
+        const QString chosen = folders ? tree.folder("y") : tree.file("y.bin", "the only bytes");
+        const QString unreadable = folders ? tree.file("y/f.bin", "the only bytes") : chosen;
+        if (folders) {
+            tree.file("x/f.bin", "the only bytes");
+            TFileData::instance()->addDirGroup("K", {{keeper, 0, 0}, {chosen, 0, 0}});
+        } else {
+            TFileData::instance()->setGroup("K", {keeper, chosen});
+        }
+        QCOMPARE(::chmod(QFile::encodeName(unreadable).constData(), 0), 0);
+        TImageDeleteWorker worker;
+        worker.deleteMode = TFileDeleter::Permanent;
+        (folders ? worker.dirs : worker.files) = {{"K", {keeper, chosen}}};
+        worker.selected = {{"K", {chosen}}};
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        {
+            // As any user: root reads whatever the mode says. The worker's thread starts here.
+            const NoPermissionOverride asAnyUser;
+            QVERIFY(::geteuid() != 0 || asAnyUser.isActive());
+            QVERIFY(runInThread(&worker).done);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(unreadable).constData(), 0644), 0);
+        QFile stayed(unreadable);
+        QVERIFY(stayed.open(QIODevice::ReadOnly));
+        QCOMPARE(stayed.readAll(), QByteArray("the only bytes"));
+        QCOMPARE(skipped.size(), 1);
+        const QString why = skipped.first().at(1).toString();
+        QVERIFY2(
+            why.contains(QCoreApplication::translate("DeletionCheck", "%1 could not be opened (%2)")
+                             .arg(unreadable, SystemErrorText::reason(EACCES))),
+            qPrintable(why));
     }
 
     // The copy relied on is taken away by another program while it is compared: it keeps

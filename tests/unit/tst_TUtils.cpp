@@ -206,6 +206,51 @@ private slots:
         QCOMPARE(::stripSimilarSuffix(entry), path);
     }
 
+    // Only what could forge a line of a box or turn text around is escaped; names in any
+    // script, and their joiners and spaces, stay as they are.
+    void escapeControls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const auto same = [](const char* row, const QString& text) {
+            QTest::newRow(row) << text << text;
+        };
+        same("plain path", "/home/me/Pictures/2021 beach (1).jpg");
+        same("Chinese", QStringLiteral("/home/me/写真/夏の海.jpg"));
+        same("Arabic and Hebrew", QStringLiteral("/صور/תמונה.jpg"));
+        same("Cyrillic and Greek", QStringLiteral("/Фото/Φωτογραφία.jpg"));
+        same("emoji with joiner",
+             QStringLiteral("/\U0001F469\u200d\U0001F469\u200d\U0001F467.jpg"));
+        same("no-break and narrow spaces", QStringLiteral("/a\u00a0b\u202fc.jpg"));
+        same("a backslash as it is", "/a\\nb.jpg");
+        same("empty", "");
+        QTest::newRow("forged line") << "/F/a.jpg\nis at /F/a.jpg (back)"
+                                     << "/F/a.jpg\\nis at /F/a.jpg (back)";
+        QTest::newRow("tab and carriage return") << "a\tb\rc"
+                                                 << "a\\tb\\rc";
+        QTest::newRow("ESC and BEL") << "a\x1b[31mb\x07"
+                                     << "a\\x1b[31mb\\x07";
+        QTest::newRow("NUL and US") << QString(QChar(0)) + QChar(0x1f) << "\\x00\\x1f";
+        QTest::newRow("DEL") << "a\x7f"
+                             << "a\\x7f";
+        QTest::newRow("C1 next line and CSI") << QStringLiteral("a\u0085b\u009b") << "a\\x85b\\x9b";
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("/a\u202egpj.exe") << "/a\\u202egpj.exe";
+        QTest::newRow("embeddings and pop")
+            << QStringLiteral("\u202a\u202b\u202c\u202d") << "\\u202a\\u202b\\u202c\\u202d";
+        QTest::newRow("isolates") << QStringLiteral("\u2066\u2067\u2068\u2069")
+                                  << "\\u2066\\u2067\\u2068\\u2069";
+        QTest::newRow("marks") << QStringLiteral("\u200e\u200f\u061c") << "\\u200e\\u200f\\u061c";
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("a\u2028b\u2029c") << "a\\u2028b\\u2029c";
+    }
+    void escapeControls()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(::escapeControls(text), shown);
+    }
+
     void stripSimilarSuffixes()
     {
         QStringList entries{"/a.jpg", "/b.jpg_simlar_90", "/c_simlar_x"};

@@ -1066,13 +1066,18 @@ int openRegularFile(const QString& path, QString* reason)
 }
 
 bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* cancelled,
-                  QString* reason)
+                  QString* reason, Unopened* unopened)
 {
-    const auto openRegular = [reason](const QString& name, struct stat& st) {
+    if (unopened)
+        *unopened = Unopened::Neither;
+    const auto openRegular = [reason, unopened](const QString& name, struct stat& st,
+                                                Unopened which) {
         const int fd =
             LongPath::open(QFile::encodeName(name), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             failErrno(reason, errno);
+            if (unopened)
+                *unopened = which;
             return -1;
         }
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -1085,10 +1090,10 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
     };
     struct stat sa;
     struct stat sb;
-    const int fa = openRegular(a, sa);
+    const int fa = openRegular(a, sa, Unopened::First);
     if (fa < 0)
         return false;
-    const int fb = openRegular(b, sb);
+    const int fb = openRegular(b, sb, Unopened::Second);
     if (fb < 0) {
         ::close(fa);
         return false;

@@ -118,9 +118,13 @@ int openRegularFile(const QString& path, QString* reason);
 // that is a pipe or a device would hold whoever opens it.
 bool isRegularOrMissing(const QString& path);
 
+// Which of the two files sameContents was given the system refused to open.
+enum class Unopened { Neither, First, Second };
+
 // True when a and b are two different regular files (neither a link, nor one file under two
-// names) whose bytes are the same right now. Opens nothing that could block.
+// names) whose bytes are the same right now. Opens nothing that could block. Where the system
+// refused to open one of them, `unopened` says which.
 bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* cancelled,
-                  QString* reason);
+                  QString* reason, Unopened* unopened = nullptr);
 
 } // namespace FileOps

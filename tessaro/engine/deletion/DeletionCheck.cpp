@@ -58,6 +58,13 @@ cv::Mat featureOf(const QString& path, bool usePHash)
     return ImageFeatures::imageFeature(image, usePHash, path);
 }
 
+// The same words as a lock's that could not open the file (CopyLocks).
+QString couldNotOpen(const QString& path, const QString& why)
+{
+    return QCoreApplication::translate("DeletionCheck", "%1 could not be opened (%2)")
+        .arg(path, why);
+}
+
 // What a link says, as written; links are compared by it.
 QByteArray linkText(const QString& path)
 {
@@ -205,6 +212,7 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     QString reason =
         QCoreApplication::translate("DeletionCheck", "no copy that stays in the group");
     QString busy;
+    bool unopened = false; // the file chosen could not be opened: no copy can tell of it
     for (const QString& copy : copies) {
         if (copy == path || !keepers.contains(copy))
             continue;
@@ -213,7 +221,8 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
             (why == CopyLocks::busyText() ? busy : reason) = why;
             continue;
         }
-        if (FileOps::sameContents(path, copy, cancelled, &why)) {
+        FileOps::Unopened refused = FileOps::Unopened::Neither;
+        if (FileOps::sameContents(path, copy, cancelled, &why, &refused)) {
             if (const QString going = held.holdGoing(path); !going.isEmpty())
                 return going;
             // Held from here until the removal has ended; one moved meanwhile keeps nothing.
@@ -223,6 +232,11 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
             why = SystemErrorText::reason(ENOENT);
         }
         held.release(copy);
+        if (refused == FileOps::Unopened::First) {
+            reason = couldNotOpen(path, why);
+            unopened = true;
+            break;
+        }
         reason =
             QCoreApplication::translate("DeletionCheck", "%1 is no longer an identical copy (%2)")
                 .arg(copy, why);
@@ -230,7 +244,7 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
     // No copy that stays holds these bytes: only a choice of every copy, which was asked about,
     // lets them go.
     if (!agreed)
-        return busy.isEmpty() ? reason : busy;
+        return busy.isEmpty() || unopened ? reason : busy;
     return everyOtherSettled ? held.holdGoing(path) : similarReason(key, path, keepers, held);
 }
 
@@ -471,9 +485,14 @@ QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const
         if (cancelled && *cancelled)
             return QCoreApplication::translate("DeletionCheck", "cancelled");
         const QStringList candidates = kept.filesBySize.value(size);
+        QString unopened; // why the folder's own file could not be opened
         const auto same = [&](const QString& candidate) {
             QString why;
-            return FileOps::sameContents(file, candidate, cancelled, &why);
+            FileOps::Unopened refused = FileOps::Unopened::Neither;
+            const bool alike = FileOps::sameContents(file, candidate, cancelled, &why, &refused);
+            if (refused == FileOps::Unopened::First)
+                unopened = why;
+            return alike;
         };
         if (const auto keeps = std::find_if(
                 candidates.cbegin(), candidates.cend(),
@@ -489,6 +508,8 @@ QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const
                 return !staying(candidate) && same(candidate);
             }))
             return mayGo(file);
+        if (!unopened.isEmpty())
+            return couldNotOpen(file, unopened);
         return QCoreApplication::translate("DeletionCheck", "no file like %1").arg(file);
     }
     return {};

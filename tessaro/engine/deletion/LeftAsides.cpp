@@ -4,6 +4,7 @@
 #include "FileOps.h"
 #include "SystemErrorText.h"
 #include "TLogger.h"
+#include "TUtils.h"
 
 #include <QFile>
 #include <QMutex>
@@ -65,7 +66,7 @@ QString listed(qsizetype count, const std::function<QString(qsizetype)>& line)
 QString recordText(const AsideJournal::Untaken& record)
 {
     using Why = AsideJournal::Untaken::Why;
-    const QString path = QFile::decodeName(record.path);
+    const QString path = escapeControls(QFile::decodeName(record.path));
     QString told;
     switch (record.why) {
     case Why::AnotherUsers:
@@ -98,7 +99,8 @@ QString recordText(const AsideJournal::Untaken& record)
                 : LeftAsides::tr("The record %1, which lists files on their way out, could not "
                                  "be read (%2), so the program does not act on it. Each file it "
                                  "names lies under a hidden name that begins with %3.")
-                      .arg(path, reason, QFile::decodeName(AsideJournal::asidePrefix(record.id)));
+                      .arg(path, reason,
+                           escapeControls(QFile::decodeName(AsideJournal::asidePrefix(record.id))));
         break;
     }
     case Why::NotTakenOver:
@@ -113,7 +115,8 @@ QString recordText(const AsideJournal::Untaken& record)
         return told;
     return told + QStringLiteral("\n\n") + listed(record.records.size(), [&record](qsizetype i) {
                const AsideJournal::Record& file = record.records[i];
-               return LeftAsides::tr("%1\nis at %2").arg(file.path(), file.asidePath());
+               return LeftAsides::tr("%1\nis at %2")
+                   .arg(escapeControls(file.path()), escapeControls(file.asidePath()));
            });
 }
 
@@ -125,7 +128,10 @@ QString LeftAsides::text(const Left& left)
     if (!left.files.isEmpty()) {
         const auto line = [&left](qsizetype i) {
             const Unreturned& file = left.files[i];
-            return tr("%1\nis at %2 (%3)").arg(file.path, file.keptAs, file.reason);
+            // A name holding a line break would forge a line of the box.
+            return tr("%1\nis at %2 (%3)")
+                .arg(escapeControls(file.path), escapeControls(file.keptAs),
+                     escapeControls(file.reason));
         };
         parts << tr("These files were on their way out when the program ended or their drive "
                     "went away, and could not be put back under their names yet. Each is still "

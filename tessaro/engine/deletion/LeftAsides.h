@@ -33,7 +33,8 @@ public:
     // were not acted on.
     static Left giveBack();
 
-    // What could not be put back and where it is, for the user; empty when nothing. Plain text.
+    // What could not be put back and where it is, for the user; empty when nothing. Plain text,
+    // names shown with their control characters escaped.
     static QString text(const Left& left);
     static QString title();
 };

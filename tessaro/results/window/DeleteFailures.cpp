@@ -1,5 +1,7 @@
 #include "DeleteFailures.h"
 
+#include "TUtils.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -31,11 +33,13 @@ QString DeleteFailures::text(int count) const
     if (shown > 0)
         text += QLatin1Char('\n');
     for (int i = 0; i < shown; ++i) {
-        text += QLatin1Char('\n') + QDir::toNativeSeparators(entries.at(i).path);
+        // A name or a reason holding a line break would forge a line of the box.
+        text += QLatin1Char('\n') + escapeControls(QDir::toNativeSeparators(entries.at(i).path));
         // The reason on a line of its own, set in under its path, so that a long path never
         // leaves a word of it alone on a line.
         if (!entries.at(i).reason.isEmpty())
-            text += QStringLiteral("\n\u00a0\u00a0\u00a0\u00a0") + entries.at(i).reason;
+            text +=
+                QStringLiteral("\n\u00a0\u00a0\u00a0\u00a0") + escapeControls(entries.at(i).reason);
     }
     if (shown > 0 && count > shown)
         text += QLatin1Char('\n') + tr("and %n more.", nullptr, count - shown);

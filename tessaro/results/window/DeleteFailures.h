@@ -25,7 +25,7 @@ public:
 
     // count is how many chosen files and folders stayed; it may exceed the entries recorded (a
     // file whose reason was not reported is counted, not named; folders are always reported).
-    // Plain text.
+    // Plain text; names and reasons are shown with their control characters escaped.
     QString text(int count) const;
 
 private:

@@ -1069,7 +1069,7 @@ bool ResultForm::refuseUnended()
                       plain(tr("An earlier deletion that was stopped has not ended yet and may "
                                "still remove %1. Nothing can be deleted until it has ended; try "
                                "again later.")
-                                .arg(going)));
+                                .arg(escapeControls(going))));
     return true;
 }
 
@@ -1548,9 +1548,9 @@ void ResultForm::localDeletionFinished(const QHash<QString, QStringList>& files,
             const QString failed = TFileData::instance()->isFolderGroup(run->key)
                                        ? tr("Failed to delete the folder: %1")
                                        : tr("Failed to delete the file: %1");
-            TDialogs::warning(
-                this, tr("Delete Failed"),
-                plain(failed.arg(run->chosen.first()) + QLatin1Char('\n') + run->reason));
+            TDialogs::warning(this, tr("Delete Failed"),
+                              plain(failed.arg(escapeControls(run->chosen.first())) +
+                                    QLatin1Char('\n') + escapeControls(run->reason)));
         } else
             TDialogs::warning(this, tr("Delete Failed"), plain(bulkFailures.text(left)));
     }
@@ -1714,7 +1714,7 @@ void ResultForm::onBtnOpenFinderClick(QModelIndex index)
         TDialogs::warning(this, tr("Show in File Manager"),
                           plain(tr("No file manager or folder opener answered: %1 could not be "
                                    "shown.")
-                                    .arg(QDir::toNativeSeparators(path))));
+                                    .arg(escapeControls(QDir::toNativeSeparators(path)))));
     });
 }
 
@@ -1874,7 +1874,8 @@ void ResultForm::onDeletedCloudError(int failedCount, QString errorMsg)
     // Files the user stopped are no failure to report.
     if (bulkCancelled)
         return;
-    QString reason = errorMsg;
+    // The service's own words, which may hold anything.
+    QString reason = escapeControls(errorMsg);
     if (errorMsg == CloudDeleteWorker::signInNeeded())
         reason = tr("The account must be signed in again");
     else if (errorMsg == CloudDeleteWorker::changedSinceScan())
