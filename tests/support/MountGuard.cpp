@@ -108,16 +108,26 @@ MountGuard MountGuard::exfat(const QString& image, const QString& target, int si
 
 MountGuard MountGuard::cameraStorage(const QString& source, const QString& target, bool withRename)
 {
+    return passedThrough(source, target,
+                         withRename ? QStringLiteral("renames=refused")
+                                    : QStringLiteral("renames=none"));
+}
+
+MountGuard MountGuard::sharedHome(const QString& source, const QString& target)
+{
+    return passedThrough(source, target, QStringLiteral("renames=refused,hard_remove"));
+}
+
+MountGuard MountGuard::passedThrough(const QString& source, const QString& target,
+                                     const QString& options)
+{
     MountGuard guard;
     guard.m_error = fuseMissing();
     if (!guard.m_error.isEmpty())
         return guard;
     // It goes to the background once the file system is mounted.
-    guard.mountedBy(
-        QStringLiteral(TESSARO_TEST_PASSFS),
-        {source, target, QStringLiteral("-o"),
-         withRename ? QStringLiteral("renames=refused") : QStringLiteral("renames=none")},
-        target);
+    guard.mountedBy(QStringLiteral(TESSARO_TEST_PASSFS),
+                    {source, target, QStringLiteral("-o"), options}, target);
     return guard;
 }
 

@@ -27,6 +27,10 @@ public:
     // rename): every rename is refused with EPERM, or with ENOSYS where `withRename` is false
     // (the file system has none). Needs root and /dev/fuse.
     static MountGuard cameraStorage(const QString& source, const QString& target, bool withRename);
+    // Passes the folder source through FUSE onto target as another computer sees a home shared
+    // through FUSE: a lock taken on one side is not seen on the other. A file open is unlinked
+    // at once; renames are refused. Needs root and /dev/fuse.
+    static MountGuard sharedHome(const QString& source, const QString& target);
 
     // Makes an ext4 image of sizeMb megabytes at image and mounts it on target through a loop
     // device: needs root, a free loop device and e2fsprogs. A folder of it bound elsewhere keeps
@@ -46,6 +50,9 @@ private:
     // Makes the image, runs makeFileSystem (a program and its arguments) on it and attaches it
     // to a loop device; false with why in m_error.
     bool attach(const QString& image, int sizeMb, const QStringList& makeFileSystem);
+    // Passes source through the tests' FUSE file system onto target, with its options.
+    static MountGuard passedThrough(const QString& source, const QString& target,
+                                    const QString& options);
     // Runs the program that mounts on target; from then on the guard unmounts it.
     void mountedBy(const QString& program, const QStringList& arguments, const QString& target);
     QByteArray m_target;

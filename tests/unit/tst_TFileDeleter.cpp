@@ -191,6 +191,8 @@ QList<LeftAsides::Unreturned> notGivenBack(const QString& folder)
 const char killedVariable[] = "TST_DELETER_KILLED_AT";
 const char journalVariable[] = "TST_DELETER_JOURNAL";
 
+QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings = {});
+
 void removeForGood(const QString& path)
 {
     const EntryState before = TFileDeleter::lookAt(path);
@@ -210,13 +212,41 @@ QStringList journals()
 //  - "strand, then many": strands s/left.txt, then removes r/0 to r/799, and ends;
 //  - "journal lost": strands s/left.txt (or, without TST_DELETER_STRAND, removes warm.txt),
 //    then loses its journal as to another machine's copy that took it for one a copy left,
-//    then is killed right after a.jpg moved aside on its way out.
+//    then is killed right after a.jpg moved aside on its way out;
+//  - "journal taken": loses its journal right after a.jpg's move aside is recorded, as
+//    TST_DELETER_TAKEN says ("renamed" in its folder, "moved" to the tree's folder elsewhere,
+//    "removed", or taken over by the start of another machine's copy that sees the same home
+//    through FUSE at TST_DELETER_SECOND_HOME), then is killed right after a.jpg moved aside.
 int runJournalChild(const QString& mode)
 {
     const QString root = qEnvironmentVariable("TST_DELETER_AT") + QLatin1Char('/');
     if (mode == QLatin1String("give back")) {
         const QByteArray told = LeftAsides::text(LeftAsides::giveBack()).toUtf8();
         return ::write(STDOUT_FILENO, told.constData(), size_t(told.size())) == told.size() ? 0 : 1;
+    }
+    if (mode == QLatin1String("journal taken")) {
+        const QStringList before = journals();
+        AsideJournal::setRecordedHook([before, root] {
+            const QString how = qEnvironmentVariable("TST_DELETER_TAKEN");
+            const QString folder = AsideJournal::folder() + QLatin1Char('/');
+            for (const QString& name : journals()) {
+                if (before.contains(name))
+                    continue;
+                if (how == QLatin1String("renamed"))
+                    QFile::rename(folder + name, folder + QStringLiteral("old-") + name);
+                else if (how == QLatin1String("moved"))
+                    QFile::rename(folder + name, root + QStringLiteral("elsewhere/") + name);
+                else if (how == QLatin1String("removed"))
+                    QFile::remove(folder + name);
+            }
+            if (how == QLatin1String("taken over"))
+                journalChild(QStringLiteral("give back"), root,
+                             {QStringLiteral("XDG_CONFIG_HOME=") +
+                              qEnvironmentVariable("TST_DELETER_SECOND_HOME")});
+        });
+        FileOps::setMovedAsideHook([](int, const QByteArray&) { ::raise(SIGKILL); });
+        removeForGood(root + QStringLiteral("a.jpg"));
+        return 3;
     }
     if (mode == QLatin1String("remove")) {
         removeForGood(root + QStringLiteral("warm.txt"));
@@ -265,7 +295,7 @@ int runChild(int argc, char** argv)
 }
 
 // Runs runJournalChild in a child process; answers what it printed, or "(failed)".
-QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings = {})
+QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -281,7 +311,8 @@ QByteArray journalChild(const QString& mode, const QString& root, const QStringL
         child.waitForFinished(5000);
         return "(failed)";
     }
-    const bool killed = mode == QLatin1String("journal lost");
+    const bool killed =
+        mode == QLatin1String("journal lost") || mode == QLatin1String("journal taken");
     if (killed ? child.exitStatus() != QProcess::CrashExit
                : child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return "(failed)";
@@ -2187,6 +2218,49 @@ private slots:
         if (strand)
             QCOMPARE(contentsOf(root + QStringLiteral("/s/left.txt")), QByteArray("left+"));
         QCOMPARE(asideEntries(root + QStringLiteral("/s")), QStringList());
+    }
+
+    // A journal may be taken from a running copy between the record of a file and its move
+    // aside: renamed or moved away by hand, or, where locks do not reach from one machine to
+    // another (a home shared through FUSE), taken over by another machine's start, which finds
+    // nothing aside yet, settles the record and removes the journal. The copy looks again once
+    // the file is aside and writes its record anew before anything more: killed then, the file
+    // is given back at the next start.
+    void aJournalTakenBeforeTheMoveAsideIsWrittenAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("renamed in its folder") << QStringLiteral("renamed");
+        QTest::newRow("moved to another folder") << QStringLiteral("moved");
+        QTest::newRow("removed") << QStringLiteral("removed");
+        QTest::newRow("taken over through a second FUSE mount") << QStringLiteral("taken over");
+    }
+    void aJournalTakenBeforeTheMoveAsideIsWrittenAgain()
+    {
+        QFETCH(QString, how);
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        tree.file(QStringLiteral("photos/a.jpg"), "checked");
+        tree.folder(QStringLiteral("photos/elsewhere"));
+        // The copies' own home, seen by the other machine through FUSE.
+        const QString config = canonical(tree.folder(QStringLiteral("config")));
+        const QString secondHome = canonical(tree.folder(QStringLiteral("second home")));
+        std::optional<MountGuard> shared;
+        if (how == QLatin1String("taken over")) {
+            shared.emplace(MountGuard::sharedHome(config, secondHome));
+            if (!shared->isMounted())
+                QSKIP(qPrintable(shared->error()));
+        }
+        const QStringList settings{QStringLiteral("XDG_CONFIG_HOME=") + config,
+                                   QStringLiteral("TST_DELETER_TAKEN=") + how,
+                                   QStringLiteral("TST_DELETER_SECOND_HOME=") + secondHome};
+
+        QCOMPARE(journalChild(QStringLiteral("journal taken"), root, settings), QByteArray());
+        QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
+        QCOMPARE(asideEntries(root).size(), 1);
+
+        QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
+        QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("file 644 [checked]"));
+        QCOMPARE(asideEntries(root), QStringList());
     }
 
     // A journal a copy left that cannot be taken over now, with no room for the copy's own

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,9 @@ QHash<qint64, Record> inHand;
 QHash<qint64, Record> stranded;
 QSet<QByteArray> foldersRecorded; // on the disk in this copy's journal
 QSet<Place> looking;              // left journals' folders still to be looked through
+
+QMutex hookMutex;
+std::shared_ptr<const std::function<void()>> recordedHook;
 
 QByteArray randomLetters(qsizetype count)
 {
@@ -526,7 +530,7 @@ qint64 AsideJournal::note(int folderFd, const QByteArray& name, bool ownFile, QB
     Record record{folderOf(folderFd), name, {}, ownFile};
     if (record.folder.isEmpty())
         return -1;
-    const QMutexLocker locker(&mutex);
+    QMutexLocker locker(&mutex);
     if (!openJournal())
         return -1;
     record.aside = asideName(journalId, randomLetters(randomLength), name, ownFile);
@@ -544,7 +548,29 @@ qint64 AsideJournal::note(int folderFd, const QByteArray& name, bool ownFile, QB
     foldersRecorded.insert(record.folder);
     inHand.insert(record.ticket, record);
     *aside = record.aside;
+    locker.unlock();
+    std::shared_ptr<const std::function<void()>> hook;
+    {
+        const QMutexLocker hookLocker(&hookMutex);
+        hook = recordedHook;
+    }
+    if (hook)
+        (*hook)();
     return record.ticket;
+}
+
+bool AsideJournal::movedAside(qint64 ticket)
+{
+    const QMutexLocker locker(&mutex);
+    // Its record was written to a journal that was named then; taken over since (by a copy that
+    // found nothing aside yet and settled it), the journal says nothing of the entry any more.
+    return !inHand.contains(ticket) || openJournal();
+}
+
+void AsideJournal::setRecordedHook(std::function<void()> hook)
+{
+    const QMutexLocker locker(&hookMutex);
+    recordedHook = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
 }
 
 void AsideJournal::settled(qint64 ticket)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Entries moved aside under a private name on their way out, each recorded before it moves.
 // Whatever cuts the step off (a kill, a power loss, a stick pulled or remounted read-only), the
 // record outlives it, so that the entry is given back under its name later (see LeftAsides). Each
@@ -33,6 +35,11 @@ public:
     // gives `aside`, the private name to move it to. Answers the record's ticket; -1 when it
     // could not be recorded, and then nothing may move aside.
     static qint64 note(int folderFd, const QByteArray& name, bool ownFile, QByteArray* aside);
+    // The entry of `ticket` lies under its private name now. Its record is in a journal that is
+    // named, written anew with what this copy holds where the journal lost its name since the
+    // record (another machine's copy took it over); false, with errno set, when it cannot be:
+    // nothing more may then be done to the entry but to put it back.
+    static bool movedAside(qint64 ticket);
     // The entry has left its private name: it was removed, or is back under its own.
     static void settled(qint64 ticket);
     // The entry stays under its private name for now; answers where it lies.
@@ -69,6 +76,10 @@ public:
     static QString folder();
     // A journal is read only up to this bound.
     static constexpr qint64 maxJournalBytes = 16 << 20;
+
+    // Called right after a move aside is recorded, before the entry moves; tests take the
+    // journal away at that moment with it. An empty function removes it.
+    static void setRecordedHook(std::function<void()> hook);
 
     // The private name for `name` of the journal `journal`, and what it tells back: pure, for
     // tests. Empty `name` in the answer when the private name could not hold it.

@@ -746,6 +746,11 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name,
             return RemoveResult::Failed;
         }
     }
+    // Its record lost with its journal, nothing more is done to it aside.
+    if (!AsideJournal::movedAside(ticket) && moveBack(folderFd, aside, name)) {
+        AsideJournal::settled(ticket);
+        return removeByName(folderFd, name, still, failure, letGo);
+    }
     runMovedAsideHook(folderFd, aside);
     const bool wanted = still(aside);
     int error = 0;

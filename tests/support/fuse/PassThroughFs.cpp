@@ -4,6 +4,7 @@
 //
 //   tessaro-test-passfs SOURCE MOUNTPOINT -o renames=refused   every rename fails with EPERM
 //   tessaro-test-passfs SOURCE MOUNTPOINT -o renames=none      the file system has no rename
+//   tessaro-test-passfs SOURCE MOUNTPOINT -o hard_remove       a file open is unlinked at once
 //
 // It runs single-threaded, so that a file closed before its unlink is let go of first, and goes
 // to the background once mounted; unmounting ends it.
@@ -31,9 +32,20 @@ int rootFd = -1;
 struct Options
 {
     char* renames = nullptr;
+    int hardRemove = 0;
 };
 
-const fuse_opt optionSpec[] = {{"renames=%s", offsetof(Options, renames), 0}, FUSE_OPT_END};
+const fuse_opt optionSpec[] = {{"renames=%s", offsetof(Options, renames), 0},
+                               {"hard_remove", offsetof(Options, hardRemove), 1},
+                               FUSE_OPT_END};
+
+int hardRemove = 0;
+
+void* start(fuse_conn_info*, fuse_config* config)
+{
+    config->hard_remove = hardRemove;
+    return nullptr;
+}
 
 // The path below the source folder, as the system calls relative to it take it.
 const char* below(const char* path)
@@ -185,7 +197,9 @@ int main(int argc, char** argv)
     fuse_opt_add_arg(&args, "-s");
     fuse_opt_add_arg(&args, "-odefault_permissions");
 
+    hardRemove = options.hardRemove;
     fuse_operations operations = {};
+    operations.init = start;
     operations.getattr = getAttr;
     operations.readdir = readDir;
     operations.open = openFile;
