@@ -9,3 +9,6 @@ for kind in writable read-only; do
   XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     "$BENCH_BUILD_DIR/bin/tessaro_deletion_bench" "$work/$kind" 2000 65536 "$kind"
 done
+# A journal a copy left that this copy does not act on, naming 10,000 folders: a start's look and
+# a deletion's wait.
+XDG_CONFIG_HOME="$work/config" "$BENCH_BUILD_DIR/bin/tessaro_journal_bench" "$work/journal" 10000

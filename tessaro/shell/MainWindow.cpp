@@ -190,7 +190,10 @@ void MainWindow::checkAbnormalExit()
     // Their disks may be slow or gone: looked at on the reading pool, told when done.
     givingBack = std::make_unique<LatestAnswer>();
     givingBack->startReading(
-        this, [](const LatestAnswer::Stale&) { return LeftAsides::text(LeftAsides::giveBack()); },
+        this,
+        [](const LatestAnswer::Stale&) {
+            return LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion::Start));
+        },
         [this](const QString& left) {
             if (!left.isEmpty())
                 TDialogs::warning(this, LeftAsides::title(), left);

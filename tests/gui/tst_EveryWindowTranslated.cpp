@@ -151,7 +151,7 @@ private:
                                          SystemErrorText::reason(EROFS)}},
                                        {}}};
         for (const Why why : {Why::AnotherUsers, Why::Link, Why::Unreadable, Why::NotAFile,
-                              Why::TooLong, Why::NotTakenOver})
+                              Why::TooLong, Why::NotTakenOver, Why::NoLine})
             kinds.append({{}, {{journal, "abcdefABCDEF", why, EACCES, {}}}});
         kinds.append({{}, {{"/home/me/.config", {}, Why::Unreadable, EIO, {}}}});
         kinds.append({{},
@@ -160,7 +160,8 @@ private:
                         Why::NotTakenOver,
                         ENOSPC,
                         {{"/home/me/Pictures", "sunset.jpg",
-                          ".tessaro-removing-abcdefABCDEF-12345678-sunset.jpg"}}}}});
+                          ".tessaro-removing-abcdefABCDEF-12345678-sunset.jpg"}},
+                        150}}});
         return kinds;
     }
 

@@ -412,7 +412,7 @@ private slots:
         const auto giveBack = qScopeGuard([&] {
             QFile::remove(left);
             QFile::remove(record);
-            LeftAsides::giveBack();
+            LeftAsides::giveBack(LeftAsides::Occasion::Start);
         });
         QString keptAs;
         if (anotherUsers) {

@@ -672,7 +672,7 @@ private slots:
         QVERIFY(!keptAs.isEmpty());
         const auto giveBack = qScopeGuard([&] {
             QFile::remove(left);
-            LeftAsides::giveBack();
+            LeftAsides::giveBack(LeftAsides::Occasion::Start);
         });
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
@@ -686,7 +686,7 @@ private slots:
         QVERIFY(QFile::exists(keptAs));
 
         QVERIFY(QFile::remove(left));
-        LeftAsides::giveBack();
+        LeftAsides::giveBack(LeftAsides::Occasion::Start);
         QFile back(left);
         QVERIFY(back.open(QIODevice::ReadOnly));
         QCOMPARE(back.readAll(), QByteArray("left+"));

@@ -115,15 +115,23 @@ MountGuard MountGuard::passThrough(const QString& source, const QString& target,
     if (!guard.m_error.isEmpty())
         return guard;
     static const char* const renames[] = {"refused", "none", "passed"};
-    const QString options =
-        QStringLiteral("renames=%1,threads=%2,release_delay=%3")
-            .arg(QLatin1String(renames[int(fuse.renames)]),
-                 fuse.manyThreads ? QStringLiteral("many") : QStringLiteral("one"))
-            .arg(fuse.releaseDelayMs);
+    QString options = QStringLiteral("renames=%1,threads=%2,release_delay=%3")
+                          .arg(QLatin1String(renames[int(fuse.renames)]),
+                               fuse.manyThreads ? QStringLiteral("many") : QStringLiteral("one"))
+                          .arg(fuse.releaseDelayMs);
+    if (fuse.hardRemove)
+        options += QStringLiteral(",hard_remove");
     // It goes to the background once the file system is mounted.
     guard.mountedBy(QStringLiteral(TESSARO_TEST_PASSFS),
                     {source, target, QStringLiteral("-o"), options}, target);
     return guard;
+}
+
+MountGuard MountGuard::sharedHome(const QString& source, const QString& target)
+{
+    Fuse fuse;
+    fuse.hardRemove = true;
+    return passThrough(source, target, fuse);
 }
 
 bool MountGuard::pull() const

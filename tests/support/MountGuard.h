@@ -33,6 +33,8 @@ public:
         bool manyThreads = false;
         // Each release answered that much later, as a slow camera does.
         int releaseDelayMs = 0;
+        // A file still open is unlinked at once rather than kept under a hidden name.
+        bool hardRemove = false;
     };
     // Passes the folder source through FUSE onto target as a camera's or phone's storage does
     // (libfuse's high-level API, which keeps a file unlinked while open under a hidden name by a
@@ -43,6 +45,10 @@ public:
         return passThrough(source, target,
                            {withRename ? Fuse::Renames::Refused : Fuse::Renames::None});
     }
+    // Passes the folder source through FUSE onto target as another computer sees a home shared
+    // through FUSE: a lock taken on one side is not seen on the other. A file open is unlinked
+    // at once; renames are refused. Needs root and /dev/fuse.
+    static MountGuard sharedHome(const QString& source, const QString& target);
 
     // Makes an ext4 image of sizeMb megabytes at image and mounts it on target through a loop
     // device: needs root, a free loop device and e2fsprogs. A folder of it bound elsewhere keeps

@@ -88,14 +88,15 @@ private slots:
             << "Die Aufzeichnung /c/journal-x, die Dateien auflistet, die im Begriff waren, "
                "entfernt zu werden, gehört einem anderen Benutzer (etwa weil das Programm mit sudo "
                "lief); das Programm handelt daher nicht danach. Jede darin genannte Datei bleibt "
-               "unter einem verborgenen Namen, bis das Programm wieder als dieser Benutzer läuft." +
+               "unter einem verborgenen Namen, der mit .tessaro-removing-x- beginnt, bis das "
+               "Programm wieder als dieser Benutzer läuft." +
                    listed;
         QTest::newRow("record that is a link")
             << record(Why::Link)
             << "Die Aufzeichnung /c/journal-x, die Dateien auflistet, die im Begriff waren, "
                "entfernt zu werden, ist ein symbolischer Link; das Programm handelt daher nicht "
-               "danach. Jede darin genannte Datei bleibt unter einem verborgenen Namen, bis sie "
-               "von Hand umbenannt wird." +
+               "danach. Jede darin genannte Datei bleibt unter einem verborgenen Namen, der mit "
+               ".tessaro-removing-x- beginnt, bis sie von Hand umbenannt wird." +
                    listed;
         const QString unread = "Die Aufzeichnung /c/journal-x, die Dateien auflistet, die im "
                                "Begriff waren, entfernt zu werden, konnte nicht gelesen werden "
@@ -109,6 +110,8 @@ private slots:
             << record(Why::NotAFile) << unread.arg("sie ist keine normale Datei");
         QTest::newRow("record too long")
             << record(Why::TooLong) << unread.arg("sie ist größer als 16 MB");
+        QTest::newRow("record with no line that can be read")
+            << record(Why::NoLine) << unread.arg("keine ihrer Zeilen ist lesbar");
         QTest::newRow("folder of records unreadable")
             << LeftAsides::text({{}, {{"/c", {}, Why::Unreadable, EACCES, {}}}})
             << "Der Ordner /c, der die Aufzeichnungen über Dateien enthält, die im Begriff waren, "
@@ -120,8 +123,14 @@ private slots:
                "entfernt zu werden, konnte nicht verarbeitet werden (das Dateisystem ist "
                "schreibgeschützt), daher wurde noch nichts davon zurückgelegt; das Programm "
                "versucht es beim nächsten Start und vor dem nächsten Löschen erneut. Jede darin "
-               "genannte Datei bleibt bis dahin unter einem verborgenen Namen." +
+               "genannte Datei bleibt bis dahin unter einem verborgenen Namen, der mit "
+               ".tessaro-removing-x- beginnt." +
                    listed;
+        QTest::newRow("record with records not looked for")
+            << LeftAsides::text({{}, {{"/c/journal-x", "x", Why::Link, 0, named, 150}}})
+                   .section(QStringLiteral("\n\n"), 1)
+            << "/d/a.txt\nliegt unter /d/.tessaro-removing-x-1-a.txt\n\n150 weitere darin "
+               "genannte Dateien wurden nicht gesucht.";
         QTest::newRow("kept: gone")
             << DeletionCheck::reasonToKeep("k", tree.path("gone.txt"), {}, {}, {})
             << "die Datei ist nicht mehr vorhanden";

@@ -16,21 +16,26 @@
 #include "TestMain.h"
 #include "TrashContents.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <functional>
 #include <grp.h>
 #include <linux/capability.h>
 #include <optional>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -181,7 +186,7 @@ QStringList asideEntries(const QString& folder)
 // files of theirs aside meanwhile.
 QList<LeftAsides::Unreturned> notGivenBack(const QString& folder)
 {
-    QList<LeftAsides::Unreturned> left = LeftAsides::giveBack().files;
+    QList<LeftAsides::Unreturned> left = LeftAsides::giveBack(LeftAsides::Occasion::Start).files;
     left.removeIf([&folder](const LeftAsides::Unreturned& one) {
         return !one.keptAs.startsWith(folder + QLatin1Char('/'));
     });
@@ -190,6 +195,8 @@ QList<LeftAsides::Unreturned> notGivenBack(const QString& folder)
 
 const char killedVariable[] = "TST_DELETER_KILLED_AT";
 const char journalVariable[] = "TST_DELETER_JOURNAL";
+
+QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings = {});
 
 void removeForGood(const QString& path)
 {
@@ -210,13 +217,42 @@ QStringList journals()
 //  - "strand, then many": strands s/left.txt, then removes r/0 to r/799, and ends;
 //  - "journal lost": strands s/left.txt (or, without TST_DELETER_STRAND, removes warm.txt),
 //    then loses its journal as to another machine's copy that took it for one a copy left,
-//    then is killed right after a.jpg moved aside on its way out.
+//    then is killed right after a.jpg moved aside on its way out;
+//  - "journal taken": loses its journal right after a.jpg's move aside is recorded, as
+//    TST_DELETER_TAKEN says ("renamed" in its folder, "moved" to the tree's folder elsewhere,
+//    "removed", or taken over by the start of another machine's copy that sees the same home
+//    through FUSE at TST_DELETER_SECOND_HOME), then is killed right after a.jpg moved aside.
 int runJournalChild(const QString& mode)
 {
     const QString root = qEnvironmentVariable("TST_DELETER_AT") + QLatin1Char('/');
     if (mode == QLatin1String("give back")) {
-        const QByteArray told = LeftAsides::text(LeftAsides::giveBack()).toUtf8();
+        const QByteArray told =
+            LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion::Start)).toUtf8();
         return ::write(STDOUT_FILENO, told.constData(), size_t(told.size())) == told.size() ? 0 : 1;
+    }
+    if (mode == QLatin1String("journal taken")) {
+        const QStringList before = journals();
+        AsideJournal::setRecordedHook([before, root] {
+            const QString how = qEnvironmentVariable("TST_DELETER_TAKEN");
+            const QString folder = AsideJournal::folder() + QLatin1Char('/');
+            for (const QString& name : journals()) {
+                if (before.contains(name))
+                    continue;
+                if (how == QLatin1String("renamed"))
+                    QFile::rename(folder + name, folder + QStringLiteral("old-") + name);
+                else if (how == QLatin1String("moved"))
+                    QFile::rename(folder + name, root + QStringLiteral("elsewhere/") + name);
+                else if (how == QLatin1String("removed"))
+                    QFile::remove(folder + name);
+            }
+            if (how == QLatin1String("taken over"))
+                journalChild(QStringLiteral("give back"), root,
+                             {QStringLiteral("XDG_CONFIG_HOME=") +
+                              qEnvironmentVariable("TST_DELETER_SECOND_HOME")});
+        });
+        FileOps::setMovedAsideHook([](int, const QByteArray&) { ::raise(SIGKILL); });
+        removeForGood(root + QStringLiteral("a.jpg"));
+        return 3;
     }
     if (mode == QLatin1String("remove")) {
         removeForGood(root + QStringLiteral("warm.txt"));
@@ -265,7 +301,7 @@ int runChild(int argc, char** argv)
 }
 
 // Runs runJournalChild in a child process; answers what it printed, or "(failed)".
-QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings = {})
+QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -281,11 +317,37 @@ QByteArray journalChild(const QString& mode, const QString& root, const QStringL
         child.waitForFinished(5000);
         return "(failed)";
     }
-    const bool killed = mode == QLatin1String("journal lost");
+    const bool killed =
+        mode == QLatin1String("journal lost") || mode == QLatin1String("journal taken");
     if (killed ? child.exitStatus() != QProcess::CrashExit
                : child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return "(failed)";
     return child.readAllStandardOutput();
+}
+
+// What a start tells, asked on a thread of its own: a start that waits (on a pipe a journal
+// names, say) sets no `ended` within ten seconds, and is then let go of by a writer at `pipe`.
+QString toldAtStart(const QString& pipe, bool* ended)
+{
+    QString told;
+    std::atomic<bool> done = false;
+    std::thread start([&] {
+        told = LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion::Start));
+        done = true;
+    });
+    QDeadlineTimer deadline(10000);
+    while (!done && !deadline.hasExpired())
+        QThread::msleep(10);
+    *ended = done;
+    while (!done) {
+        const int writer =
+            ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+        QThread::msleep(10);
+    }
+    start.join();
+    return told;
 }
 
 // A journal as a copy that ended left it, in the journals' folder: the id its private names
@@ -2084,34 +2146,58 @@ private slots:
 
     // A journal a copy left that belongs to another user (a run with sudo that kept the home),
     // or that is a link, is not trusted to act on: what it names stays where it is and is told,
-    // with where it lies. One that cannot be read is told itself.
+    // with where it lies. One that cannot be read is told itself, and a link to a pipe holds up
+    // no start. A record longer than any the system holds, or of a name not private, is no
+    // record: it is not told.
     void aJournalNotActedOnIsTold_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("another user's") << QStringLiteral("another user's");
-        QTest::newRow("a link") << QStringLiteral("a link");
-        QTest::newRow("a link to nothing") << QStringLiteral("a link to nothing");
-        QTest::newRow("a link, with a name longer than any") << QStringLiteral("a long name");
+        QTest::addColumn<QByteArray>("folder"); // of another record, not told; empty for none
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("aside");
+        const QByteArray none;
+        const QByteArray aside =
+            AsideJournal::asideName("untrustedABC", "87654321", "b.jpg", false);
+        const QByteArray here = "(the tree)";
+        QTest::newRow("another user's") << QStringLiteral("another user's") << none << none << none;
+        QTest::newRow("a link") << QStringLiteral("a link") << none << none << none;
+        QTest::newRow("a link to nothing")
+            << QStringLiteral("a link to nothing") << none << none << none;
+        QTest::newRow("a link to a pipe")
+            << QStringLiteral("a link to a pipe") << none << none << none;
+        QTest::newRow("a name longer than any")
+            << QStringLiteral("a link") << here << QByteArray(1 << 20, 'n') << aside;
+        QTest::newRow("a folder longer than any")
+            << QStringLiteral("a link") << '/' + QByteArray(PATH_MAX, 'f') << QByteArray("b.jpg")
+            << aside;
+        QTest::newRow("a private name longer than any")
+            << QStringLiteral("a link") << here << QByteArray("b.jpg")
+            << AsideJournal::asidePrefix("untrustedABC") + QByteArray(256, 'p');
+        QTest::newRow("a name that is not private")
+            << QStringLiteral("a link") << here << QByteArray("b.jpg") << QByteArray("c.jpg");
     }
     void aJournalNotActedOnIsTold()
     {
         QFETCH(QString, kind);
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, aside);
         TempTree tree;
         const QString root = canonical(tree.folder(QStringLiteral("photos")));
         const QByteArray id = "untrustedABC";
-        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
-        const QString keptAs = tree.file(QStringLiteral("photos/") + aside, "checked");
+        const QByteArray keptAside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        const QString keptAs = tree.file(QStringLiteral("photos/") + keptAside, "checked");
         const QString at = AsideJournal::folder() + QStringLiteral("/journal-") + id;
-        // A name no file system holds is no record, and is not told.
-        const QByteArray longName(1 << 20, 'n');
-        const QByteArray longAside = AsideJournal::asideName(id, "87654321", "b.jpg", false);
-        if (kind == QLatin1String("a long name"))
-            tree.file(QStringLiteral("photos/") + longAside, "other");
-        const QByteArray lines =
-            LeftJournal::line(root, "a.jpg", aside) +
-            (kind == QLatin1String("a long name")
-                 ? LeftJournal::line(root, longName, longAside).replace("+\t1\t", "+\t2\t")
-                 : QByteArray());
+        QByteArray lines = LeftJournal::line(root, "a.jpg", keptAside);
+        if (!folder.isEmpty()) {
+            if (folder == "(the tree)")
+                folder = QFile::encodeName(root);
+            // What the other record names lies there, where the system could hold it.
+            if (aside.size() <= 255)
+                tree.file(QStringLiteral("photos/") + QString::fromUtf8(aside), "other");
+            lines += "+\t2\tuser\t" + folder.toPercentEncoding() + '\t' + name.toPercentEncoding() +
+                     '\t' + aside.toPercentEncoding() + '\n';
+        }
         const LeftJournal journal(id, lines,
                                   kind == QLatin1String("another user's")
                                       ? QString()
@@ -2122,21 +2208,28 @@ private slots:
             if (!others.give({at}))
                 QSKIP(qPrintable(others.error()));
         } else {
-            QVERIFY(QFile::link(kind == QLatin1String("a link to nothing")
-                                    ? tree.path(QStringLiteral("none"))
-                                    : journal.path,
-                                at));
+            const QString target =
+                kind == QLatin1String("a link to nothing")  ? tree.path(QStringLiteral("none"))
+                : kind == QLatin1String("a link to a pipe") ? tree.fifo(QStringLiteral("pipe"))
+                                                            : journal.path;
+            QVERIFY(QFile::link(target, at));
         }
         const QString before = describe(at);
-        const QString told = LeftAsides::text(LeftAsides::giveBack());
+        bool ended = false;
+        const QString told = toldAtStart(tree.path(QStringLiteral("pipe")), &ended);
+        QVERIFY2(ended, "the start waited on the journal");
 
         QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
         QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
         QCOMPARE(describe(at), before);
         QCOMPARE(contentsOf(journal.path), lines);
         QVERIFY2(told.contains(at), qPrintable(told));
-        QVERIFY2(!told.contains(longName.left(300)), qPrintable(told.left(2000)));
-        if (kind == QLatin1String("a link to nothing"))
+        if (!folder.isEmpty())
+            for (const QByteArray& part : {name, aside, folder})
+                if (part != QFile::encodeName(root))
+                    QVERIFY2(!told.contains(QString::fromUtf8(part.left(200))),
+                             qPrintable(told.left(2000)));
+        if (kind == QLatin1String("a link to nothing") || kind == QLatin1String("a link to a pipe"))
             QVERIFY2(told.contains(QStringLiteral(".tessaro-removing-untrustedABC-")),
                      qPrintable(told));
         else
@@ -2162,7 +2255,8 @@ private slots:
             QVERIFY(held >= 0);
             const auto letGo = qScopeGuard([held] { ::close(held); });
             QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
-            const QString told = LeftAsides::text(LeftAsides::giveBack());
+            const QString told =
+                LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion::Start));
             QCOMPARE(describe(keptAs), QStringLiteral("file 644 [checked]"));
             QCOMPARE(describe(journal.path), before);
             QVERIFY2(!told.contains(keptAs) && !told.contains(journal.path), qPrintable(told));
@@ -2171,6 +2265,135 @@ private slots:
         QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
         QCOMPARE(asideEntries(root), QStringList());
         QVERIFY(!QFileInfo::exists(journal.path));
+    }
+
+    // A journal of this user's with lines, not one of which can be read, may have named anything:
+    // it stays, and each start names it and the private names its files lie under. One that is
+    // empty, or whose records are all settled, tells of nothing but its folders: it is taken
+    // over, and what lies there under its private names is given back.
+    void aJournalWithNoReadableLineStays_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<bool>("givenBack");
+        const QByteArray record = "+\t1\tuser\t%2Fphotos\ta.jpg\t.tessaro-removing-x\n";
+        QTest::newRow("no line a journal has")
+            << QByteArray("lost\x01line\nanother\n") << true << false;
+        QTest::newRow("zeros where its lines were") << QByteArray(600, '\0') << true << false;
+        QTest::newRow("a record of a folder not named in full")
+            << QByteArray("+\t1\tuser\tphotos\ta.jpg\t.tessaro-removing-x\n") << true << false;
+        QTest::newRow("empty") << QByteArray() << false << false;
+        QTest::newRow("settled records, and their folder")
+            << QByteArray("F\t(the tree)\n") + record + "-\t1\n"
+            << false << true;
+        QTest::newRow("a cut line after its folder")
+            << QByteArray("F\t(the tree)\n+\t2\tus") << false << true;
+    }
+    void aJournalWithNoReadableLineStays()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(bool, stays);
+        QFETCH(bool, givenBack);
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        const QByteArray id = "garbledABCDE";
+        // A file only its folder shows.
+        const QString keptAs = tree.file(
+            QString::fromLatin1(AsideJournal::asideName(id, "12345678", "a.jpg", false)), "a");
+        const LeftJournal journal(
+            id, lines.replace("(the tree)", QFile::encodeName(root).toPercentEncoding()));
+        for (int start = 0; start < 2; ++start) {
+            const QString told =
+                LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion::Start));
+            QCOMPARE(QFileInfo::exists(journal.path), stays);
+            if (stays)
+                QVERIFY2(told.contains(journal.path) &&
+                             told.contains(QStringLiteral(".tessaro-removing-garbledABCDE-")),
+                         qPrintable(told));
+            else
+                QVERIFY2(!told.contains(journal.path), qPrintable(told));
+        }
+        if (stays)
+            QCOMPARE(contentsOf(journal.path), lines);
+        if (stays || givenBack) {
+            QCOMPARE(contentsOf(givenBack ? root + QStringLiteral("/a.jpg") : keptAs),
+                     QByteArray("a"));
+            QCOMPARE(asideEntries(root).size(), givenBack ? 0 : 1);
+        }
+    }
+
+    // A journal this copy does not act on is told at a start by what its records name, and
+    // before a deletion, which acts on none of it, is not even read: neither opens the folders
+    // it names, which may be many, each a share that is slow to answer. A journal taken over has
+    // its folders looked through.
+    void aJournalNotActedOnOpensNoFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("occasion");
+        const int start = int(LeftAsides::Occasion::Start);
+        const int deletion = int(LeftAsides::Occasion::Deletion);
+        QTest::newRow("another user's, at a start") << QStringLiteral("another user's") << start;
+        QTest::newRow("another user's, before a deletion")
+            << QStringLiteral("another user's") << deletion;
+        QTest::newRow("a link, at a start") << QStringLiteral("a link") << start;
+        QTest::newRow("a link, before a deletion") << QStringLiteral("a link") << deletion;
+        QTest::newRow("taken over, at a start") << QStringLiteral("own") << start;
+        QTest::newRow("taken over, before a deletion") << QStringLiteral("own") << deletion;
+    }
+    void aJournalNotActedOnOpensNoFolder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, occasion);
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        const QByteArray id = "foldersABCDE";
+        const QByteArray recorded = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        const QString keptAs = tree.file(QStringLiteral("photos/") + recorded, "a");
+        const QString onlyThere = tree.file(
+            QStringLiteral("photos/") + AsideJournal::asideName(id, "87654321", "b.jpg", false),
+            "b");
+        const bool own = kind == QLatin1String("own");
+        const LeftJournal journal(
+            id, LeftJournal::line(root, "a.jpg", recorded),
+            kind == QLatin1String("a link") ? tree.folder(QStringLiteral("elsewhere")) : QString());
+        const QString at = AsideJournal::folder() + QStringLiteral("/journal-") + id;
+        const auto removeLink = qScopeGuard([&at] { QFile::remove(at); });
+        OtherUser others;
+        if (kind == QLatin1String("a link"))
+            QVERIFY(QFile::link(journal.path, at));
+        else if (!own && !others.give({at}))
+            QSKIP(qPrintable(others.error()));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(root).constData(), IN_OPEN) >= 0);
+
+        const QString told = LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion(occasion)));
+        int opened = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;)
+            for (ssize_t offset = 0; offset < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + offset);
+                opened += (event->mask & IN_ISDIR) && event->len == 0 ? 1 : 0;
+                offset += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        if (own) {
+            QVERIFY(opened > 0);
+            QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("a"));
+            QCOMPARE(contentsOf(root + QStringLiteral("/b.jpg")), QByteArray("b"));
+            return;
+        }
+        QCOMPARE(opened, 0);
+        QCOMPARE(contentsOf(keptAs), QByteArray("a"));
+        QCOMPARE(contentsOf(onlyThere), QByteArray("b"));
+        if (occasion == int(LeftAsides::Occasion::Deletion)) {
+            // Files other tests of this program could not have back may be told.
+            QVERIFY2(!told.contains(at) && !told.contains(keptAs), qPrintable(told));
+        } else {
+            QVERIFY2(told.contains(at) && told.contains(keptAs) &&
+                         told.contains(QStringLiteral(".tessaro-removing-foldersABCDE-")),
+                     qPrintable(told));
+        }
     }
 
     // A journal with nothing waiting starts again once it is long, never while a file stays
@@ -2243,6 +2466,49 @@ private slots:
         if (strand)
             QCOMPARE(contentsOf(root + QStringLiteral("/s/left.txt")), QByteArray("left+"));
         QCOMPARE(asideEntries(root + QStringLiteral("/s")), QStringList());
+    }
+
+    // A journal may be taken from a running copy between the record of a file and its move
+    // aside: renamed or moved away by hand, or, where locks do not reach from one machine to
+    // another (a home shared through FUSE), taken over by another machine's start, which finds
+    // nothing aside yet, settles the record and removes the journal. The copy looks again once
+    // the file is aside and writes its record anew before anything more: killed then, the file
+    // is given back at the next start.
+    void aJournalTakenBeforeTheMoveAsideIsWrittenAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("renamed in its folder") << QStringLiteral("renamed");
+        QTest::newRow("moved to another folder") << QStringLiteral("moved");
+        QTest::newRow("removed") << QStringLiteral("removed");
+        QTest::newRow("taken over through a second FUSE mount") << QStringLiteral("taken over");
+    }
+    void aJournalTakenBeforeTheMoveAsideIsWrittenAgain()
+    {
+        QFETCH(QString, how);
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        tree.file(QStringLiteral("photos/a.jpg"), "checked");
+        tree.folder(QStringLiteral("photos/elsewhere"));
+        // The copies' own home, seen by the other machine through FUSE.
+        const QString config = canonical(tree.folder(QStringLiteral("config")));
+        const QString secondHome = canonical(tree.folder(QStringLiteral("second home")));
+        std::optional<MountGuard> shared;
+        if (how == QLatin1String("taken over")) {
+            shared.emplace(MountGuard::sharedHome(config, secondHome));
+            if (!shared->isMounted())
+                QSKIP(qPrintable(shared->error()));
+        }
+        const QStringList settings{QStringLiteral("XDG_CONFIG_HOME=") + config,
+                                   QStringLiteral("TST_DELETER_TAKEN=") + how,
+                                   QStringLiteral("TST_DELETER_SECOND_HOME=") + secondHome};
+
+        QCOMPARE(journalChild(QStringLiteral("journal taken"), root, settings), QByteArray());
+        QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("missing"));
+        QCOMPARE(asideEntries(root).size(), 1);
+
+        QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
+        QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("file 644 [checked]"));
+        QCOMPARE(asideEntries(root), QStringList());
     }
 
     // A journal a copy left that cannot be taken over now, with no room for the copy's own

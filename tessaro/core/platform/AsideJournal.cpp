@@ -14,11 +14,11 @@
 #include <QScopeGuard>
 #include <QSet>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +58,9 @@ QHash<qint64, Record> inHand;
 QHash<qint64, Record> stranded;
 QSet<QByteArray> foldersRecorded; // on the disk in this copy's journal
 QSet<Place> looking;              // left journals' folders still to be looked through
+
+QMutex hookMutex;
+std::shared_ptr<const std::function<void()>> recordedHook;
 
 QByteArray randomLetters(qsizetype count)
 {
@@ -246,6 +249,7 @@ struct Journal
 {
     QList<Record> records;
     QSet<Place> places;
+    bool noLine = false; // it has lines, and not one of them can be read
 };
 
 Journal readJournal(const QByteArray& text, const QByteArray& id, const QString& shownAs)
@@ -253,6 +257,7 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
     Journal journal;
     QHash<qint64, qsizetype> at;
     qsizetype skipped = 0;
+    qsizetype read = 0;
     QByteArray firstSkipped;
     for (const QByteArray& line : text.split('\n')) {
         if (line.isEmpty())
@@ -264,10 +269,12 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
         if (mark == "-" && fields.size() == 2 && ok) {
             if (const auto found = at.constFind(ticket); found != at.cend())
                 journal.records[*found].ticket = -1;
+            ++read;
             continue;
         }
         if (mark == "F" && fields.size() == 2) {
             journal.places.insert({id, QByteArray::fromPercentEncoding(fields.at(1))});
+            ++read;
             continue;
         }
         if ((mark == "L" || mark == "l") && fields.size() == 3 && fields.at(1).size() == idLength) {
@@ -276,6 +283,7 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
                 journal.places.insert(place);
             else
                 journal.places.remove(place);
+            ++read;
             continue;
         }
         Record record;
@@ -299,7 +307,9 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
         record.ticket = ticket;
         at.insert(ticket, journal.records.size());
         journal.records.append(record);
+        ++read;
     }
+    journal.noLine = skipped > 0 && read == 0;
     // One line for a broken journal, however many of its lines are no record.
     if (skipped > 0)
         splog_d(QStringLiteral("[AsideJournal]: Skipped %1 lines of %2 that are no record, the "
@@ -310,54 +320,53 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
     return journal;
 }
 
-// The entries of a journal that lie in a folder, by their private names, but those `known`
-// already. False when the folder could not be looked through.
-bool look(const Place& place, const QList<Record>& known, QList<Record>* found)
-{
-    DIR* dir = ::opendir(place.folder.constData());
-    if (!dir)
-        return false;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray aside(entry->d_name);
-        Record record{place.folder, {}, aside};
-        const bool listed = std::any_of(known.cbegin(), known.cend(), [&](const Record& other) {
-            return other.folder == place.folder && other.aside == aside;
-        });
-        if (!listed &&
-            AsideJournal::readAside(aside, place.journal, &record.name, &record.ownFile) &&
-            !record.name.isEmpty())
-            found->append(record);
-    }
-    ::closedir(dir);
-    return true;
-}
-
-// Looks through the folders that may hold what a journal left: what lies there and is not
-// `known` is added to `records`; answers the folders that could not be looked through, to be
-// looked at again.
-QSet<Place> lookThrough(const QSet<Place>& places, const QList<Record>& known,
-                        QList<Record>* records)
+// Looks through the folders that may hold what journals left: an entry under a private name of
+// the folder's journal that is not `known` (by its path) is added to `records`. Answers the
+// folders that could not be looked through, to be looked at again.
+QSet<Place> lookThrough(const QSet<Place>& places, QSet<QByteArray> known, QList<Record>* records)
 {
     QSet<Place> left;
     for (const Place& place : places) {
-        QList<Record> found;
-        if (look(place, known + *records, &found))
-            records->append(found);
-        else
+        DIR* dir = ::opendir(place.folder.constData());
+        if (!dir) {
             left.insert(place);
+            continue;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            Record record{place.folder, {}, entry->d_name};
+            if (!AsideJournal::readAside(record.aside, place.journal, &record.name,
+                                         &record.ownFile) ||
+                record.name.isEmpty())
+                continue;
+            const QByteArray path = record.folder + '/' + record.aside;
+            if (!known.contains(path)) {
+                known.insert(path);
+                records->append(record);
+            }
+        }
+        ::closedir(dir);
     }
     return left;
 }
 
 // What records name that still lies under a private name, the program's own files left out: what
-// is told of a journal this copy does not take over.
-QList<Record> stillAside(const QList<Record>& records)
+// is told of a journal this copy does not take over. Only the first maxLookedFor are looked for,
+// each where its record says; those past them are counted in `notLookedFor`.
+QList<Record> stillAside(const QList<Record>& records, qsizetype* notLookedFor)
 {
     QList<Record> lying;
+    qsizetype looked = 0;
     for (const Record& record : records) {
+        if (record.ownFile)
+            continue;
+        if (looked == AsideJournal::maxLookedFor) {
+            ++*notLookedFor;
+            continue;
+        }
+        ++looked;
         struct stat st;
-        if (!record.ownFile && (LongPath::lstat(record.folder + '/' + record.aside, &st) == 0 ||
-                                (errno != ENOENT && errno != ENOTDIR)))
+        if (LongPath::lstat(record.folder + '/' + record.aside, &st) == 0 ||
+            (errno != ENOENT && errno != ENOTDIR))
             lying.append(record);
     }
     return lying;
@@ -383,8 +392,10 @@ bool readWhole(int fd, qint64 size, QByteArray* text)
 }
 
 // Takes over what the journal `name` that a copy left when it ended records, then removes the
-// journal. Nothing happens while another running copy holds it. A journal that cannot be taken
-// over stays as it is and is added to `untaken`.
+// journal; the folders it names are looked through later (see `looking`). Nothing happens while
+// another running copy holds it. A journal that is not taken over stays as it is and is added to
+// `untaken`, told by what its records name without a look through its folders, which may be
+// many; without `untaken` (before a deletion), one this copy never acts on is not even opened.
 void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
            QList<AsideJournal::Untaken>* untaken)
 {
@@ -395,8 +406,13 @@ void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
     const auto tell = [&](Why why, int error) {
         told.why = why;
         told.error = error;
-        static const char* const words[] = {"another user's", "a link",   "unreadable",
-                                            "not a file",     "too long", "not taken over"};
+        static const char* const words[] = {"another user's",
+                                            "a link",
+                                            "unreadable",
+                                            "not a file",
+                                            "too long",
+                                            "not taken over",
+                                            "with no line that can be read"};
         splog_d(QStringLiteral("[AsideJournal]: Left the journal %1 as it is, %2%3; %4 entries it "
                                "names lie aside")
                     .arg(QFile::decodeName(path), QLatin1String(words[int(why)]),
@@ -413,8 +429,10 @@ void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
             tell(Why::Unreadable, errno);
         return;
     }
-    // A link is followed only to tell what it names; nothing waits on a pipe or a device.
     const bool link = S_ISLNK(named.st_mode);
+    if (!untaken && (link || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()))
+        return;
+    // A link is followed only to tell what it names; nothing waits on a pipe or a device.
     const int fd = ::openat(folderFd, name.constData(),
                             O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
     if (fd < 0) {
@@ -432,6 +450,9 @@ void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
         tell(Why::NotAFile, 0);
         return;
     }
+    const bool trusted = !link && st.st_uid == ::geteuid();
+    if (!untaken && !trusted)
+        return;
     // One a running copy holds is that copy's: nothing of it is told or done.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return;
@@ -445,15 +466,25 @@ void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
         tell(Why::Unreadable, errno);
         return;
     }
-    Journal journal = readJournal(text, told.id, QFile::decodeName(path));
-    // Looked through without the lock: a folder on a share may take long to answer.
-    const QSet<Place> later = lookThrough(journal.places, {}, &journal.records);
+    const Journal journal = readJournal(text, told.id, QFile::decodeName(path));
+    // Whatever it recorded is known to no one else.
+    if (journal.noLine) {
+        tell(Why::NoLine, 0);
+        return;
+    }
+    // What it names that lies aside, looked for by its records; what only its folders could show
+    // lies under its private names there.
+    const auto tellNamed = [&](Why why, int error) {
+        if (untaken)
+            told.records = stillAside(journal.records, &told.notLookedFor);
+        if (!told.records.isEmpty() || told.notLookedFor > 0 || !journal.places.isEmpty() ||
+            why == Why::NotTakenOver)
+            tell(why, error);
+    };
     // Another user's journal (a run with sudo that kept the home) or a link may name anything,
     // and this copy could not remove it: what it names is told, and nothing is acted on.
-    if (link || st.st_uid != ::geteuid()) {
-        told.records = stillAside(journal.records);
-        if (!told.records.isEmpty())
-            tell(link ? Why::Link : Why::AnotherUsers, 0);
+    if (!trusted) {
+        tellNamed(link ? Why::Link : Why::AnotherUsers, 0);
         return;
     }
     bool kept = false;
@@ -461,20 +492,19 @@ void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
     {
         const QMutexLocker locker(&mutex);
         QByteArray lines;
-        for (const Place& place : later)
+        for (const Place& place : journal.places)
             lines += placeLine('L', place);
         kept = strandLocked(journal.records, lines);
         error = errno;
         if (kept)
-            looking.unite(later);
+            looking.unite(journal.places);
     }
     // Gone only once what it records is this copy's.
     if (kept) {
         FileOps::removeOpenFile(
             folderFd, name, fd, [](int) { return true; }, nullptr, true);
     } else {
-        told.records = stillAside(journal.records);
-        tell(Why::NotTakenOver, error);
+        tellNamed(Why::NotTakenOver, error);
     }
 }
 
@@ -526,7 +556,7 @@ qint64 AsideJournal::note(int folderFd, const QByteArray& name, bool ownFile, QB
     Record record{folderOf(folderFd), name, {}, ownFile};
     if (record.folder.isEmpty())
         return -1;
-    const QMutexLocker locker(&mutex);
+    QMutexLocker locker(&mutex);
     if (!openJournal())
         return -1;
     record.aside = asideName(journalId, randomLetters(randomLength), name, ownFile);
@@ -544,7 +574,29 @@ qint64 AsideJournal::note(int folderFd, const QByteArray& name, bool ownFile, QB
     foldersRecorded.insert(record.folder);
     inHand.insert(record.ticket, record);
     *aside = record.aside;
+    locker.unlock();
+    std::shared_ptr<const std::function<void()>> hook;
+    {
+        const QMutexLocker hookLocker(&hookMutex);
+        hook = recordedHook;
+    }
+    if (hook)
+        (*hook)();
     return record.ticket;
+}
+
+bool AsideJournal::movedAside(qint64 ticket)
+{
+    const QMutexLocker locker(&mutex);
+    // Its record was written to a journal that was named then; taken over since (by a copy that
+    // found nothing aside yet and settled it), the journal says nothing of the entry any more.
+    return !inHand.contains(ticket) || openJournal();
+}
+
+void AsideJournal::setRecordedHook(std::function<void()> hook)
+{
+    const QMutexLocker locker(&hookMutex);
+    recordedHook = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
 }
 
 void AsideJournal::settled(qint64 ticket)
@@ -600,13 +652,15 @@ QList<AsideJournal::Record> AsideJournal::waiting(QList<Untaken>* untaken)
         if (error != ENOENT && untaken)
             untaken->append({journals, {}, Untaken::Why::Unreadable, error, {}});
     }
-    // Folders left journals named that could not be looked through before.
+    // Folders of journals taken over, not yet looked through: looked through without the lock, as
+    // a folder on a share may take long to answer.
     QSet<Place> places;
-    QList<Record> known;
+    QSet<QByteArray> known;
     {
         const QMutexLocker locker(&mutex);
         places = looking;
-        known = stranded.values();
+        for (const Record& record : std::as_const(stranded))
+            known.insert(record.folder + '/' + record.aside);
     }
     QList<Record> found;
     const QSet<Place> later = lookThrough(places, known, &found);

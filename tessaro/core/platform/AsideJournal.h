@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Entries moved aside under a private name on their way out, each recorded before it moves.
 // Whatever cuts the step off (a kill, a power loss, a stick pulled or remounted read-only), the
 // record outlives it, so that the entry is given back under its name later (see LeftAsides). Each
@@ -33,6 +35,11 @@ public:
     // gives `aside`, the private name to move it to. Answers the record's ticket; -1 when it
     // could not be recorded, and then nothing may move aside.
     static qint64 note(int folderFd, const QByteArray& name, bool ownFile, QByteArray* aside);
+    // The entry of `ticket` lies under its private name now. Its record is in a journal that is
+    // named, written anew with what this copy holds where the journal lost its name since the
+    // record (another machine's copy took it over); false, with errno set, when it cannot be:
+    // nothing more may then be done to the entry but to put it back.
+    static bool movedAside(qint64 ticket);
     // The entry has left its private name: it was removed, or is back under its own.
     static void settled(qint64 ticket);
     // The entry stays under its private name for now; answers where it lies.
@@ -51,24 +58,35 @@ public:
             NotAFile,     // neither a regular file nor a link to one
             TooLong,      // longer than maxJournalBytes
             NotTakenOver, // error says why this copy's own journal could not have it
+            NoLine,       // not one of its lines can be read
         };
         QByteArray path; // the journal, or the folder of journals when that is unreadable
         QByteArray id;   // begins the private names of its entries; empty for the folder
         Why why = Why::Unreadable;
         int error = 0;
-        QList<Record> records; // its entries (no file of the program's own) that still lie aside
+        // Its entries (no file of the program's own) that still lie aside, of those looked for by
+        // their records; what only the folders it names could show is not looked for.
+        QList<Record> records;
+        qsizetype notLookedFor = 0; // records past the bound of those looked for
     };
 
     // Takes over what journals of copies that ended still record, or what lies in the folders
     // they recorded, and answers every record that waits to be given back: those and this
     // copy's stranded ones. None is one a step of this copy has in hand. The journals it does
-    // not take over are added to `untaken`.
+    // not take over are added to `untaken`; without it (before a deletion, which acts on none
+    // of them), one this copy never acts on is not even read.
     static QList<Record> waiting(QList<Untaken>* untaken = nullptr);
 
     // Where the journals are kept.
     static QString folder();
     // A journal is read only up to this bound.
     static constexpr qint64 maxJournalBytes = 16 << 20;
+    // Of a journal not taken over, at most this many records are looked for.
+    static constexpr qsizetype maxLookedFor = 100;
+
+    // Called right after a move aside is recorded, before the entry moves; tests take the
+    // journal away at that moment with it. An empty function removes it.
+    static void setRecordedHook(std::function<void()> hook);
 
     // The private name for `name` of the journal `journal`, and what it tells back: pure, for
     // tests. Empty `name` in the answer when the private name could not hold it.

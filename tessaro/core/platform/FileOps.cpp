@@ -791,6 +791,11 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name, const Still& st
             return RemoveResult::Failed;
         }
     }
+    // Its record lost with its journal, nothing more is done to it aside.
+    if (!AsideJournal::movedAside(ticket) && moveBack(folderFd, aside, name)) {
+        AsideJournal::settled(ticket);
+        return removeByName(folderFd, name, still, failure, letGo);
+    }
     runMovedAsideHook(folderFd, aside);
     // Nothing could be told of it where the look failed (its drive went away, say): that, not a
     // change, is why it did not go.

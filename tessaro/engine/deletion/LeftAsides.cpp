@@ -10,17 +10,19 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 #include <cerrno>
 
-LeftAsides::Left LeftAsides::giveBack()
+LeftAsides::Left LeftAsides::giveBack(Occasion occasion)
 {
     // One at a time: the start's and a deletion's may overlap.
     static QMutex mutex;
     const QMutexLocker locker(&mutex);
     Left left;
-    for (const AsideJournal::Record& record : AsideJournal::waiting(&left.records)) {
+    for (const AsideJournal::Record& record :
+         AsideJournal::waiting(occasion == Occasion::Start ? &left.records : nullptr)) {
         const FileOps::GiveBack done =
             FileOps::giveBack(record.folder, record.aside, record.name, record.ownFile);
         const int error = errno;
@@ -67,57 +69,64 @@ QString recordText(const AsideJournal::Untaken& record)
 {
     using Why = AsideJournal::Untaken::Why;
     const QString path = escapeControls(QFile::decodeName(record.path));
+    const QString prefix = escapeControls(QFile::decodeName(AsideJournal::asidePrefix(record.id)));
     QString told;
     switch (record.why) {
     case Why::AnotherUsers:
         told = LeftAsides::tr("The record %1, which lists files on their way out, belongs to "
                               "another user (as when the program ran with sudo), so the program "
                               "does not act on it. Each file it names stays under a hidden name "
-                              "until the program runs as that user again.")
-                   .arg(path);
+                              "that begins with %2 until the program runs as that user again.")
+                   .arg(path, prefix);
         break;
     case Why::Link:
         told = LeftAsides::tr("The record %1, which lists files on their way out, is a symbolic "
                               "link, so the program does not act on it. Each file it names stays "
-                              "under a hidden name until it is renamed by hand.")
-                   .arg(path);
+                              "under a hidden name that begins with %2 until it is renamed by "
+                              "hand.")
+                   .arg(path, prefix);
         break;
     case Why::Unreadable:
     case Why::NotAFile:
-    case Why::TooLong: {
+    case Why::TooLong:
+    case Why::NoLine: {
         const QString reason =
             record.why == Why::NotAFile ? LeftAsides::tr("it is not a regular file")
             : record.why == Why::TooLong
                 ? LeftAsides::tr("it is larger than %1 MB").arg(AsideJournal::maxJournalBytes >> 20)
-                : SystemErrorText::reason(record.error);
-        told =
-            record.id.isEmpty()
-                ? LeftAsides::tr("The folder %1, which holds the records of files on their way "
-                                 "out, could not be read (%2), so no file left under a hidden "
-                                 "name was put back.")
-                      .arg(path, reason)
-                : LeftAsides::tr("The record %1, which lists files on their way out, could not "
-                                 "be read (%2), so the program does not act on it. Each file it "
-                                 "names lies under a hidden name that begins with %3.")
-                      .arg(path, reason,
-                           escapeControls(QFile::decodeName(AsideJournal::asidePrefix(record.id))));
+            : record.why == Why::NoLine ? LeftAsides::tr("not one of its lines can be read")
+                                        : SystemErrorText::reason(record.error);
+        told = record.id.isEmpty()
+                   ? LeftAsides::tr("The folder %1, which holds the records of files on their way "
+                                    "out, could not be read (%2), so no file left under a hidden "
+                                    "name was put back.")
+                         .arg(path, reason)
+                   : LeftAsides::tr("The record %1, which lists files on their way out, could not "
+                                    "be read (%2), so the program does not act on it. Each file it "
+                                    "names lies under a hidden name that begins with %3.")
+                         .arg(path, reason, prefix);
         break;
     }
     case Why::NotTakenOver:
         told = LeftAsides::tr("The record %1, which lists files on their way out, could not be "
                               "settled (%2), so what it names was not put back yet; the program "
                               "tries again at its next start and before the next deletion. Each "
-                              "file it names stays under a hidden name until then.")
-                   .arg(path, SystemErrorText::reason(record.error));
+                              "file it names stays under a hidden name that begins with %3 until "
+                              "then.")
+                   .arg(path, SystemErrorText::reason(record.error), prefix);
         break;
     }
-    if (record.records.isEmpty())
-        return told;
-    return told + QStringLiteral("\n\n") + listed(record.records.size(), [&record](qsizetype i) {
-               const AsideJournal::Record& file = record.records[i];
-               return LeftAsides::tr("%1\nis at %2")
-                   .arg(escapeControls(file.path()), escapeControls(file.asidePath()));
-           });
+    if (!record.records.isEmpty())
+        told += QStringLiteral("\n\n") + listed(record.records.size(), [&record](qsizetype i) {
+                    const AsideJournal::Record& file = record.records[i];
+                    return LeftAsides::tr("%1\nis at %2")
+                        .arg(escapeControls(file.path()), escapeControls(file.asidePath()));
+                });
+    if (record.notLookedFor > 0)
+        told += QStringLiteral("\n\n") +
+                LeftAsides::tr("%n more files it names were not looked for.", nullptr,
+                               int(std::min<qsizetype>(record.notLookedFor, INT_MAX)));
+    return told;
 }
 
 } // namespace

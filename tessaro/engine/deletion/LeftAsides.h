@@ -27,11 +27,16 @@ public:
         QList<AsideJournal::Untaken> records;
     };
 
+    enum class Occasion {
+        Start,    // the records not acted on are told too
+        Deletion, // acts on none of them, so looks at none that is never acted on
+    };
+
     // Gives back every recorded entry that waits: put back under its name without replacing
     // anything, or removed where it is a part or lock file of the program's own. Answers those
-    // that stay where they are for now, which are tried again next time, and the records that
-    // were not acted on.
-    static Left giveBack();
+    // that stay where they are for now, which are tried again next time, and at a start the
+    // records that were not acted on.
+    static Left giveBack(Occasion occasion);
 
     // What could not be put back and where it is, for the user; empty when nothing. Plain text,
     // names shown with their control characters escaped.

@@ -75,7 +75,9 @@ void TImageDeleteWorker::checkEveryCopy()
     int lost = 0;
     try {
         // Before anything more goes: such an entry is out of the user's sight, and no copy.
-        if (const QString left = LeftAsides::text(LeftAsides::giveBack()); !left.isEmpty())
+        if (const QString left =
+                LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion::Deletion));
+            !left.isEmpty())
             emit notGivenBack(left);
         // A group's copies (or folders), never its similar pictures: a picture that stays keeps
         // no copy.

@@ -502,24 +502,35 @@ is at %2</source>
 liegt unter %2</translation>
     </message>
     <message>
-        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name until the program runs as that user again.</source>
-        <translation>Die Aufzeichnung %1, die Dateien auflistet, die im Begriff waren, entfernt zu werden, gehört einem anderen Benutzer (etwa weil das Programm mit sudo lief); das Programm handelt daher nicht danach. Jede darin genannte Datei bleibt unter einem verborgenen Namen, bis das Programm wieder als dieser Benutzer läuft.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name until it is renamed by hand.</source>
-        <translation>Die Aufzeichnung %1, die Dateien auflistet, die im Begriff waren, entfernt zu werden, ist ein symbolischer Link; das Programm handelt daher nicht danach. Jede darin genannte Datei bleibt unter einem verborgenen Namen, bis sie von Hand umbenannt wird.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name until then.</source>
-        <translation>Die Aufzeichnung %1, die Dateien auflistet, die im Begriff waren, entfernt zu werden, konnte nicht verarbeitet werden (%2), daher wurde noch nichts davon zurückgelegt; das Programm versucht es beim nächsten Start und vor dem nächsten Löschen erneut. Jede darin genannte Datei bleibt bis dahin unter einem verborgenen Namen.</translation>
-    </message>
-    <message>
         <source>The folder %1, which holds the records of files on their way out, could not be read (%2), so no file left under a hidden name was put back.</source>
         <translation>Der Ordner %1, der die Aufzeichnungen über Dateien enthält, die im Begriff waren, entfernt zu werden, konnte nicht gelesen werden (%2); daher wurde keine unter einem verborgenen Namen verbliebene Datei zurückgelegt.</translation>
     </message>
     <message>
         <source>The record %1, which lists files on their way out, could not be read (%2), so the program does not act on it. Each file it names lies under a hidden name that begins with %3.</source>
         <translation>Die Aufzeichnung %1, die Dateien auflistet, die im Begriff waren, entfernt zu werden, konnte nicht gelesen werden (%2); das Programm handelt daher nicht danach. Jede darin genannte Datei liegt unter einem verborgenen Namen, der mit %3 beginnt.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until the program runs as that user again.</source>
+        <translation>Die Aufzeichnung %1, die Dateien auflistet, die im Begriff waren, entfernt zu werden, gehört einem anderen Benutzer (etwa weil das Programm mit sudo lief); das Programm handelt daher nicht danach. Jede darin genannte Datei bleibt unter einem verborgenen Namen, der mit %2 beginnt, bis das Programm wieder als dieser Benutzer läuft.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until it is renamed by hand.</source>
+        <translation>Die Aufzeichnung %1, die Dateien auflistet, die im Begriff waren, entfernt zu werden, ist ein symbolischer Link; das Programm handelt daher nicht danach. Jede darin genannte Datei bleibt unter einem verborgenen Namen, der mit %2 beginnt, bis sie von Hand umbenannt wird.</translation>
+    </message>
+    <message>
+        <source>not one of its lines can be read</source>
+        <translation>keine ihrer Zeilen ist lesbar</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name that begins with %3 until then.</source>
+        <translation>Die Aufzeichnung %1, die Dateien auflistet, die im Begriff waren, entfernt zu werden, konnte nicht verarbeitet werden (%2), daher wurde noch nichts davon zurückgelegt; das Programm versucht es beim nächsten Start und vor dem nächsten Löschen erneut. Jede darin genannte Datei bleibt bis dahin unter einem verborgenen Namen, der mit %3 beginnt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more files it names were not looked for.</source>
+        <translation>
+            <numerusform>%n weitere darin genannte Datei wurde nicht gesucht.</numerusform>
+            <numerusform>%n weitere darin genannte Dateien wurden nicht gesucht.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

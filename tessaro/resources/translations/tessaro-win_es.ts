@@ -502,24 +502,35 @@ is at %2</source>
 está en %2</translation>
     </message>
     <message>
-        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name until the program runs as that user again.</source>
-        <translation>El registro %1, que enumera archivos que estaban a punto de eliminarse, pertenece a otro usuario (como cuando el programa se ejecutó con sudo), así que el programa no actúa sobre él. Cada archivo que nombra permanece con un nombre oculto hasta que el programa vuelva a ejecutarse como ese usuario.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name until it is renamed by hand.</source>
-        <translation>El registro %1, que enumera archivos que estaban a punto de eliminarse, es un enlace simbólico, así que el programa no actúa sobre él. Cada archivo que nombra permanece con un nombre oculto hasta que se le cambie el nombre a mano.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name until then.</source>
-        <translation>El registro %1, que enumera archivos que estaban a punto de eliminarse, no se pudo procesar (%2), así que lo que nombra aún no se ha restaurado; el programa lo intenta de nuevo en su próximo inicio y antes de la próxima eliminación. Hasta entonces, cada archivo que nombra permanece con un nombre oculto.</translation>
-    </message>
-    <message>
         <source>The folder %1, which holds the records of files on their way out, could not be read (%2), so no file left under a hidden name was put back.</source>
         <translation>La carpeta %1, que contiene los registros de archivos que estaban a punto de eliminarse, no se pudo leer (%2), así que no se ha restaurado ningún archivo que haya quedado con un nombre oculto.</translation>
     </message>
     <message>
         <source>The record %1, which lists files on their way out, could not be read (%2), so the program does not act on it. Each file it names lies under a hidden name that begins with %3.</source>
         <translation>El registro %1, que enumera archivos que estaban a punto de eliminarse, no se pudo leer (%2), así que el programa no actúa sobre él. Cada archivo que nombra tiene un nombre oculto que empieza por %3.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until the program runs as that user again.</source>
+        <translation>El registro %1, que enumera archivos que estaban a punto de eliminarse, pertenece a otro usuario (como cuando el programa se ejecutó con sudo), así que el programa no actúa sobre él. Cada archivo que nombra permanece con un nombre oculto que empieza por %2 hasta que el programa vuelva a ejecutarse como ese usuario.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until it is renamed by hand.</source>
+        <translation>El registro %1, que enumera archivos que estaban a punto de eliminarse, es un enlace simbólico, así que el programa no actúa sobre él. Cada archivo que nombra permanece con un nombre oculto que empieza por %2 hasta que se le cambie el nombre a mano.</translation>
+    </message>
+    <message>
+        <source>not one of its lines can be read</source>
+        <translation>ninguna de sus líneas se puede leer</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name that begins with %3 until then.</source>
+        <translation>El registro %1, que enumera archivos que estaban a punto de eliminarse, no se pudo procesar (%2), así que lo que nombra aún no se ha restaurado; el programa lo intenta de nuevo en su próximo inicio y antes de la próxima eliminación. Hasta entonces, cada archivo que nombra permanece con un nombre oculto que empieza por %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more files it names were not looked for.</source>
+        <translation>
+            <numerusform>No se buscó %n archivo más que nombra.</numerusform>
+            <numerusform>No se buscaron %n archivos más que nombra.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -502,24 +502,35 @@ is at %2</source>
 se trouve à %2</translation>
     </message>
     <message>
-        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name until the program runs as that user again.</source>
-        <translation>Le journal %1, qui liste des fichiers en cours de suppression, appartient à un autre utilisateur (comme lorsque le programme a été lancé avec sudo) : le programme n&apos;en tient donc pas compte. Chaque fichier qu&apos;il nomme reste sous un nom caché jusqu&apos;à ce que le programme soit de nouveau lancé en tant que cet utilisateur.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name until it is renamed by hand.</source>
-        <translation>Le journal %1, qui liste des fichiers en cours de suppression, est un lien symbolique : le programme n&apos;en tient donc pas compte. Chaque fichier qu&apos;il nomme reste sous un nom caché jusqu&apos;à ce qu&apos;il soit renommé à la main.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name until then.</source>
-        <translation>Le journal %1, qui liste des fichiers en cours de suppression, n&apos;a pas pu être traité (%2) : ce qu&apos;il nomme n&apos;a donc pas encore été remis en place ; le programme réessaie à son prochain démarrage et avant la prochaine suppression. D&apos;ici là, chaque fichier qu&apos;il nomme reste sous un nom caché.</translation>
-    </message>
-    <message>
         <source>The folder %1, which holds the records of files on their way out, could not be read (%2), so no file left under a hidden name was put back.</source>
         <translation>Le dossier %1, qui contient les journaux des fichiers en cours de suppression, n&apos;a pas pu être lu (%2) : aucun fichier resté sous un nom caché n&apos;a donc été remis en place.</translation>
     </message>
     <message>
         <source>The record %1, which lists files on their way out, could not be read (%2), so the program does not act on it. Each file it names lies under a hidden name that begins with %3.</source>
         <translation>Le journal %1, qui liste des fichiers en cours de suppression, n&apos;a pas pu être lu (%2) : le programme n&apos;en tient donc pas compte. Chaque fichier qu&apos;il nomme se trouve sous un nom caché qui commence par %3.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until the program runs as that user again.</source>
+        <translation>Le journal %1, qui liste des fichiers en cours de suppression, appartient à un autre utilisateur (comme lorsque le programme a été lancé avec sudo) : le programme n&apos;en tient donc pas compte. Chaque fichier qu&apos;il nomme reste sous un nom caché qui commence par %2 jusqu&apos;à ce que le programme soit de nouveau lancé en tant que cet utilisateur.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until it is renamed by hand.</source>
+        <translation>Le journal %1, qui liste des fichiers en cours de suppression, est un lien symbolique : le programme n&apos;en tient donc pas compte. Chaque fichier qu&apos;il nomme reste sous un nom caché qui commence par %2 jusqu&apos;à ce qu&apos;il soit renommé à la main.</translation>
+    </message>
+    <message>
+        <source>not one of its lines can be read</source>
+        <translation>aucune de ses lignes n&apos;est lisible</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name that begins with %3 until then.</source>
+        <translation>Le journal %1, qui liste des fichiers en cours de suppression, n&apos;a pas pu être traité (%2) : ce qu&apos;il nomme n&apos;a donc pas encore été remis en place ; le programme réessaie à son prochain démarrage et avant la prochaine suppression. D&apos;ici là, chaque fichier qu&apos;il nomme reste sous un nom caché qui commence par %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more files it names were not looked for.</source>
+        <translation>
+            <numerusform>%n autre fichier qu&apos;il nomme n&apos;a pas été cherché.</numerusform>
+            <numerusform>%n autres fichiers qu&apos;il nomme n&apos;ont pas été cherchés.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -502,24 +502,35 @@ is at %2</source>
 si trova in %2</translation>
     </message>
     <message>
-        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name until the program runs as that user again.</source>
-        <translation>Il registro %1, che elenca file in corso di rimozione, appartiene a un altro utente (come quando il programma è stato avviato con sudo), quindi il programma non ne tiene conto. Ogni file che nomina resta sotto un nome nascosto finché il programma non viene avviato di nuovo come quell&apos;utente.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name until it is renamed by hand.</source>
-        <translation>Il registro %1, che elenca file in corso di rimozione, è un collegamento simbolico, quindi il programma non ne tiene conto. Ogni file che nomina resta sotto un nome nascosto finché non viene rinominato a mano.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name until then.</source>
-        <translation>Non è stato possibile elaborare il registro %1, che elenca file in corso di rimozione (%2), quindi ciò che nomina non è ancora stato ripristinato; il programma riprova al prossimo avvio e prima della prossima eliminazione. Fino ad allora ogni file che nomina resta sotto un nome nascosto.</translation>
-    </message>
-    <message>
         <source>The folder %1, which holds the records of files on their way out, could not be read (%2), so no file left under a hidden name was put back.</source>
         <translation>Non è stato possibile leggere la cartella %1, che contiene i registri dei file in corso di rimozione (%2), quindi nessun file rimasto sotto un nome nascosto è stato ripristinato.</translation>
     </message>
     <message>
         <source>The record %1, which lists files on their way out, could not be read (%2), so the program does not act on it. Each file it names lies under a hidden name that begins with %3.</source>
         <translation>Non è stato possibile leggere il registro %1, che elenca file in corso di rimozione (%2), quindi il programma non ne tiene conto. Ogni file che nomina si trova sotto un nome nascosto che inizia con %3.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until the program runs as that user again.</source>
+        <translation>Il registro %1, che elenca file in corso di rimozione, appartiene a un altro utente (come quando il programma è stato avviato con sudo), quindi il programma non ne tiene conto. Ogni file che nomina resta sotto un nome nascosto che inizia con %2 finché il programma non viene avviato di nuovo come quell&apos;utente.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until it is renamed by hand.</source>
+        <translation>Il registro %1, che elenca file in corso di rimozione, è un collegamento simbolico, quindi il programma non ne tiene conto. Ogni file che nomina resta sotto un nome nascosto che inizia con %2 finché non viene rinominato a mano.</translation>
+    </message>
+    <message>
+        <source>not one of its lines can be read</source>
+        <translation>nessuna delle sue righe è leggibile</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name that begins with %3 until then.</source>
+        <translation>Non è stato possibile elaborare il registro %1, che elenca file in corso di rimozione (%2), quindi ciò che nomina non è ancora stato ripristinato; il programma riprova al prossimo avvio e prima della prossima eliminazione. Fino ad allora ogni file che nomina resta sotto un nome nascosto che inizia con %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more files it names were not looked for.</source>
+        <translation>
+            <numerusform>%n altro file che nomina non è stato cercato.</numerusform>
+            <numerusform>Altri %n file che nomina non sono stati cercati.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

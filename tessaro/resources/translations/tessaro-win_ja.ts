@@ -495,24 +495,34 @@ is at %2</source>
 現在の場所: %2</translation>
     </message>
     <message>
-        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name until the program runs as that user again.</source>
-        <translation>削除途中のファイルを記録した %1 は別のユーザーのものです（sudo でプログラムを実行した場合など）。そのため、プログラムはこの記録に基づく操作を行いません。記録にある各ファイルは、プログラムがそのユーザーとして再び実行されるまで隠し名のまま残ります。</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name until it is renamed by hand.</source>
-        <translation>削除途中のファイルを記録した %1 はシンボリックリンクです。そのため、プログラムはこの記録に基づく操作を行いません。記録にある各ファイルは、手動で名前を変更するまで隠し名のまま残ります。</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name until then.</source>
-        <translation>削除途中のファイルを記録した %1 を処理できませんでした（%2）。そのため、記録にあるファイルはまだ元に戻されていません。プログラムは次回の起動時と次回の削除の前に再試行します。それまで、記録にある各ファイルは隠し名のまま残ります。</translation>
-    </message>
-    <message>
         <source>The folder %1, which holds the records of files on their way out, could not be read (%2), so no file left under a hidden name was put back.</source>
         <translation>削除途中のファイルの記録を収めたフォルダー %1 を読み取れませんでした（%2）。そのため、隠し名で残っているファイルは元に戻されていません。</translation>
     </message>
     <message>
         <source>The record %1, which lists files on their way out, could not be read (%2), so the program does not act on it. Each file it names lies under a hidden name that begins with %3.</source>
         <translation>削除途中のファイルを記録した %1 を読み取れませんでした（%2）。そのため、プログラムはこの記録に基づく操作を行いません。記録にある各ファイルは、%3 で始まる隠し名になっています。</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until the program runs as that user again.</source>
+        <translation>削除途中のファイルを記録した %1 は別のユーザーのものです（sudo でプログラムを実行した場合など）。そのため、プログラムはこの記録に基づく操作を行いません。記録にある各ファイルは、プログラムがそのユーザーとして再び実行されるまで、%2 で始まる隠し名のまま残ります。</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until it is renamed by hand.</source>
+        <translation>削除途中のファイルを記録した %1 はシンボリックリンクです。そのため、プログラムはこの記録に基づく操作を行いません。記録にある各ファイルは、手動で名前を変更するまで、%2 で始まる隠し名のまま残ります。</translation>
+    </message>
+    <message>
+        <source>not one of its lines can be read</source>
+        <translation>読み取れる行が一つもありません</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name that begins with %3 until then.</source>
+        <translation>削除途中のファイルを記録した %1 を処理できませんでした（%2）。そのため、記録にあるファイルはまだ元に戻されていません。プログラムは次回の起動時と次回の削除の前に再試行します。それまで、記録にある各ファイルは %3 で始まる隠し名のまま残ります。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more files it names were not looked for.</source>
+        <translation>
+            <numerusform>記録にあるほか %n 件のファイルは検索されていません。</numerusform>
+        </translation>
     </message>
 </context>
 <context>

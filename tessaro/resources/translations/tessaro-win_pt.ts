@@ -502,24 +502,35 @@ is at %2</source>
 está em %2</translation>
     </message>
     <message>
-        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name until the program runs as that user again.</source>
-        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, pertence a outro utilizador (como quando o programa foi executado com sudo), pelo que o programa não age com base nele. Cada ficheiro que nomeia fica com um nome oculto até o programa voltar a ser executado como esse utilizador.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name until it is renamed by hand.</source>
-        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, é uma ligação simbólica, pelo que o programa não age com base nele. Cada ficheiro que nomeia fica com um nome oculto até ser renomeado manualmente.</translation>
-    </message>
-    <message>
-        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name until then.</source>
-        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, não pôde ser processado (%2), pelo que o que nomeia ainda não foi reposto; o programa tenta novamente no próximo arranque e antes da próxima eliminação. Até lá, cada ficheiro que nomeia fica com um nome oculto.</translation>
-    </message>
-    <message>
         <source>The folder %1, which holds the records of files on their way out, could not be read (%2), so no file left under a hidden name was put back.</source>
         <translation>A pasta %1, que contém os registos de ficheiros que estavam a ser removidos, não pôde ser lida (%2), pelo que nenhum ficheiro que ficou com um nome oculto foi reposto.</translation>
     </message>
     <message>
         <source>The record %1, which lists files on their way out, could not be read (%2), so the program does not act on it. Each file it names lies under a hidden name that begins with %3.</source>
         <translation>O registo %1, que lista ficheiros que estavam a ser removidos, não pôde ser lido (%2), pelo que o programa não age com base nele. Cada ficheiro que nomeia tem um nome oculto que começa por %3.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, belongs to another user (as when the program ran with sudo), so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until the program runs as that user again.</source>
+        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, pertence a outro utilizador (como quando o programa foi executado com sudo), pelo que o programa não age com base nele. Cada ficheiro que nomeia fica com um nome oculto que começa por %2 até o programa voltar a ser executado como esse utilizador.</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, is a symbolic link, so the program does not act on it. Each file it names stays under a hidden name that begins with %2 until it is renamed by hand.</source>
+        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, é uma ligação simbólica, pelo que o programa não age com base nele. Cada ficheiro que nomeia fica com um nome oculto que começa por %2 até ser renomeado manualmente.</translation>
+    </message>
+    <message>
+        <source>not one of its lines can be read</source>
+        <translation>nenhuma das suas linhas pode ser lida</translation>
+    </message>
+    <message>
+        <source>The record %1, which lists files on their way out, could not be settled (%2), so what it names was not put back yet; the program tries again at its next start and before the next deletion. Each file it names stays under a hidden name that begins with %3 until then.</source>
+        <translation>O registo %1, que lista ficheiros que estavam a ser removidos, não pôde ser processado (%2), pelo que o que nomeia ainda não foi reposto; o programa tenta novamente no próximo arranque e antes da próxima eliminação. Até lá, cada ficheiro que nomeia fica com um nome oculto que começa por %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more files it names were not looked for.</source>
+        <translation>
+            <numerusform>Mais %n ficheiro que nomeia não foi procurado.</numerusform>
+            <numerusform>Mais %n ficheiros que nomeia não foram procurados.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,13 @@
             <numerusform>These files were on their way out when the program ended or their drive went away, and could not be put back under their names yet. Each is still there, under a hidden name; the program tries again at its next start and before the next deletion.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n more files it names were not looked for.</source>
+        <translation>
+            <numerusform>%n more file it names was not looked for.</numerusform>
+            <numerusform>%n more files it names were not looked for.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -10,6 +10,7 @@
 //                            waiting for it, may then be handled after a later unlink
 //   -o release_delay=MS      each release reaches the file system that much later than the
 //                            requests read after it, as on a busy or slow camera's
+//   -o hard_remove           a file open is unlinked at once
 //
 // It runs single-threaded unless told otherwise, and goes to the background once mounted;
 // unmounting ends it.
@@ -44,12 +45,22 @@ struct Options
     char* renames = nullptr;
     char* threads = nullptr;
     int releaseDelay = 0; // milliseconds
+    int hardRemove = 0;
 };
 
 const fuse_opt optionSpec[] = {{"renames=%s", offsetof(Options, renames), 0},
                                {"threads=%s", offsetof(Options, threads), 0},
                                {"release_delay=%d", offsetof(Options, releaseDelay), 0},
+                               {"hard_remove", offsetof(Options, hardRemove), 1},
                                FUSE_OPT_END};
+
+int hardRemove = 0;
+
+void* start(fuse_conn_info*, fuse_config* config)
+{
+    config->hard_remove = hardRemove;
+    return nullptr;
+}
 
 // The path below the source folder, as the system calls relative to it take it.
 const char* below(const char* path)
@@ -253,7 +264,9 @@ int main(int argc, char** argv)
     }
     fuse_opt_add_arg(&args, "-odefault_permissions");
 
+    hardRemove = options.hardRemove;
     fuse_operations operations = {};
+    operations.init = start;
     operations.getattr = getAttr;
     operations.readdir = readDir;
     operations.open = openFile;
