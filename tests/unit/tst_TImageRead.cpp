@@ -2,6 +2,7 @@
 #include "HostilePictures.h"
 #include "ImageLoadTask.h"
 #include "ImagingLog.h"
+#include "JpegDecodeScales.h"
 #include "LogCapture.h"
 #include "PictureRoads.h"
 #include "PreviewPicture.h"
@@ -1423,6 +1424,75 @@ private slots:
             QVERIFY2(log.contains("[TReadImage]: " + line), qPrintable(log.messages().join('\n')));
         if (!matrix.isValid())
             QVERIFY(ProcessReads::bytesSoFar() - before < (qint64(8) << 20));
+    }
+
+    void rawPreviewsDecodeAtFastScales_data()
+    {
+        QTest::addColumn<QSize>("preview");
+        QTest::addColumn<QSize>("stated");
+        QTest::addColumn<QSize>("decoded"); // the size libjpeg decodes it at
+        QTest::addColumn<QSize>("matrix");
+        QTest::newRow("1600 x 1200, whole")
+            << QSize(1600, 1200) << QSize(1600, 1200) << QSize(1600, 1200) << QSize(1024, 768);
+        QTest::newRow("1620 x 1080, whole")
+            << QSize(1620, 1080) << QSize(1620, 1080) << QSize(1620, 1080) << QSize(1024, 682);
+        QTest::newRow("3000 x 2000, a half")
+            << QSize(3000, 2000) << QSize(3000, 2000) << QSize(1500, 1000) << QSize(1024, 682);
+        QTest::newRow("2501 x 1667, a half rounded up")
+            << QSize(2501, 1667) << QSize(2501, 1667) << QSize(1251, 834) << QSize(1024, 682);
+        QTest::newRow("2048 x 1536, exactly a half")
+            << QSize(2048, 1536) << QSize(2048, 1536) << QSize(1024, 768) << QSize(1024, 768);
+        QTest::newRow("6000 x 4000, a quarter")
+            << QSize(6000, 4000) << QSize(6000, 4000) << QSize(1500, 1000) << QSize(1024, 682);
+        QTest::newRow("1280 x 960 stated 160 x 120, an eighth")
+            << QSize(1280, 960) << QSize(160, 120) << QSize(160, 120) << QSize(160, 120);
+        QTest::newRow("640 x 480 stated 160 x 120, a quarter")
+            << QSize(640, 480) << QSize(160, 120) << QSize(160, 120) << QSize(160, 120);
+        QTest::newRow("800 x 600, within the limit")
+            << QSize(800, 600) << QSize(800, 600) << QSize(800, 600) << QSize(800, 600);
+    }
+
+    // A RAW file's JPEG preview is decoded at a half, a quarter or an eighth, the scales libjpeg
+    // has fast code for, or whole (other eighths take several times as long), never smaller
+    // than the roads need, then brought down to their size; it still shows the picture.
+    void rawPreviewsDecodeAtFastScales()
+    {
+        QFETCH(QSize, preview);
+        QFETCH(QSize, stated);
+        QFETCH(QSize, decoded);
+        QFETCH(QSize, matrix);
+        // Large pictures of flat blocks keep the files small.
+        const QByteArray jpeg =
+            preview.width() > 2000
+                ? largeFlatJpeg(preview.width(), preview.height())
+                : TestImages::encode(TestImages::photo(preview.width(), preview.height(), 3),
+                                     ".jpg");
+        const QByteArray head =
+            TestImages::dngHead(jpeg, stated.width(), stated.height(), 6000, 4000);
+        const QString path =
+            tree.file(QStringLiteral("fast/%1.dng").arg(QTest::currentDataTag()), head);
+        QVERIFY(QFile(path).resize(TestImages::dngBytes(head, 6000, 4000)));
+
+        JpegDecodeScales::clear();
+        int w = 0;
+        int h = 0;
+        const cv::Mat m = reader->readMat(path, w, h);
+        QCOMPARE(QSize(m.cols, m.rows), matrix);
+        const QList<JpegDecodeScales::Decode> decodes = JpegDecodeScales::seen();
+        QCOMPARE(decodes.size(), 1);
+        QCOMPARE(decodes.first().picture, preview);
+        QCOMPARE(decodes.first().output, decoded);
+        const cv::Mat whole =
+            cv::imdecode(cv::Mat(1, int(jpeg.size()), CV_8U, const_cast<char*>(jpeg.constData())),
+                         cv::IMREAD_COLOR);
+        const double difference = meanDifference(m, whole);
+        QVERIFY2(difference < 4, qPrintable(QString::number(difference)));
+        // The grid's and the preview pane's road, through the same decode.
+        JpegDecodeScales::clear();
+        const QImage image = reader->readQImage(path, w, h);
+        QCOMPARE(image.size(), matrix);
+        QCOMPARE(JpegDecodeScales::seen().size(), 1);
+        QCOMPARE(JpegDecodeScales::seen().first().output, decoded);
     }
 
     // A RAW file cut while it is read (a share losing it, a copy written over it) gives no

@@ -5,6 +5,7 @@
 #include "LateRelease.h"
 #include "LongPath.h"
 #include "MountTable.h"
+#include "PageBuffer.h"
 #include "SystemErrorText.h"
 #include "TLogger.h"
 
@@ -213,7 +214,7 @@ MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArra
 // Copies in to out from where each stands, checking for Cancel between blocks.
 bool copyBlocks(int in, int out, const std::atomic<bool>* cancelled, bool* stopped, int* error)
 {
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    PageBuffer buffer(1 << 20);
     const std::shared_ptr<const BlockWrittenHook> hook = blockWrittenHook();
     qint64 written = 0;
     for (;;) {
@@ -229,7 +230,7 @@ bool copyBlocks(int in, int out, const std::atomic<bool>* cancelled, bool* stopp
             *error = errno;
             return got == 0;
         }
-        if (!writeAll(out, buffer.constData(), got)) {
+        if (!writeAll(out, buffer.data(), got)) {
             *error = errno;
             return false;
         }
@@ -257,8 +258,8 @@ ssize_t readFullAt(int fd, char* data, ssize_t length, off_t offset)
 bool sameBytes(int a, int b, const std::atomic<bool>* cancelled, bool* stopped)
 {
     constexpr ssize_t chunk = 1 << 20;
-    QByteArray bufferA(chunk, Qt::Uninitialized);
-    QByteArray bufferB(chunk, Qt::Uninitialized);
+    PageBuffer bufferA(chunk);
+    PageBuffer bufferB(chunk);
     for (off_t offset = 0;; offset += chunk) {
         if (cancelled && *cancelled) {
             *stopped = true;
@@ -267,7 +268,7 @@ bool sameBytes(int a, int b, const std::atomic<bool>* cancelled, bool* stopped)
         const ssize_t gotA = readFullAt(a, bufferA.data(), chunk, offset);
         const ssize_t gotB = readFullAt(b, bufferB.data(), chunk, offset);
         if (gotA < 0 || gotA != gotB ||
-            std::memcmp(bufferA.constData(), bufferB.constData(), size_t(gotA)) != 0)
+            std::memcmp(bufferA.data(), bufferB.data(), size_t(gotA)) != 0)
             return false;
         if (gotA < chunk)
             return true;
@@ -1110,8 +1111,8 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
         fail(reason, QCoreApplication::translate("FileOps", "the sizes differ"));
     } else {
         constexpr ssize_t chunk = 1 << 20;
-        QByteArray bufferA(chunk, Qt::Uninitialized);
-        QByteArray bufferB(chunk, Qt::Uninitialized);
+        PageBuffer bufferA(chunk);
+        PageBuffer bufferB(chunk);
         for (off_t offset = 0;; offset += chunk) {
             if (cancelled && *cancelled) {
                 fail(reason, QCoreApplication::translate("FileOps", "cancelled"));
@@ -1123,8 +1124,7 @@ bool sameContents(const QString& a, const QString& b, const std::atomic<bool>* c
                 failErrno(reason, errno);
                 break;
             }
-            if (gotA != gotB ||
-                std::memcmp(bufferA.constData(), bufferB.constData(), size_t(gotA)) != 0) {
+            if (gotA != gotB || std::memcmp(bufferA.data(), bufferB.data(), size_t(gotA)) != 0) {
                 fail(reason, QCoreApplication::translate("FileOps", "the contents differ"));
                 break;
             }

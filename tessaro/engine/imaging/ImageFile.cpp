@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include "ImagingLog.h"
+#include "PageBuffer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,7 +74,7 @@ QByteArray ImageFile::readFromStart(qint64 count, const std::atomic_bool* cancel
         imagingLog(QStringLiteral("[ImageFile]: Read failed: %1").arg(m_path));
         return {};
     }
-    QByteArray bytes(std::min(count, m_size), Qt::Uninitialized);
+    QByteArray bytes = PageBuffer::bytes(std::min(count, m_size));
     qint64 total = 0;
     while (total < count) {
         if (cancelled && cancelled->load())

@@ -74,6 +74,20 @@ QSize MemoryImageReader::scaledToFit(const QSize& size, const QSize& box)
     return {std::max(1, scaled.width()), std::max(1, scaled.height())};
 }
 
+QSize MemoryImageReader::fastJpegScale(const QSize& size, const QSize& wanted)
+{
+    // Asked for each side over d, rounded down, Qt's reader asks libjpeg for 8/d eighths, which
+    // give each side rounded up: never less than asked (where a side does not divide, Qt's
+    // reader takes off the one pixel itself).
+    for (const int d : {8, 4, 2}) {
+        const QSize reduced(size.width() / d, size.height() / d);
+        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height() &&
+            !reduced.isEmpty())
+            return reduced;
+    }
+    return size;
+}
+
 MemoryImageReader::MemoryImageReader(const QString& path) : m_file(path), m_path(path)
 {
     m_bytes = m_file.readHead(headBytes);

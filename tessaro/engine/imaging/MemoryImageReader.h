@@ -42,6 +42,13 @@ public:
     // empty. It may enlarge: a caller that must not asks only for a size larger than the box.
     static QSize scaledToFit(const QSize& size, const QSize& box);
 
+    // The size to ask Qt's reader for, for a JPEG of `size` wanted at `wanted` (no larger), so
+    // that libjpeg decodes it at 1/2, 1/4 or 1/8, the scales it has fast code for (Qt's reader
+    // asks for any eighth, and 3/8 to 7/8 are several times slower), the smallest that still
+    // gives `wanted`; `size` itself where only the whole picture does. What it gives is then
+    // brought down to `wanted`.
+    static QSize fastJpegScale(const QSize& size, const QSize& wanted);
+
     // Bytes (of the format Qt's reader named, if known) whose decoding could unpack or open
     // more than the file holds: gzip data, or a drawing with pictures of its own.
     static bool unbounded(const QByteArray& bytes, const QByteArray& format);

@@ -209,8 +209,10 @@ const heif_reader heifStreamReader = {
 
 // JPEG bytes decoded as JPEG only: left to guess, Qt's reader would hand other data to any
 // decoder it has, a compressed drawing's too, which unpacks without a bound. The decoder
-// scales while it decodes (down to an eighth), so the picture exists only at about the size
-// that fits `box`; it is never made larger. Refused as a file of these bytes would be (logged).
+// scales while it decodes (by a half, a quarter or an eighth, see fastJpegScale), so the
+// picture exists only at about the size that fits `box`, and is then brought down to it,
+// smoothly, as Qt's reader would; it is never made larger. Refused as a file of these bytes
+// would be (logged).
 QImage jpegFromMemory(const QByteArray& bytes, const QString& path, const QSize& box,
                       const std::atomic_bool* cancelled)
 {
@@ -232,12 +234,18 @@ QImage jpegFromMemory(const QByteArray& bytes, const QString& path, const QSize&
         return {};
     QImageReader reader(&buffer, "jpeg");
     reader.setAutoDetectImageFormat(false);
-    if (header.size.width() > box.width() || header.size.height() > box.height())
-        reader.setScaledSize(MemoryImageReader::scaledToFit(header.size, box));
-    const QImage image = reader.read();
+    const QSize wanted = header.size.width() > box.width() || header.size.height() > box.height()
+                             ? MemoryImageReader::scaledToFit(header.size, box)
+                             : header.size;
+    const QSize decoded = MemoryImageReader::fastJpegScale(header.size, wanted);
+    if (decoded != header.size)
+        reader.setScaledSize(decoded);
+    QImage image = reader.read();
     if (image.isNull())
         imagingLog(QStringLiteral("%1JPEG preview not decoded (%2). File: %3")
                        .arg(tag, reader.errorString(), path));
+    else if (image.size() != wanted)
+        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

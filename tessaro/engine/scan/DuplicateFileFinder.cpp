@@ -4,6 +4,7 @@
 #include "FileId.h"
 #include "GroupItemAutoSelector.h"
 #include "LongPath.h"
+#include "PageBuffer.h"
 #include "PoolTasks.h"
 #include "RwLocker.h"
 #include "TFileData.h"
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -125,7 +125,7 @@ QByteArray streamHash(const ReadFile& file, const QString& path,
         return {};
     }
     XXH3_64bits_reset(state.get());
-    thread_local std::vector<char> buffer = std::vector<char>(size_t(streamBuffer));
+    thread_local PageBuffer buffer{size_t(streamBuffer)};
     if (file.size() > streamBuffer)
         file.adviseSequential();
     for (qint64 offset = 0; offset < file.size();) {
