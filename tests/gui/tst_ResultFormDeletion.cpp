@@ -709,7 +709,7 @@ private slots:
         const auto giveBack = qScopeGuard([&] {
             StrandedFile::unhook();
             QFile::remove(a1);
-            LeftAsides::giveBack();
+            LeftAsides::giveBack(LeftAsides::Occasion::Deletion);
         });
         ResultForm form(QString(), 20);
         QVERIFY(ResultWindowProbe::waitLoaded(form));
@@ -761,7 +761,7 @@ private slots:
         TFileData* store = TFileData::instance();
         const auto giveBack = qScopeGuard([&] {
             QFile::remove(forged);
-            LeftAsides::giveBack();
+            LeftAsides::giveBack(LeftAsides::Occasion::Deletion);
         });
         if (box == "files not put back") {
             tree->file(forged.mid(tree->root().size() + 1), "left");
