@@ -447,15 +447,20 @@ private slots:
             << "p.png" << pngHeader(20000, 20000)
             << "Image too large, skip. File: %1, Size: 20000x20000";
         // A JPEG is read reduced to within the pixel cap; a progressive one's decoder would
-        // still hold all its coefficients.
+        // still hold all its coefficients, which these frames' data cannot code, or which no
+        // picture needs.
         QTest::newRow("progressive jpeg over the cap")
             << "q.jpg" << jpegHeader(0xC2, 12000, 12000)
-            << "Not decoded, its decoder would hold 824.0 MB of coefficients, more than 640.0 MB. "
-               "File: %1";
+            << "Not decoded, its scans hold 0.0 MB of data, less than its 6.8 million blocks take "
+               "at least (0.8 MB). File: %1";
+        QTest::newRow("progressive jpeg over the cap, more than any picture needs")
+            << "m.jpg" << jpegHeader(0xC2, 30000, 30000)
+            << "Not decoded, its decoder would hold 5149.8 MB of coefficients, more than "
+               "2048.0 MB. File: %1";
         QTest::newRow("progressive jpeg behind a stuffed zero")
             << "z.jpg" << HostilePictures::frameBehindStuffedZero(20000, 12000, true)
-            << "Not decoded, its decoder would hold 686.6 MB of coefficients, more than 640.0 MB. "
-               "File: %1";
+            << "Not decoded, its scans hold 0.0 MB of data, less than its 5.6 million blocks take "
+               "at least (0.7 MB). File: %1";
         QTest::newRow("junk named jpg")
             << "j.jpg" << QByteArray("\x13\x37junk junk junk") + QByteArray(4096, '\x5A')
             << "Image size unknown, skip. File: %1";
@@ -494,9 +499,13 @@ private slots:
         QTest::newRow("jpeg of a thousand scans")
             << HostilePictures::progressiveWithScans(1000)
             << "its scans do not follow a progression (1000 scans)";
-        QTest::newRow("progressive frame claiming more than any picture needs")
+        QTest::newRow("progressive frame claiming more blocks than its data codes")
             << HostilePictures::frameClaiming(20000, 12000, true)
-            << "its decoder would hold 686.6 MB of coefficients, more than 640.0 MB";
+            << "its scans hold 0.0 MB of data, less than its 5.6 million blocks take at least "
+               "(0.7 MB)";
+        QTest::newRow("progressive frame claiming more than any picture needs")
+            << HostilePictures::frameClaiming(40000, 30000, true)
+            << "its decoder would hold 3433.2 MB of coefficients, more than 2048.0 MB";
         QTest::newRow("png whose text unpacks to 32 MB")
             << HostilePictures::pngWithText("zTXt", 32, 1 << 20)
             << "ancillary chunks of more than 25165824 bytes";
@@ -1380,15 +1389,16 @@ private slots:
         QTest::newRow("a thousand scans")
             << HostilePictures::progressiveWithScans(1000) << QSize(64, 48) << qint64(-1) << QSize()
             << "Not decoded, its scans do not follow a progression (1000 scans). File: ";
-        QTest::newRow("a progressive frame claiming more than any picture needs")
+        QTest::newRow("a progressive frame claiming more blocks than its data codes")
             << HostilePictures::frameClaiming(20000, 12000, true) << QSize(20000, 12000)
             << qint64(-1) << QSize()
-            << "Not decoded, its decoder would hold 686.6 MB of coefficients, more than 640.0 MB. "
-               "File: ";
+            << "Not decoded, its scans hold 0.0 MB of data, less than its 5.6 million blocks take "
+               "at least (0.7 MB). File: ";
         QTest::newRow("a baseline frame of 60000 x 60000 claimed by a few kilobytes")
             << HostilePictures::frameClaiming(60000, 60000, false) << QSize(60000, 60000)
             << qint64(-1) << QSize()
-            << "Not decoded, its scans would pass over 84 million blocks (1 scans)";
+            << "Not decoded, its scans hold 0.0 MB of data, less than its 84.4 million blocks take "
+               "at least (20.1 MB). File: ";
         QTest::newRow("64 x 64 said to be 500 MB long")
             << small << QSize(64, 64) << (qint64(500) << 20) << QSize()
             << "Preview of 524288000 bytes is more than a 64x64 picture takes, skip. File: ";
