@@ -1251,7 +1251,6 @@ private slots:
 
     void jpegsTheDecodersTakeAreRead_data()
     {
-        using Layout = TestImages::JpegLayout;
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("matrix");
@@ -1271,25 +1270,11 @@ private slots:
         QTest::newRow("a sliver of 4001 x 3")
             << TestImages::encode(TestImages::photo(4001, 3, 3), ".jpg") << QSize(4001, 3)
             << QSize(1024, 1);
-        // Progressive photos as the standard tools write them hold many coefficients for little
-        // data: a smooth sky, a better coder (see also tst_LargeProgressivePhotos).
-        QTest::newRow("24 megapixels of sky, 4:4:4 progressive")
-            << TestImages::skyJpeg(6000, 4000, Layout{.sampling = 444, .progressive = true})
-            << QSize(6000, 4000) << QSize(1024, 682);
-        QTest::newRow("a soft export at quality 80, 4:4:4 progressive, restart markers")
-            << TestImages::skyJpeg(
-                   6000, 4000,
-                   Layout{.sampling = 444, .quality = 80, .progressive = true, .restartRows = 1})
-            << QSize(6000, 4000) << QSize(1024, 682);
-        QTest::newRow("a script of 20 scans of its own, 4:4:4")
-            << TestImages::skyJpeg(6000, 4000,
-                                   Layout{.sampling = 444, .progressive = true, .scans = 20})
-            << QSize(6000, 4000) << QSize(1024, 682);
     }
 
     // What the decoders pass over or read (a long scan script, fill bytes, comments, padding) is
-    // passed over by the header and the walk too, and what they hold is bounded by the picture's
-    // pixels, not its data: the picture is read on every road, the grid's and the preview's too.
+    // passed over by the header and the walk too: the picture is read on every road, the grid's
+    // and the preview's too. Large progressive photos are read in tst_LargeProgressivePhotos.
     void jpegsTheDecodersTakeAreRead()
     {
         QFETCH(QByteArray, bytes);
