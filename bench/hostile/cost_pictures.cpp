@@ -2,15 +2,16 @@
 //
 //   tessaro_cost_pictures DIR
 //
-// Small files that ask a decoder for much: progressive JPEGs of 100 megapixels in under 1 MB
-// (64 scans of three full components; 10 scans at 4:2:0), a baseline header claiming 100
-// megapixels, RAW files (DNG) holding such a JPEG, a 64 x 64 preview stating 10000 x 10000 and
-// a preview said to be 500 MB long in a sparse file. And pictures that must be read: cameras'
-// full-size previews of 45 and 60 megapixels (in a DNG and as plain files), 16-megapixel
-// progressive photos in 10 and 62 scans, a panorama of 14000 x 8000 of about 18 MB, a valid
-// script of 66 scans, progressive skies of 24 to 120 megapixels (4:4:4 and 4:2:0, one an
-// optimiser's lossless copy, one arithmetic-coded), PNGs with a 20 MB private chunk, 20 MB of
-// metadata or 1100 texts, and flat PNGs of 64 to 100 megapixels in a few hundred kilobytes.
+// Small files that ask a decoder for much: a progressive JPEG of 100 megapixels in under 1 MB
+// (10 scans at 4:2:0), a baseline header claiming 100 megapixels, RAW files (DNG) holding such
+// a JPEG, a 64 x 64 preview stating 10000 x 10000 and a preview said to be 500 MB long in a
+// sparse file. And pictures that must be read: cameras' full-size previews of 45 and 60
+// megapixels (in a DNG and as plain files), 16-megapixel progressive photos in 10 and 62 scans,
+// valid scripts of many scans (66 of 640 x 480, 66 of a flat 50 megapixels, 64 of a flat 100
+// megapixels in three full components, also in a DNG), a panorama of 14000 x 8000 of about
+// 18 MB, progressive skies of 24 to 120 megapixels (4:4:4 and 4:2:0, one an optimiser's
+// lossless copy, one arithmetic-coded), PNGs with a 20 MB private chunk, 20 MB of metadata or
+// 1100 texts, and flat PNGs of 64 to 100 megapixels in a few hundred kilobytes.
 #include "HostilePictures.h"
 #include "TestImages.h"
 
@@ -112,6 +113,15 @@ int main(int argc, char** argv)
                      TestImages::skyJpeg(10000, 10000, Layout{.progressive = true}));
     ok = ok && write(dir, "sky_30000x4000_progressive.jpg",
                      TestImages::skyJpeg(30000, 4000, Layout{.progressive = true}));
+    ok =
+        ok && write(dir, "sky_14000x8000_444_progressive.jpg",
+                    TestImages::skyJpeg(14000, 8000, Layout{.sampling = 444, .progressive = true}));
+    ok =
+        ok && write(dir, "sky_30000x4000_444_progressive.jpg",
+                    TestImages::skyJpeg(30000, 4000, Layout{.sampling = 444, .progressive = true}));
+    ok = ok && write(dir, "flat_50mp_66scans.jpg",
+                     TestImages::progressiveJpeg(
+                         cv::Mat(5774, 8660, CV_8UC3, cv::Scalar(90, 130, 170)), 66, true));
 
     ok = ok && write(dir, "private_chunk_20mb.png",
                      HostilePictures::pngWithChunks("prVt", 1, QByteArray(20 << 20, 'x')));

@@ -6,10 +6,11 @@
 #include "TestImages.h"
 #include "TestMain.h"
 
-// Progressive photos of 50 to 120 megapixels as the standard tools write them: a smooth sky, a
+// Progressive photos of 24 to 120 megapixels as the standard tools write them: a smooth sky, a
 // better coder or a lossless optimiser's copy holds many coefficients for little data. Their
 // decoders hold hundreds of megabytes, which only pictures of this size show; writing and
-// reading them takes half a minute. Those of 24 megapixels are read in tst_TImageRead.
+// reading them takes a minute or two, which would put tst_TImageRead near its bound on two
+// busy cores.
 class TestLargeProgressivePhotos : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,18 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("matrix");
+        QTest::newRow("24 megapixels of sky, 4:4:4 progressive")
+            << TestImages::skyJpeg(6000, 4000, Layout{.sampling = 444, .progressive = true})
+            << QSize(6000, 4000) << QSize(1024, 682);
+        QTest::newRow("a soft export at quality 80, 4:4:4 progressive, restart markers")
+            << TestImages::skyJpeg(
+                   6000, 4000,
+                   Layout{.sampling = 444, .quality = 80, .progressive = true, .restartRows = 1})
+            << QSize(6000, 4000) << QSize(1024, 682);
+        QTest::newRow("a script of 20 scans of its own, 4:4:4")
+            << TestImages::skyJpeg(6000, 4000,
+                                   Layout{.sampling = 444, .progressive = true, .scans = 20})
+            << QSize(6000, 4000) << QSize(1024, 682);
         QTest::newRow("50 megapixels made progressive losslessly")
             << TestImages::progressiveCopy(TestImages::skyJpeg(8660, 5774, Layout{.sampling = 444}))
             << QSize(8660, 5774) << QSize(1024, 682);
@@ -44,6 +57,18 @@ private slots:
         QTest::newRow("a panorama of 30000 x 4000, progressive")
             << TestImages::skyJpeg(30000, 4000, Layout{.progressive = true}) << QSize(30000, 4000)
             << QSize(1024, 136);
+        // At 4:4:4 their decoders hold more than may run beside other decodes: each runs alone.
+        QTest::newRow("a panorama of 14000 x 8000, 4:4:4 progressive")
+            << TestImages::skyJpeg(14000, 8000, Layout{.sampling = 444, .progressive = true})
+            << QSize(14000, 8000) << QSize(1024, 585);
+        QTest::newRow("a panorama of 30000 x 4000, 4:4:4 progressive")
+            << TestImages::skyJpeg(30000, 4000, Layout{.sampling = 444, .progressive = true})
+            << QSize(30000, 4000) << QSize(1024, 136);
+        // Many scans over many blocks, each with little data: a few times an ordinary script.
+        QTest::newRow("a flat 50 megapixels in a valid script of 66 scans")
+            << TestImages::progressiveJpeg(cv::Mat(5774, 8660, CV_8UC3, cv::Scalar(90, 130, 170)),
+                                           66, true)
+            << QSize(8660, 5774) << QSize(1024, 682);
     }
 
     // What their decoders hold is bounded by the picture's pixels, not its data: each is read on

@@ -274,9 +274,13 @@ private slots:
         QTest::newRow("ten thousand scans")
             << HostilePictures::progressiveWithScans(10000) << QSize()
             << "its scans do not follow a progression (10000 scans)";
-        QTest::newRow("progressive frame claiming more than any picture needs")
+        QTest::newRow("progressive frame claiming more blocks than its data codes")
             << HostilePictures::frameClaiming(20000, 12000, true) << QSize()
-            << "its decoder would hold 686.6 MB of coefficients, more than 640.0 MB";
+            << "its scans hold 0.0 MB of data, less than its 5.6 million blocks take at least "
+               "(0.7 MB)";
+        QTest::newRow("progressive frame claiming more than any picture needs")
+            << HostilePictures::frameClaiming(40000, 30000, true) << QSize()
+            << "its decoder would hold 3433.2 MB of coefficients, more than 2048.0 MB";
         QTest::newRow("frame not the one a reader found")
             << HostilePictures::frameBehindStuffedZero(60000, 17800, false) << QSize(1, 1)
             << "its first frame (60000x17800) is not the one its header gave (1x1)";
@@ -353,27 +357,44 @@ private slots:
             << scripted(10000, 10000, yuv420, true, standardScript(), 20) << none;
         QTest::newRow("the same in 40 MB")
             << scripted(10000, 10000, yuv444, true, standardScript(), 4000000) << none;
+        // Held whole beyond what a decode may hold beside others: it runs alone.
+        QTest::newRow("panorama of 30000 x 4000 at 4:4:4 in 4.7 MB")
+            << scripted(30000, 4000, yuv444, true, standardScript(), 470000) << none;
+        QTest::newRow("144 megapixels at 4:4:4 in 14 MB")
+            << scripted(12000, 12000, yuv444, true, {{{0, 1, 2}}}, 14000000) << none;
+        // Its decoder would fill in the blocks its data cannot code, whatever they cost.
+        QTest::newRow("the same panorama in a few kilobytes")
+            << scripted(30000, 4000, yuv444, true, standardScript(), 300)
+            << "its scans hold 0.0 MB of data, less than its 5.6 million blocks take at least "
+               "(0.7 MB)";
         QTest::newRow("more than any picture needs, whatever its data")
-            << scripted(12000, 12000, yuv444, true, {{{0, 1, 2}}}, 14000000)
-            << "its decoder would hold 824.0 MB of coefficients, more than 640.0 MB";
+            << scripted(20000, 20000, yuv444, true, {{{0, 1, 2}}}, 14000000)
+            << "its decoder would hold 2288.8 MB of coefficients, more than 2048.0 MB";
         QTest::newRow("more components than a picture has")
             << scripted(2000, 2000, {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}, true,
                         {{{0, 1, 2}}, {{3, 4}}}, 100)
             << "its decoder would hold 38.1 MB of coefficients, more than 31.0 MB";
+        // A valid script of many scans costs a few times an ordinary one; sending every bit in
+        // a scan of its own costs sixty times, whatever data comes with it.
+        QTest::newRow("50 megapixels at 4:4:4 in 67 scans, 0.3 MB")
+            << scripted(8660, 5774, yuv444, true, bandedScript(3, 22), 4500) << none;
+        QTest::newRow("100 megapixels of grey in 64 scans")
+            << scripted(10000, 10000, {{1, 1}}, true, bandedScript(1, 63), 4000) << none;
         QTest::newRow("every bit in a scan of its own, no data")
             << scripted(4096, 4096, {{1, 1}}, true, everyBitScript(), 0)
-            << "its scans would pass over 235 million blocks (896 scans)";
-        // Only the scans' own data earns passes, not what else the file holds.
+            << "its scans would pass over 248 million blocks (896 scans)";
         QTest::newRow("every bit in a scan of its own, 6.5 MB of comments")
             << withComments(scripted(2048, 4096, {{1, 1}}, true, everyBitScript(), 0), 6500000)
-            << "its scans would pass over 117 million blocks (896 scans)";
+            << "its scans would pass over 124 million blocks (896 scans)";
         QTest::newRow("every bit in a scan of its own, with data for it")
-            << scripted(4096, 4096, {{1, 1}}, true, everyBitScript(), 14000) << none;
+            << scripted(4096, 4096, {{1, 1}}, true, everyBitScript(), 14000)
+            << "its scans would pass over 248 million blocks (896 scans)";
         QTest::newRow("baseline of 10000 x 10000 in a few bytes")
             << scripted(10000, 10000, yuv420, false, {{{0, 1, 2}}}, 100) << none;
         QTest::newRow("baseline of 60000 x 60000 in a few bytes")
             << scripted(60000, 60000, yuv420, false, {{{0, 1, 2}}}, 100)
-            << "its scans would pass over 84 million blocks (1 scans)";
+            << "its scans hold 0.0 MB of data, less than its 84.4 million blocks take at least "
+               "(20.1 MB)";
         QTest::newRow("a refinement of bits never sent")
             << scripted(640, 480, yuv420, true, {{{0, 1, 2}, 0, 0, 1, 0}}, 100)
             << "its scans do not follow a progression (1 scans)";
@@ -383,8 +404,8 @@ private slots:
     }
 
     // What a JPEG's decoder would hold and do is bounded from its headers: what it holds by what
-    // the picture's pixels need, whatever its data; its passes outright up to what any photo
-    // needs, beyond that by its scans' data, which a real picture has and headers have not.
+    // the picture's pixels need, whatever its data, and beyond what runs beside other decodes
+    // by its data too; its passes by what an ordinary script makes over its blocks.
     void costBounds()
     {
         QFETCH(QByteArray, bytes);

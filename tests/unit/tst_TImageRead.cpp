@@ -448,15 +448,20 @@ private slots:
             << "p.png" << pngHeader(20000, 20000)
             << "Image too large, skip. File: %1, Size: 20000x20000";
         // A JPEG is read reduced to within the pixel cap; a progressive one's decoder would
-        // still hold all its coefficients.
+        // still hold all its coefficients, which these frames' data cannot code, or which no
+        // picture needs.
         QTest::newRow("progressive jpeg over the cap")
             << "q.jpg" << jpegHeader(0xC2, 12000, 12000)
-            << "Not decoded, its decoder would hold 824.0 MB of coefficients, more than 640.0 MB. "
-               "File: %1";
+            << "Not decoded, its scans hold 0.0 MB of data, less than its 6.8 million blocks take "
+               "at least (0.8 MB). File: %1";
+        QTest::newRow("progressive jpeg over the cap, more than any picture needs")
+            << "m.jpg" << jpegHeader(0xC2, 30000, 30000)
+            << "Not decoded, its decoder would hold 5149.8 MB of coefficients, more than "
+               "2048.0 MB. File: %1";
         QTest::newRow("progressive jpeg behind a stuffed zero")
             << "z.jpg" << HostilePictures::frameBehindStuffedZero(20000, 12000, true)
-            << "Not decoded, its decoder would hold 686.6 MB of coefficients, more than 640.0 MB. "
-               "File: %1";
+            << "Not decoded, its scans hold 0.0 MB of data, less than its 5.6 million blocks take "
+               "at least (0.7 MB). File: %1";
         QTest::newRow("junk named jpg")
             << "j.jpg" << QByteArray("\x13\x37junk junk junk") + QByteArray(4096, '\x5A')
             << "Image size unknown, skip. File: %1";
@@ -495,9 +500,13 @@ private slots:
         QTest::newRow("jpeg of a thousand scans")
             << HostilePictures::progressiveWithScans(1000)
             << "its scans do not follow a progression (1000 scans)";
-        QTest::newRow("progressive frame claiming more than any picture needs")
+        QTest::newRow("progressive frame claiming more blocks than its data codes")
             << HostilePictures::frameClaiming(20000, 12000, true)
-            << "its decoder would hold 686.6 MB of coefficients, more than 640.0 MB";
+            << "its scans hold 0.0 MB of data, less than its 5.6 million blocks take at least "
+               "(0.7 MB)";
+        QTest::newRow("progressive frame claiming more than any picture needs")
+            << HostilePictures::frameClaiming(40000, 30000, true)
+            << "its decoder would hold 3433.2 MB of coefficients, more than 2048.0 MB";
         QTest::newRow("png whose text unpacks to 32 MB")
             << HostilePictures::pngWithText("zTXt", 32, 1 << 20)
             << "ancillary chunks of more than 25165824 bytes";
@@ -1243,7 +1252,6 @@ private slots:
 
     void jpegsTheDecodersTakeAreRead_data()
     {
-        using Layout = TestImages::JpegLayout;
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("matrix");
@@ -1263,25 +1271,11 @@ private slots:
         QTest::newRow("a sliver of 4001 x 3")
             << TestImages::encode(TestImages::photo(4001, 3, 3), ".jpg") << QSize(4001, 3)
             << QSize(1024, 1);
-        // Progressive photos as the standard tools write them hold many coefficients for little
-        // data: a smooth sky, a better coder (see also tst_LargeProgressivePhotos).
-        QTest::newRow("24 megapixels of sky, 4:4:4 progressive")
-            << TestImages::skyJpeg(6000, 4000, Layout{.sampling = 444, .progressive = true})
-            << QSize(6000, 4000) << QSize(1024, 682);
-        QTest::newRow("a soft export at quality 80, 4:4:4 progressive, restart markers")
-            << TestImages::skyJpeg(
-                   6000, 4000,
-                   Layout{.sampling = 444, .quality = 80, .progressive = true, .restartRows = 1})
-            << QSize(6000, 4000) << QSize(1024, 682);
-        QTest::newRow("a script of 20 scans of its own, 4:4:4")
-            << TestImages::skyJpeg(6000, 4000,
-                                   Layout{.sampling = 444, .progressive = true, .scans = 20})
-            << QSize(6000, 4000) << QSize(1024, 682);
     }
 
     // What the decoders pass over or read (a long scan script, fill bytes, comments, padding) is
-    // passed over by the header and the walk too, and what they hold is bounded by the picture's
-    // pixels, not its data: the picture is read on every road, the grid's and the preview's too.
+    // passed over by the header and the walk too: the picture is read on every road, the grid's
+    // and the preview's too. Large progressive photos are read in tst_LargeProgressivePhotos.
     void jpegsTheDecodersTakeAreRead()
     {
         QFETCH(QByteArray, bytes);
@@ -1381,15 +1375,16 @@ private slots:
         QTest::newRow("a thousand scans")
             << HostilePictures::progressiveWithScans(1000) << QSize(64, 48) << qint64(-1) << QSize()
             << "Not decoded, its scans do not follow a progression (1000 scans). File: ";
-        QTest::newRow("a progressive frame claiming more than any picture needs")
+        QTest::newRow("a progressive frame claiming more blocks than its data codes")
             << HostilePictures::frameClaiming(20000, 12000, true) << QSize(20000, 12000)
             << qint64(-1) << QSize()
-            << "Not decoded, its decoder would hold 686.6 MB of coefficients, more than 640.0 MB. "
-               "File: ";
+            << "Not decoded, its scans hold 0.0 MB of data, less than its 5.6 million blocks take "
+               "at least (0.7 MB). File: ";
         QTest::newRow("a baseline frame of 60000 x 60000 claimed by a few kilobytes")
             << HostilePictures::frameClaiming(60000, 60000, false) << QSize(60000, 60000)
             << qint64(-1) << QSize()
-            << "Not decoded, its scans would pass over 84 million blocks (1 scans)";
+            << "Not decoded, its scans hold 0.0 MB of data, less than its 84.4 million blocks take "
+               "at least (20.1 MB). File: ";
         QTest::newRow("64 x 64 said to be 500 MB long")
             << small << QSize(64, 64) << (qint64(500) << 20) << QSize()
             << "Preview of 524288000 bytes is more than a 64x64 picture takes, skip. File: ";

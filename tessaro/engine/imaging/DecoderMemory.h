@@ -15,9 +15,9 @@
 class DecoderMemory
 {
 public:
-    // Room for the largest picture the walk lets through (a progressive one of 100 megapixels
-    // holds up to 572 MB) beside ordinary photos, or two at 4:2:0 side by side, while a scan
-    // stays within about a gigabyte in all.
+    // Room for a progressive picture of 100 megapixels (572 MB at 4:4:4) beside ordinary
+    // photos, or two at 4:2:0 side by side, while a scan stays within about a gigabyte in all.
+    // A larger one the walk lets through (a panorama, up to 2 GB) runs alone.
     static constexpr std::int64_t processBytes = std::int64_t(768) << 20;
 
     explicit DecoderMemory(std::int64_t budgetBytes);

@@ -32,12 +32,17 @@ QString jpegRefusal(const JpegStream::Walk& walk, const ImageHeader& planned)
         walk.coefficientBytes > allowed)
         return QStringLiteral("its decoder would hold %1 MB of coefficients, more than %2 MB")
             .arg(megabytes(walk.coefficientBytes), megabytes(allowed));
-    if (walk.work > JpegStream::workAllowed(walk.dataBytes))
-        return QStringLiteral("its scans would pass over %1 million blocks (%2 scans) for %3 MB "
-                              "of data")
+    if (JpegStream::mustBeBackedByData(walk) && walk.dataBytes < walk.leastDataBytes)
+        return QStringLiteral("its scans hold %1 MB of data, less than its %2 million blocks "
+                              "take at least (%3 MB)")
+            .arg(megabytes(walk.dataBytes), QString::number(double(walk.blocks) / 1e6, 'f', 1),
+                 megabytes(walk.leastDataBytes));
+    if (const std::int64_t allowed = JpegStream::workAllowed(walk); walk.work > allowed)
+        return QStringLiteral("its scans would pass over %1 million blocks (%2 scans), more than "
+                              "%3 million")
             .arg(walk.work / 1000000)
             .arg(walk.scans)
-            .arg(megabytes(walk.dataBytes));
+            .arg(allowed / 1000000);
     return {};
 }
 

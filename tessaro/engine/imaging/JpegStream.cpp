@@ -19,6 +19,12 @@ bool isProgressive(unsigned char code)
     return code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
 }
 
+// SOF9 and on; DAC and JPG, which share the range, start no frame.
+bool isArithmetic(unsigned char code)
+{
+    return code >= 0xC9;
+}
+
 struct Component
 {
     int id = 0;
@@ -31,6 +37,7 @@ struct Component
 struct Frame
 {
     bool progressive = false;
+    bool arithmetic = false;
     bool buffered = false;
     std::vector<Component> components;
 };
@@ -50,6 +57,7 @@ void readFrame(const unsigned char* segment, size_t length, unsigned char code,
     walk.width = width;
     walk.height = height;
     frame.progressive = isProgressive(code);
+    frame.arithmetic = isArithmetic(code);
     if (length < 8 || width == 0 || height == 0)
         return;
     // Each component: its id, its sampling factors (1 to 4, as the decoder takes them), and
@@ -108,16 +116,23 @@ void readScan(const unsigned char* segment, size_t length, JpegStream::Walk& wal
     std::vector<Component*> scanned;
     for (size_t i = 0; i < count; ++i) {
         for (Component& component : frame.components)
-            if (component.id == segment[3 + 2 * i]) {
+            if (component.id == segment[3 + 2 * i])
                 scanned.push_back(&component);
-                walk.work += component.blocks;
-            }
     }
     if (walk.scans == 1 && count < frame.components.size())
         frame.buffered = true;
     const unsigned char* band = segment + 3 + 2 * count;
-    if (frame.progressive &&
-        !progressionStep(band[0], band[1], band[2] >> 4, band[2] & 0x0F, scanned))
+    const int ss = band[0];
+    const int se = band[1];
+    const int ah = band[2] >> 4;
+    // A refinement of AC coefficients looks at every coefficient of its band in each block, to
+    // refine those already sent.
+    const std::int64_t looked =
+        frame.progressive && ah != 0 && ss > 0 && se >= ss ? se - ss + 1 : 0;
+    for (const Component* component : scanned)
+        walk.work +=
+            component->blocks + component->blocks * looked / JpegStream::refinedCoefficientsPerPass;
+    if (frame.progressive && !progressionStep(ss, se, ah, band[2] & 0x0F, scanned))
         walk.progressionBroken = true;
 }
 
@@ -190,12 +205,13 @@ JpegStream::Walk JpegStream::walk(const unsigned char* data, size_t size)
     walk.jpeg = true;
     Frame frame;
     walkSegments(data, size, walk, frame);
+    for (const Component& component : frame.components)
+        walk.blocks += component.blocks;
+    if (!frame.arithmetic) // a bit for each block's DC, and one for its end in a sequential scan
+        walk.leastDataBytes = walk.blocks * (frame.progressive ? 1 : 2) / 8;
     if (frame.progressive || frame.buffered) {
-        std::int64_t blocks = 0;
-        for (const Component& component : frame.components)
-            blocks += component.blocks;
-        walk.coefficientBytes = 128 * blocks;
-        walk.work += blocks; // the pass that gives out the picture
+        walk.coefficientBytes = 128 * walk.blocks;
+        walk.work += walk.blocks; // the pass that gives out the picture
     }
     return walk;
 }
@@ -208,9 +224,21 @@ std::int64_t JpegStream::coefficientBytesAllowed(int width, int height)
     return std::min(maxCoefficientBytes, coefficientBytesPerPixel * padded(width) * padded(height));
 }
 
-std::int64_t JpegStream::workAllowed(std::int64_t dataBytes)
+std::int64_t JpegStream::workAllowed(const Walk& walk)
 {
-    return freeWork + workPerDataByte * std::max<std::int64_t>(dataBytes, 0);
+    // A picture decoded row by row makes one pass. One held whole makes its script's, then the
+    // last: four passes, two refinements of all 63 AC coefficients, and that one.
+    constexpr std::int64_t sixteenths = refinedCoefficientsPerPass;
+    const std::int64_t ordinary =
+        walk.coefficientBytes == 0
+            ? walk.blocks
+            : walk.blocks * (5 * sixteenths + 2 * (sixteenths + 63)) / sixteenths;
+    return std::max(freeWork, workFactor * ordinary);
+}
+
+bool JpegStream::mustBeBackedByData(const Walk& walk)
+{
+    return 128 * walk.blocks > freeCoefficientBytes;
 }
 
 bool JpegStream::standsAlone(unsigned char code)
