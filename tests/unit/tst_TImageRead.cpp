@@ -2,6 +2,7 @@
 #include "HostilePictures.h"
 #include "ImageLoadTask.h"
 #include "ImagingLog.h"
+#include "InflatedBytes.h"
 #include "LogCapture.h"
 #include "PictureRoads.h"
 #include "PreviewPicture.h"
@@ -13,6 +14,7 @@
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
+#include "ThumbnailPicture.h"
 
 #include "ContainerHead.h"
 #include "DecoderMemory.h"
@@ -248,6 +250,10 @@ private slots:
         QTest::newRow("jpeg without its pixels")
             << "bare.jpg" << jpegHeader(0xC0, 64, 64).left(32) + QByteArray("\xFF\xD9", 2)
             << "imdecode returned empty";
+        const QByteArray png = TestImages::encode(TestImages::photo(64, 64, 2), ".png");
+        QTest::newRow("png cut in its rows")
+            << "cut.png" << png.left(png.indexOf("IDAT") + 200)
+            << "PNG not decoded (the data ends before the picture does)";
     }
 
     // A broken file ends in an empty result after every path was tried, never an exception.
@@ -263,7 +269,8 @@ private slots:
         QVERIFY(reader->readMat(path, w, h).empty());
         QVERIFY(log.contains("[TImageRead]: " + firstPathLine + ": " + path));
         QVERIFY(log.contains("[TReadImage]: QImageReader failed. File: " + path) ||
-                log.contains("[TReadImage]: Image size unknown, skip. File: " + path));
+                log.contains("[TReadImage]: Image size unknown, skip. File: " + path) ||
+                log.contains("[TReadImage]: " + firstPathLine + ": " + path));
         QCOMPARE(w, 0);
         QCOMPARE(h, 0);
         QVERIFY(reader->readQImage(path).isNull());
@@ -954,31 +961,47 @@ private slots:
         QTest::addColumn<bool>("interlaced");
         QTest::addColumn<bool>("transparency");
         QTest::addColumn<int>("orientation");
+        QTest::addColumn<qint64>("zerosAfterRows");
         const QSize size(1600, 1200);
-        QTest::newRow("RGB") << size << 2 << 8 << false << false << 1;
-        QTest::newRow("RGB, 16 bits") << size << 2 << 16 << false << false << 1;
-        QTest::newRow("RGB and alpha") << size << 6 << 8 << false << false << 1;
-        QTest::newRow("RGB, a transparent colour") << size << 2 << 8 << false << true << 1;
-        QTest::newRow("grey, 1 bit") << size << 0 << 1 << false << false << 1;
+        QTest::newRow("RGB") << size << 2 << 8 << false << false << 1 << qint64(0);
+        QTest::newRow("RGB, 16 bits") << size << 2 << 16 << false << false << 1 << qint64(0);
+        QTest::newRow("RGB and alpha") << size << 6 << 8 << false << false << 1 << qint64(0);
+        QTest::newRow("RGB, a transparent colour")
+            << size << 2 << 8 << false << true << 1 << qint64(0);
+        QTest::newRow("grey, 1 bit") << size << 0 << 1 << false << false << 1 << qint64(0);
         QTest::newRow("grey, 16 bits, a transparent colour")
-            << QSize(1200, 1600) << 0 << 16 << false << true << 1;
-        QTest::newRow("grey and alpha") << size << 4 << 8 << false << false << 1;
-        QTest::newRow("palette with transparency") << size << 3 << 8 << false << true << 1;
+            << QSize(1200, 1600) << 0 << 16 << false << true << 1 << qint64(0);
+        QTest::newRow("grey and alpha") << size << 4 << 8 << false << false << 1 << qint64(0);
+        QTest::newRow("palette with transparency")
+            << size << 3 << 8 << false << true << 1 << qint64(0);
         QTest::newRow("interlaced RGB, odd sizes")
-            << QSize(1601, 1199) << 2 << 8 << true << false << 1;
+            << QSize(1601, 1199) << 2 << 8 << true << false << 1 << qint64(0);
         QTest::newRow("interlaced palette with transparency")
-            << QSize(1501, 1003) << 3 << 8 << true << true << 1;
+            << QSize(1501, 1003) << 3 << 8 << true << true << 1 << qint64(0);
         QTest::newRow("interlaced grey and alpha, 16 bits")
-            << QSize(999, 2001) << 4 << 16 << true << false << 1;
-        QTest::newRow("turned by its EXIF") << size << 2 << 8 << false << false << 6;
-        QTest::newRow("mirrored by its EXIF, interlaced") << size << 2 << 8 << true << false << 2;
-        QTest::newRow("within the limit") << QSize(800, 600) << 2 << 8 << true << false << 1;
-        QTest::newRow("a sliver") << QSize(4001, 3) << 2 << 8 << false << false << 1;
+            << QSize(999, 2001) << 4 << 16 << true << false << 1 << qint64(0);
+        QTest::newRow("turned by its EXIF") << size << 2 << 8 << false << false << 6 << qint64(0);
+        QTest::newRow("mirrored by its EXIF, interlaced")
+            << size << 2 << 8 << true << false << 2 << qint64(0);
+        QTest::newRow("within the limit")
+            << QSize(800, 600) << 2 << 8 << true << false << 1 << qint64(0);
+        QTest::newRow("a sliver") << QSize(4001, 3) << 2 << 8 << false << false << 1 << qint64(0);
+        // Its compressed data goes on after the last row: 256 MB of zeros in 256 KB.
+        const qint64 zeros = qint64(256) << 20;
+        QTest::newRow("RGB, data after its last row")
+            << size << 2 << 8 << false << false << 1 << zeros;
+        QTest::newRow("interlaced palette with transparency, data after its last row")
+            << QSize(1501, 1003) << 3 << 8 << true << true << 1 << zeros;
+        QTest::newRow("turned by its EXIF, which follows data after its last row")
+            << size << 2 << 8 << false << false << 6 << zeros;
     }
 
     // A PNG is read row by row at the size the scan compares, and the picture is the one the
     // whole decode brought down to that size gave, within rounding: every layout of the format
-    // (depths, palettes, transparency, alpha, interlacing, orientation).
+    // (depths, palettes, transparency, alpha, interlacing, orientation). Every road reads it,
+    // the grid's and the preview's too, and none unpacks more than its rows: what compressed
+    // data follows the last row (the decoders take it for an error they let pass) is not
+    // unpacked, however much it is.
     void pngRowsMatchTheWholeDecode()
     {
         QFETCH(QSize, size);
@@ -987,22 +1010,26 @@ private slots:
         QFETCH(bool, interlaced);
         QFETCH(bool, transparency);
         QFETCH(int, orientation);
+        QFETCH(qint64, zerosAfterRows);
         TestImages::PngLayout layout;
         layout.colourType = colourType;
         layout.bitDepth = bitDepth;
         layout.interlaced = interlaced;
         layout.transparency = transparency;
         layout.orientation = orientation;
-        const QByteArray bytes =
+        QByteArray bytes =
             TestImages::png(TestImages::photo(size.width(), size.height(), 8), layout);
         QVERIFY(!bytes.isEmpty());
-        const QString path =
-            tree.file(QStringLiteral("rows/%1.png").arg(QTest::currentDataTag()), bytes);
         const cv::Mat whole =
             cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.constData())),
                          cv::IMREAD_COLOR);
         cv::Mat expected;
         cv::resize(whole, expected, limited(whole.size()), 0, 0, cv::INTER_AREA);
+        if (zerosAfterRows > 0)
+            bytes = TestImages::pngWithDataAfterRows(bytes, zerosAfterRows);
+        const QString path =
+            tree.file(QStringLiteral("rows/%1.png").arg(QTest::currentDataTag()), bytes);
+        const qint64 before = InflatedBytes::soFar();
         int w = 0;
         int h = 0;
         const cv::Mat m = reader->readComparable(path, w, h);
@@ -1010,6 +1037,17 @@ private slots:
         QCOMPARE(QSize(m.cols, m.rows), QSize(expected.cols, expected.rows));
         QVERIFY2(cv::norm(m, expected, cv::NORM_INF) <= 1,
                  qPrintable(QString::number(cv::norm(m, expected, cv::NORM_INF))));
+
+        const QString wrong = PictureRoads::read(path).mismatches(
+            QSize(whole.cols, whole.rows), QSize(expected.cols, expected.rows));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(ThumbnailPicture::decodes(bytes));
+        // Six reads (the scan, the roads', the cloud's check): each row's bytes at most 8 a
+        // pixel and a filter byte in each pass.
+        const qint64 rows = qint64(size.height()) * (8 * qint64(size.width()) + 2);
+        const qint64 inflated = InflatedBytes::soFar() - before;
+        QVERIFY2(inflated <= 6 * rows,
+                 qPrintable(QStringLiteral("%1 MB unpacked").arg(inflated >> 20)));
     }
 
     void flatPngsAreReadAtTheirReducedSize_data()
@@ -1046,6 +1084,51 @@ private slots:
             QCOMPARE(cv::norm(m, cv::Mat(m.size(), CV_8UC3, colour), cv::NORM_INF), 0.0);
         }
         QVERIFY(!log.contains("QImageReader"));
+    }
+
+    void pngRowsHearACancel_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("scan") << "scan";
+        QTest::newRow("fallback") << "fallback";
+        QTest::newRow("grid") << "grid";
+        QTest::newRow("preview") << "preview";
+    }
+
+    // A cancel that comes while a PNG's rows are unpacked is heard within a few rows, on every
+    // road: the rest of the picture is not unpacked and nothing is given out. The picture is
+    // flat: a piece of its data holds all its rows.
+    void pngRowsHearACancel()
+    {
+        QFETCH(QString, road);
+        const QSize size(4000, 3000);
+        static const QByteArray flat =
+            TestImages::flatPng(size.width(), size.height(), cv::Scalar(90, 130, 170), false);
+        const QString path = tree.file("cancelled/" + road + ".png", flat);
+        const qint64 row = 3 * qint64(size.width()) + 1;
+        const qint64 cancelAfter = size.height() / 4 * row;
+        std::atomic_bool cancelled{false};
+        InflatedBytes::setWhenPast(cancelAfter, &cancelled);
+        const auto stop = qScopeGuard([] { InflatedBytes::setWhenPast(0, nullptr); });
+        const qint64 before = InflatedBytes::soFar();
+        bool read = false;
+        int w = 0;
+        int h = 0;
+        if (road == "scan")
+            read = !reader->readComparable(path, w, h, &cancelled).empty();
+        else if (road == "fallback")
+            read = !reader->readWithFallbacks(path, w, h, &cancelled).empty();
+        else if (road == "grid")
+            read = !ImageLoadTask::loadThumbnailAt(path, 1, 500, cancelled).isNull();
+        else
+            read = !PreviewPicture::decode(path, CategoryImage, QSize(800, 600), cancelled)
+                        .image.isNull();
+        const qint64 inflated = InflatedBytes::soFar() - before;
+        QVERIFY(cancelled);
+        QVERIFY(!read);
+        QVERIFY2(inflated <= cancelAfter + 65 * row,
+                 qPrintable(QStringLiteral("%1 rows unpacked after the cancel")
+                                .arg((inflated - cancelAfter) / row)));
     }
 
     void rawOrientation_data()

@@ -612,7 +612,9 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
     memory = DecoderMemory::Share();
     if (!image.empty())
         return limitSize(image);
-    if (isCancelled(cancelled))
+    // Qt's reader would decode a PNG with the same library, and unpack whatever data follows
+    // its last row.
+    if (isCancelled(cancelled) || png)
         return {};
 
     try {
