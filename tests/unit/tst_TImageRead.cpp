@@ -878,28 +878,39 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("holds");
+        QTest::addColumn<QString>("refusal"); // the log line's start, the path after it
         for (const QString suffix : {"heic", "HEIC", "heif", "dng", "nef", "cr2", "arw"})
             for (const QString kind : {"jpeg", "png"})
                 QTest::addRow("%s under .%s", qPrintable(kind), qPrintable(suffix))
-                    << kind + "." + suffix << kind;
+                    << kind + "." + suffix << kind << QString();
         QTest::newRow("a RAW file") << "raw.nef"
-                                    << "raw";
+                                    << "raw" << QString();
         QTest::newRow("a HEIF file") << "photo.heic"
-                                     << "heif";
+                                     << "heif" << QString();
+        // As phones and their transfers write them.
+        for (const QString suffix : {"jpg", "JPG", "jpeg", "png", "dng"})
+            QTest::addRow("HEIF under .%s", qPrintable(suffix))
+                << "heif." + suffix << "heif" << QString();
         QTest::newRow("a GIF under .nef") << "gif.nef"
-                                          << "gif";
+                                          << "gif"
+                                          << "[TReadImage]: Not a RAW picture, skip. File: ";
         QTest::newRow("a GIF under .heic") << "gif.heic"
-                                           << "gif";
+                                           << "gif"
+                                           << "[TReadImage]: Not a HEIF picture, skip. File: ";
+        QTest::newRow("a movie under .jpg") << "movie.jpg"
+                                            << "movie"
+                                            << "[TImageRead]: Image size unknown, skip. File: ";
     }
 
     // A file under a RAW or HEIF name is read by what its first bytes say, on the scan, the
     // grid and the preview alike: a RAW or HEIF file through the preview it embeds, a JPEG or
-    // PNG (which some exports and phone transfers write so) as under its own name. Other
-    // pictures are refused on their first bytes, as before.
+    // PNG (which some exports and phone transfers write so) as under its own name, and a HEIF
+    // picture so under any name. Other pictures are refused on their first bytes, as before.
     void previewNamesAreReadByTheirFirstBytes()
     {
         QFETCH(QString, name);
         QFETCH(QString, holds);
+        QFETCH(QString, refusal);
         tree.folder("firstbytes");
         const QString path = tree.path("firstbytes/" + name);
         cv::Mat picture = TestImages::photo(1200, 900, 12);
@@ -913,6 +924,11 @@ private slots:
             picture = TestImages::photo(640, 480, 12);
             if (!TestImages::writeHeif(path, picture, {}, 90))
                 QSKIP("No HEVC encoder on this machine");
+        } else if (holds == "movie") {
+            tree.file("firstbytes/" + name, QByteArray("\0\0\0\x18"
+                                                       "ftypmp42\0\0\0\0mp42isom\0\0\0\x08mdat",
+                                                       32) +
+                                                QByteArray(4096, '\x11'));
         } else {
             tree.file("firstbytes/" + name, TestImages::redGif());
         }
@@ -925,15 +941,13 @@ private slots:
         const QImage thumb = ImageLoadTask::loadThumbnailAt(path, 1, 500, running, &full);
         const QImage shown =
             PreviewPicture::decode(path, CategoryImage, QSize(800, 600), running).image;
-        if (holds == "gif") {
-            const bool heif = name.endsWith(".heic");
+        if (!refusal.isEmpty()) {
             QVERIFY(scanned.empty());
             QVERIFY(!full.isValid());
-            QVERIFY(log.contains(QStringLiteral("[TReadImage]: Not a %1 picture, skip. File: ")
-                                     .arg(heif ? "HEIF" : "RAW") +
-                                 path));
-            QCOMPARE(reader->fileKind(path),
-                     int(heif ? TImageRead::KindHeif : TImageRead::KindRaw));
+            QVERIFY2(log.contains(refusal + path), qPrintable(log.messages().join('\n')));
+            QCOMPARE(reader->fileKind(path), int(name.endsWith(".heic")  ? TImageRead::KindHeif
+                                                 : name.endsWith(".nef") ? TImageRead::KindRaw
+                                                                         : TImageRead::KindOther));
             QCOMPARE(reader->fileKind(tree.folder("album.nef")), int(TImageRead::KindFolder));
             QCOMPARE(reader->fileKind(tree.path("a.raw")), int(TImageRead::KindOther));
             return;
@@ -1183,36 +1197,59 @@ private slots:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<bool>("raw");
         QTest::addColumn<bool>("isoBoxes");
+        QTest::addColumn<bool>("heif");
         QTest::newRow("TIFF, little-endian (DNG, NEF, CR2)")
-            << QByteArray("II*\0\x08\0\0\0", 8) << true << false;
-        QTest::newRow("TIFF, big-endian") << QByteArray("MM\0*\0\0\0\x08", 8) << true << false;
-        QTest::newRow("ORF") << QByteArray("IIRO\x08\0\0\0", 8) << true << false;
-        QTest::newRow("RW2") << QByteArray("IIU\0\x08\0\0\0", 8) << true << false;
-        QTest::newRow("RAF") << QByteArray("FUJIFILMCCD-RAW 0201") << true << false;
-        QTest::newRow("MRW") << QByteArray("\0MRM\0\0\x10\0", 8) << true << false;
-        QTest::newRow("X3F") << QByteArray("FOVb\0\0\x02\0", 8) << true << false;
+            << QByteArray("II*\0\x08\0\0\0", 8) << true << false << false;
+        QTest::newRow("TIFF, big-endian")
+            << QByteArray("MM\0*\0\0\0\x08", 8) << true << false << false;
+        QTest::newRow("ORF") << QByteArray("IIRO\x08\0\0\0", 8) << true << false << false;
+        QTest::newRow("RW2") << QByteArray("IIU\0\x08\0\0\0", 8) << true << false << false;
+        QTest::newRow("RAF") << QByteArray("FUJIFILMCCD-RAW 0201") << true << false << false;
+        QTest::newRow("MRW") << QByteArray("\0MRM\0\0\x10\0", 8) << true << false << false;
+        QTest::newRow("X3F") << QByteArray("FOVb\0\0\x02\0", 8) << true << false << false;
         QTest::newRow("CR3") << QByteArray("\0\0\0\x18"
-                                           "ftypcrx \0\0\0\x01",
-                                           16)
-                             << true << true;
+                                           "ftypcrx \0\0\0\x01crx isom",
+                                           24)
+                             << true << true << false;
         QTest::newRow("HEIF") << QByteArray("\0\0\0\x18"
                                             "ftypheic\0\0\0\0",
                                             16)
-                              << true << true;
-        QTest::newRow("zeros") << QByteArray(ContainerHead::bytes, '\0') << false << false;
-        QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << false << false;
+                              << true << true << true;
+        QTest::newRow("HEIF, its own brand general, a compatible one HEVC")
+            << QByteArray("\0\0\0\x1C"
+                          "ftypmsf1\0\0\0\0msf1iso8heic",
+                          28)
+            << true << true << true;
+        QTest::newRow("AVIF") << QByteArray("\0\0\0\x20"
+                                            "ftypavif\0\0\0\0avifmif1miafMA1B",
+                                            32)
+                              << true << true << true;
+        QTest::newRow("a movie") << QByteArray("\0\0\0\x18"
+                                               "ftypmp42\0\0\0\0mp42isom",
+                                               24)
+                                 << true << true << false;
+        QTest::newRow("a still picture's brand past the box's end")
+            << QByteArray("\0\0\0\x14"
+                          "ftypisom\0\0\0\0isomheic",
+                          24)
+            << true << true << false;
+        QTest::newRow("zeros") << QByteArray(ContainerHead::bytes, '\0') << false << false << false;
+        QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << false << false
+                              << false;
         QTest::newRow("box type cut off") << QByteArray("\0\0\0\x18"
                                                         "ftyp",
                                                         8)
-                                          << false << false;
+                                          << false << false << false;
     }
 
-    // The first bytes tell a RAW or HEIF file from anything else under its name.
+    // The first bytes tell a RAW or HEIF file from anything else under its name, and a HEIF
+    // picture under any name.
     void containerHeads()
     {
         QFETCH(QByteArray, head);
         QTEST(ContainerHead::isRaw(head), "raw");
         QTEST(ContainerHead::isIsoBoxes(head), "isoBoxes");
+        QTEST(ContainerHead::isHeif(head), "heif");
     }
 
     void previewReadOnlyAsFarAsNeeded_data()

@@ -359,9 +359,9 @@ cv::Mat decodeBytes(const QByteArray& bytes, const ImageHeader& header, int scal
     return scaled;
 }
 
-// decodeFromFile's road once the file is open: its header, then the whole file.
-cv::Mat decodeOpened(ImageFile& file, const QString& path, int& width, int& height, bool* cutOff,
-                     const std::atomic_bool* cancelled)
+// decodeFromFile's road once the file is open and its header read: the whole file.
+cv::Mat decodeOpened(ImageFile& file, const ImageHeader& header, const QString& path, int& width,
+                     int& height, bool* cutOff, const std::atomic_bool* cancelled)
 {
     try {
         const qint64 size = file.size();
@@ -374,7 +374,6 @@ cv::Mat decodeOpened(ImageFile& file, const QString& path, int& width, int& heig
             return {};
         }
         // The header is checked before the file is read whole: junk costs only its first bytes.
-        const ImageHeader header = ImageHeader::read(file.device());
         const int scale = plannedScale(path, header, QStringLiteral("[TImageRead]: "));
         if (scale == 0 || !file.device().seek(0))
             return {};
@@ -457,35 +456,31 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
                          const std::atomic_bool* cancelled)
 {
     try {
-        bool cutOff = false;
-        cv::Mat decoded;
-        if (embedsPreview(path)) {
-            ImageFile file(path);
-            if (!openableImage(file, path, QStringLiteral("[TReadImage]: ")))
-                return {};
-            ImageFileStream stream(file, maxFileBytes, cancelled);
+        const bool preview = embedsPreview(path);
+        ImageFile file(path);
+        if (!openableImage(file, path,
+                           preview ? QStringLiteral("[TReadImage]: ")
+                                   : QStringLiteral("[TImageRead]: ")))
+            return {};
+        ImageFileStream stream(file, maxFileBytes, cancelled);
+        // The first bytes tell where the name may not: a JPEG or PNG under the name of a RAW or
+        // HEIF file is read as under its own name, from the file already open (the stream's reads
+        // leave its position alone), and a HEIF picture under any name through its own road. A
+        // header that sizes the picture has told already.
+        ImageHeader header = preview ? ImageHeader() : ImageHeader::read(file.device());
+        if (preview || !header.isSized()) {
             char head[ContainerHead::bytes];
             const QByteArrayView view(head, stream.peek(0, head, sizeof head));
             if (stream.stopped())
                 return {};
-            // The first bytes tell: a JPEG or PNG under the name of a RAW or HEIF file is read
-            // as under its own name, from the file already open (the stream's reads leave its
-            // position alone).
-            if (ContainerHead::isJpeg(view) || ContainerHead::isPng(view)) {
-                decoded = decodeOpened(file, path, width, height, &cutOff, cancelled);
-            } else {
-                const QImage preview = fileKind(path) == KindHeif ? readHeif(stream, path)
-                                                                  : readRawThumbnail(stream, path);
-                cv::Mat thumb = qimage2Mat(preview);
-                if (isCancelled(cancelled))
-                    return {};
-                width = thumb.cols;
-                height = thumb.rows;
-                return thumb;
-            }
-        } else {
-            decoded = decodeFromFile(path, width, height, &cutOff, cancelled);
+            const bool heif = ContainerHead::isHeif(view);
+            if (heif || (preview && !ContainerHead::isJpeg(view) && !ContainerHead::isPng(view)))
+                return readPreview(stream, path, heif || fileKind(path) == KindHeif, width, height);
+            if (preview)
+                header = ImageHeader::read(file.device());
         }
+        bool cutOff = false;
+        cv::Mat decoded = decodeOpened(file, header, path, width, height, &cutOff, cancelled);
         if (cutOff && wholeOnly)
             return {};
         if (decoded.empty() && !isCancelled(cancelled))
@@ -497,6 +492,17 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
         imagingLog(QStringLiteral("[TImageRead]: Unknown exception occurred: %1").arg(path));
         return {};
     }
+}
+
+cv::Mat TImageRead::readPreview(ImageFileStream& stream, const QString& path, bool heif, int& width,
+                                int& height)
+{
+    cv::Mat thumb = qimage2Mat(heif ? readHeif(stream, path) : readRawThumbnail(stream, path));
+    if (stream.cancelled())
+        return {};
+    width = thumb.cols;
+    height = thumb.rows;
+    return thumb;
 }
 
 bool TImageRead::tooManyPixels(const QString& path, const QSize& size, const QString& tag)
@@ -514,7 +520,8 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
     ImageFile file(path);
     if (!openableImage(file, path, QStringLiteral("[TImageRead]: ")))
         return {};
-    return decodeOpened(file, path, width, height, cutOff, cancelled);
+    return decodeOpened(file, ImageHeader::read(file.device()), path, width, height, cutOff,
+                        cancelled);
 }
 
 cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& height,
@@ -533,7 +540,16 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         if (!openableImage(file, path, tag))
             return {};
         header = ImageHeader::read(file.device());
-        if (header.isSized()) {
+        if (!header.isSized()) {
+            // A HEIF picture under another name, by its first bytes.
+            ImageFileStream stream(file, maxFileBytes, cancelled);
+            char head[ContainerHead::bytes];
+            const QByteArrayView view(head, stream.peek(0, head, sizeof head));
+            if (stream.stopped())
+                return {};
+            if (ContainerHead::isHeif(view))
+                return readPreview(stream, path, true, width, height);
+        } else {
             scale = plannedScale(path, header, tag);
             if (scale == 0)
                 return {};
