@@ -1145,6 +1145,50 @@ private slots:
                                 .arg((inflated - cancelAfter) / row)));
     }
 
+    void heifHoldsItsShareUntilBroughtDown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("grid"); // the grid's road, else the scan's
+        QTest::newRow("scan") << "large.heic" << false;
+        QTest::newRow("grid, under a JPEG's name") << "large.jpg" << true;
+    }
+
+    // A HEIF picture decoded whole holds its share of the budget until it is brought down to the
+    // size the roads use: the picture at full size never lives beside what other decodes took
+    // once it let its share go.
+    void heifHoldsItsShareUntilBroughtDown()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, grid);
+        tree.folder("broughtdown");
+        const QString path = tree.path("broughtdown/" + name);
+        if (!TestImages::writeHeif(path, TestImages::photo(2400, 1600, 7), {}, 50))
+            QSKIP("No HEVC encoder on this machine");
+        static std::atomic<qint64> heldWhenBroughtDown;
+        heldWhenBroughtDown = -1;
+        setImagingLogWriter([](const QString& line) {
+            splog_d(line);
+            if (line.startsWith("[TReadImage]: Resized image from 2400x1600 to 1024x682"))
+                heldWhenBroughtDown = DecoderMemory::process().heldBytes();
+        });
+        const auto restore = qScopeGuard([] { setImagingLogWriter(&splog_d); });
+        const std::atomic_bool running{false};
+        QSize read;
+        if (grid) {
+            QSize full;
+            QVERIFY(!ImageLoadTask::loadThumbnailAt(path, 1, 500, running, &full).isNull());
+            read = full;
+        } else {
+            int w = 0;
+            int h = 0;
+            const cv::Mat m = reader->readComparable(path, w, h);
+            read = QSize(m.cols, m.rows);
+        }
+        QCOMPARE(heldWhenBroughtDown.load(), qint64(10) * 2400 * 1600);
+        QCOMPARE(read, QSize(1024, 682));
+        QCOMPARE(DecoderMemory::process().heldBytes(), qint64(0));
+    }
+
     void rawOrientation_data()
     {
         QTest::addColumn<int>("flip");

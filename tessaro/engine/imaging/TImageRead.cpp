@@ -309,7 +309,7 @@ bool heifHandleTooLarge(const heif_image_handle* handle)
 }
 
 // A HEIF picture is decoded whole: the decoder's own frames, its planes, then the picture as RGB
-// take about ten bytes a pixel (as measured) until the picture is given out.
+// take about ten bytes a pixel (as measured) until it is brought down to the size the roads use.
 DecoderMemory::Share heifMemory(const heif_image_handle* handle, const ImageFileStream& stream)
 {
     const std::int64_t pixels =
@@ -913,7 +913,14 @@ QImage TImageRead::readHeif(ImageFileStream& stream, const QString& path)
                 .arg(path));
         return {};
     }
-    return QImage(plane, w, h, stride, QImage::Format_RGB888).copy();
+    // Brought down while the decode's share is held: the decoded picture lives until then.
+    const cv::Mat reduced =
+        limitSize(cv::Mat(h, w, CV_8UC3, const_cast<uint8_t*>(plane), size_t(stride)));
+    if (reduced.empty())
+        return {};
+    return QImage(reduced.data, reduced.cols, reduced.rows, int(reduced.step),
+                  QImage::Format_RGB888)
+        .copy();
 }
 
 QImage TImageRead::limitImageSize(const QImage& img)
