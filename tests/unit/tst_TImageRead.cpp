@@ -1462,31 +1462,35 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("grid"); // the grid's road, else the scan's
+        QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("waits");
         QTest::addColumn<bool>("cancel");
         const QByteArray progressive =
             TestImages::progressiveJpeg(TestImages::photo(1600, 1200, 4), 10);
         const QByteArray dng = TestImages::dngHead(progressive, 1600, 1200, 6000, 4000);
-        QTest::newRow("scan") << "p.jpg" << progressive << false << true << false;
-        QTest::newRow("grid") << "p.jpg" << progressive << true << true << false;
-        QTest::newRow("a RAW's preview") << "p.dng" << dng << false << true << false;
-        QTest::newRow("a HEIF picture") << "p.heic" << QByteArray() << false << true << false;
+        QTest::newRow("scan") << "p.jpg" << progressive << "scan" << true << false;
+        QTest::newRow("grid") << "p.jpg" << progressive << "grid" << true << false;
+        QTest::newRow("a RAW's preview") << "p.dng" << dng << "scan" << true << false;
+        QTest::newRow("a HEIF picture") << "p.heic" << QByteArray() << "scan" << true << false;
         QTest::newRow("a baseline photo holds nothing")
-            << "b.jpg" << TestImages::encode(TestImages::photo(1600, 1200, 4), ".jpg") << false
+            << "b.jpg" << TestImages::encode(TestImages::photo(1600, 1200, 4), ".jpg") << "scan"
             << false << false;
         QTest::newRow("cancelled while it waits")
-            << "p.jpg" << progressive << false << true << true;
+            << "p.jpg" << progressive << "scan" << true << true;
+        // It reaches the fallback when the scan's decoder fails on it, as every decoder does.
+        QTest::newRow("the fallback, a picture no decoder takes")
+            << "t.jpg" << HostilePictures::progressiveClaimWithoutTables(9984, 9984) << "fallback"
+            << true << false;
     }
 
     // Every decoder that holds a progressive picture's coefficients takes them from the
-    // process's one budget: while it is all held, the decode waits, and goes once it is given
-    // back; a cancel ends the wait with nothing decoded.
+    // process's one budget: while it is all held, the decode waits, before anything is decoded,
+    // and goes once it is given back; a cancel ends the wait with nothing decoded.
     void decodesTakeFromOneBudget()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, grid);
+        QFETCH(QString, road);
         QFETCH(bool, waits);
         QFETCH(bool, cancel);
         const QString path = tree.file("budget/" + name, bytes);
@@ -1498,18 +1502,29 @@ private slots:
         DecoderMemory& memory = DecoderMemory::process();
         DecoderMemory::Share all = memory.take(DecoderMemory::processBytes);
         QVERIFY(all);
+        LogCapture log;
         std::atomic_bool cancelled{false};
         auto reading = std::async(std::launch::async, [&] {
-            if (grid)
+            if (road == "grid")
                 return ImageLoadTask::loadThumbnailAt(path, 1, 500, cancelled).size();
             int w = 0;
             int h = 0;
-            const cv::Mat m = reader->readComparable(path, w, h, &cancelled);
+            const cv::Mat m = road == "fallback" ? reader->readWithFallbacks(path, w, h, &cancelled)
+                                                 : reader->readComparable(path, w, h, &cancelled);
             return QSize(m.cols, m.rows);
         });
+        // A read still waiting when a check fails is let go, for the test to end.
+        const auto release = qScopeGuard([&] { cancelled = true; });
+        // Every decoder's line, whether it gave a picture or not.
+        const QStringList decoded{"imdecode", "QImageReader", "read success", "Failed to decode"};
+        const auto decodedSoFar = [&] {
+            return std::any_of(decoded.begin(), decoded.end(),
+                               [&](const QString& line) { return log.contains(line); });
+        };
         if (waits) {
             QVERIFY(QTest::qWaitFor([&] { return memory.waiting() == 1; }, 10000));
             QCOMPARE(reading.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+            QVERIFY2(!decodedSoFar(), qPrintable(log.messages().join('\n')));
             if (cancel)
                 cancelled = true;
             else
@@ -1517,10 +1532,34 @@ private slots:
         }
         QCOMPARE(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
         const QSize read = reading.get();
-        QCOMPARE(read.isEmpty(), cancel);
+        QCOMPARE(read.isEmpty(), cancel || road == "fallback");
+        QCOMPARE(decodedSoFar(), road == "fallback");
         QCOMPARE(memory.waiting(), 0);
         all = DecoderMemory::Share();
         QCOMPARE(memory.heldBytes(), qint64(0));
+    }
+
+    // The fallback lets its share go before Qt's reader takes its own: a picture that needs more
+    // than half the budget would wait for itself for ever. None of its decoders takes this one,
+    // and it is read to the end of the fallback.
+    void theFallbackNeverWaitsForItself()
+    {
+        const QString path =
+            tree.file("itself/t.jpg", HostilePictures::progressiveClaimWithoutTables(9984, 9984));
+        LogCapture log;
+        std::atomic_bool cancelled{false};
+        auto reading = std::async(std::launch::async, [&] {
+            int w = 0;
+            int h = 0;
+            return reader->readWithFallbacks(path, w, h, &cancelled);
+        });
+        // A read still waiting is let go, for the test to end.
+        const auto release = qScopeGuard([&] { cancelled = true; });
+        QCOMPARE(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        QVERIFY(reading.get().empty());
+        QVERIFY2(log.contains("[TReadImage]: QImageReader failed. File: " + path),
+                 qPrintable(log.messages().join('\n')));
+        QCOMPARE(DecoderMemory::process().heldBytes(), qint64(0));
     }
 
     void rawPreviews_data()

@@ -577,7 +577,11 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
             return {};
         try {
             image = ImageCodecs::decode(encoded, reducedReadFlag(scale));
-            if (!image.empty()) {
+            if (image.empty()) {
+                imagingLog(
+                    QStringLiteral("[TReadImage]: cv::imdecode returned empty, full read. File: %1")
+                        .arg(path));
+            } else {
                 width = image.cols;
                 height = image.rows;
                 if (scale > 1)
