@@ -87,12 +87,27 @@ struct Reduction
         result.create(target, CV_8UC(channels));
     }
 
+    // The pixels of a row come in order, many to a cell: a run of them wholly in one cell is
+    // summed apart and added to the cell once, which keeps the sums out of memory.
     template <int C>
     void sumRow(const unsigned char* pixel, png_uint_32 count, png_uint_32 x0, int shift)
     {
         float* const rowSum = rowSums.data();
+        const Share* const shares = across.shares.data();
+        float run[C] = {};
+        int runCell = -1;
+        const auto endRun = [&] {
+            if (runCell < 0)
+                return;
+            float* const cell = rowSum + C * runCell;
+            for (int c = 0; c < C; ++c) {
+                cell[c] += run[c];
+                run[c] = 0.f;
+            }
+            runCell = -1;
+        };
         for (png_uint_32 i = 0; i < count; ++i, pixel += C) {
-            const Share& share = across.shares[x0 + (i << shift)];
+            const Share& share = shares[x0 + (i << shift)];
             float value[C];
             for (int c = 0; c < C; ++c)
                 value[c] = pixel[c];
@@ -101,17 +116,23 @@ struct Reduction
                 for (int c = 0; c < 3; ++c)
                     value[c] *= opacity;
             }
-            float* const cell = rowSum + C * share.cell;
             if (share.second == 0.f) {
+                if (share.cell != runCell) {
+                    endRun();
+                    runCell = share.cell;
+                }
                 for (int c = 0; c < C; ++c)
-                    cell[c] += value[c];
+                    run[c] += value[c];
             } else {
+                endRun();
+                float* const cell = rowSum + C * share.cell;
                 for (int c = 0; c < C; ++c) {
                     cell[c] += share.first * value[c];
                     cell[C + c] += share.second * value[c];
                 }
             }
         }
+        endRun();
     }
 
     // One row of `count` pixels, the first at column `x0` and each `1 << shift` after the last.
