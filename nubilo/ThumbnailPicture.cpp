@@ -4,6 +4,7 @@
 #include "ImageCodecs.h"
 #include "ImageHeader.h"
 #include "JpegStream.h"
+#include "PngRowReader.h"
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -26,6 +27,9 @@ bool ThumbnailPicture::decodes(const QByteArray& bytes)
         !DecoderWalk::refusal(bytes, header).isEmpty())
         return false;
     try {
+        // OpenCV's decoder would unpack whatever data follows a PNG's last row.
+        if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+            return !PngRowReader(data, size_t(bytes.size())).read(cv::Size(1, 1)).empty();
         const cv::Mat encoded(1, int(bytes.size()), CV_8U, const_cast<unsigned char*>(data));
         return !ImageCodecs::decode(encoded, cv::IMREAD_COLOR).empty();
     } catch (...) {

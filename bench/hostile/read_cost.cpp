@@ -1,13 +1,14 @@
 // Reads one picture on one road and says what came of it, for a measure of what a read costs
 // (run it under /usr/bin/time -v for the memory):
 //
-//   tessaro_read_cost ROAD FILE
+//   tessaro_read_cost ROAD FILE [CANCEL_MS]
 //
 // ROAD is one of: scan (the similar-image scan's read), grid (the result window's picture,
 // through Qt's reader; a RAW or HEIF file takes the full road there), full (the preview's
 // fuller read), cloud (the check of a thumbnail a service sent). Prints the road, the picture's
 // size or "refused", and the CPU seconds of the read alone; the imaging log goes to standard
-// error.
+// error. With CANCEL_MS, the read is cancelled that many milliseconds after it starts (the
+// cloud's check hears none), and a second line says how long it went on after the cancel.
 #include "ImageHelpers.h"
 #include "ImagingLog.h"
 #include "TImageRead.h"
@@ -16,8 +17,15 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -34,8 +42,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: %s scan|grid|full|cloud FILE\n", argv[0]);
+    if (args.size() != 3 && args.size() != 4) {
+        std::fprintf(stderr, "usage: %s scan|grid|full|cloud FILE [CANCEL_MS]\n", argv[0]);
         return 2;
     }
     setImagingLogWriter(
@@ -43,20 +51,34 @@ int main(int argc, char** argv)
     const QString road = args[1];
     const QString path = args[2];
     QString outcome;
+    std::atomic_bool cancelled{false};
+    QElapsedTimer sinceCancel;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool readEnded = false;
+    std::thread canceller;
+    if (args.size() == 4)
+        canceller = std::thread([&, after = args[3].toInt()] {
+            std::unique_lock lock(mutex);
+            if (ended.wait_for(lock, std::chrono::milliseconds(after), [&] { return readEnded; }))
+                return;
+            sinceCancel.start();
+            cancelled = true;
+        });
     const double start = cpuSeconds();
     if (road == "scan" || road == "full") {
         int width = 0;
         int height = 0;
         TImageRead* reader = TImageRead::instance();
-        const cv::Mat m = road == "scan" ? reader->readComparable(path, width, height)
-                                         : reader->readMat(path, width, height);
+        const cv::Mat m = road == "scan" ? reader->readComparable(path, width, height, &cancelled)
+                                         : reader->readMat(path, width, height, &cancelled);
         outcome =
             m.empty()
                 ? QStringLiteral("refused")
                 : QStringLiteral("%1x%2 of %3x%4").arg(m.cols).arg(m.rows).arg(width).arg(height);
     } else if (road == "grid") {
         QSize full;
-        const QImage image = readImageWithin(path, QSize(512, 512), &full);
+        const QImage image = readImageWithin(path, QSize(512, 512), &full, cancelled);
         outcome = image.isNull() ? QStringLiteral("refused")
                                  : QStringLiteral("%1x%2 of %3x%4")
                                        .arg(image.width())
@@ -72,6 +94,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unknown road: %s\n", qPrintable(road));
         return 2;
     }
-    std::printf("%s %s %.2f s\n", qPrintable(road), qPrintable(outcome), cpuSeconds() - start);
+    const double cpu = cpuSeconds() - start;
+    double after = -1;
+    {
+        const std::lock_guard lock(mutex);
+        readEnded = true;
+        if (cancelled)
+            after = double(sinceCancel.nsecsElapsed()) / 1e9;
+    }
+    ended.notify_all();
+    std::printf("%s %s %.2f s\n", qPrintable(road), qPrintable(outcome), cpu);
+    if (canceller.joinable()) {
+        canceller.join();
+        if (after >= 0)
+            std::printf("went on %.2f s after the cancel\n", after);
+        else
+            std::printf("ended before the cancel\n");
+    }
     return 0;
 }

@@ -130,6 +130,27 @@ QByteArray HostilePictures::frameClaiming(int width, int height, bool progressiv
     return real.replace(frame + 5, 4, bigEndian(quint32(height), 2) + bigEndian(quint32(width), 2));
 }
 
+QByteArray HostilePictures::progressiveClaimWithoutTables(int width, int height)
+{
+    const QByteArray real = TestImages::progressiveJpeg(TestImages::photo(64, 48, 3), 10, true);
+    QByteArray out = real.left(2);
+    // Every segment but the tables, each scan's data after its header.
+    for (qsizetype at = 2; at + 4 <= real.size();) {
+        const quint8 marker = quint8(real[at + 1]);
+        if (marker == 0xD9)
+            break;
+        qsizetype end = at + 2 + ((quint8(real[at + 2]) << 8) | quint8(real[at + 3]));
+        if (marker == 0xDA)
+            end = nextMarker(real, end);
+        if (marker != 0xC4)
+            out += real.mid(at, end - at);
+        at = end;
+    }
+    out += QByteArray("\xFF\xD9", 2);
+    return out.replace(segmentAt(out, 0xC2) + 5, 4,
+                       bigEndian(quint32(height), 2) + bigEndian(quint32(width), 2));
+}
+
 QByteArray HostilePictures::blackPng(int width, int height)
 {
     std::vector<uchar> out;

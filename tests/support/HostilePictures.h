@@ -22,6 +22,10 @@ public:
     // A JPEG of 64 x 48 (4:2:0) whose frame header claims width x height: a few kilobytes, with
     // the tables and scans of a real picture, that its decoder decodes at the size claimed.
     static QByteArray frameClaiming(int width, int height, bool progressive);
+    // A progressive JPEG of 64 x 48 (4:4:4, 10 scans) whose frame claims width x height and
+    // which holds no Huffman tables: the walk takes it for the picture it claims, and every
+    // decoder fails on it, once it has set out the coefficients of all that picture.
+    static QByteArray progressiveClaimWithoutTables(int width, int height);
     // A PNG of one bit a pixel, the whole of it black: a few kilobytes for millions of pixels.
     static QByteArray blackPng(int width, int height);
     // The number of scans in a JPEG built here.

@@ -442,6 +442,75 @@ void appendLittleEndian(QByteArray& out, quint32 value)
 
 } // namespace
 
+QByteArray TestImages::pngWithDataAfterRows(const QByteArray& png, qint64 zeroBytes)
+{
+    const auto number = [&png](qsizetype at) {
+        return (quint32(quint8(png[at])) << 24) | (quint32(quint8(png[at + 1])) << 16) |
+               (quint32(quint8(png[at + 2])) << 8) | quint8(png[at + 3]);
+    };
+    // The chunks before the image data, the image data, and the chunks after it.
+    QByteArray head = png.left(8);
+    QByteArray data;
+    QByteArray tail;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qsizetype(number(at));
+        const QByteArray chunk = png.mid(at, length + 12);
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += chunk.mid(8, length);
+        else
+            (data.isEmpty() ? head : tail) += chunk;
+        at += length + 12;
+    }
+    QByteArray rows;
+    z_stream in{};
+    if (data.isEmpty() || inflateInit(&in) != Z_OK)
+        return {};
+    in.next_in = reinterpret_cast<Bytef*>(data.data());
+    in.avail_in = uInt(data.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        char out[65536];
+        in.next_out = reinterpret_cast<Bytef*>(out);
+        in.avail_out = sizeof out;
+        result = inflate(&in, Z_NO_FLUSH);
+        rows.append(out, qsizetype(sizeof out - in.avail_out));
+    }
+    inflateEnd(&in);
+    if (result != Z_STREAM_END)
+        return {};
+
+    // The rows, then the zeros a piece at a time, each piece needing nothing before it, then an
+    // empty last block and the check of all.
+    const QByteArray zeros(1 << 20, '\0');
+    const QByteArray zeroPiece = deflatedPiece(zeros, false);
+    const uLong zerosCheck =
+        adler32(1, reinterpret_cast<const Bytef*>(zeros.constData()), uInt(zeros.size()));
+    QByteArray stream("\x78\xDA", 2);
+    stream += deflatedPiece(rows, false);
+    uLong check = adler32(1, reinterpret_cast<const Bytef*>(rows.constData()), uInt(rows.size()));
+    stream.reserve(stream.size() + zeroPiece.size() * (zeroBytes >> 20) + 64);
+    for (qint64 piece = 0; piece < (zeroBytes + zeros.size() - 1) / zeros.size(); ++piece) {
+        stream += zeroPiece;
+        check = adler32_combine(check, zerosCheck, z_off_t(zeros.size()));
+    }
+    const auto bigEndian = [](QByteArray& into, quint32 value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            into += char((value >> shift) & 0xFF);
+    };
+    stream += QByteArray("\x01\x00\x00\xFF\xFF", 5);
+    bigEndian(stream, quint32(check));
+
+    QByteArray out = head;
+    for (qsizetype at = 0; at < stream.size(); at += 8192) {
+        const QByteArray body = "IDAT" + stream.mid(at, 8192);
+        bigEndian(out, quint32(body.size() - 4));
+        out += body;
+        bigEndian(out, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                     uInt(body.size()))));
+    }
+    return out + tail;
+}
+
 QByteArray TestImages::svgzBomb(qint64 inflatedBytes)
 {
     const QByteArray head = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "

@@ -57,6 +57,10 @@ public:
     // A PNG of one colour (blue, green, red) and width x height pixels, written row by row: a
     // few hundred kilobytes for 100 megapixels, made without the picture in memory.
     static QByteArray flatPng(int width, int height, const cv::Scalar& bgr, bool interlaced);
+    // The PNG with `zeroBytes` zero bytes compressed into its image data after its last row (a
+    // megabyte of them in about a kilobyte), its image data in chunks of 8 KB as libpng writes
+    // them. Made in a few milliseconds whatever the count; empty when `png` is none.
+    static QByteArray pngWithDataAfterRows(const QByteArray& png, qint64 zeroBytes);
     // A 1 x 1 GIF whose only pixel is pure red (Qt reads GIF but cannot write it).
     static QByteArray redGif();
     // A gzip-compressed 8 x 8 drawing (.svgz) that unpacks to at least `inflatedBytes` bytes,

@@ -7,6 +7,7 @@
 #include "ProcessReads.h"
 #include "TLogger.h"
 #include "TempTree.h"
+#include "TestImages.h"
 #include "TestMain.h"
 
 #include <QImageWriter>
@@ -99,6 +100,55 @@ private slots:
         const QImage image = readImageScaled(path, QSize(200, 200));
         QVERIFY(!image.isNull());
         QVERIFY(image.height() > image.width());
+    }
+
+    void pngsAreShownAsQtShowsThem_data()
+    {
+        QTest::addColumn<int>("colourType");
+        QTest::addColumn<int>("bitDepth");
+        QTest::addColumn<bool>("transparency");
+        QTest::addColumn<bool>("alpha"); // shown with its transparency
+        QTest::newRow("RGB") << 2 << 8 << false << false;
+        QTest::newRow("RGB and alpha") << 6 << 8 << false << true;
+        QTest::newRow("RGB, a transparent colour") << 2 << 8 << true << true;
+        QTest::newRow("palette with transparency") << 3 << 8 << true << true;
+        QTest::newRow("grey and alpha, 16 bits") << 4 << 16 << false << true;
+    }
+
+    // A PNG is read row by row on the grid and the preview, not by Qt's reader: what is shown
+    // is what Qt's reader brought down to that size showed, its transparency kept, within the
+    // rounding of two ways of averaging.
+    void pngsAreShownAsQtShowsThem()
+    {
+        QFETCH(int, colourType);
+        QFETCH(int, bitDepth);
+        QFETCH(bool, transparency);
+        QFETCH(bool, alpha);
+        TestImages::PngLayout layout;
+        layout.colourType = colourType;
+        layout.bitDepth = bitDepth;
+        layout.transparency = transparency;
+        const QString path = tree.file(QStringLiteral("shown/%1.png").arg(QTest::currentDataTag()),
+                                       TestImages::png(TestImages::photo(1600, 1200, 5), layout));
+        QSize full;
+        const QImage shown = readImageWithin(path, QSize(400, 400), &full);
+        QCOMPARE(full, QSize(1600, 1200));
+        QCOMPARE(shown.size(), QSize(400, 300));
+        QCOMPARE(shown.hasAlphaChannel(), alpha);
+        const QImage expected =
+            QImage(path)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                .scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage got = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        qint64 difference = 0;
+        for (int y = 0; y < got.height(); ++y) {
+            const auto* a = reinterpret_cast<const uchar*>(got.constScanLine(y));
+            const auto* b = reinterpret_cast<const uchar*>(expected.constScanLine(y));
+            for (int x = 0; x < 4 * got.width(); ++x)
+                difference += std::abs(int(a[x]) - int(b[x]));
+        }
+        const double mean = double(difference) / (4.0 * got.width() * got.height());
+        QVERIFY2(mean < 2, qPrintable(QString::number(mean)));
     }
 
     void iconsOfFiles_data()

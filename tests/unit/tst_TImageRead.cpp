@@ -2,6 +2,7 @@
 #include "HostilePictures.h"
 #include "ImageLoadTask.h"
 #include "ImagingLog.h"
+#include "InflatedBytes.h"
 #include "JpegDecodeScales.h"
 #include "LogCapture.h"
 #include "PictureRoads.h"
@@ -14,6 +15,7 @@
 #include "TempTree.h"
 #include "TestImages.h"
 #include "TestMain.h"
+#include "ThumbnailPicture.h"
 
 #include "ContainerHead.h"
 #include "DecoderMemory.h"
@@ -249,6 +251,10 @@ private slots:
         QTest::newRow("jpeg without its pixels")
             << "bare.jpg" << jpegHeader(0xC0, 64, 64).left(32) + QByteArray("\xFF\xD9", 2)
             << "imdecode returned empty";
+        const QByteArray png = TestImages::encode(TestImages::photo(64, 64, 2), ".png");
+        QTest::newRow("png cut in its rows")
+            << "cut.png" << png.left(png.indexOf("IDAT") + 200)
+            << "PNG not decoded (the data ends before the picture does)";
     }
 
     // A broken file ends in an empty result after every path was tried, never an exception.
@@ -264,7 +270,8 @@ private slots:
         QVERIFY(reader->readMat(path, w, h).empty());
         QVERIFY(log.contains("[TImageRead]: " + firstPathLine + ": " + path));
         QVERIFY(log.contains("[TReadImage]: QImageReader failed. File: " + path) ||
-                log.contains("[TReadImage]: Image size unknown, skip. File: " + path));
+                log.contains("[TReadImage]: Image size unknown, skip. File: " + path) ||
+                log.contains("[TReadImage]: " + firstPathLine + ": " + path));
         QCOMPARE(w, 0);
         QCOMPARE(h, 0);
         QVERIFY(reader->readQImage(path).isNull());
@@ -881,28 +888,39 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("holds");
+        QTest::addColumn<QString>("refusal"); // the log line's start, the path after it
         for (const QString suffix : {"heic", "HEIC", "heif", "dng", "nef", "cr2", "arw"})
             for (const QString kind : {"jpeg", "png"})
                 QTest::addRow("%s under .%s", qPrintable(kind), qPrintable(suffix))
-                    << kind + "." + suffix << kind;
+                    << kind + "." + suffix << kind << QString();
         QTest::newRow("a RAW file") << "raw.nef"
-                                    << "raw";
+                                    << "raw" << QString();
         QTest::newRow("a HEIF file") << "photo.heic"
-                                     << "heif";
+                                     << "heif" << QString();
+        // As phones and their transfers write them.
+        for (const QString suffix : {"jpg", "JPG", "jpeg", "png", "dng"})
+            QTest::addRow("HEIF under .%s", qPrintable(suffix))
+                << "heif." + suffix << "heif" << QString();
         QTest::newRow("a GIF under .nef") << "gif.nef"
-                                          << "gif";
+                                          << "gif"
+                                          << "[TReadImage]: Not a RAW picture, skip. File: ";
         QTest::newRow("a GIF under .heic") << "gif.heic"
-                                           << "gif";
+                                           << "gif"
+                                           << "[TReadImage]: Not a HEIF picture, skip. File: ";
+        QTest::newRow("a movie under .jpg") << "movie.jpg"
+                                            << "movie"
+                                            << "[TImageRead]: Image size unknown, skip. File: ";
     }
 
     // A file under a RAW or HEIF name is read by what its first bytes say, on the scan, the
     // grid and the preview alike: a RAW or HEIF file through the preview it embeds, a JPEG or
-    // PNG (which some exports and phone transfers write so) as under its own name. Other
-    // pictures are refused on their first bytes, as before.
+    // PNG (which some exports and phone transfers write so) as under its own name, and a HEIF
+    // picture so under any name. Other pictures are refused on their first bytes, as before.
     void previewNamesAreReadByTheirFirstBytes()
     {
         QFETCH(QString, name);
         QFETCH(QString, holds);
+        QFETCH(QString, refusal);
         tree.folder("firstbytes");
         const QString path = tree.path("firstbytes/" + name);
         cv::Mat picture = TestImages::photo(1200, 900, 12);
@@ -916,6 +934,11 @@ private slots:
             picture = TestImages::photo(640, 480, 12);
             if (!TestImages::writeHeif(path, picture, {}, 90))
                 QSKIP("No HEVC encoder on this machine");
+        } else if (holds == "movie") {
+            tree.file("firstbytes/" + name, QByteArray("\0\0\0\x18"
+                                                       "ftypmp42\0\0\0\0mp42isom\0\0\0\x08mdat",
+                                                       32) +
+                                                QByteArray(4096, '\x11'));
         } else {
             tree.file("firstbytes/" + name, TestImages::redGif());
         }
@@ -928,15 +951,13 @@ private slots:
         const QImage thumb = ImageLoadTask::loadThumbnailAt(path, 1, 500, running, &full);
         const QImage shown =
             PreviewPicture::decode(path, CategoryImage, QSize(800, 600), running).image;
-        if (holds == "gif") {
-            const bool heif = name.endsWith(".heic");
+        if (!refusal.isEmpty()) {
             QVERIFY(scanned.empty());
             QVERIFY(!full.isValid());
-            QVERIFY(log.contains(QStringLiteral("[TReadImage]: Not a %1 picture, skip. File: ")
-                                     .arg(heif ? "HEIF" : "RAW") +
-                                 path));
-            QCOMPARE(reader->fileKind(path),
-                     int(heif ? TImageRead::KindHeif : TImageRead::KindRaw));
+            QVERIFY2(log.contains(refusal + path), qPrintable(log.messages().join('\n')));
+            QCOMPARE(reader->fileKind(path), int(name.endsWith(".heic")  ? TImageRead::KindHeif
+                                                 : name.endsWith(".nef") ? TImageRead::KindRaw
+                                                                         : TImageRead::KindOther));
             QCOMPARE(reader->fileKind(tree.folder("album.nef")), int(TImageRead::KindFolder));
             QCOMPARE(reader->fileKind(tree.path("a.raw")), int(TImageRead::KindOther));
             return;
@@ -964,31 +985,47 @@ private slots:
         QTest::addColumn<bool>("interlaced");
         QTest::addColumn<bool>("transparency");
         QTest::addColumn<int>("orientation");
+        QTest::addColumn<qint64>("zerosAfterRows");
         const QSize size(1600, 1200);
-        QTest::newRow("RGB") << size << 2 << 8 << false << false << 1;
-        QTest::newRow("RGB, 16 bits") << size << 2 << 16 << false << false << 1;
-        QTest::newRow("RGB and alpha") << size << 6 << 8 << false << false << 1;
-        QTest::newRow("RGB, a transparent colour") << size << 2 << 8 << false << true << 1;
-        QTest::newRow("grey, 1 bit") << size << 0 << 1 << false << false << 1;
+        QTest::newRow("RGB") << size << 2 << 8 << false << false << 1 << qint64(0);
+        QTest::newRow("RGB, 16 bits") << size << 2 << 16 << false << false << 1 << qint64(0);
+        QTest::newRow("RGB and alpha") << size << 6 << 8 << false << false << 1 << qint64(0);
+        QTest::newRow("RGB, a transparent colour")
+            << size << 2 << 8 << false << true << 1 << qint64(0);
+        QTest::newRow("grey, 1 bit") << size << 0 << 1 << false << false << 1 << qint64(0);
         QTest::newRow("grey, 16 bits, a transparent colour")
-            << QSize(1200, 1600) << 0 << 16 << false << true << 1;
-        QTest::newRow("grey and alpha") << size << 4 << 8 << false << false << 1;
-        QTest::newRow("palette with transparency") << size << 3 << 8 << false << true << 1;
+            << QSize(1200, 1600) << 0 << 16 << false << true << 1 << qint64(0);
+        QTest::newRow("grey and alpha") << size << 4 << 8 << false << false << 1 << qint64(0);
+        QTest::newRow("palette with transparency")
+            << size << 3 << 8 << false << true << 1 << qint64(0);
         QTest::newRow("interlaced RGB, odd sizes")
-            << QSize(1601, 1199) << 2 << 8 << true << false << 1;
+            << QSize(1601, 1199) << 2 << 8 << true << false << 1 << qint64(0);
         QTest::newRow("interlaced palette with transparency")
-            << QSize(1501, 1003) << 3 << 8 << true << true << 1;
+            << QSize(1501, 1003) << 3 << 8 << true << true << 1 << qint64(0);
         QTest::newRow("interlaced grey and alpha, 16 bits")
-            << QSize(999, 2001) << 4 << 16 << true << false << 1;
-        QTest::newRow("turned by its EXIF") << size << 2 << 8 << false << false << 6;
-        QTest::newRow("mirrored by its EXIF, interlaced") << size << 2 << 8 << true << false << 2;
-        QTest::newRow("within the limit") << QSize(800, 600) << 2 << 8 << true << false << 1;
-        QTest::newRow("a sliver") << QSize(4001, 3) << 2 << 8 << false << false << 1;
+            << QSize(999, 2001) << 4 << 16 << true << false << 1 << qint64(0);
+        QTest::newRow("turned by its EXIF") << size << 2 << 8 << false << false << 6 << qint64(0);
+        QTest::newRow("mirrored by its EXIF, interlaced")
+            << size << 2 << 8 << true << false << 2 << qint64(0);
+        QTest::newRow("within the limit")
+            << QSize(800, 600) << 2 << 8 << true << false << 1 << qint64(0);
+        QTest::newRow("a sliver") << QSize(4001, 3) << 2 << 8 << false << false << 1 << qint64(0);
+        // Its compressed data goes on after the last row: 256 MB of zeros in 256 KB.
+        const qint64 zeros = qint64(256) << 20;
+        QTest::newRow("RGB, data after its last row")
+            << size << 2 << 8 << false << false << 1 << zeros;
+        QTest::newRow("interlaced palette with transparency, data after its last row")
+            << QSize(1501, 1003) << 3 << 8 << true << true << 1 << zeros;
+        QTest::newRow("turned by its EXIF, which follows data after its last row")
+            << size << 2 << 8 << false << false << 6 << zeros;
     }
 
     // A PNG is read row by row at the size the scan compares, and the picture is the one the
     // whole decode brought down to that size gave, within rounding: every layout of the format
-    // (depths, palettes, transparency, alpha, interlacing, orientation).
+    // (depths, palettes, transparency, alpha, interlacing, orientation). Every road reads it,
+    // the grid's and the preview's too, and none unpacks more than its rows: what compressed
+    // data follows the last row (the decoders take it for an error they let pass) is not
+    // unpacked, however much it is.
     void pngRowsMatchTheWholeDecode()
     {
         QFETCH(QSize, size);
@@ -997,22 +1034,26 @@ private slots:
         QFETCH(bool, interlaced);
         QFETCH(bool, transparency);
         QFETCH(int, orientation);
+        QFETCH(qint64, zerosAfterRows);
         TestImages::PngLayout layout;
         layout.colourType = colourType;
         layout.bitDepth = bitDepth;
         layout.interlaced = interlaced;
         layout.transparency = transparency;
         layout.orientation = orientation;
-        const QByteArray bytes =
+        QByteArray bytes =
             TestImages::png(TestImages::photo(size.width(), size.height(), 8), layout);
         QVERIFY(!bytes.isEmpty());
-        const QString path =
-            tree.file(QStringLiteral("rows/%1.png").arg(QTest::currentDataTag()), bytes);
         const cv::Mat whole =
             cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.constData())),
                          cv::IMREAD_COLOR);
         cv::Mat expected;
         cv::resize(whole, expected, limited(whole.size()), 0, 0, cv::INTER_AREA);
+        if (zerosAfterRows > 0)
+            bytes = TestImages::pngWithDataAfterRows(bytes, zerosAfterRows);
+        const QString path =
+            tree.file(QStringLiteral("rows/%1.png").arg(QTest::currentDataTag()), bytes);
+        const qint64 before = InflatedBytes::soFar();
         int w = 0;
         int h = 0;
         const cv::Mat m = reader->readComparable(path, w, h);
@@ -1020,6 +1061,17 @@ private slots:
         QCOMPARE(QSize(m.cols, m.rows), QSize(expected.cols, expected.rows));
         QVERIFY2(cv::norm(m, expected, cv::NORM_INF) <= 1,
                  qPrintable(QString::number(cv::norm(m, expected, cv::NORM_INF))));
+
+        const QString wrong = PictureRoads::read(path).mismatches(
+            QSize(whole.cols, whole.rows), QSize(expected.cols, expected.rows));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(ThumbnailPicture::decodes(bytes));
+        // Six reads (the scan, the roads', the cloud's check): each row's bytes at most 8 a
+        // pixel and a filter byte in each pass.
+        const qint64 rows = qint64(size.height()) * (8 * qint64(size.width()) + 2);
+        const qint64 inflated = InflatedBytes::soFar() - before;
+        QVERIFY2(inflated <= 6 * rows,
+                 qPrintable(QStringLiteral("%1 MB unpacked").arg(inflated >> 20)));
     }
 
     void flatPngsAreReadAtTheirReducedSize_data()
@@ -1056,6 +1108,95 @@ private slots:
             QCOMPARE(cv::norm(m, cv::Mat(m.size(), CV_8UC3, colour), cv::NORM_INF), 0.0);
         }
         QVERIFY(!log.contains("QImageReader"));
+    }
+
+    void pngRowsHearACancel_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("scan") << "scan";
+        QTest::newRow("fallback") << "fallback";
+        QTest::newRow("grid") << "grid";
+        QTest::newRow("preview") << "preview";
+    }
+
+    // A cancel that comes while a PNG's rows are unpacked is heard within a few rows, on every
+    // road: the rest of the picture is not unpacked and nothing is given out. The picture is
+    // flat: a piece of its data holds all its rows.
+    void pngRowsHearACancel()
+    {
+        QFETCH(QString, road);
+        const QSize size(4000, 3000);
+        static const QByteArray flat =
+            TestImages::flatPng(size.width(), size.height(), cv::Scalar(90, 130, 170), false);
+        const QString path = tree.file("cancelled/" + road + ".png", flat);
+        const qint64 row = 3 * qint64(size.width()) + 1;
+        const qint64 cancelAfter = size.height() / 4 * row;
+        std::atomic_bool cancelled{false};
+        InflatedBytes::setWhenPast(cancelAfter, &cancelled);
+        const auto stop = qScopeGuard([] { InflatedBytes::setWhenPast(0, nullptr); });
+        const qint64 before = InflatedBytes::soFar();
+        bool read = false;
+        int w = 0;
+        int h = 0;
+        if (road == "scan")
+            read = !reader->readComparable(path, w, h, &cancelled).empty();
+        else if (road == "fallback")
+            read = !reader->readWithFallbacks(path, w, h, &cancelled).empty();
+        else if (road == "grid")
+            read = !ImageLoadTask::loadThumbnailAt(path, 1, 500, cancelled).isNull();
+        else
+            read = !PreviewPicture::decode(path, CategoryImage, QSize(800, 600), cancelled)
+                        .image.isNull();
+        const qint64 inflated = InflatedBytes::soFar() - before;
+        QVERIFY(cancelled);
+        QVERIFY(!read);
+        QVERIFY2(inflated <= cancelAfter + 65 * row,
+                 qPrintable(QStringLiteral("%1 rows unpacked after the cancel")
+                                .arg((inflated - cancelAfter) / row)));
+    }
+
+    void heifHoldsItsShareUntilBroughtDown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("grid"); // the grid's road, else the scan's
+        QTest::newRow("scan") << "large.heic" << false;
+        QTest::newRow("grid, under a JPEG's name") << "large.jpg" << true;
+    }
+
+    // A HEIF picture decoded whole holds its share of the budget until it is brought down to the
+    // size the roads use: the picture at full size never lives beside what other decodes took
+    // once it let its share go.
+    void heifHoldsItsShareUntilBroughtDown()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, grid);
+        tree.folder("broughtdown");
+        const QString path = tree.path("broughtdown/" + name);
+        if (!TestImages::writeHeif(path, TestImages::photo(2400, 1600, 7), {}, 50))
+            QSKIP("No HEVC encoder on this machine");
+        static std::atomic<qint64> heldWhenBroughtDown;
+        heldWhenBroughtDown = -1;
+        setImagingLogWriter([](const QString& line) {
+            splog_d(line);
+            if (line.startsWith("[TReadImage]: Resized image from 2400x1600 to 1024x682"))
+                heldWhenBroughtDown = DecoderMemory::process().heldBytes();
+        });
+        const auto restore = qScopeGuard([] { setImagingLogWriter(&splog_d); });
+        const std::atomic_bool running{false};
+        QSize read;
+        if (grid) {
+            QSize full;
+            QVERIFY(!ImageLoadTask::loadThumbnailAt(path, 1, 500, running, &full).isNull());
+            read = full;
+        } else {
+            int w = 0;
+            int h = 0;
+            const cv::Mat m = reader->readComparable(path, w, h);
+            read = QSize(m.cols, m.rows);
+        }
+        QCOMPARE(heldWhenBroughtDown.load(), qint64(10) * 2400 * 1600);
+        QCOMPARE(read, QSize(1024, 682));
+        QCOMPARE(DecoderMemory::process().heldBytes(), qint64(0));
     }
 
     void rawOrientation_data()
@@ -1110,36 +1251,59 @@ private slots:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<bool>("raw");
         QTest::addColumn<bool>("isoBoxes");
+        QTest::addColumn<bool>("heif");
         QTest::newRow("TIFF, little-endian (DNG, NEF, CR2)")
-            << QByteArray("II*\0\x08\0\0\0", 8) << true << false;
-        QTest::newRow("TIFF, big-endian") << QByteArray("MM\0*\0\0\0\x08", 8) << true << false;
-        QTest::newRow("ORF") << QByteArray("IIRO\x08\0\0\0", 8) << true << false;
-        QTest::newRow("RW2") << QByteArray("IIU\0\x08\0\0\0", 8) << true << false;
-        QTest::newRow("RAF") << QByteArray("FUJIFILMCCD-RAW 0201") << true << false;
-        QTest::newRow("MRW") << QByteArray("\0MRM\0\0\x10\0", 8) << true << false;
-        QTest::newRow("X3F") << QByteArray("FOVb\0\0\x02\0", 8) << true << false;
+            << QByteArray("II*\0\x08\0\0\0", 8) << true << false << false;
+        QTest::newRow("TIFF, big-endian")
+            << QByteArray("MM\0*\0\0\0\x08", 8) << true << false << false;
+        QTest::newRow("ORF") << QByteArray("IIRO\x08\0\0\0", 8) << true << false << false;
+        QTest::newRow("RW2") << QByteArray("IIU\0\x08\0\0\0", 8) << true << false << false;
+        QTest::newRow("RAF") << QByteArray("FUJIFILMCCD-RAW 0201") << true << false << false;
+        QTest::newRow("MRW") << QByteArray("\0MRM\0\0\x10\0", 8) << true << false << false;
+        QTest::newRow("X3F") << QByteArray("FOVb\0\0\x02\0", 8) << true << false << false;
         QTest::newRow("CR3") << QByteArray("\0\0\0\x18"
-                                           "ftypcrx \0\0\0\x01",
-                                           16)
-                             << true << true;
+                                           "ftypcrx \0\0\0\x01crx isom",
+                                           24)
+                             << true << true << false;
         QTest::newRow("HEIF") << QByteArray("\0\0\0\x18"
                                             "ftypheic\0\0\0\0",
                                             16)
-                              << true << true;
-        QTest::newRow("zeros") << QByteArray(ContainerHead::bytes, '\0') << false << false;
-        QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << false << false;
+                              << true << true << true;
+        QTest::newRow("HEIF, its own brand general, a compatible one HEVC")
+            << QByteArray("\0\0\0\x1C"
+                          "ftypmsf1\0\0\0\0msf1iso8heic",
+                          28)
+            << true << true << true;
+        QTest::newRow("AVIF") << QByteArray("\0\0\0\x20"
+                                            "ftypavif\0\0\0\0avifmif1miafMA1B",
+                                            32)
+                              << true << true << true;
+        QTest::newRow("a movie") << QByteArray("\0\0\0\x18"
+                                               "ftypmp42\0\0\0\0mp42isom",
+                                               24)
+                                 << true << true << false;
+        QTest::newRow("a still picture's brand past the box's end")
+            << QByteArray("\0\0\0\x14"
+                          "ftypisom\0\0\0\0isomheic",
+                          24)
+            << true << true << false;
+        QTest::newRow("zeros") << QByteArray(ContainerHead::bytes, '\0') << false << false << false;
+        QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) << false << false
+                              << false;
         QTest::newRow("box type cut off") << QByteArray("\0\0\0\x18"
                                                         "ftyp",
                                                         8)
-                                          << false << false;
+                                          << false << false << false;
     }
 
-    // The first bytes tell a RAW or HEIF file from anything else under its name.
+    // The first bytes tell a RAW or HEIF file from anything else under its name, and a HEIF
+    // picture under any name.
     void containerHeads()
     {
         QFETCH(QByteArray, head);
         QTEST(ContainerHead::isRaw(head), "raw");
         QTEST(ContainerHead::isIsoBoxes(head), "isoBoxes");
+        QTEST(ContainerHead::isHeif(head), "heif");
     }
 
     void previewReadOnlyAsFarAsNeeded_data()
@@ -1293,31 +1457,35 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("grid"); // the grid's road, else the scan's
+        QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("waits");
         QTest::addColumn<bool>("cancel");
         const QByteArray progressive =
             TestImages::progressiveJpeg(TestImages::photo(1600, 1200, 4), 10);
         const QByteArray dng = TestImages::dngHead(progressive, 1600, 1200, 6000, 4000);
-        QTest::newRow("scan") << "p.jpg" << progressive << false << true << false;
-        QTest::newRow("grid") << "p.jpg" << progressive << true << true << false;
-        QTest::newRow("a RAW's preview") << "p.dng" << dng << false << true << false;
-        QTest::newRow("a HEIF picture") << "p.heic" << QByteArray() << false << true << false;
+        QTest::newRow("scan") << "p.jpg" << progressive << "scan" << true << false;
+        QTest::newRow("grid") << "p.jpg" << progressive << "grid" << true << false;
+        QTest::newRow("a RAW's preview") << "p.dng" << dng << "scan" << true << false;
+        QTest::newRow("a HEIF picture") << "p.heic" << QByteArray() << "scan" << true << false;
         QTest::newRow("a baseline photo holds nothing")
-            << "b.jpg" << TestImages::encode(TestImages::photo(1600, 1200, 4), ".jpg") << false
+            << "b.jpg" << TestImages::encode(TestImages::photo(1600, 1200, 4), ".jpg") << "scan"
             << false << false;
         QTest::newRow("cancelled while it waits")
-            << "p.jpg" << progressive << false << true << true;
+            << "p.jpg" << progressive << "scan" << true << true;
+        // It reaches the fallback when the scan's decoder fails on it, as every decoder does.
+        QTest::newRow("the fallback, a picture no decoder takes")
+            << "t.jpg" << HostilePictures::progressiveClaimWithoutTables(9984, 9984) << "fallback"
+            << true << false;
     }
 
     // Every decoder that holds a progressive picture's coefficients takes them from the
-    // process's one budget: while it is all held, the decode waits, and goes once it is given
-    // back; a cancel ends the wait with nothing decoded.
+    // process's one budget: while it is all held, the decode waits, before anything is decoded,
+    // and goes once it is given back; a cancel ends the wait with nothing decoded.
     void decodesTakeFromOneBudget()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, grid);
+        QFETCH(QString, road);
         QFETCH(bool, waits);
         QFETCH(bool, cancel);
         const QString path = tree.file("budget/" + name, bytes);
@@ -1329,18 +1497,29 @@ private slots:
         DecoderMemory& memory = DecoderMemory::process();
         DecoderMemory::Share all = memory.take(DecoderMemory::processBytes);
         QVERIFY(all);
+        LogCapture log;
         std::atomic_bool cancelled{false};
         auto reading = std::async(std::launch::async, [&] {
-            if (grid)
+            if (road == "grid")
                 return ImageLoadTask::loadThumbnailAt(path, 1, 500, cancelled).size();
             int w = 0;
             int h = 0;
-            const cv::Mat m = reader->readComparable(path, w, h, &cancelled);
+            const cv::Mat m = road == "fallback" ? reader->readWithFallbacks(path, w, h, &cancelled)
+                                                 : reader->readComparable(path, w, h, &cancelled);
             return QSize(m.cols, m.rows);
         });
+        // A read still waiting when a check fails is let go, for the test to end.
+        const auto release = qScopeGuard([&] { cancelled = true; });
+        // Every decoder's line, whether it gave a picture or not.
+        const QStringList decoded{"imdecode", "QImageReader", "read success", "Failed to decode"};
+        const auto decodedSoFar = [&] {
+            return std::any_of(decoded.begin(), decoded.end(),
+                               [&](const QString& line) { return log.contains(line); });
+        };
         if (waits) {
             QVERIFY(QTest::qWaitFor([&] { return memory.waiting() == 1; }, 10000));
             QCOMPARE(reading.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+            QVERIFY2(!decodedSoFar(), qPrintable(log.messages().join('\n')));
             if (cancel)
                 cancelled = true;
             else
@@ -1348,10 +1527,34 @@ private slots:
         }
         QCOMPARE(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready);
         const QSize read = reading.get();
-        QCOMPARE(read.isEmpty(), cancel);
+        QCOMPARE(read.isEmpty(), cancel || road == "fallback");
+        QCOMPARE(decodedSoFar(), road == "fallback");
         QCOMPARE(memory.waiting(), 0);
         all = DecoderMemory::Share();
         QCOMPARE(memory.heldBytes(), qint64(0));
+    }
+
+    // The fallback lets its share go before Qt's reader takes its own: a picture that needs more
+    // than half the budget would wait for itself for ever. None of its decoders takes this one,
+    // and it is read to the end of the fallback.
+    void theFallbackNeverWaitsForItself()
+    {
+        const QString path =
+            tree.file("itself/t.jpg", HostilePictures::progressiveClaimWithoutTables(9984, 9984));
+        LogCapture log;
+        std::atomic_bool cancelled{false};
+        auto reading = std::async(std::launch::async, [&] {
+            int w = 0;
+            int h = 0;
+            return reader->readWithFallbacks(path, w, h, &cancelled);
+        });
+        // A read still waiting is let go, for the test to end.
+        const auto release = qScopeGuard([&] { cancelled = true; });
+        QCOMPARE(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        QVERIFY(reading.get().empty());
+        QVERIFY2(log.contains("[TReadImage]: QImageReader failed. File: " + path),
+                 qPrintable(log.messages().join('\n')));
+        QCOMPARE(DecoderMemory::process().heldBytes(), qint64(0));
     }
 
     void rawPreviews_data()

@@ -3,6 +3,7 @@
 #include "DecoderWalk.h"
 #include "ImageHeader.h"
 #include "ImagingLog.h"
+#include "PngRowReader.h"
 #include "TImageRead.h"
 
 #include <algorithm>
@@ -120,32 +121,39 @@ void MemoryImageReader::refuse()
                    .arg(m_path));
 }
 
-QImageReader* MemoryImageReader::load(qint64 cap, const std::atomic_bool* cancelled)
+bool MemoryImageReader::loadBytes(qint64 cap, const std::atomic_bool* cancelled)
 {
     if (!m_recognised)
-        return nullptr;
+        return false;
+    if (m_memory)
+        return true;
+    // A file shorter than the head was read whole already.
+    if (m_bytes.size() >= headBytes)
+        m_bytes = m_file.readAll(cap, cancelled);
+    if (m_bytes.isEmpty())
+        return false;
+    // The head alone may not have shown it.
+    if (unbounded(m_bytes, m_format)) {
+        refuse();
+        m_recognised = false;
+        return false;
+    }
+    std::int64_t held = 0;
+    if (const QString refusal = walkRefusal(m_bytes, held); !refusal.isEmpty()) {
+        m_bytes.clear();
+        m_recognised = false;
+        imagingLog(
+            QStringLiteral("[MemoryImageReader]: Not decoded, %1. File: %2").arg(refusal, m_path));
+        return false;
+    }
+    m_memory = DecoderMemory::process().take(held, cancelled);
+    return bool(m_memory);
+}
+
+QImageReader* MemoryImageReader::load(qint64 cap, const std::atomic_bool* cancelled)
+{
     if (!m_reader) {
-        // A file shorter than the head was read whole already.
-        if (m_bytes.size() >= headBytes)
-            m_bytes = m_file.readAll(cap, cancelled);
-        if (m_bytes.isEmpty())
-            return nullptr;
-        // The head alone may not have shown it.
-        if (unbounded(m_bytes, m_format)) {
-            refuse();
-            m_recognised = false;
-            return nullptr;
-        }
-        std::int64_t held = 0;
-        if (const QString refusal = walkRefusal(m_bytes, held); !refusal.isEmpty()) {
-            m_bytes.clear();
-            m_recognised = false;
-            imagingLog(QStringLiteral("[MemoryImageReader]: Not decoded, %1. File: %2")
-                           .arg(refusal, m_path));
-            return nullptr;
-        }
-        m_memory = DecoderMemory::process().take(held, cancelled);
-        if (!m_memory)
+        if (!loadBytes(cap, cancelled) || isPng())
             return nullptr;
         m_buffer.setBuffer(&m_bytes);
         m_buffer.open(QIODevice::ReadOnly);
@@ -153,4 +161,43 @@ QImageReader* MemoryImageReader::load(qint64 cap, const std::atomic_bool* cancel
         m_reader->setDecideFormatFromContent(true);
     }
     return m_reader.get();
+}
+
+QImage MemoryImageReader::readPng(qint64 cap, const QSize& box, bool enlarge, QSize* fullSize,
+                                  const std::atomic_bool* cancelled)
+{
+    if (fullSize)
+        *fullSize = QSize();
+    if (!isPng() || !loadBytes(cap, cancelled))
+        return {};
+    PngRowReader png(reinterpret_cast<const unsigned char*>(m_bytes.constData()),
+                     size_t(m_bytes.size()));
+    // The rows come as stored, and are turned after: fit the stored orientation.
+    const QSize stored = png.storedSize();
+    const bool turned = png.orientation() >= 5;
+    const QSize fit = turned ? box.transposed() : box;
+    const QSize target =
+        !fit.isEmpty() && (stored.width() > fit.width() || stored.height() > fit.height())
+            ? scaledToFit(stored, fit)
+            : stored;
+    const cv::Mat read =
+        png.read(cv::Size(target.width(), target.height()), cancelled, PngRowReader::Alpha::Kept);
+    if (read.empty()) {
+        if (!(cancelled && cancelled->load()))
+            imagingLog(QStringLiteral("[MemoryImageReader]: PNG not decoded (%1): %2")
+                           .arg(png.error(), m_path));
+        return {};
+    }
+    QImage image =
+        QImage(read.data, read.cols, read.rows, int(read.step),
+               read.channels() == 4 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_BGR888)
+            .copy();
+    if (enlarge && !box.isEmpty()) {
+        const QSize larger = scaledToFit(image.size(), box);
+        if (larger.width() > image.width())
+            image = image.scaled(larger, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (fullSize)
+        *fullSize = png.uprightSize();
+    return image;
 }

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QImageReader>
 #include <QSize>
 #include <QString>
@@ -16,7 +17,8 @@
 // no read of the file happens under Qt's image reader lock (see ImageFile). The first bytes
 // tell whether a decoder of Qt's takes the file, and often its size, before the rest is read.
 // The format is decided from the content, never from the name. Data a decoder of Qt's would
-// unpack without a bound (see unbounded) is not recognised.
+// unpack without a bound (see unbounded) is not recognised, and a PNG goes to a decoder of our
+// own (see readPng).
 class MemoryImageReader
 {
 public:
@@ -34,8 +36,18 @@ public:
 
     // Reads the whole file (see ImageFile::readAll) and gives Qt's reader on its bytes; null
     // when the file was not recognised, could not be read whole, or the read was cancelled.
-    // What its decoder holds is taken from DecoderMemory until this reader is gone.
+    // What its decoder holds is taken from DecoderMemory until this reader is gone. Never for a
+    // PNG (see readPng).
     QImageReader* load(qint64 cap, const std::atomic_bool* cancelled = nullptr);
+
+    // A PNG is read row by row (see PngRowReader), never by Qt's reader, whose decoder unpacks
+    // whatever compressed data follows the picture's last row. Its picture fitted into `box`
+    // (upright as its EXIF says, its aspect kept, made larger only when `enlarge`), its
+    // transparency kept; its own size, upright, into `fullSize`. Null, as load(), and when the
+    // decoder fails (logged).
+    bool isPng() const { return m_format == "png"; }
+    QImage readPng(qint64 cap, const QSize& box, bool enlarge, QSize* fullSize,
+                   const std::atomic_bool* cancelled = nullptr);
 
     // The size to ask Qt's reader for: `size` scaled to fit `box`, its aspect kept, neither
     // side below 1 (asked for no pixels, the reader gives no picture); unchanged when either is
@@ -56,6 +68,8 @@ public:
 private:
     // Logged; nothing of the file goes to a decoder.
     void refuse();
+    // The whole file read, walked and its decoder's memory taken, as load() needs.
+    bool loadBytes(qint64 cap, const std::atomic_bool* cancelled);
 
     ImageFile m_file;
     QString m_path;

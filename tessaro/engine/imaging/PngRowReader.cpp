@@ -1,5 +1,7 @@
 #include "PngRowReader.h"
 
+#include "PngStream.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -10,35 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct Input
-{
-    const unsigned char* data;
-    size_t size;
-    size_t at;
-};
-
-struct Failure
-{
-    char message[200] = {};
-};
-
-void readInput(png_structp png, png_bytep into, size_t count)
-{
-    auto* input = static_cast<Input*>(png_get_io_ptr(png));
-    if (count > input->size - input->at)
-        png_error(png, "the data ends before the picture does");
-    std::memcpy(into, input->data + input->at, count);
-    input->at += count;
-}
-
-// The decoder's errors jump back to decodeRows: nothing on the way has a destructor to run.
-void fail(png_structp png, png_const_charp message)
-{
-    auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
-    std::snprintf(failure->message, sizeof failure->message, "%s", message);
-    png_longjmp(png, 1);
-}
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
@@ -80,63 +53,97 @@ Axis axisShares(png_uint_32 from, int to)
     return axis;
 }
 
-// What the rows add up to, cell by cell, three channels a pixel. Rows that come in order fill
-// two rows of cells at a time, each written to the result once no later row adds to it; the
-// passes of an interlaced picture go all over it, so all its rows of cells are kept.
+// What the rows add up to, cell by cell, `channels` a pixel. Rows that come in order fill two
+// rows of cells at a time, each written to the result once no later row adds to it; the passes
+// of an interlaced picture go all over it, so all its rows of cells are kept. With four
+// channels the fourth is alpha, and the colours are summed premultiplied by it: a transparent
+// pixel adds no colour to its cell.
 struct Reduction
 {
     cv::Size target;
-    const std::atomic_bool* cancelled = nullptr;
+    int channels = 3;
     Axis across;
     Axis down;
-    std::vector<unsigned char> row;
     std::vector<float> rowSums;
     // Rows of cells from the result's row `firstRow` on.
     std::vector<float> sums;
     int firstRow = 0;
     bool allRows = false;
     cv::Mat result;
-    bool rowsRead = false;
-    bool stopped = false;
 
-    // The buffers of a picture of width x height whose rows are `rowBytes` long: the row (libpng
-    // holds two more of it), the sums and the result, at most 16 MB for an interlaced picture and
-    // a few megabytes for others, too little to take from the decoders' budget (DecoderMemory).
-    void prepare(png_uint_32 width, png_uint_32 height, size_t rowBytes, bool interlaced)
+    // The buffers of a picture of width x height: the sums and the result, at most 16 MB for an
+    // interlaced picture and a few megabytes for others (with the decoder's rows), too little to
+    // take from the decoders' budget (DecoderMemory).
+    void prepare(png_uint_32 width, png_uint_32 height, int pixelChannels, bool interlaced)
     {
         target.width = std::clamp(target.width, 1, int(std::min<png_uint_32>(width, INT_MAX)));
         target.height = std::clamp(target.height, 1, int(std::min<png_uint_32>(height, INT_MAX)));
+        channels = pixelChannels;
         across = axisShares(width, target.width);
         down = axisShares(height, target.height);
-        row.resize(rowBytes);
-        rowSums.resize(size_t(target.width) * 3);
+        rowSums.resize(size_t(target.width) * size_t(channels));
         allRows = interlaced;
         sums.assign(rowSums.size() * size_t(allRows ? target.height : 2), 0.f);
-        result.create(target, CV_8UC3);
+        result.create(target, CV_8UC(channels));
+    }
+
+    // The pixels of a row come in order, many to a cell: a run of them wholly in one cell is
+    // summed apart and added to the cell once, which keeps the sums out of memory.
+    template <int C>
+    void sumRow(const unsigned char* pixel, png_uint_32 count, png_uint_32 x0, int shift)
+    {
+        float* const rowSum = rowSums.data();
+        const Share* const shares = across.shares.data();
+        float run[C] = {};
+        int runCell = -1;
+        const auto endRun = [&] {
+            if (runCell < 0)
+                return;
+            float* const cell = rowSum + C * runCell;
+            for (int c = 0; c < C; ++c) {
+                cell[c] += run[c];
+                run[c] = 0.f;
+            }
+            runCell = -1;
+        };
+        for (png_uint_32 i = 0; i < count; ++i, pixel += C) {
+            const Share& share = shares[x0 + (i << shift)];
+            float value[C];
+            for (int c = 0; c < C; ++c)
+                value[c] = pixel[c];
+            if constexpr (C == 4) {
+                const float opacity = value[3] * (1.f / 255.f);
+                for (int c = 0; c < 3; ++c)
+                    value[c] *= opacity;
+            }
+            if (share.second == 0.f) {
+                if (share.cell != runCell) {
+                    endRun();
+                    runCell = share.cell;
+                }
+                for (int c = 0; c < C; ++c)
+                    run[c] += value[c];
+            } else {
+                endRun();
+                float* const cell = rowSum + C * share.cell;
+                for (int c = 0; c < C; ++c) {
+                    cell[c] += share.first * value[c];
+                    cell[C + c] += share.second * value[c];
+                }
+            }
+        }
+        endRun();
     }
 
     // One row of `count` pixels, the first at column `x0` and each `1 << shift` after the last.
-    void add(png_uint_32 y, png_uint_32 count, png_uint_32 x0, int shift)
+    void add(const unsigned char* row, png_uint_32 y, png_uint_32 count, png_uint_32 x0, int shift)
     {
         std::fill(rowSums.begin(), rowSums.end(), 0.f);
-        float* const rowSum = rowSums.data();
-        const unsigned char* pixel = row.data();
-        for (png_uint_32 i = 0; i < count; ++i, pixel += 3) {
-            const Share& share = across.shares[x0 + (i << shift)];
-            float* const cell = rowSum + 3 * share.cell;
-            if (share.second == 0.f) {
-                cell[0] += pixel[0];
-                cell[1] += pixel[1];
-                cell[2] += pixel[2];
-            } else {
-                cell[0] += share.first * pixel[0];
-                cell[1] += share.first * pixel[1];
-                cell[2] += share.first * pixel[2];
-                cell[3] += share.second * pixel[0];
-                cell[4] += share.second * pixel[1];
-                cell[5] += share.second * pixel[2];
-            }
-        }
+        if (channels == 4)
+            sumRow<4>(row, count, x0, shift);
+        else
+            sumRow<3>(row, count, x0, shift);
+        const float* const rowSum = rowSums.data();
         const Share& share = down.shares[y];
         const size_t length = rowSums.size();
         while (!allRows && share.cell > firstRow) {
@@ -166,36 +173,70 @@ struct Reduction
     void write(int y, const float* sum)
     {
         auto* out = result.ptr<unsigned char>(y);
-        for (int x = 0; x < target.width; ++x) {
+        for (int x = 0; x < target.width; ++x, sum += channels, out += channels) {
             const float weight = across.cellWeights[size_t(x)] * down.cellWeights[size_t(y)];
-            for (int c = 0; c < 3; ++c, ++sum, ++out)
-                *out = cv::saturate_cast<unsigned char>(*sum / weight);
+            for (int c = 0; c < channels; ++c)
+                out[c] = cv::saturate_cast<unsigned char>(sum[c] / weight);
+            // A premultiplied colour never exceeds its alpha, rounding aside.
+            if (channels == 4)
+                for (int c = 0; c < 3; ++c)
+                    out[c] = std::min(out[c], out[3]);
         }
     }
 };
 
+// One read: what the decoder's callbacks share with the loop that gives it the data.
+struct Decode
+{
+    Reduction reduction;
+    const std::atomic_bool* cancelled = nullptr;
+    bool keepAlpha = false;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool interlaced = false;
+    // Rows (of every pass) still to come; -1 before the header is read.
+    qint64 rowsLeft = -1;
+    qint64 rowsRead = 0;
+    bool stopped = false; // cancelled
+    char message[200] = {};
+};
+
+bool heardCancel(Decode& decode)
+{
+    if (decode.cancelled && decode.cancelled->load())
+        decode.stopped = true;
+    return decode.stopped;
+}
+
+// The decoder's errors jump back to decodeRows: nothing on the way has a destructor to run.
+void fail(png_structp png, png_const_charp message)
+{
+    auto* decode = static_cast<Decode*>(png_get_error_ptr(png));
+    std::snprintf(decode->message, sizeof decode->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
 // Chunks the reduction never uses, which the decoder would otherwise unpack and keep.
 const png_byte unusedChunks[] = "iCCP\0iTXt\0sPLT\0tEXt\0zTXt";
 
-// Decodes every row into the reduction. False when the decoder failed or the read was
-// cancelled; a failure past the last row (in the chunks after the picture) keeps the picture.
-// Nothing here may own memory: a failure jumps out of libpng back to the setjmp.
-bool decodeRows(png_structp png, png_infop info, Reduction& reduction)
+// The header is read: what OpenCV asks of the decoder for a colour picture, alpha aside when
+// it is kept.
+void startRows(png_structp png, png_infop info)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return reduction.rowsRead;
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unusedChunks,
-                                int(sizeof unusedChunks / 5));
-    png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
+    auto* decode = static_cast<Decode*>(png_get_progressive_ptr(png));
+    decode->width = png_get_image_width(png, info);
+    decode->height = png_get_image_height(png, info);
     const int depth = png_get_bit_depth(png, info);
     const int type = png_get_color_type(png, info);
-    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    // What OpenCV asks of the decoder for a colour picture.
+    decode->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    const bool alpha = decode->keepAlpha && ((type & PNG_COLOR_MASK_ALPHA) != 0 ||
+                                             png_get_valid(png, info, PNG_INFO_tRNS) != 0);
     if (depth == 16)
         png_set_strip_16(png);
-    png_set_strip_alpha(png);
+    if (alpha)
+        png_set_tRNS_to_alpha(png);
+    else
+        png_set_strip_alpha(png);
     if (type == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
     if ((type & PNG_COLOR_MASK_COLOR) == 0 && depth < 8)
@@ -205,35 +246,88 @@ bool decodeRows(png_structp png, png_infop info, Reduction& reduction)
     else
         png_set_gray_to_rgb(png);
     png_read_update_info(png, info);
-    if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8)
+    const int channels = alpha ? 4 : 3;
+    if (png_get_channels(png, info) != channels || png_get_bit_depth(png, info) != 8)
         png_error(png, "the decoder gives no 8-bit colour rows for this picture");
-    reduction.prepare(width, height, png_get_rowbytes(png, info), interlaced);
-
     // Without the decoder's own interlace handling, which needs the whole picture, an
     // interlaced picture comes as the rows of its seven passes, each a sparse grid of pixels.
-    const int passes = interlaced ? 7 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
-        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
-        if (columns == 0 || rows == 0)
-            continue;
-        for (png_uint_32 y = 0; y < rows; ++y) {
-            if (y % 64 == 0 && reduction.cancelled && reduction.cancelled->load()) {
-                reduction.stopped = true;
-                return false;
-            }
-            png_read_row(png, reduction.row.data(), nullptr);
-            if (interlaced)
-                reduction.add(PNG_ROW_FROM_PASS_ROW(y, pass), columns, PNG_PASS_START_COL(pass),
+    qint64 rows = decode->height;
+    if (decode->interlaced) {
+        rows = 0;
+        for (int pass = 0; pass < 7; ++pass)
+            if (PNG_PASS_COLS(decode->width, pass) != 0)
+                rows += PNG_PASS_ROWS(decode->height, pass);
+    }
+    bool prepared = false;
+    try {
+        decode->reduction.prepare(decode->width, decode->height, channels, decode->interlaced);
+        prepared = true;
+    } catch (...) {
+        // Thrown no further: the decoder's C frames lie between here and the caller.
+    }
+    if (!prepared)
+        png_error(png, "out of memory");
+    decode->rowsLeft = rows;
+}
+
+void addRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
+{
+    auto* decode = static_cast<Decode*>(png_get_progressive_ptr(png));
+    if (!row || decode->rowsLeft <= 0)
+        return;
+    if (decode->interlaced)
+        decode->reduction.add(row, PNG_ROW_FROM_PASS_ROW(number, pass),
+                              PNG_PASS_COLS(decode->width, pass), PNG_PASS_START_COL(pass),
                               PNG_PASS_COL_SHIFT(pass));
-            else
-                reduction.add(y, columns, 0, 0);
+    else
+        decode->reduction.add(row, number, decode->width, 0, 0);
+    // The picture is whole: whatever data follows its last row is not unpacked.
+    if (--decode->rowsLeft == 0)
+        png_longjmp(png, 1);
+    if (++decode->rowsRead % 64 == 0 && heardCancel(*decode))
+        png_longjmp(png, 1);
+}
+
+// Gives the decoder the data until every row is in. Image data goes in pieces, a cancel heard
+// between them; any other chunk whole, which the decoder would otherwise gather piece by piece,
+// copying all it holds each time.
+void feed(png_structp png, png_infop info, Decode& decode, const unsigned char* data, size_t size)
+{
+    size_t at = std::min<size_t>(8, size);
+    png_process_data(png, info, const_cast<png_bytep>(data), at);
+    while (at < size) {
+        size_t chunkEnd = size;
+        bool imageData = false;
+        if (size - at >= 8) {
+            const size_t length = (size_t(data[at]) << 24) | (size_t(data[at + 1]) << 16) |
+                                  (size_t(data[at + 2]) << 8) | data[at + 3];
+            chunkEnd = at + std::min(12 + length, size - at);
+            imageData = std::memcmp(data + at + 4, "IDAT", 4) == 0;
+        }
+        while (at < chunkEnd) {
+            if (heardCancel(decode))
+                return;
+            const size_t piece =
+                imageData ? std::min(PngRowReader::pieceBytes, chunkEnd - at) : chunkEnd - at;
+            png_process_data(png, info, const_cast<png_bytep>(data + at), piece);
+            at += piece;
         }
     }
-    reduction.rowsRead = true;
-    // The chunks after the picture: an eXIf chunk may come there.
-    png_read_end(png, info);
-    return true;
+}
+
+// Every row decoded into the reduction: false when the decoder failed, the data ended before
+// the picture did, or the read was cancelled. Nothing here may own memory: a failure, the last
+// row and a cancel jump out of libpng back to the setjmp.
+bool decodeRows(png_structp png, png_infop info, Decode& decode, const unsigned char* data,
+                size_t size)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return decode.rowsLeft == 0;
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unusedChunks,
+                                int(sizeof unusedChunks / 5));
+    png_set_progressive_read_fn(png, &decode, &startRows, &addRow, nullptr);
+    feed(png, info, decode, data, size);
+    return decode.rowsLeft == 0;
 }
 
 // As OpenCV turns a picture for its EXIF orientation: 5 to 8 transposed first, then flipped
@@ -255,7 +349,23 @@ cv::Mat upright(const cv::Mat& image, int orientation)
 
 } // namespace
 
-PngRowReader::PngRowReader(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
+PngRowReader::PngRowReader(const unsigned char* data, size_t size) : m_data(data), m_size(size)
+{
+    constexpr unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (size < 24 || std::memcmp(data, head, sizeof head) != 0)
+        return;
+    const auto side = [data](size_t at) {
+        return (quint32(data[at]) << 24) | (quint32(data[at + 1]) << 16) |
+               (quint32(data[at + 2]) << 8) | data[at + 3];
+    };
+    if (side(16) > 0 && side(16) <= INT_MAX && side(20) > 0 && side(20) <= INT_MAX)
+        m_storedSize = QSize(int(side(16)), int(side(20)));
+    // The eXIf chunk may follow the picture data, where the decoder, stopped at the last row,
+    // never comes: the walk finds it wherever it lies.
+    const PngStream::Span exif = PngStream::firstChunk(data, size, "eXIf");
+    m_orientation = orientation(data + exif.at, exif.size);
+}
 
 int PngRowReader::orientation(const unsigned char* exif, size_t size)
 {
@@ -289,14 +399,15 @@ int PngRowReader::orientation(const unsigned char* exif, size_t size)
     return 1;
 }
 
-cv::Mat PngRowReader::read(cv::Size target, const std::atomic_bool* cancelled)
+cv::Mat PngRowReader::read(cv::Size target, const std::atomic_bool* cancelled, Alpha alpha)
 {
     m_error.clear();
     m_uprightSize = QSize();
-    Failure failure;
-    Input input{m_data, m_size, 0};
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, &fail, &ignoreWarning);
+    Decode decode;
+    decode.reduction.target = target;
+    decode.cancelled = cancelled;
+    decode.keepAlpha = alpha == Alpha::Kept;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &decode, &fail, &ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -307,25 +418,17 @@ cv::Mat PngRowReader::read(cv::Size target, const std::atomic_bool* cancelled)
     // shares of each axis follow its pixels, and a chunk longer than this is passed over.
     png_set_user_limits(png, 1000000, 1000000);
     png_set_chunk_malloc_max(png, 8000000);
-    png_set_read_fn(png, &input, &readInput);
-    Reduction reduction;
-    reduction.target = target;
-    reduction.cancelled = cancelled;
     cv::Mat result;
     try {
-        if (decodeRows(png, info, reduction)) {
-            png_bytep exif = nullptr;
-            png_uint_32 exifBytes = 0;
-            const int turn = png_get_eXIf_1(png, info, &exifBytes, &exif) != 0
-                                 ? orientation(exif, exifBytes)
-                                 : 1;
-            const QSize stored(int(png_get_image_width(png, info)),
-                               int(png_get_image_height(png, info)));
-            m_uprightSize = turn >= 5 ? stored.transposed() : stored;
-            reduction.finish();
-            result = upright(reduction.result, turn);
-        } else if (!reduction.stopped) {
-            m_error = QString::fromLocal8Bit(failure.message);
+        if (decodeRows(png, info, decode, m_data, m_size)) {
+            const QSize stored(int(decode.width), int(decode.height));
+            m_uprightSize = m_orientation >= 5 ? stored.transposed() : stored;
+            decode.reduction.finish();
+            result = upright(decode.reduction.result, m_orientation);
+        } else if (!decode.stopped) {
+            m_error = decode.message[0] != 0
+                          ? QString::fromLocal8Bit(decode.message)
+                          : QStringLiteral("the data ends before the picture does");
         }
     } catch (const std::bad_alloc&) {
         result.release();

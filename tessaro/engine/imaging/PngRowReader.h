@@ -16,18 +16,36 @@
 // result is the area average of cv::resize with INTER_AREA, turned upright as the picture's
 // EXIF says.
 //
+// The decoder stops at the picture's last row: compressed data may go on after it for
+// gigabytes, and nothing that follows it (more image data, later chunks) is unpacked. The data
+// goes to the decoder in pieces, and a cancel is heard between two of them and every few rows.
+//
 // The bytes are the caller's to bound before they come here (see DecoderWalk): the decoder is
 // given a picture whose size and ancillary chunks were checked.
 class PngRowReader
 {
 public:
+    // The most of the data the decoder is given at once, a chunk other than image data aside
+    // (the decoder takes those whole).
+    static constexpr size_t pieceBytes = 65536;
+
+    // Whether a picture with transparency keeps it: as OpenCV reads it for the scan, or with its
+    // alpha, to be shown.
+    enum class Alpha { Dropped, Kept };
+
     PngRowReader(const unsigned char* data, size_t size);
 
     // The picture reduced to `target` (sized as stored, each side at least 1 and at most the
     // picture's), then turned upright. Empty when the decoder fails (see error()) or once
-    // `cancelled` is set.
-    cv::Mat read(cv::Size target, const std::atomic_bool* cancelled = nullptr);
+    // `cancelled` is set. With Alpha::Kept, a picture with transparency comes as blue, green,
+    // red and alpha premultiplied, 8 bits each; any other as blue-green-red.
+    cv::Mat read(cv::Size target, const std::atomic_bool* cancelled = nullptr,
+                 Alpha alpha = Alpha::Dropped);
 
+    // What the header chunk and the eXIf chunk say, known before a read: the picture's size as
+    // stored (invalid when the bytes are no PNG) and its EXIF orientation (1 to 8).
+    QSize storedSize() const { return m_storedSize; }
+    int orientation() const { return m_orientation; }
     // The picture's own size, turned upright as its result is; invalid before a read.
     QSize uprightSize() const { return m_uprightSize; }
     // The decoder's reason when a read failed.
@@ -39,6 +57,8 @@ public:
 private:
     const unsigned char* m_data;
     size_t m_size;
+    QSize m_storedSize;
+    int m_orientation = 1;
     QSize m_uprightSize;
     QString m_error;
 };

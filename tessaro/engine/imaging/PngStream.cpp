@@ -118,3 +118,20 @@ PngStream::Walk PngStream::walk(const unsigned char* data, size_t size)
     }
     return walk;
 }
+
+PngStream::Span PngStream::firstChunk(const unsigned char* data, size_t size, const char* type)
+{
+    if (size < 8 || std::memcmp(data, signature, 8) != 0)
+        return {};
+    for (size_t at = 8; size - at >= 12;) {
+        const std::uint32_t length = bigEndian(data + at);
+        if (length > size - at - 12 || isType(data + at + 4, "IEND"))
+            return {};
+        if (isType(data + at + 4, type) &&
+            crc32(crc32(0, nullptr, 0), data + at + 4, uInt(length) + 4) ==
+                bigEndian(data + at + 8 + length))
+            return {at + 8, length};
+        at += 12 + size_t(length);
+    }
+    return {};
+}

@@ -36,4 +36,14 @@ public:
     };
 
     static Walk walk(const unsigned char* data, size_t size);
+
+    // Where the data of the first chunk of `type` whose check holds lies, chunks before the end
+    // chunk walked without decoding anything; `size` 0 when there is none. A decoder passes
+    // over an ancillary chunk whose check fails.
+    struct Span
+    {
+        size_t at = 0;
+        size_t size = 0;
+    };
+    static Span firstChunk(const unsigned char* data, size_t size, const char* type);
 };

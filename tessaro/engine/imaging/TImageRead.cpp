@@ -317,7 +317,7 @@ bool heifHandleTooLarge(const heif_image_handle* handle)
 }
 
 // A HEIF picture is decoded whole: the decoder's own frames, its planes, then the picture as RGB
-// take about ten bytes a pixel (as measured) until the picture is given out.
+// take about ten bytes a pixel (as measured) until it is brought down to the size the roads use.
 DecoderMemory::Share heifMemory(const heif_image_handle* handle, const ImageFileStream& stream)
 {
     const std::int64_t pixels =
@@ -367,9 +367,9 @@ cv::Mat decodeBytes(const QByteArray& bytes, const ImageHeader& header, int scal
     return scaled;
 }
 
-// decodeFromFile's road once the file is open: its header, then the whole file.
-cv::Mat decodeOpened(ImageFile& file, const QString& path, int& width, int& height, bool* cutOff,
-                     const std::atomic_bool* cancelled)
+// decodeFromFile's road once the file is open and its header read: the whole file.
+cv::Mat decodeOpened(ImageFile& file, const ImageHeader& header, const QString& path, int& width,
+                     int& height, bool* cutOff, const std::atomic_bool* cancelled)
 {
     try {
         const qint64 size = file.size();
@@ -382,7 +382,6 @@ cv::Mat decodeOpened(ImageFile& file, const QString& path, int& width, int& heig
             return {};
         }
         // The header is checked before the file is read whole: junk costs only its first bytes.
-        const ImageHeader header = ImageHeader::read(file.device());
         const int scale = plannedScale(path, header, QStringLiteral("[TImageRead]: "));
         if (scale == 0 || !file.device().seek(0))
             return {};
@@ -465,35 +464,31 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
                          const std::atomic_bool* cancelled)
 {
     try {
-        bool cutOff = false;
-        cv::Mat decoded;
-        if (embedsPreview(path)) {
-            ImageFile file(path);
-            if (!openableImage(file, path, QStringLiteral("[TReadImage]: ")))
-                return {};
-            ImageFileStream stream(file, maxFileBytes, cancelled);
+        const bool preview = embedsPreview(path);
+        ImageFile file(path);
+        if (!openableImage(file, path,
+                           preview ? QStringLiteral("[TReadImage]: ")
+                                   : QStringLiteral("[TImageRead]: ")))
+            return {};
+        ImageFileStream stream(file, maxFileBytes, cancelled);
+        // The first bytes tell where the name may not: a JPEG or PNG under the name of a RAW or
+        // HEIF file is read as under its own name, from the file already open (the stream's reads
+        // leave its position alone), and a HEIF picture under any name through its own road. A
+        // header that sizes the picture has told already.
+        ImageHeader header = preview ? ImageHeader() : ImageHeader::read(file.device());
+        if (preview || !header.isSized()) {
             char head[ContainerHead::bytes];
             const QByteArrayView view(head, stream.peek(0, head, sizeof head));
             if (stream.stopped())
                 return {};
-            // The first bytes tell: a JPEG or PNG under the name of a RAW or HEIF file is read
-            // as under its own name, from the file already open (the stream's reads leave its
-            // position alone).
-            if (ContainerHead::isJpeg(view) || ContainerHead::isPng(view)) {
-                decoded = decodeOpened(file, path, width, height, &cutOff, cancelled);
-            } else {
-                const QImage preview = fileKind(path) == KindHeif ? readHeif(stream, path)
-                                                                  : readRawThumbnail(stream, path);
-                cv::Mat thumb = qimage2Mat(preview);
-                if (isCancelled(cancelled))
-                    return {};
-                width = thumb.cols;
-                height = thumb.rows;
-                return thumb;
-            }
-        } else {
-            decoded = decodeFromFile(path, width, height, &cutOff, cancelled);
+            const bool heif = ContainerHead::isHeif(view);
+            if (heif || (preview && !ContainerHead::isJpeg(view) && !ContainerHead::isPng(view)))
+                return readPreview(stream, path, heif || fileKind(path) == KindHeif, width, height);
+            if (preview)
+                header = ImageHeader::read(file.device());
         }
+        bool cutOff = false;
+        cv::Mat decoded = decodeOpened(file, header, path, width, height, &cutOff, cancelled);
         if (cutOff && wholeOnly)
             return {};
         if (decoded.empty() && !isCancelled(cancelled))
@@ -505,6 +500,17 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
         imagingLog(QStringLiteral("[TImageRead]: Unknown exception occurred: %1").arg(path));
         return {};
     }
+}
+
+cv::Mat TImageRead::readPreview(ImageFileStream& stream, const QString& path, bool heif, int& width,
+                                int& height)
+{
+    cv::Mat thumb = qimage2Mat(heif ? readHeif(stream, path) : readRawThumbnail(stream, path));
+    if (stream.cancelled())
+        return {};
+    width = thumb.cols;
+    height = thumb.rows;
+    return thumb;
 }
 
 bool TImageRead::tooManyPixels(const QString& path, const QSize& size, const QString& tag)
@@ -522,7 +528,8 @@ cv::Mat TImageRead::decodeFromFile(const QString& path, int& width, int& height,
     ImageFile file(path);
     if (!openableImage(file, path, QStringLiteral("[TImageRead]: ")))
         return {};
-    return decodeOpened(file, path, width, height, cutOff, cancelled);
+    return decodeOpened(file, ImageHeader::read(file.device()), path, width, height, cutOff,
+                        cancelled);
 }
 
 cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& height,
@@ -541,7 +548,16 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
         if (!openableImage(file, path, tag))
             return {};
         header = ImageHeader::read(file.device());
-        if (header.isSized()) {
+        if (!header.isSized()) {
+            // A HEIF picture under another name, by its first bytes.
+            ImageFileStream stream(file, maxFileBytes, cancelled);
+            char head[ContainerHead::bytes];
+            const QByteArrayView view(head, stream.peek(0, head, sizeof head));
+            if (stream.stopped())
+                return {};
+            if (ContainerHead::isHeif(view))
+                return readPreview(stream, path, true, width, height);
+        } else {
             scale = plannedScale(path, header, tag);
             if (scale == 0)
                 return {};
@@ -569,7 +585,11 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
             return {};
         try {
             image = ImageCodecs::decode(encoded, reducedReadFlag(scale));
-            if (!image.empty()) {
+            if (image.empty()) {
+                imagingLog(
+                    QStringLiteral("[TReadImage]: cv::imdecode returned empty, full read. File: %1")
+                        .arg(path));
+            } else {
                 width = image.cols;
                 height = image.rows;
                 if (scale > 1)
@@ -620,7 +640,9 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
     memory = DecoderMemory::Share();
     if (!image.empty())
         return limitSize(image);
-    if (isCancelled(cancelled))
+    // Qt's reader would decode a PNG with the same library, and unpack whatever data follows
+    // its last row.
+    if (isCancelled(cancelled) || png)
         return {};
 
     try {
@@ -903,7 +925,14 @@ QImage TImageRead::readHeif(ImageFileStream& stream, const QString& path)
                 .arg(path));
         return {};
     }
-    return QImage(plane, w, h, stride, QImage::Format_RGB888).copy();
+    // Brought down while the decode's share is held: the decoded picture lives until then.
+    const cv::Mat reduced =
+        limitSize(cv::Mat(h, w, CV_8UC3, const_cast<uint8_t*>(plane), size_t(stride)));
+    if (reduced.empty())
+        return {};
+    return QImage(reduced.data, reduced.cols, reduced.rows, int(reduced.step),
+                  QImage::Format_RGB888)
+        .copy();
 }
 
 QImage TImageRead::limitImageSize(const QImage& img)

@@ -33,7 +33,8 @@ public:
     static const QSet<QString>& heifSuffixes();
     // A RAW or HEIF file by its name: its picture is the preview or thumbnail it embeds, read
     // by its own decoder (readMat), never by Qt's reader, whose TIFF decoder reads a RAW whole.
-    // readMat reads a JPEG or PNG under such a name (its first bytes tell) as under its own.
+    // readMat reads a JPEG or PNG under such a name (its first bytes tell) as under its own,
+    // and a HEIF picture under any name (see ContainerHead::isHeif) as under a HEIF name.
     static bool embedsPreview(const QString& path);
 
     // Every road reads the file's bytes itself (ImageFile, at most maxFileBytes). Most decode
@@ -80,6 +81,10 @@ private:
     // The preview roads on a stream that may have read the file's first bytes already.
     QImage readRawThumbnail(ImageFileStream& stream, const QString& path);
     QImage readHeif(ImageFileStream& stream, const QString& path);
+    // A RAW's preview or a HEIF's picture as the roads take it; its own size (the preview's) goes
+    // to `width` and `height`.
+    cv::Mat readPreview(ImageFileStream& stream, const QString& path, bool heif, int& width,
+                        int& height);
     cv::Mat read(const QString& path, int& width, int& height, bool wholeOnly,
                  const std::atomic_bool* cancelled);
     bool tooManyPixels(const QString& path, const QSize& size, const QString& tag);

@@ -21,6 +21,8 @@ QImage readFitting(const QString& path, const QSize& target, bool enlarge, QSize
         qDebug() << "QImageReader can't read file:" << path;
         return {};
     }
+    if (source.isPng())
+        return source.readPng(ImageFile::qtDecodeBytes, target, enlarge, fullSize, cancelled);
     QImageReader* reader = source.load(ImageFile::qtDecodeBytes, cancelled);
     if (!reader)
         return {};
