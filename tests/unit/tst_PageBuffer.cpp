@@ -114,21 +114,28 @@ private slots:
         QVERIFY(onAPage(first.data()));
     }
 
-    // A picture's bytes go to the decoders as read, on a page: the read went there.
+    // A picture's bytes go to the decoders as read, on a page: the read went there, and the
+    // look for the file's end moved nothing (a copy of the whole file).
     void pictureBytesStartOnAPage_data()
     {
         QTest::addColumn<qint64>("size");
-        QTest::newRow("small") << qint64(10);
-        QTest::newRow("more than one read") << qint64(ImageFile::readPieceBytes) * 2 + 5;
+        QTest::addColumn<qint64>("cap");
+        const qint64 piece = ImageFile::readPieceBytes;
+        QTest::newRow("small") << qint64(10) << qint64(10);
+        QTest::newRow("more than one read") << piece * 2 + 5 << piece * 2 + 5;
+        QTest::newRow("small, under a large cap") << qint64(10) << (qint64(512) << 20);
+        QTest::newRow("more than one read, under a large cap")
+            << piece * 2 + 5 << (qint64(512) << 20);
     }
 
     void pictureBytesStartOnAPage()
     {
         QFETCH(qint64, size);
+        QFETCH(qint64, cap);
         TempTree tree;
         const QString path = tree.fileOfSize(QStringLiteral("photo.jpg"), size, 'p');
         ImageFile file(path);
-        const QByteArray bytes = file.readAll(size);
+        const QByteArray bytes = file.readAll(cap);
         QCOMPARE(bytes.size(), size);
         QVERIFY(onAPage(bytes.constData()));
         QCOMPARE(bytes, QByteArray(size, 'p'));

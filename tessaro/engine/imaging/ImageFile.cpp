@@ -76,18 +76,32 @@ QByteArray ImageFile::readFromStart(qint64 count, const std::atomic_bool* cancel
     }
     QByteArray bytes = PageBuffer::bytes(std::min(count, m_size));
     qint64 total = 0;
+    const auto failed = [&] {
+        imagingLog(
+            QStringLiteral("[ImageFile]: Read failed: %1 (%2)").arg(m_path, m_file.errorString()));
+        return QByteArray();
+    };
     while (total < count) {
         if (cancelled && cancelled->load())
             return {};
-        if (total == bytes.size()) // grown since the open
+        if (total == bytes.size()) {
+            // The end is told by a byte: growing the buffer would copy the whole file, as its
+            // data does not start where its allocation does.
+            char next = 0;
+            const qint64 got = m_file.read(&next, 1);
+            if (got < 0)
+                return failed();
+            if (got == 0)
+                break;
+            // Grown since the open.
             bytes.resize(std::min(count, total + readPieceBytes));
+            bytes[total++] = next;
+            continue;
+        }
         const qint64 got =
             m_file.read(bytes.data() + total, std::min(readPieceBytes, bytes.size() - total));
-        if (got < 0) {
-            imagingLog(QStringLiteral("[ImageFile]: Read failed: %1 (%2)")
-                           .arg(m_path, m_file.errorString()));
-            return {};
-        }
+        if (got < 0)
+            return failed();
         if (got == 0)
             break;
         total += got;
