@@ -2237,6 +2237,48 @@ private slots:
                      qPrintable(told));
     }
 
+    // A journal not acted on may name a great many files: the first of them are looked for where
+    // their records say, the rest are counted and not looked for, and nothing is moved.
+    void aJournalNotActedOnIsToldInPart()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        const QByteArray folder = QFile::encodeName(root).toPercentEncoding();
+        const QByteArray id = "manyABCDEFGH";
+        const qsizetype beyond = 50;
+        QByteArray lines = "F\t" + folder + '\n';
+        QStringList asides;
+        for (qsizetype i = 0; i < AsideJournal::maxLookedFor + beyond; ++i) {
+            const QByteArray name = "f" + QByteArray::number(i) + ".jpg";
+            const QByteArray aside =
+                AsideJournal::asideName(id, QByteArray::number(10000000 + i), name, false);
+            asides << tree.file(QStringLiteral("photos/") + QString::fromLatin1(aside), name);
+            lines += "+\t" + QByteArray::number(i + 1) + "\tuser\t" + folder + '\t' + name + '\t' +
+                     aside + '\n';
+        }
+        const LeftJournal journal(id, lines, tree.folder(QStringLiteral("elsewhere")));
+        const QString at = AsideJournal::folder() + QStringLiteral("/journal-") + id;
+        const auto removeLink = qScopeGuard([&at] { QFile::remove(at); });
+        QVERIFY(QDir().mkpath(AsideJournal::folder()));
+        QVERIFY(QFile::link(journal.path, at));
+
+        const LeftAsides::Left left = LeftAsides::giveBack(LeftAsides::Occasion::Start);
+        QCOMPARE(left.records.size(), 1);
+        const AsideJournal::Untaken& record = left.records.first();
+        QCOMPARE(record.path, QFile::encodeName(at));
+        QCOMPARE(record.records.size(), AsideJournal::maxLookedFor);
+        for (qsizetype i = 0; i < AsideJournal::maxLookedFor; ++i)
+            QCOMPARE(record.records[i].asidePath(), asides[i]);
+        QCOMPARE(record.notLookedFor, beyond);
+        const QString told = LeftAsides::text(left);
+        QVERIFY2(told.contains(
+                     QStringLiteral("%1 more files it names were not looked for.").arg(beyond)),
+                 qPrintable(told.right(2000)));
+        for (qsizetype i = 0; i < asides.size(); ++i)
+            QCOMPARE(contentsOf(asides[i]), "f" + QByteArray::number(i) + ".jpg");
+        QCOMPARE(contentsOf(journal.path), lines);
+    }
+
     // A journal that another running copy holds is that copy's: the journal and its files stay
     // as they are, and nothing is told. Once that copy lets go, its file is given back.
     void aJournalARunningCopyHoldsStays()
