@@ -32,7 +32,7 @@ DeletionRun DeletionRun::run(TImageDeleteWorker* worker, int cancelAt)
     }
     thread.start();
     [[maybe_unused]] const bool arrived =
-        QTest::qWaitFor([&outcome] { return outcome.done; }, 10000);
+        QTest::qWaitFor([&outcome] { return outcome.done; }, 10000 * TESSARO_TEST_TIME_FACTOR);
     thread.quit();
     thread.wait();
     return outcome;
