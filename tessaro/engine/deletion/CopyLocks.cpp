@@ -65,6 +65,11 @@ QString CopyLocks::busyText()
     return tr("another program is working on this file or its copy");
 }
 
+QString CopyLocks::couldNotOpen(const QString& path, const QString& why)
+{
+    return tr("%1 could not be opened (%2)").arg(path, why);
+}
+
 QString CopyLocks::take(const QString& path, FileLock::Kind kind)
 {
     FileLock lock = FileLock::take(path, kind);
@@ -91,7 +96,7 @@ QString CopyLocks::take(const QString& path, FileLock::Kind kind)
     }
     splog_d(QStringLiteral("[DeletionCheck]: %1 could not be locked: %2")
                 .arg(path, SystemErrorText::reason(lock.error())));
-    return tr("%1 could not be opened (%2)").arg(path, SystemErrorText::reason(lock.error()));
+    return couldNotOpen(path, SystemErrorText::reason(lock.error()));
 }
 
 QString CopyLocks::holdGoing(const QString& path)

@@ -34,6 +34,8 @@ public:
 
     // The reason a file stays when another running copy of the program holds its lock.
     static QString busyText();
+    // The reason a file stays when the system refused to open it (`why`).
+    static QString couldNotOpen(const QString& path, const QString& why);
     // A deletion starts: the log names again each FUSE file system whose locks do not reach
     // another computer.
     static void beginDeletion();

@@ -58,13 +58,6 @@ cv::Mat featureOf(const QString& path, bool usePHash)
     return ImageFeatures::imageFeature(image, usePHash, path);
 }
 
-// The same words as a lock's that could not open the file (CopyLocks).
-QString couldNotOpen(const QString& path, const QString& why)
-{
-    return QCoreApplication::translate("DeletionCheck", "%1 could not be opened (%2)")
-        .arg(path, why);
-}
-
 // What a link says, as written; links are compared by it.
 QByteArray linkText(const QString& path)
 {
@@ -233,7 +226,7 @@ QString DeletionCheck::reasonToKeep(const QString& key, const QString& path,
         }
         held.release(copy);
         if (refused == FileOps::Unopened::First) {
-            reason = couldNotOpen(path, why);
+            reason = CopyLocks::couldNotOpen(path, why);
             unopened = true;
             break;
         }
@@ -509,7 +502,7 @@ QString DeletionCheck::notHeld(const QString& folder, const Tree& removed, const
             }))
             return mayGo(file);
         if (!unopened.isEmpty())
-            return couldNotOpen(file, unopened);
+            return CopyLocks::couldNotOpen(file, unopened);
         return QCoreApplication::translate("DeletionCheck", "no file like %1").arg(file);
     }
     return {};
