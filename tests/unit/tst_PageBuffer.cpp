@@ -1,5 +1,6 @@
 #include "ImageFile.h"
 #include "PageBuffer.h"
+#include "PageBytes.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -54,7 +55,7 @@ private slots:
         QCOMPARE(buffer.size(), size_t(size));
         QVERIFY(holdsWhatIsWritten(buffer.data(), size));
 
-        QByteArray bytes = PageBuffer::bytes(size);
+        QByteArray bytes = PageBytes::of(size);
         QVERIFY(onAPage(bytes.constData()));
         QCOMPARE(bytes.size(), size);
         QVERIFY(holdsWhatIsWritten(bytes.data(), size));
@@ -75,7 +76,7 @@ private slots:
         const PageBuffer zero(0);
         QCOMPARE(zero.data(), nullptr);
         QCOMPARE(zero.size(), size_t(0));
-        const QByteArray bytes = PageBuffer::bytes(0);
+        const QByteArray bytes = PageBytes::of(0);
         QVERIFY(bytes.isEmpty());
         QVERIFY(!bytes.isNull());
     }
@@ -87,7 +88,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
                                  PageBuffer(std::numeric_limits<size_t>::max() - 1));
         QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
-                                 PageBuffer::bytes(std::numeric_limits<qsizetype>::max() - 1));
+                                 PageBytes::of(std::numeric_limits<qsizetype>::max() - 1));
     }
 
     // The memory goes with the buffer, never to two of them (the sanitizers see a double free

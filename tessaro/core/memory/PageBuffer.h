@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -14,9 +12,7 @@
 // file's cached pages into the reader's memory; on AMD EPYC processors that copy ran at a third
 // of its speed into memory 16 bytes past a page boundary, which is where glibc puts the data of
 // a large std::vector (a mapping of its own, its header first).
-//
-// Header only: the imaging library, which the cloud library links too, uses it without linking
-// this layer.
+// The imaging library, below this layer, has its own form for a picture's bytes (PageBytes).
 class PageBuffer
 {
 public:
@@ -60,24 +56,6 @@ public:
     char* data() { return m_data; }
     const char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
-
-    // `size` bytes, not set, whose data starts on a page boundary, as a QByteArray for bytes
-    // that go on to Qt's or OpenCV's decoders. Allocated a page larger, its front is dropped:
-    // Qt 6 drops a QByteArray's front by moving where its data starts, without a copy. Making it
-    // shorter keeps the start; a deep copy or a growth may not.
-    static QByteArray bytes(qsizetype size)
-    {
-        if (size <= 0)
-            return QByteArray(0, Qt::Uninitialized);
-        const qsizetype page = qsizetype(pageSize());
-        if (size > std::numeric_limits<qsizetype>::max() - page)
-            throw std::bad_alloc();
-        QByteArray bytes(size + page - 1, Qt::Uninitialized);
-        const auto address = reinterpret_cast<quintptr>(bytes.constData());
-        bytes.remove(0, qsizetype((quintptr(page) - address % quintptr(page)) % quintptr(page)));
-        bytes.truncate(size);
-        return bytes;
-    }
 
 private:
     char* m_data = nullptr;

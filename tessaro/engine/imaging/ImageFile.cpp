@@ -1,7 +1,7 @@
 #include "ImageFile.h"
 
 #include "ImagingLog.h"
-#include "PageBuffer.h"
+#include "PageBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,7 +74,7 @@ QByteArray ImageFile::readFromStart(qint64 count, const std::atomic_bool* cancel
         imagingLog(QStringLiteral("[ImageFile]: Read failed: %1").arg(m_path));
         return {};
     }
-    QByteArray bytes = PageBuffer::bytes(std::min(count, m_size));
+    QByteArray bytes = PageBytes::of(std::min(count, m_size));
     qint64 total = 0;
     const auto failed = [&] {
         imagingLog(
