@@ -6,6 +6,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -134,7 +135,10 @@ QByteArray HostilePictures::progressiveClaimWithoutTables(int width, int height)
 {
     const QByteArray real = TestImages::progressiveJpeg(TestImages::photo(64, 48, 3), 10, true);
     QByteArray out = real.left(2);
-    // Every segment but the tables, each scan's data after its header.
+    // Every segment but the tables, each scan's data after its header; the first scan's padded
+    // to the bit for each block's DC that the frame claimed takes at least.
+    const qint64 dcBytes = (3 * ((qint64(width) + 7) / 8) * ((qint64(height) + 7) / 8) + 7) / 8;
+    bool padded = false;
     for (qsizetype at = 2; at + 4 <= real.size();) {
         const quint8 marker = quint8(real[at + 1]);
         if (marker == 0xD9)
@@ -144,6 +148,10 @@ QByteArray HostilePictures::progressiveClaimWithoutTables(int width, int height)
             end = nextMarker(real, end);
         if (marker != 0xC4)
             out += real.mid(at, end - at);
+        if (marker == 0xDA && !padded) {
+            out += QByteArray(dcBytes, '\0');
+            padded = true;
+        }
         at = end;
     }
     out += QByteArray("\xFF\xD9", 2);
@@ -157,4 +165,91 @@ QByteArray HostilePictures::blackPng(int width, int height)
     cv::imencode(".png", cv::Mat(height, width, CV_8U, cv::Scalar(0)), out,
                  {cv::IMWRITE_PNG_BILEVEL, 1, cv::IMWRITE_PNG_COMPRESSION, 9});
     return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+}
+
+namespace {
+
+QByteArray segment(quint8 marker, const QByteArray& content)
+{
+    return QByteArray(1, '\xFF') + char(marker) + bigEndian(quint32(content.size() + 2), 2) +
+           content;
+}
+
+// The bits that code `blocks` empty blocks in a scan of the hand-made tables: a one-bit code for
+// each block's DC (a first scan) or its bit (a refinement); for AC coefficients a one-bit code
+// and 14 bits of length for each run of 16384 empty blocks.
+qint64 leastBits(const HostilePictures::Scan& scan, qint64 blocks)
+{
+    return scan.ss == 0 ? blocks : (blocks + 16383) / 16384 * 15;
+}
+
+} // namespace
+
+QByteArray HostilePictures::handMade(int width, int height, const QList<QPair<int, int>>& sampling,
+                                     bool arithmetic, const QList<Scan>& script, Data data)
+{
+    int maxH = 1;
+    int maxV = 1;
+    for (const auto& [h, v] : sampling) {
+        maxH = std::max(maxH, h);
+        maxV = std::max(maxV, v);
+    }
+    // Each component's sampling factors and quantisation table, the one table of ones.
+    QByteArray frame = QByteArray(1, char(8)) + bigEndian(quint32(height), 2) +
+                       bigEndian(quint32(width), 2) + char(sampling.size());
+    for (int i = 0; i < sampling.size(); ++i)
+        frame.append(char(i + 1))
+            .append(char((sampling[i].first << 4) | sampling[i].second))
+            .append('\0');
+    QByteArray out =
+        QByteArray("\xFF\xD8", 2) + segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\x01'));
+    out += segment(arithmetic ? 0xCA : 0xC2, frame);
+    if (!arithmetic) {
+        QByteArray oneCode(16, '\0');
+        oneCode[0] = 1;
+        out += segment(0xC4, QByteArray(1, '\x00') + oneCode + '\x00');
+        out += segment(0xC4, QByteArray(1, '\x10') + oneCode + '\xE0');
+    }
+    const qint64 unitsAcross = (width + 8 * maxH - 1) / (8 * maxH);
+    const qint64 unitsDown = (height + 8 * maxV - 1) / (8 * maxV);
+    for (const Scan& scan : script) {
+        QByteArray header(1, char(scan.components.size()));
+        for (const int c : scan.components)
+            header.append(char(c + 1)).append('\0');
+        header.append(char(scan.ss)).append(char(scan.se)).append(char((scan.ah << 4) | scan.al));
+        out += segment(0xDA, header);
+        if (data == Data::None || arithmetic)
+            continue;
+        // One component's blocks cover its own pixels; several interleaved, whole units.
+        qint64 blocks = 0;
+        for (const int c : scan.components) {
+            const auto [h, v] = sampling[c];
+            blocks += scan.components.size() > 1 ? unitsAcross * h * unitsDown * v
+                                                 : ((qint64(width) * h / maxH + 7) / 8) *
+                                                       ((qint64(height) * v / maxV + 7) / 8);
+        }
+        out += QByteArray((leastBits(scan, blocks) + 7) / 8, '\0');
+    }
+    return out + "\xFF\xD9";
+}
+
+QList<HostilePictures::Scan> HostilePictures::bandedScript(int components, int bands)
+{
+    QList<Scan> script{{{}, 0, 0, 0, 0}};
+    for (int c = 0; c < components; ++c) {
+        script[0].components << c;
+        for (int b = 0; b < bands; ++b)
+            script.append({{c}, 1 + 63 * b / bands, 63 * (b + 1) / bands, 0, 0});
+    }
+    return script;
+}
+
+QList<HostilePictures::Scan> HostilePictures::dcScript(int components, int refinements)
+{
+    QList<Scan> script{{{}, 0, 0, 0, refinements}};
+    for (int c = 0; c < components; ++c)
+        script[0].components << c;
+    for (int al = refinements - 1; al >= 0; --al)
+        script.append({script[0].components, 0, 0, al + 1, al});
+    return script;
 }

@@ -51,14 +51,7 @@ QByteArray bigEndian16(int value)
     return QByteArray(1, char((value >> 8) & 0xFF)) + char(value & 0xFF);
 }
 
-struct Scan
-{
-    QList<int> components; // indexes into the frame's
-    int ss = 0;
-    int se = 0;
-    int ah = 0;
-    int al = 0;
-};
+using Scan = HostilePictures::Scan;
 
 // A JPEG as the walk sees it, headers and filler only: a frame of width x height whose
 // components have the given sampling factors, then the scans, each followed by `dataPerScan`
@@ -94,25 +87,14 @@ QList<Scan> standardScript()
             {{0}, 1, 63, 1, 0}};
 }
 
-// One component's coefficients in bands: the DC, then `bands` AC bands.
-QList<Scan> bandedScript(int components, int bands)
-{
-    QList<Scan> script{{{}, 0, 0, 0, 0}};
-    for (int c = 0; c < components; ++c) {
-        script[0].components << c;
-        for (int b = 0; b < bands; ++b)
-            script.append({{c}, 1 + 63 * b / bands, 63 * (b + 1) / bands, 0, 0});
-    }
-    return script;
-}
-
-// Every bit of every coefficient of one component in a scan of its own, from bit 13 down.
-QList<Scan> everyBitScript()
+// Every bit of the DC and of the first `coefficients` AC coefficients of one component in a
+// scan of its own, from bit 13 down.
+QList<Scan> everyBitScript(int coefficients = 63)
 {
     QList<Scan> script{{{0}, 0, 0, 0, 13}};
     for (int al = 12; al >= 0; --al)
         script.append({{0}, 0, 0, al + 1, al});
-    for (int k = 1; k <= 63; ++k) {
+    for (int k = 1; k <= coefficients; ++k) {
         script.append({{0}, k, k, 0, 13});
         for (int al = 12; al >= 0; --al)
             script.append({{0}, k, k, al + 1, al});
@@ -129,6 +111,19 @@ QByteArray withComments(const QByteArray& jpeg, qsizetype total)
         comments += QByteArray("\xFF\xFE", 2) + bigEndian16(length + 2) + QByteArray(length, 'c');
     }
     return jpeg.chopped(2) + comments + "\xFF\xD9";
+}
+
+// The JPEG with a restart interval of `units` before its frame.
+QByteArray withRestarts(const QByteArray& jpeg, int units)
+{
+    return jpeg.left(2) + QByteArray("\xFF\xDD\x00\x04", 4) + bigEndian16(units) + jpeg.mid(2);
+}
+
+// The JPEG's frame made arithmetic-coded: sequential (SOF9) or progressive (SOF10).
+QByteArray arithmetic(QByteArray jpeg)
+{
+    jpeg[3] = jpeg[3] == '\xC2' ? '\xCA' : '\xC9';
+    return jpeg;
 }
 
 const QList<QPair<int, int>> yuv420{{2, 2}, {1, 1}, {1, 1}};
@@ -350,23 +345,64 @@ private slots:
         QTest::newRow("16 megapixels in 10 scans")
             << scripted(4608, 3456, yuv420, true, standardScript(), 200000) << none;
         QTest::newRow("16 megapixels in 61 scans")
-            << scripted(4608, 3456, yuv420, true, bandedScript(3, 20), 50000) << none;
+            << scripted(4608, 3456, yuv420, true, HostilePictures::bandedScript(3, 20), 50000)
+            << none;
         QTest::newRow("100 megapixels of three full components in 1 MB")
             << scripted(10000, 10000, yuv444, true, standardScript(), 100000) << none;
-        QTest::newRow("100 megapixels at 4:2:0 in a few hundred bytes")
-            << scripted(10000, 10000, yuv420, true, standardScript(), 20) << none;
         QTest::newRow("the same in 40 MB")
             << scripted(10000, 10000, yuv444, true, standardScript(), 4000000) << none;
         // Held whole beyond what a decode may hold beside others: it runs alone.
         QTest::newRow("panorama of 30000 x 4000 at 4:4:4 in 4.7 MB")
             << scripted(30000, 4000, yuv444, true, standardScript(), 470000) << none;
         QTest::newRow("144 megapixels at 4:4:4 in 14 MB")
-            << scripted(12000, 12000, yuv444, true, {{{0, 1, 2}}}, 14000000) << none;
+            << scripted(12000, 12000, yuv444, true, standardScript(), 1400000) << none;
+        // Bits of the DC alone are had for nothing: a one-bit code for each block's difference,
+        // or a bit a block in each refinement of it.
+        QTest::newRow("the same in 14 MB of DC alone")
+            << scripted(12000, 12000, yuv444, true, {{{0, 1, 2}}}, 14000000)
+            << "its decoder would hold 824.0 MB of coefficients, more than 640.0 MB, for 0.0 MB "
+               "of AC coefficients' data, less than its 6.8 million blocks take in a real picture "
+               "(0.4 MB)";
+        QTest::newRow("an arithmetic-coded frame of the same, whatever its data")
+            << arithmetic(scripted(12000, 12000, yuv444, true, standardScript(), 1400000))
+            << "its arithmetic-coded frame would hold 824.0 MB of coefficients, more than the "
+               "640.0 MB held beside other decodes";
         // Its decoder would fill in the blocks its data cannot code, whatever they cost.
         QTest::newRow("the same panorama in a few kilobytes")
             << scripted(30000, 4000, yuv444, true, standardScript(), 300)
             << "its scans hold 0.0 MB of data, less than its 5.6 million blocks take at least "
                "(0.7 MB)";
+        QTest::newRow("100 megapixels at 4:2:0 in a few hundred bytes")
+            << scripted(10000, 10000, yuv420, true, standardScript(), 20)
+            << "its scans hold 0.0 MB of data, less than its 2.3 million blocks take at least "
+               "(0.3 MB)";
+        QTest::newRow("a restart every unit, its markers left out")
+            << withRestarts(scripted(2000, 2000, yuv420, true, standardScript(), 2000), 1)
+            << "its scans hold 0.0 MB of data, less than its 0.1 million blocks take at least "
+               "(0.7 MB)";
+        QTest::newRow("a restart every unit, its markers there")
+            << withRestarts(scripted(2000, 2000, yuv420, true, standardScript(), 100000), 1)
+            << none;
+        // A flat picture's blocks code in next to nothing, but cost what its pixels cost.
+        QTest::newRow("100 megapixels at 4:4:4 in 64 scans, 0.6 MB")
+            << scripted(10000, 10000, yuv444, true, HostilePictures::bandedScript(3, 21), 9500)
+            << "its decoder would cost 145 million passes over blocks (64 scans, 572.2 MB held), "
+               "more than its 0.6 MB of data back (94 million)";
+        QTest::newRow("100 megapixels at 4:4:4 in 10 scans, 1.2 MB")
+            << scripted(10000, 10000, yuv444, true, standardScript(), 117000) << none;
+        QTest::newRow("the same, arithmetic-coded in 10 KB")
+            << arithmetic(scripted(10000, 10000, yuv444, true, standardScript(), 1000))
+            << "its decoder would cost 97 million passes over blocks (10 scans, 572.2 MB held), "
+               "more than its 0.0 MB of data back (80 million)";
+        // An arithmetic decoder walks a block's band up to the last coefficient it holds: one
+        // late coefficient a block costs a sign bit, and a walk of 63.
+        QTest::newRow("arithmetic-coded, a coefficient at the end of each block's band")
+            << arithmetic(scripted(10000, 10000, yuv444, false, {{{0, 1, 2}, 0, 63}}, 900000))
+            << "its decoder would cost 152 million passes over blocks (1 scans, 0.0 MB held), "
+               "more than its 0.9 MB of data back (101 million)";
+        QTest::newRow("sequential arithmetic-coded photo of 24 megapixels")
+            << arithmetic(scripted(6000, 4000, yuv420, false, {{{0, 1, 2}, 0, 63}}, 6000000))
+            << none;
         QTest::newRow("more than any picture needs, whatever its data")
             << scripted(20000, 20000, yuv444, true, {{{0, 1, 2}}}, 14000000)
             << "its decoder would hold 2288.8 MB of coefficients, more than 2048.0 MB";
@@ -377,9 +413,16 @@ private slots:
         // A valid script of many scans costs a few times an ordinary one; sending every bit in
         // a scan of its own costs sixty times, whatever data comes with it.
         QTest::newRow("50 megapixels at 4:4:4 in 67 scans, 0.3 MB")
-            << scripted(8660, 5774, yuv444, true, bandedScript(3, 22), 4500) << none;
-        QTest::newRow("100 megapixels of grey in 64 scans")
-            << scripted(10000, 10000, {{1, 1}}, true, bandedScript(1, 63), 4000) << none;
+            << scripted(8660, 5774, yuv444, true, HostilePictures::bandedScript(3, 22), 4500)
+            << none;
+        QTest::newRow("100 megapixels of grey in 64 scans, 6.4 MB")
+            << scripted(10000, 10000, {{1, 1}}, true, HostilePictures::bandedScript(1, 63), 100000)
+            << none;
+        // Every bit of the DC and the first 16 coefficients in a scan of its own: seventeen
+        // times an ordinary script, whatever data comes with it.
+        QTest::newRow("a sixth of the coefficients' bits in scans of their own, 14 MB")
+            << scripted(8192, 8192, {{1, 1}}, true, everyBitScript(16), 60000)
+            << "its scans would pass over 264 million blocks (238 scans), more than 93 million";
         QTest::newRow("every bit in a scan of its own, no data")
             << scripted(4096, 4096, {{1, 1}}, true, everyBitScript(), 0)
             << "its scans would pass over 248 million blocks (896 scans)";

@@ -1,5 +1,6 @@
 #include "AddressSpaceBudget.h"
 #include "HostilePictures.h"
+#include "ImageHelpers.h"
 #include "ImageLoadTask.h"
 #include "ImagingLog.h"
 #include "InflatedBytes.h"
@@ -27,6 +28,7 @@
 #include "MemoryImageReader.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -1451,6 +1453,95 @@ private slots:
         const QString wrong = PictureRoads::read(path).mismatches(size, matrix);
         QVERIFY2(wrong.isEmpty() && !log.contains("Not decoded"),
                  qPrintable(wrong + '\n' + log.messages().join('\n')));
+    }
+
+    void costsTheirDataCannotBackAreRefused_data()
+    {
+        using Hostile = HostilePictures;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        const QList<QPair<int, int>> full3{{1, 1}, {1, 1}, {1, 1}};
+        const QList<QPair<int, int>> full4{{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+        const QByteArray noData = Hostile::handMade(
+            10000, 10000, full3, false, Hostile::bandedScript(3, 18), Hostile::Data::None);
+        QTest::newRow("100 megapixels at 4:4:4 in 55 scans, no data")
+            << "n.jpg" << noData
+            << "its scans hold 0.0 MB of data, less than its 4.7 million blocks take at least "
+               "(0.6 MB)";
+        QTest::newRow("the same, arithmetic-coded")
+            << "a.jpg"
+            << Hostile::handMade(10000, 10000, full3, true, Hostile::bandedScript(3, 18),
+                                 Hostile::Data::None)
+            << "its decoder would cost 131 million passes over blocks (55 scans, 572.2 MB held), "
+               "more than its 0.0 MB of data back (80 million)";
+        QTest::newRow("the same, a restart every unit and no marker")
+            << "r.jpg" << noData.left(2) + QByteArray("\xFF\xDD\x00\x04\x00\x01", 6) + noData.mid(2)
+            << "its scans hold 0.0 MB of data, less than its 4.7 million blocks take at least "
+               "(164.5 MB)";
+        // Bits of the DC alone make no picture: a one-bit code a block, or a bit a block in
+        // each refinement.
+        const QString dcAlone = "its decoder would hold %1 MB of coefficients, more than 640.0 MB, "
+                                "for 0.0 MB of AC coefficients' data, less than its %2 million "
+                                "blocks take in a real picture (%3 MB)";
+        const QByteArray dc4 = Hostile::handMade(10000, 10000, full4, false,
+                                                 Hostile::bandedScript(4, 1), Hostile::Data::Least);
+        QTest::newRow("100 megapixels in four components, their DC bits alone")
+            << "d.jpg" << dc4 << dcAlone.arg("762.9", "6.3", "0.4");
+        QTest::newRow("the same as a RAW file's preview")
+            << "d.dng" << dc4 << dcAlone.arg("762.9", "6.3", "0.4");
+        QTest::newRow("335 megapixels at 4:4:4, their DC bits alone")
+            << "e.jpg"
+            << Hostile::handMade(18300, 18300, full3, false, Hostile::dcScript(3, 0),
+                                 Hostile::Data::Least)
+            << dcAlone.arg("1917.1", "15.7", "0.9");
+        QTest::newRow("256 megapixels in four components, five DC bits a block")
+            << "f.jpg"
+            << Hostile::handMade(16000, 16000, full4, false, Hostile::dcScript(4, 4),
+                                 Hostile::Data::Least)
+            << dcAlone.arg("1953.1", "16.0", "1.0");
+        // An arithmetic coder codes a flat picture in nothing: its data cannot vouch for more
+        // than runs beside other decodes.
+        const QString arithmetic = "its arithmetic-coded frame would hold 1917.1 MB of "
+                                   "coefficients, more than the 640.0 MB held beside other decodes";
+        QTest::newRow("335 megapixels at 4:4:4, arithmetic-coded")
+            << "g.jpg"
+            << Hostile::handMade(18300, 18300, full3, true, Hostile::dcScript(3, 0),
+                                 Hostile::Data::None)
+            << arithmetic;
+        QTest::newRow("the same in 55 scans")
+            << "h.jpg"
+            << Hostile::handMade(18300, 18300, full3, true, Hostile::bandedScript(3, 18),
+                                 Hostile::Data::None)
+            << arithmetic;
+    }
+
+    // Progressive frames made by hand, with one-bit codes and runs of empty blocks: a few
+    // hundred bytes, or bits of the DC alone, for hundreds of megapixels. Their decoders would
+    // hold up to 2 GB and go through it for seconds; each is refused on every road before any
+    // decoder gets it, in far less than a decode takes.
+    void costsTheirDataCannotBackAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        const bool raw = name.endsWith(".dng");
+        const QByteArray head = raw ? TestImages::dngHead(bytes, 10000, 10000, 6000, 4000) : bytes;
+        const QString path = tree.file("unbacked/" + name, head);
+        if (raw)
+            QVERIFY(QFile(path).resize(TestImages::dngBytes(head, 6000, 4000)));
+        LogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        const PictureRoads roads = PictureRoads::read(path);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        // The preview shows the file's icon.
+        QVERIFY(roads.scanned.isEmpty() && roads.fallback.isEmpty() && !roads.gridOwn.isValid());
+        QCOMPARE(roads.preview, fileIconImage(path).size());
+        QVERIFY2(log.contains("Not decoded, " + refusal + ". File: " + path),
+                 qPrintable(log.messages().join('\n')));
+        QVERIFY(!log.contains("read success"));
+        QVERIFY(!ThumbnailPicture::decodes(bytes));
     }
 
     void decodesTakeFromOneBudget_data()

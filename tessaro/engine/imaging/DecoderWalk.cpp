@@ -32,16 +32,35 @@ QString jpegRefusal(const JpegStream::Walk& walk, const ImageHeader& planned)
         walk.coefficientBytes > allowed)
         return QStringLiteral("its decoder would hold %1 MB of coefficients, more than %2 MB")
             .arg(megabytes(walk.coefficientBytes), megabytes(allowed));
-    if (JpegStream::mustBeBackedByData(walk) && walk.dataBytes < walk.leastDataBytes)
-        return QStringLiteral("its scans hold %1 MB of data, less than its %2 million blocks "
-                              "take at least (%3 MB)")
-            .arg(megabytes(walk.dataBytes), QString::number(double(walk.blocks) / 1e6, 'f', 1),
-                 megabytes(walk.leastDataBytes));
     if (const std::int64_t allowed = JpegStream::workAllowed(walk); walk.work > allowed)
         return QStringLiteral("its scans would pass over %1 million blocks (%2 scans), more than "
                               "%3 million")
             .arg(walk.work / 1000000)
             .arg(walk.scans)
+            .arg(allowed / 1000000);
+    if (JpegStream::mustBeBackedByData(walk) && walk.dataBytes < walk.leastDataBytes)
+        return QStringLiteral("its scans hold %1 MB of data, less than its %2 million blocks "
+                              "take at least (%3 MB)")
+            .arg(megabytes(walk.dataBytes), QString::number(double(walk.blocks) / 1e6, 'f', 1),
+                 megabytes(walk.leastDataBytes));
+    if (JpegStream::runsAlone(walk) && walk.arithmetic)
+        return QStringLiteral("its arithmetic-coded frame would hold %1 MB of coefficients, "
+                              "more than the %2 MB held beside other decodes")
+            .arg(megabytes(walk.coefficientBytes), megabytes(JpegStream::freeCoefficientBytes));
+    if (JpegStream::runsAlone(walk) && walk.detailBytes < JpegStream::leastDetailBytes(walk))
+        return QStringLiteral("its decoder would hold %1 MB of coefficients, more than %2 MB, "
+                              "for %3 MB of AC coefficients' data, less than its %4 million "
+                              "blocks take in a real picture (%5 MB)")
+            .arg(megabytes(walk.coefficientBytes), megabytes(JpegStream::freeCoefficientBytes),
+                 megabytes(walk.detailBytes), QString::number(double(walk.blocks) / 1e6, 'f', 1),
+                 megabytes(JpegStream::leastDetailBytes(walk)));
+    if (const std::int64_t allowed = JpegStream::costAllowed(walk);
+        JpegStream::cost(walk) > allowed)
+        return QStringLiteral("its decoder would cost %1 million passes over blocks (%2 scans, "
+                              "%3 MB held), more than its %4 MB of data back (%5 million)")
+            .arg(JpegStream::cost(walk) / 1000000)
+            .arg(walk.scans)
+            .arg(megabytes(walk.coefficientBytes), megabytes(walk.dataBytes))
             .arg(allowed / 1000000);
     return {};
 }

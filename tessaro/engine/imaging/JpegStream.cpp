@@ -12,6 +12,7 @@ constexpr unsigned char markerByte = 0xFF;
 constexpr unsigned char startOfImage = 0xD8;
 constexpr unsigned char endOfImage = 0xD9;
 constexpr unsigned char startOfScan = 0xDA;
+constexpr unsigned char restartIntervalMarker = 0xDD;
 constexpr size_t noData = std::numeric_limits<size_t>::max();
 
 bool isProgressive(unsigned char code)
@@ -28,7 +29,12 @@ bool isArithmetic(unsigned char code)
 struct Component
 {
     int id = 0;
+    // In whole units, as the decoder holds them, and (in a scan of its own) those covering its
+    // own pixels.
     std::int64_t blocks = 0;
+    std::int64_t ownBlocks = 0;
+    // The blocks its first scan coded (see leastDataBytes); -1 before it.
+    std::int64_t firstScanBlocks = -1;
     // The lowest bit sent so far of each coefficient; -1 before its first scan.
     std::array<signed char, 64> bits;
 };
@@ -37,10 +43,23 @@ struct Component
 struct Frame
 {
     bool progressive = false;
-    bool arithmetic = false;
     bool buffered = false;
+    std::int64_t units = 0;
     std::vector<Component> components;
+    // Units (or blocks, in a scan of one component) between restart markers; 0 for none.
+    std::int64_t restartInterval = 0;
+    std::int64_t restartMarkers = 0;
+    bool scanCodesDetail = false; // the scan whose data is being walked codes AC coefficients
+    // Arithmetic-coded: the blocks and band of the scan whose data is being walked, and the bits
+    // of AC coefficients' data so far (see arithmeticWork).
+    std::int64_t scanBlocks = 0;
+    std::int64_t scanBand = 0;
+    std::int64_t detailBits = 0;
 };
+
+// The AC coefficients the decoder smooths from the neighbours' DCs when it gives out the picture,
+// for as long as any of them lacks a bit.
+constexpr int smoothedCoefficients = 9;
 
 void readFrame(const unsigned char* segment, size_t length, unsigned char code,
                JpegStream::Walk& walk, Frame& frame)
@@ -57,7 +76,7 @@ void readFrame(const unsigned char* segment, size_t length, unsigned char code,
     walk.width = width;
     walk.height = height;
     frame.progressive = isProgressive(code);
-    frame.arithmetic = isArithmetic(code);
+    walk.arithmetic = isArithmetic(code);
     if (length < 8 || width == 0 || height == 0)
         return;
     // Each component: its id, its sampling factors (1 to 4, as the decoder takes them), and
@@ -76,10 +95,13 @@ void readFrame(const unsigned char* segment, size_t length, unsigned char code,
     }
     const std::int64_t unitsAcross = (std::int64_t(width) + 8 * maxH - 1) / (8 * maxH);
     const std::int64_t unitsDown = (std::int64_t(height) + 8 * maxV - 1) / (8 * maxV);
+    frame.units = unitsAcross * unitsDown;
     for (const auto& [id, h, v] : read) {
         Component component;
         component.id = id;
         component.blocks = unitsAcross * h * unitsDown * v;
+        component.ownBlocks = ((std::int64_t(width) * h + 8 * maxH - 1) / (8 * maxH)) *
+                              ((std::int64_t(height) * v + 8 * maxV - 1) / (8 * maxV));
         component.bits.fill(-1);
         frame.components.push_back(component);
     }
@@ -110,6 +132,7 @@ void readScan(const unsigned char* segment, size_t length, JpegStream::Walk& wal
 {
     ++walk.scans;
     walk.work += JpegStream::scanSetupBlocks;
+    frame.scanCodesDetail = false;
     const size_t count = length >= 3 ? segment[2] : 0;
     if (length < 6 + 2 * count)
         return;
@@ -132,6 +155,21 @@ void readScan(const unsigned char* segment, size_t length, JpegStream::Walk& wal
     for (const Component* component : scanned)
         walk.work +=
             component->blocks + component->blocks * looked / JpegStream::refinedCoefficientsPerPass;
+    // The restart markers between intervals of the scan's units (one component's own blocks,
+    // several components' whole units), and the blocks of each component's first scan.
+    std::int64_t blocks = 0;
+    for (Component* component : scanned) {
+        const std::int64_t coded = scanned.size() == 1 ? component->ownBlocks : component->blocks;
+        blocks += coded;
+        if (component->firstScanBlocks < 0 && ss == 0 && ah == 0)
+            component->firstScanBlocks = coded;
+    }
+    const std::int64_t units = scanned.size() == 1 ? blocks : frame.units;
+    if (frame.restartInterval > 0 && units > 0)
+        frame.restartMarkers += (units - 1) / frame.restartInterval;
+    frame.scanCodesDetail = !frame.progressive || ss > 0;
+    frame.scanBlocks = blocks;
+    frame.scanBand = frame.progressive ? std::max(se - ss + 1, 0) : 63;
     if (frame.progressive && !progressionStep(ss, se, ah, band[2] & 0x0F, scanned))
         walk.progressionBroken = true;
 }
@@ -141,8 +179,18 @@ void walkSegments(const unsigned char* data, size_t size, JpegStream::Walk& walk
     size_t at = 2;
     size_t scanData = noData; // where the data of the last scan began
     const auto endScanData = [&](size_t end) {
-        if (scanData != noData)
+        if (scanData != noData) {
             walk.dataBytes += std::int64_t(end - scanData);
+            if (frame.scanCodesDetail) {
+                walk.detailBytes += std::int64_t(end - scanData);
+                // An arithmetic decoder walks a block's band up to its last coefficient sent,
+                // which is sent at the cost of its sign, a bit, in this scan or an earlier one.
+                frame.detailBits += 8 * std::int64_t(end - scanData);
+                if (walk.arithmetic)
+                    walk.arithmeticWork += std::min(frame.scanBlocks, frame.detailBits) *
+                                           frame.scanBand / JpegStream::walkedCoefficientsPerPass;
+            }
+        }
         scanData = noData;
     };
     for (;;) {
@@ -185,6 +233,8 @@ void walkSegments(const unsigned char* data, size_t size, JpegStream::Walk& walk
             readFrame(data + code + 1, available, marker, walk, frame);
         else if (marker == startOfScan)
             readScan(data + code + 1, available, walk, frame);
+        else if (marker == restartIntervalMarker && available >= 4)
+            frame.restartInterval = (data[code + 3] << 8) | data[code + 4];
         if (size - (code + 1) < length)
             return;
         at = code + 1 + length;
@@ -207,11 +257,26 @@ JpegStream::Walk JpegStream::walk(const unsigned char* data, size_t size)
     walkSegments(data, size, walk, frame);
     for (const Component& component : frame.components)
         walk.blocks += component.blocks;
-    if (!frame.arithmetic) // a bit for each block's DC, and one for its end in a sequential scan
-        walk.leastDataBytes = walk.blocks * (frame.progressive ? 1 : 2) / 8;
+    // Two bytes a restart marker; with Huffman codes a bit for each block's DC in its first scan
+    // (its own blocks where it has none), and one for its end of block in a sequential scan.
+    std::int64_t leastBits = 16 * frame.restartMarkers;
+    if (!walk.arithmetic)
+        for (const Component& component : frame.components)
+            leastBits +=
+                (component.firstScanBlocks < 0 ? component.ownBlocks : component.firstScanBlocks) *
+                (frame.progressive ? 1 : 2);
+    walk.leastDataBytes = (leastBits + 7) / 8;
     if (frame.progressive || frame.buffered) {
         walk.coefficientBytes = 128 * walk.blocks;
-        walk.work += walk.blocks; // the pass that gives out the picture
+        // The pass that gives out the picture; smoothing each block first where its first AC
+        // coefficients lack bits.
+        const bool smoothed =
+            frame.progressive &&
+            std::any_of(frame.components.begin(), frame.components.end(), [](const Component& c) {
+                return std::any_of(c.bits.begin() + 1, c.bits.begin() + 1 + smoothedCoefficients,
+                                   [](signed char bit) { return bit != 0; });
+            });
+        walk.work += walk.blocks * (smoothed ? smoothedPassBlocks : 1);
     }
     return walk;
 }
@@ -236,9 +301,29 @@ std::int64_t JpegStream::workAllowed(const Walk& walk)
     return std::max(freeWork, workFactor * ordinary);
 }
 
+std::int64_t JpegStream::cost(const Walk& walk)
+{
+    return walk.work + walk.arithmeticWork + heldBlockWork * walk.coefficientBytes / 128;
+}
+
+std::int64_t JpegStream::costAllowed(const Walk& walk)
+{
+    return freeWork + workPerDataByte * walk.dataBytes;
+}
+
 bool JpegStream::mustBeBackedByData(const Walk& walk)
 {
-    return 128 * walk.blocks > freeCoefficientBytes;
+    return walk.coefficientBytes > 0 || walk.work > freeWork;
+}
+
+bool JpegStream::runsAlone(const Walk& walk)
+{
+    return walk.coefficientBytes > freeCoefficientBytes;
+}
+
+std::int64_t JpegStream::leastDetailBytes(const Walk& walk)
+{
+    return walk.blocks / blocksPerDetailByte;
 }
 
 bool JpegStream::standsAlone(unsigned char code)
