@@ -1,6 +1,8 @@
 #include "DecoderMemory.h"
 #include "TestMain.h"
 
+#include <QScopeGuard>
+
 #include <chrono>
 #include <future>
 
@@ -103,6 +105,47 @@ private slots:
         const DecoderMemory::Share b = small.get();
         QVERIFY(a && b);
         QCOMPARE(memory.heldBytes(), qint64(65));
+        QCOMPARE(memory.waiting(), 0);
+    }
+
+    // One that needs more than the whole budget waits until nothing is held, and those that fit
+    // go before it meanwhile: an ordinary photo waits for it only while it runs, not while the
+    // others drain. It does not pass one that fits and waits for room, nor another that runs
+    // alone and asked first.
+    void oneRunningAloneHoldsNoneUpWhileItWaits()
+    {
+        DecoderMemory memory(100);
+        DecoderMemory::Share held = memory.take(60);
+        std::atomic_bool giveUp{false};
+        Taking alone;
+        Taking second;
+        Taking small;
+        Taking waitsForRoom;
+        // Any still waiting when a check fails gives up, for the test to end.
+        const auto release = qScopeGuard([&] { giveUp = true; });
+        alone = takeAside(memory, 150, &giveUp);
+        QVERIFY(waitsFor(memory, 1));
+        second = takeAside(memory, 120, &giveUp);
+        QVERIFY(waitsFor(memory, 2));
+        small = takeAside(memory, 30, &giveUp);
+        QCOMPARE(small.wait_for(10s), std::future_status::ready);
+        DecoderMemory::Share smallShare = small.get();
+        QVERIFY(smallShare);
+        waitsForRoom = takeAside(memory, 50, &giveUp);
+        QVERIFY(waitsFor(memory, 3));
+        held = DecoderMemory::Share();
+        QCOMPARE(waitsForRoom.wait_for(10s), std::future_status::ready);
+        DecoderMemory::Share roomShare = waitsForRoom.get();
+        QCOMPARE(alone.wait_for(200ms), std::future_status::timeout);
+        smallShare = DecoderMemory::Share();
+        roomShare = DecoderMemory::Share();
+        QCOMPARE(alone.wait_for(10s), std::future_status::ready);
+        DecoderMemory::Share aloneShare = alone.get();
+        QCOMPARE(memory.heldBytes(), qint64(150));
+        QCOMPARE(second.wait_for(200ms), std::future_status::timeout);
+        aloneShare = DecoderMemory::Share();
+        QCOMPARE(second.wait_for(10s), std::future_status::ready);
+        QVERIFY(second.get());
         QCOMPARE(memory.waiting(), 0);
     }
 };

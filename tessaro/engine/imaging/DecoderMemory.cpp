@@ -12,27 +12,45 @@ DecoderMemory& DecoderMemory::process()
     return budget;
 }
 
+bool DecoderMemory::turnOf(std::uint64_t ticket, bool alone) const
+{
+    for (const Waiter& waiter : m_queue) {
+        if (waiter.ticket == ticket)
+            return !alone || std::none_of(m_queue.begin(), m_queue.end(),
+                                          [](const Waiter& other) { return !other.alone; });
+        if (waiter.alone == alone)
+            return false;
+    }
+    return false;
+}
+
 DecoderMemory::Share DecoderMemory::take(std::int64_t bytes, const std::atomic_bool* cancelled)
 {
     if (bytes <= 0)
         return Share(nullptr, 0);
     std::unique_lock lock(m_mutex);
     const std::uint64_t ticket = m_nextTicket++;
-    m_queue.push_back(ticket);
-    // In order: a large decode is not passed over for ever by small ones.
+    const bool alone = bytes > m_budget;
+    m_queue.push_back({ticket, alone});
+    const auto leave = [&] {
+        m_queue.erase(std::find_if(m_queue.begin(), m_queue.end(),
+                                   [&](const Waiter& waiter) { return waiter.ticket == ticket; }));
+    };
+    // In order among those that fit: a large one is not passed over for ever by small ones. One
+    // that runs alone waits for nothing held, which those that fit would otherwise wait out.
     const auto fits = [&] {
-        return m_queue.front() == ticket && (m_held == 0 || m_held + bytes <= m_budget);
+        return turnOf(ticket, alone) && (alone ? m_held == 0 : m_held + bytes <= m_budget);
     };
     // Waits in slices: a cancel is a flag, not a notification.
     while (!fits()) {
         if (cancelled && cancelled->load()) {
-            m_queue.erase(std::find(m_queue.begin(), m_queue.end(), ticket));
+            leave();
             m_changed.notify_all();
             return Share();
         }
         m_changed.wait_for(lock, std::chrono::milliseconds(50));
     }
-    m_queue.pop_front();
+    leave();
     m_held += bytes;
     // The next in line may fit beside this one.
     m_changed.notify_all();

@@ -11,7 +11,9 @@
 // whole process: the scan decodes on every core, the grid and the preview besides, and several
 // large pictures at once must not add up past what a desktop has to spare. A decode that needs
 // more than is free waits its turn, in the order decodes asked; one that needs more than the
-// whole budget waits until nothing else holds any, then runs alone. None is refused.
+// whole budget waits until nothing else holds any, then runs alone. While it waits for that,
+// decodes that fit go before it: an ordinary photo waits for it only while it runs, never while
+// the others drain. None is refused.
 class DecoderMemory
 {
 public:
@@ -61,7 +63,15 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::int64_t m_held = 0;
-    // The decodes waiting, in the order they asked: only the first may go.
-    std::deque<std::uint64_t> m_queue;
+    // The decodes waiting, in the order they asked, and whether each needs more than the whole
+    // budget: the first of those that fit may go, and the first of the others once none that
+    // fits waits.
+    struct Waiter
+    {
+        std::uint64_t ticket = 0;
+        bool alone = false;
+    };
+    bool turnOf(std::uint64_t ticket, bool alone) const;
+    std::deque<Waiter> m_queue;
     std::uint64_t m_nextTicket = 0;
 };
