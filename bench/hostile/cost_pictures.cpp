@@ -5,14 +5,20 @@
 // Small files that ask a decoder for much: a progressive JPEG of 100 megapixels in under 1 MB
 // (10 scans at 4:2:0), a baseline header claiming 100 megapixels, RAW files (DNG) holding such
 // a JPEG, a 64 x 64 preview stating 10000 x 10000 and a preview said to be 500 MB long in a
-// sparse file. And pictures that must be read: cameras' full-size previews of 45 and 60
-// megapixels (in a DNG and as plain files), 16-megapixel progressive photos in 10 and 62 scans,
-// valid scripts of many scans (66 of 640 x 480, 66 of a flat 50 megapixels, 64 of a flat 100
-// megapixels in three full components, also in a DNG), a panorama of 14000 x 8000 of about
-// 18 MB, progressive skies of 24 to 120 megapixels (4:4:4 and 4:2:0, one an optimiser's
-// lossless copy, one arithmetic-coded), PNGs with a 20 MB private chunk, 20 MB of metadata or
-// 1100 texts, flat PNGs of 64 to 100 megapixels in a few hundred kilobytes, and PNGs of
-// 1000 x 1000 whose compressed data goes on after the last row with 2 or 8 GB of zeros.
+// sparse file. Progressive frames made by hand, with one-bit codes and runs of empty blocks,
+// each refused: 100 megapixels at 4:4:4 in 55 scans and no data (Huffman- and arithmetic-
+// coded), 100 megapixels in four components with the bits of their DC alone (also in a DNG),
+// 335 megapixels arithmetic-coded in one scan or 55, and 335 or 256 megapixels with bits of
+// their DC alone (2 and 10 MB). Arithmetic-coded pictures of 100 megapixels whose every block
+// holds one coefficient at the end of its band. And pictures that must be read: cameras'
+// full-size previews of 45 and 60 megapixels (in a DNG and as plain files), 16-megapixel
+// progressive photos in 10 and 62 scans, valid scripts of many scans (66 of 640 x 480, 66 of a
+// flat 50 megapixels), a panorama of 14000 x 8000 of about 18 MB, progressive skies of 24 to
+// 120 megapixels (4:4:4 and 4:2:0, one an optimiser's lossless copy, one arithmetic-coded), PNGs
+// with a 20 MB private chunk, 20 MB of metadata or 1100 texts, flat PNGs of 64 to 100
+// megapixels in a few hundred kilobytes, and PNGs of 1000 x 1000 whose compressed data goes on
+// after the last row with 2 or 8 GB of zeros. A flat 100 megapixels in three full components
+// and 64 scans (also in a DNG) costs more than its data backs, and may be refused.
 #include "HostilePictures.h"
 #include "TestImages.h"
 
@@ -83,6 +89,46 @@ int main(int argc, char** argv)
     const QByteArray claim = HostilePictures::frameClaiming(10000, 10000, false);
     ok = ok && write(dir, "baseline_claim_100mp.jpg", claim);
     ok = ok && writeDng(dir, "baseline_claim_100mp.dng", claim, 10000, 10000);
+
+    // Progressive frames made by hand, with one-bit codes and runs of empty blocks: a few
+    // hundred bytes, or the DC bits alone, for hundreds of megapixels.
+    using Hostile = HostilePictures;
+    const QList<QPair<int, int>> full3{{1, 1}, {1, 1}, {1, 1}};
+    const QList<QPair<int, int>> full4{{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+    for (const bool arithmetic : {false, true}) {
+        const QString coder = arithmetic ? QStringLiteral("_arithmetic") : QString();
+        ok = ok && write(dir, "hand_100mp_444_55scans" + coder + ".jpg",
+                         Hostile::handMade(10000, 10000, full3, arithmetic,
+                                           Hostile::bandedScript(3, 18), Hostile::Data::None));
+    }
+    ok = ok && write(dir, "hand_335mp_444_arithmetic.jpg",
+                     Hostile::handMade(18300, 18300, full3, true, Hostile::dcScript(3, 0),
+                                       Hostile::Data::None));
+    ok = ok && write(dir, "hand_335mp_444_55scans_arithmetic.jpg",
+                     Hostile::handMade(18300, 18300, full3, true, Hostile::bandedScript(3, 18),
+                                       Hostile::Data::None));
+    const QByteArray dc4 = Hostile::handMade(10000, 10000, full4, false,
+                                             Hostile::bandedScript(4, 1), Hostile::Data::Least);
+    ok = ok && write(dir, "hand_100mp_4comp_dc.jpg", dc4);
+    ok = ok && writeDng(dir, "hand_100mp_4comp_dc.dng", dc4, 10000, 10000);
+    ok = ok && write(dir, "hand_335mp_444_dc.jpg",
+                     Hostile::handMade(18300, 18300, full3, false, Hostile::dcScript(3, 0),
+                                       Hostile::Data::Least));
+    // Arithmetic-coded, every block holding one coefficient at the end of its band: a walk of
+    // 63 coefficients a block for about a bit.
+    for (const auto& [sampling, progressive] :
+         {std::pair{444, false}, std::pair{420, false}, std::pair{420, true}})
+        ok = ok &&
+             write(dir,
+                   QStringLiteral("last_coefficient_100mp_%1%2_arithmetic.jpg")
+                       .arg(sampling)
+                       .arg(progressive ? "_progressive" : ""),
+                   TestImages::oneCoefficientJpeg(
+                       10000, 10000,
+                       {.sampling = sampling, .progressive = progressive, .arithmetic = true}, 63));
+    ok = ok && write(dir, "hand_256mp_4comp_dc5.jpg",
+                     Hostile::handMade(16000, 16000, full4, false, Hostile::dcScript(4, 4),
+                                       Hostile::Data::Least));
 
     const QByteArray small = TestImages::encode(TestImages::photo(64, 64, 2), ".jpg");
     ok = ok && writeDng(dir, "preview_stated_10000.dng", small, 10000, 10000);

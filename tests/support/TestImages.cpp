@@ -18,8 +18,10 @@ extern "C" {
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -144,28 +146,52 @@ QByteArray takeBytes(unsigned char* out, unsigned long size)
     return bytes;
 }
 
+// libjpeg's compressor of an RGB picture of width x height into memory, set as `layout` says
+// but for its scans.
+class Compressor
+{
+public:
+    Compressor(int width, int height, const TestImages::JpegLayout& layout)
+    {
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, &out, &outSize);
+        info.image_width = JDIMENSION(width);
+        info.image_height = JDIMENSION(height);
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, layout.quality, TRUE);
+        info.comp_info[0].h_samp_factor = layout.sampling == 444 ? 1 : 2;
+        info.comp_info[0].v_samp_factor = layout.sampling == 420 ? 2 : 1;
+        info.arith_code = layout.arithmetic ? TRUE : FALSE;
+        info.restart_in_rows = layout.restartRows;
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    QByteArray finish()
+    {
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        return takeBytes(out, outSize);
+    }
+
+    jpeg_compress_struct info{};
+
+private:
+    jpeg_error_mgr errors{};
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+};
+
 // An RGB picture of width x height written by libjpeg as `layout` says, its rows asked of
 // `rowAt` one by one.
 template <typename RowAt>
 QByteArray writeJpeg(int width, int height, const TestImages::JpegLayout& layout, RowAt rowAt)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, layout.quality, TRUE);
-    info.comp_info[0].h_samp_factor = layout.sampling == 444 ? 1 : 2;
-    info.comp_info[0].v_samp_factor = layout.sampling == 420 ? 2 : 1;
-    info.arith_code = layout.arithmetic ? TRUE : FALSE;
-    info.restart_in_rows = layout.restartRows;
+    Compressor compressor(width, height, layout);
+    jpeg_compress_struct& info = compressor.info;
     std::vector<jpeg_scan_info> script;
     if (layout.progressive && layout.scans > 0) {
         script = bandedScript(layout.scans);
@@ -179,9 +205,7 @@ QByteArray writeJpeg(int width, int height, const TestImages::JpegLayout& layout
         JSAMPROW row = rowAt(int(info.next_scanline));
         jpeg_write_scanlines(&info, &row, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return takeBytes(out, outSize);
+    return compressor.finish();
 }
 
 } // namespace
@@ -252,6 +276,49 @@ QByteArray TestImages::progressiveCopy(const QByteArray& jpeg)
     jpeg_finish_decompress(&in);
     jpeg_destroy_decompress(&in);
     return takeBytes(out, outSize);
+}
+
+QByteArray TestImages::oneCoefficientJpeg(int width, int height, const JpegLayout& layout,
+                                          int position)
+{
+    static constexpr std::array<int, 64> naturalOrder{
+        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+    Compressor compressor(width, height, layout);
+    jpeg_compress_struct& info = compressor.info;
+    const int across = layout.sampling == 444 ? 1 : 2;
+    const int down = layout.sampling == 420 ? 2 : 1;
+    // Each component's blocks as the library sizes them: its pixels, in whole units.
+    std::array<jvirt_barray_ptr, 3> arrays{};
+    for (int c = 0; c < 3; ++c) {
+        jpeg_component_info& component = info.comp_info[c];
+        const auto blocks = [](int side, int sampling, int most) {
+            const int own = (side * sampling + 8 * most - 1) / (8 * most);
+            return JDIMENSION((own + sampling - 1) / sampling * sampling);
+        };
+        component.width_in_blocks = blocks(width, component.h_samp_factor, across);
+        component.height_in_blocks = blocks(height, component.v_samp_factor, down);
+        arrays[size_t(c)] = info.mem->request_virt_barray(
+            reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE, component.width_in_blocks,
+            component.height_in_blocks, JDIMENSION(component.v_samp_factor));
+    }
+    info.mem->realize_virt_arrays(reinterpret_cast<j_common_ptr>(&info));
+    for (int c = 0; c < 3; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
+            JBLOCKARRAY blocks = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info),
+                                                              arrays[size_t(c)], row, 1, TRUE);
+            for (JDIMENSION x = 0; x < component.width_in_blocks; ++x) {
+                std::fill(std::begin(blocks[0][x]), std::end(blocks[0][x]), JCOEF(0));
+                blocks[0][x][naturalOrder[size_t(std::clamp(position, 0, 63))]] = 1;
+            }
+        }
+    }
+    if (layout.progressive)
+        jpeg_simple_progression(&info);
+    jpeg_write_coefficients(&info, arrays.data());
+    return compressor.finish();
 }
 
 namespace {

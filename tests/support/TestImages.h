@@ -40,6 +40,11 @@ public:
     // The same picture with its coefficients written again progressive, losslessly, as
     // picture optimisers do.
     static QByteArray progressiveCopy(const QByteArray& jpeg);
+    // A JPEG written as `layout` says (its quality aside) whose every block, in every component,
+    // holds one coefficient, of 1, the `position`th in zigzag order: the last one (63) makes a
+    // decoder walk each block's whole band, which an arithmetic coder codes in about a bit.
+    static QByteArray oneCoefficientJpeg(int width, int height, const JpegLayout& layout,
+                                         int position);
     // How png() writes a picture: PNG colour type (0 grey, 2 RGB, 3 palette, 4 grey and alpha,
     // 6 RGB and alpha) and bit depth, Adam7 interlacing, a transparent colour or palette
     // entries (tRNS), and an EXIF orientation in an eXIf chunk after the picture data.
