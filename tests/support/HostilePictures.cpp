@@ -224,9 +224,10 @@ QByteArray HostilePictures::handMade(int width, int height, const QList<QPair<in
         qint64 blocks = 0;
         for (const int c : scan.components) {
             const auto [h, v] = sampling[c];
-            blocks += scan.components.size() > 1 ? unitsAcross * h * unitsDown * v
-                                                 : ((qint64(width) * h / maxH + 7) / 8) *
-                                                       ((qint64(height) * v / maxV + 7) / 8);
+            blocks += scan.components.size() > 1
+                          ? unitsAcross * h * unitsDown * v
+                          : ((qint64(width) * h + 8 * maxH - 1) / (8 * maxH)) *
+                                ((qint64(height) * v + 8 * maxV - 1) / (8 * maxV));
         }
         out += QByteArray((leastBits(scan, blocks) + 7) / 8, '\0');
     }

@@ -6,7 +6,7 @@
 
 // Small pictures built to make a decoder take far more than their size, or to hide what they
 // are from a reader that does not walk them as the decoder does. Each is a real picture the
-// decoders take, a few kilobytes long.
+// decoders take, most a few kilobytes long.
 class HostilePictures
 {
 public:
