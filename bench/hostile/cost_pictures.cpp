@@ -14,7 +14,7 @@
 // full-size previews of 45 and 60 megapixels (in a DNG and as plain files), 16-megapixel
 // progressive photos in 10 and 62 scans, valid scripts of many scans (66 of 640 x 480, 66 of a
 // flat 50 megapixels), a panorama of 14000 x 8000 of about 18 MB, progressive skies of 24 to
-// 120 megapixels (4:4:4 and 4:2:0, one an optimiser's lossless copy, one arithmetic-coded), PNGs
+// 144 megapixels (4:4:4 and 4:2:0, one an optimiser's lossless copy, one arithmetic-coded), PNGs
 // with a 20 MB private chunk, 20 MB of metadata or 1100 texts, flat PNGs of 64 to 100
 // megapixels in a few hundred kilobytes, and PNGs of 1000 x 1000 whose compressed data goes on
 // after the last row with 2 or 8 GB of zeros. A flat 100 megapixels in three full components
@@ -166,6 +166,10 @@ int main(int argc, char** argv)
     ok =
         ok && write(dir, "sky_30000x4000_444_progressive.jpg",
                     TestImages::skyJpeg(30000, 4000, Layout{.sampling = 444, .progressive = true}));
+    // Its decoder holds more than the whole budget: it runs alone.
+    ok = ok &&
+         write(dir, "sky_12000x12000_444_progressive.jpg",
+               TestImages::skyJpeg(12000, 12000, Layout{.sampling = 444, .progressive = true}));
     ok = ok && write(dir, "flat_50mp_66scans.jpg",
                      TestImages::progressiveJpeg(
                          cv::Mat(5774, 8660, CV_8UC3, cv::Scalar(90, 130, 170)), 66, true));
