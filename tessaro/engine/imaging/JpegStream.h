@@ -25,9 +25,9 @@ public:
     // freeCoefficientBytes (a picture of 100 megapixels in three full components) beside other
     // decodes; one that holds more may run alone (see DecoderMemory), and only a picture whose
     // data is that of a real picture of its size does: its AC coefficients take at least a
-    // byte for every blocksPerDetailByte blocks (a smooth sky's take three), where bits of the
-    // DC alone can be had for nothing. An arithmetic coder codes a flat picture in no data at
-    // all: such a frame never runs alone. None holds more than maxCoefficientBytes, a 32-bit
+    // byte for every blocksPerDetailByte blocks (a smooth sky's, one for every six), where bits
+    // of the DC alone can be had for nothing. An arithmetic coder codes a flat picture in no data
+    // at all: such a frame never runs alone. None holds more than maxCoefficientBytes, a 32-bit
     // size: a picture of 350 megapixels at 4:4:4, 700 at 4:2:0.
     static constexpr std::int64_t coefficientBytesPerPixel = 8;
     static constexpr int largestUnit = 32;
@@ -53,7 +53,7 @@ public:
     // What the decoder holds and does together: holding a block's coefficients costs as much as
     // eight passes over it (its memory is paged in and zeroed), and decoding the data costs a
     // few passes a byte. Any picture may cost freeWork, about what a flat picture of 50
-    // megapixels at 4:4:4 in 66 scans costs (a second and a half of one core); beyond that,
+    // megapixels at 4:4:4 in 66 scans costs (about a second of one core); beyond that,
     // each byte of its data backs workPerDataByte more. A photo's data backs many times its
     // cost; a flat picture of a hundred megapixels or more may cost more than its few hundred
     // kilobytes back.
