@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <functional>
@@ -2104,37 +2105,70 @@ private slots:
     void aDriveGoneAfterTheMoveAsideSaysSo_data()
     {
         QTest::addColumn<int>("method");
-        QTest::newRow("permanent") << int(TFileDeleter::Permanent);
-        QTest::newRow("move") << int(TFileDeleter::MoveToFolder);
+        QTest::addColumn<bool>("inARequest");
+        QTest::addColumn<int>("error");
+        QTest::newRow("permanent") << int(TFileDeleter::Permanent) << false << ENOTCONN;
+        QTest::newRow("move") << int(TFileDeleter::MoveToFolder) << false << ENOTCONN;
+        // A FUSE file system whose daemon goes away aborts the request it had in hand.
+        QTest::newRow("permanent, in the middle of a request")
+            << int(TFileDeleter::Permanent) << true << ECONNABORTED;
+        QTest::newRow("move, in the middle of a request")
+            << int(TFileDeleter::MoveToFolder) << true << ECONNABORTED;
     }
     void aDriveGoneAfterTheMoveAsideSaysSo()
     {
         QFETCH(int, method);
+        QFETCH(bool, inARequest);
+        QFETCH(int, error);
         TempTree tree;
         const QString card = tree.folder(QStringLiteral("card"));
         tree.file(QStringLiteral("card/a.jpg"), "checked");
         const QString mounted = canonical(tree.folder(QStringLiteral("stick")));
-        const MountGuard stick =
-            MountGuard::passThrough(card, mounted, {MountGuard::Fuse::Renames::Passed});
+        const QString stall = tree.path(QStringLiteral("stall"));
+        MountGuard::Fuse fuse{MountGuard::Fuse::Renames::Passed};
+        fuse.stallWhile = stall;
+        const MountGuard stick = MountGuard::passThrough(card, mounted, fuse);
         if (!stick.isMounted())
             QSKIP(qPrintable(stick.error()));
         const QString path = mounted + QStringLiteral("/a.jpg");
         const EntryState before = TFileDeleter::lookAt(path);
-        bool pulled = false;
-        FileOps::setMovedAsideHook([&](int, const QByteArray&) { pulled = stick.pull(); });
-        const auto unhook = qScopeGuard([] { FileOps::setMovedAsideHook({}); });
+        std::atomic<bool> pulled = false;
+        std::thread puller;
+        FileOps::setMovedAsideHook([&](int, const QByteArray&) {
+            if (!inARequest) {
+                pulled = stick.pull();
+                return;
+            }
+            // The look at it there is answered by a daemon that stops answering, then is gone.
+            QFile(stall).open(QIODevice::WriteOnly);
+            puller = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                pulled = stick.pull();
+                // Answered at last where it could not be cut off.
+                QFile::remove(stall);
+            });
+        });
+        const auto unhook = qScopeGuard([&] {
+            FileOps::setMovedAsideHook({});
+            if (puller.joinable())
+                puller.join();
+            QFile::remove(stall);
+        });
 
         const DeleteResult result =
             TFileDeleter::deleteEntry(path, method, tree.path(QStringLiteral("moved")),
                                       TFileDeleter::Expect::RegularFile, nullptr, &before);
+        if (puller.joinable())
+            puller.join();
         if (!pulled)
             QSKIP("the FUSE connection could not be cut off here");
         QVERIFY(!result.ok);
-        QCOMPARE(result.error, ENOTCONN);
+        QCOMPARE(result.error, error);
         QVERIFY(result.code != TFileDeleter::Changed);
         const QString text = ResultForm::deleteErrorText(result.code, result.error, result.keptAs);
         QVERIFY2(text.contains(SystemErrorText::reason(ENOTCONN)) && text.contains(result.keptAs) &&
-                     !text.contains(QStringLiteral("changed")),
+                     !text.contains(QStringLiteral("changed")) &&
+                     !text.contains(QStringLiteral("unexpected")),
                  qPrintable(text));
         // On the stick itself: under the hidden name, whole.
         const QString aside = QFileInfo(result.keptAs).fileName();
@@ -2550,6 +2584,36 @@ private slots:
 
         QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
         QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("file 644 [checked]"));
+        QCOMPARE(asideEntries(root), QStringList());
+    }
+
+    // Another running copy's start (on another computer that shares this home through FUSE) took
+    // a file this copy had moved aside for one a copy that ended left, and put it back under its
+    // name. The file stays, and the user is told so, not that it is gone.
+    void aFilePutBackByAnotherCopyStaysAndSaysSo()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const EntryState before = TFileDeleter::lookAt(path);
+        FileOps::GiveBack back = FileOps::GiveBack::Failed;
+        FileOps::setMovedAsideHook([&](int, const QByteArray& aside) {
+            back = FileOps::giveBack(QFile::encodeName(root), aside, "a.jpg", false);
+        });
+        const auto unhook = qScopeGuard([] { FileOps::setMovedAsideHook({}); });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QCOMPARE(back, FileOps::GiveBack::Done);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, int(TFileDeleter::Changed));
+        QCOMPARE(result.message,
+                 QCoreApplication::translate("TFileDeleter",
+                                             "Another running copy of the program put the file "
+                                             "back under its name, and it stays."));
+        QCOMPARE(contentsOf(path), QByteArray("checked"));
         QCOMPARE(asideEntries(root), QStringList());
     }
 

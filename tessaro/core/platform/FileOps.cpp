@@ -196,6 +196,7 @@ MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArra
     }
     switch (removeSeen(s.folderFd, s.name, copied, failure, letGo)) {
     case RemoveResult::Changed:
+    case RemoveResult::Back:
         splog_d(QStringLiteral("[FileOps]: %1 arrived; what was put under its old name as it "
                                "went stays: %2")
                     .arg(QFile::decodeName(d), failure ? failure->reason : QString()));
@@ -825,10 +826,12 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name, const Still& st
         return other ? RemoveResult::Changed : RemoveResult::Failed;
     }
     const int backError = errno;
-    // Taken away from its private name meanwhile: nothing of it is left to give back.
+    // Taken away from its private name meanwhile: nothing of it is left to give back. Another
+    // copy's start may have given it its name back, as it gives back what a copy that ended left.
     if (error == ENOENT && backError == ENOENT) {
         AsideJournal::settled(ticket);
-        return RemoveResult::Gone;
+        int lookError = 0;
+        return still(name, &lookError) ? RemoveResult::Back : RemoveResult::Gone;
     }
     // What kept it from its name is all the user can be told of an entry that was not to go.
     if (other)
