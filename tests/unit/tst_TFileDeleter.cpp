@@ -222,7 +222,8 @@ QStringList journals()
 //  - "journal taken": loses its journal right after a.jpg's move aside is recorded, as
 //    TST_DELETER_TAKEN says ("renamed" in its folder, "moved" to the tree's folder elsewhere,
 //    "removed", or taken over by the start of another machine's copy that sees the same home
-//    through FUSE at TST_DELETER_SECOND_HOME), then is killed right after a.jpg moved aside.
+//    through FUSE at TST_DELETER_SECOND_HOME), then is killed right after a.jpg moved aside;
+//  - "take over": takes over what journals left by copies that ended record, and is killed.
 int runJournalChild(const QString& mode)
 {
     const QString root = qEnvironmentVariable("TST_DELETER_AT") + QLatin1Char('/');
@@ -230,6 +231,10 @@ int runJournalChild(const QString& mode)
         const QByteArray told =
             LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion::Start)).toUtf8();
         return ::write(STDOUT_FILENO, told.constData(), size_t(told.size())) == told.size() ? 0 : 1;
+    }
+    if (mode == QLatin1String("take over")) {
+        AsideJournal::waiting();
+        ::raise(SIGKILL);
     }
     if (mode == QLatin1String("journal taken")) {
         const QStringList before = journals();
@@ -318,8 +323,9 @@ QByteArray journalChild(const QString& mode, const QString& root, const QStringL
         child.waitForFinished(5000);
         return "(failed)";
     }
-    const bool killed =
-        mode == QLatin1String("journal lost") || mode == QLatin1String("journal taken");
+    const bool killed = mode == QLatin1String("journal lost") ||
+                        mode == QLatin1String("journal taken") ||
+                        mode == QLatin1String("take over");
     if (killed ? child.exitStatus() != QProcess::CrashExit
                : child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return "(failed)";
@@ -2584,6 +2590,45 @@ private slots:
 
         QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
         QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("file 644 [checked]"));
+        QCOMPARE(asideEntries(root), QStringList());
+    }
+
+    // A journal left by a deletion across many folders, close to the bound past which no journal
+    // is acted on, is taken over by a copy that is killed in turn, and again: each take-over
+    // writes what it took over in no more room than it had, so that its file is still given
+    // back. The folders it names are gone for now (a stick pulled), to be looked through later.
+    void aJournalTakenOverTwiceIsStillActedOn()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        const QByteArray id = "deadABCDEFGH";
+        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        tree.file(QStringLiteral("photos/") + aside, "checked");
+        const QString config = canonical(tree.folder(QStringLiteral("config")));
+        const QStringList settings{QStringLiteral("XDG_CONFIG_HOME=") + config};
+        const QString journals =
+            config + QLatin1Char('/') +
+            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                .relativeFilePath(AsideJournal::folder());
+        QByteArray lines = LeftJournal::line(root, "a.jpg", aside);
+        const QByteArray gone = "/media/gone/" + QByteArray(160, 'f') + '/';
+        for (int i = 0; lines.size() < AsideJournal::maxJournalBytes - 4096; ++i)
+            lines += "F\t" + (gone + QByteArray::number(i)).toPercentEncoding() + '\n';
+        const LeftJournal left(id, lines, journals);
+
+        for (int take = 0; take < 2; ++take) {
+            QCOMPARE(journalChild(QStringLiteral("take over"), root, settings), QByteArray());
+            const QFileInfoList now = QDir(journals).entryInfoList(QDir::Files);
+            QCOMPARE(now.size(), 1);
+            // As long as it was, but for the line naming the journal it came from and the record
+            // of that journal's own removal.
+            QVERIFY2(now[0].size() <= lines.size() + 1024,
+                     qPrintable(QStringLiteral("%1 bytes taken over as %2")
+                                    .arg(lines.size())
+                                    .arg(now[0].size())));
+        }
+        QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
+        QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
         QCOMPARE(asideEntries(root), QStringList());
     }
 
