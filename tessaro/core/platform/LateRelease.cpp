@@ -195,6 +195,15 @@ int LateRelease::makeFile(int dirFd, const char* name, bool* opened)
 
 void LateRelease::removedOn(int dirFd)
 {
+    // Asking which mount the folder lies on costs a FUSE file system a request: only where there
+    // is something to clear.
+    {
+        const QMutexLocker locker(&mutex);
+        if (std::none_of(mounts.cbegin(), mounts.cend(), [](const MountState& state) {
+                return state.waitsRunOut > 0 || !state.leftovers.isEmpty();
+            }))
+            return;
+    }
     if (const std::optional<quint64> fuse = FuseMount::of(dirFd))
         wentThrough(*fuse);
 }
