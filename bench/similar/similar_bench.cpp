@@ -17,7 +17,14 @@
 //       Prints "key value" lines: images, load_s, compare_s, orb_s, total_s, comparisons,
 //       groups, read_bytes (what the process read through read calls), peak_kib (its peak
 //       resident memory).
+//   tessaro_similar_bench scores PAIRS
+//       For each "first<TAB>second" line of the file PAIRS, the two pictures' features made as
+//       the scan makes them, and a line "pair FIRST SECOND DISTANCE HISTOGRAM": the Hamming
+//       distance of their perceptual hashes and the score of their histograms (tab-separated).
+#include "ImageCacheManager.h"
 #include "ImageCompareThread.h"
+#include "ImageData.h"
+#include "ImageFeatures.h"
 #include "ProcessReads.h"
 #include "StallingDisk.h"
 #ifdef TESSARO_BENCH_WRITES_HEIF
@@ -246,6 +253,48 @@ int run(const QString& dir, int algorithm, double similarity, double features, b
     return 0;
 }
 
+// Each picture's feature as the scan makes it, with the hash (usePHash) or the histogram.
+QList<cv::Mat> featuresOf(const QStringList& paths, bool usePHash)
+{
+    QList<cv::Mat> features;
+    for (const QString& path : paths) {
+        ImageData image(path, false);
+        image.load(usePHash);
+        features.append(image.features());
+    }
+    // Features are kept by path: the next algorithm's must not find these.
+    ImageCacheManager::instance().clear();
+    return features;
+}
+
+int scores(const QString& pairsPath)
+{
+    QFile file(pairsPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 1;
+    QStringList paths;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QStringList pair = in.readLine().split(QLatin1Char('\t'));
+        if (pair.size() == 2)
+            paths << pair;
+    }
+    const QList<cv::Mat> hashes = featuresOf(paths, true);
+    const QList<cv::Mat> histograms = featuresOf(paths, false);
+    for (qsizetype k = 0; k + 1 < paths.size(); k += 2) {
+        if (hashes[k].empty() || hashes[k + 1].empty() || histograms[k].empty() ||
+            histograms[k + 1].empty()) {
+            std::fprintf(stderr, "not read: %s %s\n", qPrintable(paths[k]),
+                         qPrintable(paths[k + 1]));
+            return 1;
+        }
+        std::printf("pair\t%s\t%s\t%d\t%.6f\n", qPrintable(paths[k]), qPrintable(paths[k + 1]),
+                    int(cv::norm(hashes[k], hashes[k + 1], cv::NORM_HAMMING)),
+                    ImageFeatures::compareFeatures(false, histograms[k], histograms[k + 1]));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -259,12 +308,15 @@ int main(int argc, char** argv)
     }
     if (args.size() >= 4 && args[1] == "heif")
         return heif(args[2], args.mid(3));
+    if (args.size() == 3 && args[1] == "scores")
+        return scores(args[2]);
     if (args.size() >= 8 && args.size() <= 10 && args[1] == "run")
         return run(args[2], args[3].toInt(), args[4].toDouble(), args[5].toDouble(), args[6] == "1",
                    args[7], args.value(8, QStringLiteral("*.jpg")), args.value(9).toInt());
-    std::fprintf(stderr,
-                 "usage: %s generate DIR COUNT SEED [WIDTHxHEIGHT] | heif DIR PHOTO.jpg... | run "
-                 "DIR ALGORITHM SIMILARITY FEATURES ADDFEATURES OUT [PATTERN] [DELAY_MS]\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s generate DIR COUNT SEED [WIDTHxHEIGHT] | heif DIR PHOTO.jpg... | run "
+        "DIR ALGORITHM SIMILARITY FEATURES ADDFEATURES OUT [PATTERN] [DELAY_MS] | scores PAIRS\n",
+        argv[0]);
     return 2;
 }

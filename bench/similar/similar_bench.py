@@ -9,11 +9,17 @@ algorithm (default settings: similarity 55, feature-point re-check on at 50) and
 the total time, and recall and precision of the pairs it reports against the known pairs, then
 the ratio of each engine run's time to findimagedupes'.
 
-Then the RAW case: BENCH_RAWS (default 30) of those photos wrapped as the previews of camera RAW
-files (DNGs with BENCH_RAW_SIZE of 16-bit Bayer data, default 6000x4000: 48 MB each; see
-make_raw.py), scanned with the hash algorithm by this build and by each of BENCH_BASELINE's
-builds in turn, BENCH_RUNS rounds (default 3), warm cache. For each build it prints the medians
-of the time, of the bytes the process read and of its peak memory, and the groups it found.
+Then the RAW case, once for each preview size of BENCH_RAW_PREVIEWS (default
+1620x1080,4000x3000,6000x4000: a preview of a camera's display size, and two of a sensor's full
+size): BENCH_RAWS (default 30) photos of that size, each near-duplicate beside its original,
+wrapped as the previews of camera RAW files (DNGs with BENCH_RAW_SIZE of 16-bit Bayer data,
+default 6000x4000: 48 MB each; see make_raw.py), scanned with the hash algorithm by this build and
+by each of BENCH_BASELINE's builds in turn, BENCH_RUNS rounds (default 3), warm cache. For each
+build it prints the medians of the time, of the bytes the process read and of its peak memory,
+the groups it found, and a baseline's time over this build's (the median of the rounds' ratios).
+Then each baseline's scores of the known pairs beside this build's: the largest difference of
+their hash distances (0 or 1 keeps a pair's score, one step at most) and of their histogram
+scores (at most 0.005). With BENCH_PIN (CPU numbers, "0" or "0,1"), every scan runs on those.
 
 Then the large-preview RAW case: BENCH_BIGRAWS (default 6) photos of BENCH_BIGRAW_SIZE (default
 8256x5504, as 45 Mpx cameras embed them) wrapped as the previews of DNGs of that sensor size, and
@@ -24,10 +30,10 @@ disk), by this build and each of BENCH_BASELINE's, as the RAW case does.
 
 Environment: BENCH_IMAGES, BENCH_SEED (default 1), BENCH_SIMILARITY (default 55),
 BENCH_FEATURES (default 50), BENCH_TMP (parent of the temporary folder; default $TMPDIR or /tmp),
-BENCH_CASES (default photos,raw; also bigraw, heif), BENCH_RAWS, BENCH_RAW_SIZE, BENCH_BIGRAWS,
-BENCH_BIGRAW_SIZE, BENCH_HEIFS, BENCH_HEIF_SIZE, BENCH_SHARE_MS, BENCH_RUNS, BENCH_BASELINE
-(other builds' tessaro_similar_bench, separated by ":"; each built with this driver, see
-README.md).
+BENCH_CASES (default photos,raw; also bigraw, heif), BENCH_RAWS, BENCH_RAW_PREVIEWS,
+BENCH_RAW_SIZE, BENCH_BIGRAWS, BENCH_BIGRAW_SIZE, BENCH_HEIFS, BENCH_HEIF_SIZE, BENCH_SHARE_MS,
+BENCH_RUNS, BENCH_PIN, BENCH_BASELINE (other builds' tessaro_similar_bench, separated by ":"; each
+built with this driver, see README.md).
 """
 import itertools
 import statistics
@@ -64,17 +70,28 @@ def read_known(path):
     return known
 
 
-def run_engine(driver, images, algorithm, similarity, features, work, pattern="*.jpg",
-               delay_ms=0):
-    out = os.path.join(work, f"engine-{algorithm}.txt")
+def pinned():
+    """What runs in a scan's process before it starts: its CPUs bound to BENCH_PIN's."""
+    cpus = {int(c) for c in os.environ.get("BENCH_PIN", "").split(",") if c.strip()}
+    return (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
+
+
+def engine_env(work):
     env = dict(os.environ)
     for var in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
         env[var] = os.path.join(work, "engine-home", var.lower())
     env["QT_QPA_PLATFORM"] = "offscreen"
+    return env
+
+
+def run_engine(driver, images, algorithm, similarity, features, work, pattern="*.jpg",
+               delay_ms=0):
+    out = os.path.join(work, f"engine-{algorithm}.txt")
+    env = engine_env(work)
     t0 = time.perf_counter()
     args = [driver, "run", images, str(algorithm), str(similarity), str(features), "1", out,
             pattern] + ([str(delay_ms)] if delay_ms else [])
-    res = subprocess.run(args, env=env, capture_output=True, text=True)
+    res = subprocess.run(args, env=env, capture_output=True, text=True, preexec_fn=pinned())
     wall = time.perf_counter() - t0
     if res.returncode != 0:
         sys.exit(f"engine failed ({res.returncode}): {res.stderr[-2000:]}")
@@ -98,22 +115,71 @@ def run_findimagedupes(images, work):
     return groups, wall
 
 
-def raw_case(driver, baselines, photos, similarity, features, work):
+def raw_case(driver, baselines, similarity, features, work, seed):
     count = int(os.environ.get("BENCH_RAWS", "30"))
+    previews = os.environ.get("BENCH_RAW_PREVIEWS", "1620x1080,4000x3000,6000x4000").split(",")
     width, height = (int(v) for v in os.environ.get("BENCH_RAW_SIZE", "6000x4000").split("x"))
     runs = int(os.environ.get("BENCH_RUNS", "3"))
-    raws = os.path.join(work, "raws")
-    # Each near-duplicate beside its original ("dup_00000.jpg", "img_00000.jpg", ...).
-    sources = sorted((os.path.join(photos, e) for e in os.listdir(photos) if e.endswith(".jpg")),
-                     key=lambda p: (p.rsplit("_", 1)[-1], p))
-    t0 = time.perf_counter()
-    subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "make_raw.py"), raws,
-                    str(width), str(height)] + sources[:count], check=True)
-    size = sum(e.stat().st_size for e in os.scandir(raws))
-    print(f"\nRAW case: {count} DNGs of {width} x {height}, {size / (1 << 20):.0f} MiB, made in "
-          f"{time.perf_counter() - t0:.1f} s; {runs} rounds, warm cache", flush=True)
-    subprocess.run(f"cat '{raws}'/*.dng > /dev/null", shell=True, check=True)
-    compare_builds(driver, baselines, raws, "*.dng", similarity, features, work, runs)
+    for preview in previews:
+        t0 = time.perf_counter()
+        photos = os.path.join(work, f"photos-{preview}")
+        # Two and a half times as many photos as RAW files: the first of them, each
+        # near-duplicate beside its original, are pairs ("dup_00000", "img_00000", ...).
+        subprocess.run([driver, "generate", photos, str(count * 5 // 2), str(seed), preview],
+                       check=True)
+        sources = sorted((os.path.join(photos, e) for e in os.listdir(photos)
+                          if e.endswith(".jpg")), key=lambda p: (p.rsplit("_", 1)[-1], p))
+        raws = os.path.join(work, f"raws-{preview}")
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "make_raw.py"),
+                        raws, str(width), str(height)] + sources[:count], check=True)
+        dng = lambda jpg: os.path.join(raws, os.path.basename(jpg)[:-4] + ".dng")
+        pairs = [tuple(dng(p) for p in pair)
+                 for pair in sorted(read_known(os.path.join(photos, "pairs.txt")))
+                 if all(os.path.exists(dng(p)) for p in pair)]
+        shutil.rmtree(photos)
+        size = sum(e.stat().st_size for e in os.scandir(raws))
+        print(f"\nRAW case: {count} DNGs of {width} x {height} with previews of {preview} "
+              f"({len(pairs)} known pairs), {size / (1 << 20):.0f} MiB, made in "
+              f"{time.perf_counter() - t0:.1f} s; {runs} rounds, warm cache", flush=True)
+        subprocess.run(f"cat '{raws}'/*.dng > /dev/null", shell=True, check=True)
+        compare_builds(driver, baselines, raws, "*.dng", similarity, features, work, runs)
+        compare_scores(driver, baselines, pairs, work)
+        shutil.rmtree(raws)
+
+
+def pair_scores(program, pairs_path, work):
+    """The hash distance and histogram score of each pair, as `program` reads the pictures."""
+    res = subprocess.run([program, "scores", pairs_path], env=engine_env(work),
+                         capture_output=True, text=True)
+    if res.returncode != 0:
+        sys.exit(f"scores failed ({res.returncode}): {res.stderr[-2000:]}")
+    rows = [line.split("\t") for line in res.stdout.splitlines() if line.startswith("pair\t")]
+    return {(a, b): (int(distance), float(histogram)) for _, a, b, distance, histogram in rows}
+
+
+def compare_scores(driver, baselines, pairs, work):
+    """Each baseline's scores of the pairs beside this build's: the largest differences."""
+    if not pairs:
+        return
+    pairs_path = os.path.join(work, "raw-pairs.txt")
+    with open(pairs_path, "w") as f:
+        f.writelines(f"{a}\t{b}\n" for a, b in pairs)
+    ours = pair_scores(driver, pairs_path, work)
+    distances = [d for d, _ in ours.values()]
+    print(f"scores of the {len(ours)} pairs: hash distances {min(distances)} to "
+          f"{max(distances)}, histograms {min(h for _, h in ours.values()):.4f} to "
+          f"{max(h for _, h in ours.values()):.4f}")
+    for baseline in baselines:
+        theirs = pair_scores(baseline, pairs_path, work)
+        if theirs.keys() != ours.keys():
+            print(f"{baseline[-44:]:44} scored other pairs ({len(theirs)})")
+            continue
+        hash_step = max(abs(ours[p][0] - theirs[p][0]) for p in ours)
+        histogram = max(abs(ours[p][1] - theirs[p][1]) for p in ours)
+        equal = sum(ours[p][0] == theirs[p][0] for p in ours)
+        verdict = "kept" if hash_step <= 1 and histogram <= 0.005 else "CHANGED"
+        print(f"{baseline[-44:]:44} hash equal in {equal} of {len(ours)}, at most {hash_step} "
+              f"apart; histograms at most {histogram:.4f} apart: {verdict}", flush=True)
 
 
 def compare_builds(driver, baselines, folder, pattern, similarity, features, work, runs,
@@ -127,11 +193,14 @@ def compare_builds(driver, baselines, folder, pattern, similarity, features, wor
             figures, groups, wall = run_engine(program, folder, 2, similarity, features, work,
                                                pattern, delay_ms)
             results[name].append((wall, figures["read_bytes"], figures["peak_kib"], len(groups)))
-    print(f"{'build':44} {'time s':>7} {'read MB':>9} {'peak MB':>8} {'groups':>6}")
+    print(f"{'build':44} {'time s':>7} {'read MB':>9} {'peak MB':>8} {'groups':>6} "
+          f"{'÷ this':>7}")
+    ours = [row[0] for row in results["this build"]]
     for name, rows in results.items():
         med = [statistics.median(column) for column in zip(*rows)]
+        ratio = statistics.median(row[0] / t for row, t in zip(rows, ours))
         print(f"{name[-44:]:44} {med[0]:7.2f} {med[1] / 1e6:9.1f} {med[2] / 1024:8.0f} "
-              f"{int(med[3]):6d}", flush=True)
+              f"{int(med[3]):6d} {ratio:7.2f}", flush=True)
 
 
 def large_photos(driver, work, name, count_var, size_var, default_size, seed):
@@ -240,14 +309,11 @@ def main():
             sys.exit(f"BENCH_BASELINE: {program} is no program")
     if "photos" in cases and not shutil.which("findimagedupes"):
         sys.exit("findimagedupes is missing: run scripts/install-deps.sh")
-    if "raw" in cases:
-        raws = int(os.environ.get("BENCH_RAWS", "30"))
-        count = max(count, raws) if "photos" in cases else raws
 
     work = tempfile.mkdtemp(prefix="tessaro-bench-similar-", dir=base)
     try:
         images = os.path.join(work, "images")
-        if "photos" in cases or "raw" in cases:
+        if "photos" in cases:
             t0 = time.perf_counter()
             subprocess.run([driver, "generate", images, str(count), str(seed)], check=True)
             known = read_known(os.path.join(images, "pairs.txt"))
@@ -258,7 +324,7 @@ def main():
         if "photos" in cases:
             photos_case(driver, images, known, count, similarity, features, work)
         if "raw" in cases:
-            raw_case(driver, baselines, images, similarity, features, work)
+            raw_case(driver, baselines, similarity, features, work, seed)
         if "bigraw" in cases:
             bigraw_case(driver, baselines, similarity, features, work, seed)
         if "heif" in cases:

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -121,6 +120,10 @@ MountGuard MountGuard::passThrough(const QString& source, const QString& target,
                           .arg(fuse.releaseDelayMs);
     if (fuse.hardRemove)
         options += QStringLiteral(",hard_remove");
+    if (!fuse.lockedWhile.isEmpty())
+        options += QStringLiteral(",locked_while=") + fuse.lockedWhile;
+    if (!fuse.stallWhile.isEmpty())
+        options += QStringLiteral(",stall_while=") + fuse.stallWhile;
     // It goes to the background once the file system is mounted.
     guard.mountedBy(QStringLiteral(TESSARO_TEST_PASSFS),
                     {source, target, QStringLiteral("-o"), options}, target);
@@ -136,12 +139,28 @@ MountGuard MountGuard::sharedHome(const QString& source, const QString& target)
 
 bool MountGuard::pull() const
 {
-    struct stat st;
-    if (m_target.isEmpty() || ::stat(m_target.constData(), &st) != 0)
+    // Told by the kernel's table rather than by a look at the mount, which a file system that
+    // stopped answering would never answer.
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (m_target.isEmpty() || !table.open(QIODevice::ReadOnly))
+        return false;
+    // The table writes a space, a tab, a line's end and a backslash of a path in octal.
+    QByteArray listed;
+    for (const char c : m_target)
+        listed += c == ' ' || c == '\t' || c == '\n' || c == '\\'
+                      ? '\\' + QByteArray::number(int(uchar(c)), 8).rightJustified(3, '0')
+                      : QByteArray(1, c);
+    QByteArray device;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4 && fields.at(4) == listed)
+            device = fields.at(2);
+    }
+    if (!device.contains(':'))
         return false;
     // The kernel's control folder of FUSE connections, mounted once where nothing did.
     const QByteArray connections = "/sys/fs/fuse/connections";
-    const QByteArray abort = connections + '/' + QByteArray::number(minor(st.st_dev)) + "/abort";
+    const QByteArray abort = connections + '/' + device.mid(device.indexOf(':') + 1) + "/abort";
     if (::access(abort.constData(), W_OK) != 0)
         ::mount("fusectl", connections.constData(), "fusectl", 0, nullptr);
     QFile control(QFile::decodeName(abort));

@@ -35,6 +35,12 @@ public:
         int releaseDelayMs = 0;
         // A file still open is unlinked at once rather than kept under a hidden name.
         bool hardRemove = false;
+        // While this file exists, every unlink and folder removal is refused with EPERM, as on a
+        // camera whose card is locked; files are still made.
+        QString lockedWhile = {};
+        // While this file exists, every look at an entry's attributes waits, as on a camera that
+        // stopped answering.
+        QString stallWhile = {};
     };
     // Passes the folder source through FUSE onto target as a camera's or phone's storage does
     // (libfuse's high-level API, which keeps a file unlinked while open under a hidden name by a

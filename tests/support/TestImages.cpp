@@ -658,14 +658,14 @@ qint64 TestImages::dngBytes(const QByteArray& head, int rawWidth, int rawHeight)
     return head.size() + qint64(rawWidth) * rawHeight * 2;
 }
 
-cv::Mat TestImages::grainyPhoto(int width, int height, int seed)
+cv::Mat TestImages::grainyPhoto(int width, int height, int seed, double grain)
 {
     cv::Mat photo = TestImages::photo(width, height, seed);
-    cv::Mat grain(photo.size(), CV_16SC3);
-    cv::randn(grain, 0, 24);
+    cv::Mat noise(photo.size(), CV_16SC3);
+    cv::randn(noise, 0, grain);
     cv::Mat grainy;
     photo.convertTo(grainy, CV_16SC3);
-    grainy += grain;
+    grainy += noise;
     grainy.convertTo(photo, CV_8UC3);
     return photo;
 }

@@ -14,8 +14,9 @@ public:
     // A photo-like picture: a colour gradient with shapes placed by the seed. Different seeds
     // give pictures with different layouts and colours.
     static cv::Mat photo(int width, int height, int seed);
-    // A photo with sensor-like grain: coded, it is as large as a camera's, not a drawing's.
-    static cv::Mat grainyPhoto(int width, int height, int seed);
+    // A photo with sensor-like grain (of that deviation): coded, it is as large as a camera's,
+    // not a drawing's.
+    static cv::Mat grainyPhoto(int width, int height, int seed, double grain = 24);
     // The picture encoded by its extension (".jpg", ".png", ".bmp"...).
     static QByteArray encode(const cv::Mat& image, const char* extension, int jpegQuality = 90);
     // A progressive JPEG (4:2:0, or 4:4:4 with `fullChroma`) whose scans follow a valid script

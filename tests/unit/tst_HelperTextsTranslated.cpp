@@ -174,6 +174,8 @@ private slots:
             << ELOOP << "es ist ein symbolischer Link, oder der Pfad enthält zu viele Links";
         QTest::newRow("too long") << ENAMETOOLONG << "der Name oder der Pfad ist zu lang";
         QTest::newRow("not connected") << ENOTCONN << "das Laufwerk ist nicht mehr verbunden";
+        QTest::newRow("aborted") << ECONNABORTED << "das Laufwerk ist nicht mehr verbunden";
+        QTest::newRow("no device") << ENODEV << "das Laufwerk ist nicht mehr verbunden";
         QTest::newRow("other, named")
             << EOPNOTSUPP << "das System hat einen unerwarteten Fehler gemeldet (EOPNOTSUPP)";
         QTest::newRow("other, unnamed")

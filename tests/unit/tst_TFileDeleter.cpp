@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <functional>
@@ -221,7 +222,8 @@ QStringList journals()
 //  - "journal taken": loses its journal right after a.jpg's move aside is recorded, as
 //    TST_DELETER_TAKEN says ("renamed" in its folder, "moved" to the tree's folder elsewhere,
 //    "removed", or taken over by the start of another machine's copy that sees the same home
-//    through FUSE at TST_DELETER_SECOND_HOME), then is killed right after a.jpg moved aside.
+//    through FUSE at TST_DELETER_SECOND_HOME), then is killed right after a.jpg moved aside;
+//  - "take over": takes over what journals left by copies that ended record, and is killed.
 int runJournalChild(const QString& mode)
 {
     const QString root = qEnvironmentVariable("TST_DELETER_AT") + QLatin1Char('/');
@@ -229,6 +231,10 @@ int runJournalChild(const QString& mode)
         const QByteArray told =
             LeftAsides::text(LeftAsides::giveBack(LeftAsides::Occasion::Start)).toUtf8();
         return ::write(STDOUT_FILENO, told.constData(), size_t(told.size())) == told.size() ? 0 : 1;
+    }
+    if (mode == QLatin1String("take over")) {
+        AsideJournal::waiting();
+        ::raise(SIGKILL);
     }
     if (mode == QLatin1String("journal taken")) {
         const QStringList before = journals();
@@ -317,8 +323,9 @@ QByteArray journalChild(const QString& mode, const QString& root, const QStringL
         child.waitForFinished(5000);
         return "(failed)";
     }
-    const bool killed =
-        mode == QLatin1String("journal lost") || mode == QLatin1String("journal taken");
+    const bool killed = mode == QLatin1String("journal lost") ||
+                        mode == QLatin1String("journal taken") ||
+                        mode == QLatin1String("take over");
     if (killed ? child.exitStatus() != QProcess::CrashExit
                : child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return "(failed)";
@@ -2104,37 +2111,70 @@ private slots:
     void aDriveGoneAfterTheMoveAsideSaysSo_data()
     {
         QTest::addColumn<int>("method");
-        QTest::newRow("permanent") << int(TFileDeleter::Permanent);
-        QTest::newRow("move") << int(TFileDeleter::MoveToFolder);
+        QTest::addColumn<bool>("inARequest");
+        QTest::addColumn<int>("error");
+        QTest::newRow("permanent") << int(TFileDeleter::Permanent) << false << ENOTCONN;
+        QTest::newRow("move") << int(TFileDeleter::MoveToFolder) << false << ENOTCONN;
+        // A FUSE file system whose daemon goes away aborts the request it had in hand.
+        QTest::newRow("permanent, in the middle of a request")
+            << int(TFileDeleter::Permanent) << true << ECONNABORTED;
+        QTest::newRow("move, in the middle of a request")
+            << int(TFileDeleter::MoveToFolder) << true << ECONNABORTED;
     }
     void aDriveGoneAfterTheMoveAsideSaysSo()
     {
         QFETCH(int, method);
+        QFETCH(bool, inARequest);
+        QFETCH(int, error);
         TempTree tree;
         const QString card = tree.folder(QStringLiteral("card"));
         tree.file(QStringLiteral("card/a.jpg"), "checked");
         const QString mounted = canonical(tree.folder(QStringLiteral("stick")));
-        const MountGuard stick =
-            MountGuard::passThrough(card, mounted, {MountGuard::Fuse::Renames::Passed});
+        const QString stall = tree.path(QStringLiteral("stall"));
+        MountGuard::Fuse fuse{MountGuard::Fuse::Renames::Passed};
+        fuse.stallWhile = stall;
+        const MountGuard stick = MountGuard::passThrough(card, mounted, fuse);
         if (!stick.isMounted())
             QSKIP(qPrintable(stick.error()));
         const QString path = mounted + QStringLiteral("/a.jpg");
         const EntryState before = TFileDeleter::lookAt(path);
-        bool pulled = false;
-        FileOps::setMovedAsideHook([&](int, const QByteArray&) { pulled = stick.pull(); });
-        const auto unhook = qScopeGuard([] { FileOps::setMovedAsideHook({}); });
+        std::atomic<bool> pulled = false;
+        std::thread puller;
+        FileOps::setMovedAsideHook([&](int, const QByteArray&) {
+            if (!inARequest) {
+                pulled = stick.pull();
+                return;
+            }
+            // The look at it there is answered by a daemon that stops answering, then is gone.
+            QFile(stall).open(QIODevice::WriteOnly);
+            puller = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                pulled = stick.pull();
+                // Answered at last where it could not be cut off.
+                QFile::remove(stall);
+            });
+        });
+        const auto unhook = qScopeGuard([&] {
+            FileOps::setMovedAsideHook({});
+            if (puller.joinable())
+                puller.join();
+            QFile::remove(stall);
+        });
 
         const DeleteResult result =
             TFileDeleter::deleteEntry(path, method, tree.path(QStringLiteral("moved")),
                                       TFileDeleter::Expect::RegularFile, nullptr, &before);
+        if (puller.joinable())
+            puller.join();
         if (!pulled)
             QSKIP("the FUSE connection could not be cut off here");
         QVERIFY(!result.ok);
-        QCOMPARE(result.error, ENOTCONN);
+        QCOMPARE(result.error, error);
         QVERIFY(result.code != TFileDeleter::Changed);
         const QString text = ResultForm::deleteErrorText(result.code, result.error, result.keptAs);
         QVERIFY2(text.contains(SystemErrorText::reason(ENOTCONN)) && text.contains(result.keptAs) &&
-                     !text.contains(QStringLiteral("changed")),
+                     !text.contains(QStringLiteral("changed")) &&
+                     !text.contains(QStringLiteral("unexpected")),
                  qPrintable(text));
         // On the stick itself: under the hidden name, whole.
         const QString aside = QFileInfo(result.keptAs).fileName();
@@ -2550,6 +2590,75 @@ private slots:
 
         QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
         QCOMPARE(describe(root + QStringLiteral("/a.jpg")), QStringLiteral("file 644 [checked]"));
+        QCOMPARE(asideEntries(root), QStringList());
+    }
+
+    // A journal left by a deletion across many folders, close to the bound past which no journal
+    // is acted on, is taken over by a copy that is killed in turn, and again: each take-over
+    // writes what it took over in no more room than it had, so that its file is still given
+    // back. The folders it names are gone for now (a stick pulled), to be looked through later.
+    void aJournalTakenOverTwiceIsStillActedOn()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.folder(QStringLiteral("photos")));
+        const QByteArray id = "deadABCDEFGH";
+        const QByteArray aside = AsideJournal::asideName(id, "12345678", "a.jpg", false);
+        tree.file(QStringLiteral("photos/") + aside, "checked");
+        const QString config = canonical(tree.folder(QStringLiteral("config")));
+        const QStringList settings{QStringLiteral("XDG_CONFIG_HOME=") + config};
+        const QString journals =
+            config + QLatin1Char('/') +
+            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                .relativeFilePath(AsideJournal::folder());
+        QByteArray lines = LeftJournal::line(root, "a.jpg", aside);
+        const QByteArray gone = "/media/gone/" + QByteArray(160, 'f') + '/';
+        for (int i = 0; lines.size() < AsideJournal::maxJournalBytes - 4096; ++i)
+            lines += "F\t" + (gone + QByteArray::number(i)).toPercentEncoding() + '\n';
+        const LeftJournal left(id, lines, journals);
+
+        for (int take = 0; take < 2; ++take) {
+            QCOMPARE(journalChild(QStringLiteral("take over"), root, settings), QByteArray());
+            const QFileInfoList now = QDir(journals).entryInfoList(QDir::Files);
+            QCOMPARE(now.size(), 1);
+            // As long as it was, but for the line naming the journal it came from and the record
+            // of that journal's own removal.
+            QVERIFY2(now[0].size() <= lines.size() + 1024,
+                     qPrintable(QStringLiteral("%1 bytes taken over as %2")
+                                    .arg(lines.size())
+                                    .arg(now[0].size())));
+        }
+        QCOMPARE(journalChild(QStringLiteral("give back"), root, settings), QByteArray());
+        QCOMPARE(contentsOf(root + QStringLiteral("/a.jpg")), QByteArray("checked"));
+        QCOMPARE(asideEntries(root), QStringList());
+    }
+
+    // Another running copy's start (on another computer that shares this home through FUSE) took
+    // a file this copy had moved aside for one a copy that ended left, and put it back under its
+    // name. The file stays, and the user is told so, not that it is gone.
+    void aFilePutBackByAnotherCopyStaysAndSaysSo()
+    {
+        TempTree tree;
+        const QString root = canonical(tree.root());
+        tree.file(QStringLiteral("a.jpg"), "checked");
+        const QString path = root + QStringLiteral("/a.jpg");
+        const EntryState before = TFileDeleter::lookAt(path);
+        FileOps::GiveBack back = FileOps::GiveBack::Failed;
+        FileOps::setMovedAsideHook([&](int, const QByteArray& aside) {
+            back = FileOps::giveBack(QFile::encodeName(root), aside, "a.jpg", false);
+        });
+        const auto unhook = qScopeGuard([] { FileOps::setMovedAsideHook({}); });
+
+        const DeleteResult result =
+            TFileDeleter::deleteEntry(path, TFileDeleter::Permanent, QString(),
+                                      TFileDeleter::Expect::RegularFile, nullptr, &before);
+        QCOMPARE(back, FileOps::GiveBack::Done);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.code, int(TFileDeleter::Changed));
+        QCOMPARE(result.message,
+                 QCoreApplication::translate("TFileDeleter",
+                                             "Another running copy of the program put the file "
+                                             "back under its name, and it stays."));
+        QCOMPARE(contentsOf(path), QByteArray("checked"));
         QCOMPARE(asideEntries(root), QStringList());
     }
 

@@ -4,6 +4,7 @@
 #include "FileLock.h"
 #include "FolderPair.h"
 #include "KeeperPlaces.h"
+#include "LateRelease.h"
 #include "LogCapture.h"
 #include "LongPath.h"
 #include "MountGuard.h"
@@ -29,10 +30,13 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using Tables = QHash<QString, QStringList>;
 
@@ -1595,6 +1599,177 @@ private slots:
             QVERIFY(moved.open(QIODevice::ReadOnly));
             QCOMPARE(moved.readAll(), QByteArray("the only bytes of 7"));
         }
+    }
+
+    // While a removal from a camera's storage waits for the release of its file, the file at the
+    // name may change: another file put there on the storage's own side (the camera writing, as
+    // a rename in the folder behind the mount does), or the file written through the mount. The
+    // kernel answers a plain look at it from its cache for a second, in which it seems unchanged;
+    // each try looks through to the file system, and what changed is never unlinked.
+    void aFileChangedWhileTheRemovalWaitsStays_data()
+    {
+        QTest::addColumn<bool>("behind");
+        QTest::addColumn<int>("method");
+        for (bool behind : {true, false})
+            for (int method : {int(TFileDeleter::Permanent), int(TFileDeleter::MoveToFolder)})
+                QTest::addRow("%s, %s",
+                              behind ? "another file put under the name on the card"
+                                     : "written through the mount",
+                              method == TFileDeleter::Permanent ? "permanent" : "move")
+                    << behind << method;
+    }
+    void aFileChangedWhileTheRemovalWaitsStays()
+    {
+        QFETCH(bool, behind);
+        QFETCH(int, method);
+        TempTree tree;
+        const QString card = tree.folder("card");
+        tree.file("card/DCIM/a.jpg", "the only bytes");
+        tree.file("card/DCIM/b.jpg", "the only bytes");
+        const QString mounted = tree.folder("camera");
+        const MountGuard camera =
+            MountGuard::passThrough(card, mounted, {MountGuard::Fuse::Renames::Refused, true, 300});
+        if (!camera.isMounted())
+            QSKIP(qPrintable(camera.error()));
+        const QString chosen = mounted + "/DCIM/b.jpg";
+        const QString other = tree.file("card/new.jpg", "a new photo");
+        std::atomic<int> refusals = 0;
+        std::atomic<bool> changed = false;
+        LateRelease::setRefusedHook([&](int, const char*) {
+            if (refusals++ > 0)
+                return;
+            if (behind) {
+                changed = ::rename(QFile::encodeName(other).constData(),
+                                   QFile::encodeName(card + "/DCIM/b.jpg").constData()) == 0;
+            } else {
+                QFile file(chosen);
+                changed = file.open(QIODevice::Append) && file.write(" and more") == 9;
+            }
+        });
+        const auto unhook = qScopeGuard([] { LateRelease::setRefusedHook({}); });
+        TImageDeleteWorker worker;
+        worker.deleteMode = method;
+        worker.targetFolder = tree.path("moved");
+        TFileData::instance()->setGroup("K", {mounted + "/DCIM/a.jpg", chosen});
+        worker.files.insert("K", {mounted + "/DCIM/a.jpg", chosen});
+        worker.selected.insert("K", {chosen});
+        QSignalSpy skipped(&worker, &TImageDeleteWorker::deletionSkipped);
+        QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
+        QVERIFY(runInThread(&worker).done);
+        if (refusals == 0)
+            QSKIP("the file's release came before its unlink");
+        QVERIFY(changed);
+        QFile stayed(card + "/DCIM/b.jpg");
+        QVERIFY(stayed.open(QIODevice::ReadOnly));
+        QCOMPARE(stayed.readAll(),
+                 behind ? QByteArray("a new photo") : QByteArray("the only bytes and more"));
+        QCOMPARE(failed.size(), 0);
+        if (method == TFileDeleter::MoveToFolder) {
+            // It arrived as it was compared; what took its place stays on the card.
+            QFile moved(tree.path("moved/b.jpg"));
+            QVERIFY(moved.open(QIODevice::ReadOnly));
+            QCOMPARE(moved.readAll(), QByteArray("the only bytes"));
+        } else {
+            QCOMPARE(skipped.size(), 1);
+            QCOMPARE(skipped[0][1].toString(),
+                     QCoreApplication::translate("TFileDeleter",
+                                                 "The file changed after it was compared, and "
+                                                 "stays."));
+        }
+    }
+
+    // A camera's storage whose refusals were taken as its own (a locked card, three files held
+    // open by another program, a camera unplugged) is judged afresh by the next deletion: each
+    // file of it that can go goes. A file held open by another program all along keeps its
+    // deletion from ending only for a while. Nothing of the program's own is left on the
+    // card once a removal went through there.
+    void aCameraIsJudgedAfreshByTheNextDeletion_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("a locked card, then unlocked") << QStringLiteral("locked");
+        QTest::newRow("three files held open by another program, then others")
+            << QStringLiteral("held");
+        QTest::newRow("a locked card unplugged, then another camera at its place")
+            << QStringLiteral("replaced");
+    }
+    void aCameraIsJudgedAfreshByTheNextDeletion()
+    {
+        QFETCH(QString, first);
+        TempTree tree;
+        const QString lock = tree.path("lock");
+        const auto makeCard = [&tree](const QString& card, int count) {
+            for (int i = 0; i < count; ++i) {
+                const QByteArray bytes = "the only bytes of " + QByteArray::number(i);
+                tree.file(QStringLiteral("%1/DCIM/a%2.jpg").arg(card).arg(i), bytes);
+                tree.file(QStringLiteral("%1/DCIM/b%2.jpg").arg(card).arg(i), bytes);
+            }
+        };
+        const auto onCard = [&tree](const QString& card) {
+            return QDir(tree.path(card + "/DCIM"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name);
+        };
+        // Deletes b<from>…b<to - 1>, each with its a copy kept; answers how many failed.
+        const QString mounted = tree.folder("camera");
+        const auto deleteChosen = [&mounted, &tree](int from, int to) {
+            TImageDeleteWorker worker;
+            worker.deleteMode = TFileDeleter::Permanent;
+            TFileData::instance()->clear();
+            for (int i = from; i < to; ++i) {
+                const QString key = QStringLiteral("K%1").arg(i);
+                const QString keeper = mounted + QStringLiteral("/DCIM/a%1.jpg").arg(i);
+                const QString chosen = mounted + QStringLiteral("/DCIM/b%1.jpg").arg(i);
+                TFileData::instance()->setGroup(key, {keeper, chosen});
+                worker.files.insert(key, {keeper, chosen});
+                worker.selected.insert(key, {chosen});
+            }
+            QSignalSpy failed(&worker, &TImageDeleteWorker::deletionFailed);
+            const bool done = runInThread(&worker).done;
+            return done ? int(failed.size()) : -1;
+        };
+        makeCard("card", 23);
+        MountGuard::Fuse fuse{MountGuard::Fuse::Renames::Refused, true, 50};
+        fuse.lockedWhile = lock;
+        std::optional<MountGuard> camera;
+        camera.emplace(MountGuard::passThrough(tree.path("card"), mounted, fuse));
+        if (!camera->isMounted())
+            QSKIP(qPrintable(camera->error()));
+
+        QStringList kept = onCard("card");
+        if (first == QLatin1String("held")) {
+            std::vector<std::unique_ptr<QFile>> held;
+            for (int i = 0; i < 3; ++i) {
+                held.push_back(
+                    std::make_unique<QFile>(mounted + QStringLiteral("/DCIM/b%1.jpg").arg(i)));
+                QVERIFY(held.back()->open(QIODevice::ReadOnly));
+            }
+            QCOMPARE(deleteChosen(0, 3), 3);
+        } else {
+            tree.file("lock", "");
+            QCOMPARE(deleteChosen(0, 3), 3);
+            QVERIFY(QFile::remove(lock));
+        }
+        const QStringList now = onCard("card");
+        for (const QString& name : std::as_const(kept))
+            QVERIFY2(now.contains(name), qPrintable(name));
+
+        const QString card = first == QLatin1String("replaced") ? QStringLiteral("other card")
+                                                                : QStringLiteral("card");
+        if (first == QLatin1String("replaced")) {
+            camera.reset();
+            makeCard(card, 23);
+            camera.emplace(MountGuard::passThrough(tree.path(card), mounted, fuse));
+            QVERIFY(camera->isMounted());
+        }
+        QCOMPARE(deleteChosen(3, 23), 0);
+        kept = onCard(card);
+        QStringList left;
+        for (int i = 0; i < 23; ++i)
+            left << QStringLiteral("a%1.jpg").arg(i);
+        for (int i = 0; i < 3; ++i)
+            left << QStringLiteral("b%1.jpg").arg(i);
+        left.sort();
+        QCOMPARE(kept, left);
     }
 
     // A file of a folder that goes relies on the file of the folder that stays found to hold its

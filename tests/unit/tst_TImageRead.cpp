@@ -1,5 +1,7 @@
 #include "AddressSpaceBudget.h"
 #include "HostilePictures.h"
+#include "ImageCacheManager.h"
+#include "ImageData.h"
 #include "ImageHelpers.h"
 #include "ImageLoadTask.h"
 #include "ImagingLog.h"
@@ -21,6 +23,7 @@
 #include "ContainerHead.h"
 #include "DecoderMemory.h"
 #include "ImageCodecs.h"
+#include "ImageFeatures.h"
 #include "ImageFile.h"
 #include "ImageFileStream.h"
 #include "ImageHeader.h"
@@ -45,6 +48,7 @@
 #include <future>
 
 Q_DECLARE_METATYPE(QSize)
+Q_DECLARE_METATYPE(TImageRead::Use)
 
 namespace {
 
@@ -824,6 +828,58 @@ private slots:
         bool refuse = !refused;
         QCOMPARE(TImageRead::qtReaderScaledSize(reported, refuse), scaled);
         QCOMPARE(refuse, refused);
+    }
+
+    void fastJpegScale_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<bool>("mayFallShort");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("1620 x 1080, whole: a half falls a fifth short")
+            << QSize(1620, 1080) << QSize(1024, 682) << true << QSize(1620, 1080);
+        QTest::newRow("2048 x 1536, exactly a half")
+            << QSize(2048, 1536) << QSize(1024, 768) << false << QSize(1024, 768);
+        QTest::newRow("3000 x 2000, a half")
+            << QSize(3000, 2000) << QSize(1024, 682) << true << QSize(1500, 1000);
+        QTest::newRow("4000 x 3000, a half")
+            << QSize(4000, 3000) << QSize(1024, 768) << false << QSize(2000, 1500);
+        QTest::newRow("4000 x 3000 falling short, a quarter 2 % short")
+            << QSize(4000, 3000) << QSize(1024, 768) << true << QSize(1000, 750);
+        QTest::newRow("3000 x 4000 falling short, upright")
+            << QSize(3000, 4000) << QSize(768, 1024) << true << QSize(750, 1000);
+        QTest::newRow("3968 x 2976 falling short, a quarter 1/32 short")
+            << QSize(3968, 2976) << QSize(1024, 768) << true << QSize(992, 744);
+        QTest::newRow("3960 x 2970 falling short, a half: a quarter falls further")
+            << QSize(3960, 2970) << QSize(1024, 768) << true << QSize(1980, 1485);
+        QTest::newRow("3648 x 2736 falling short, a half: a quarter falls a tenth short")
+            << QSize(3648, 2736) << QSize(1024, 768) << true << QSize(1824, 1368);
+        QTest::newRow("6000 x 4000, a quarter")
+            << QSize(6000, 4000) << QSize(1024, 682) << false << QSize(1500, 1000);
+        QTest::newRow("8000 x 5000, a quarter")
+            << QSize(8000, 5000) << QSize(1024, 640) << false << QSize(2000, 1250);
+        QTest::newRow("8000 x 5000 falling short, an eighth 2 % short")
+            << QSize(8000, 5000) << QSize(1024, 640) << true << QSize(1000, 625);
+        QTest::newRow("8256 x 5504, an eighth")
+            << QSize(8256, 5504) << QSize(1024, 682) << false << QSize(1032, 688);
+        QTest::newRow("1280 x 960 for 160 x 120, an eighth")
+            << QSize(1280, 960) << QSize(160, 120) << false << QSize(160, 120);
+        QTest::newRow("800 x 600, whole")
+            << QSize(800, 600) << QSize(800, 600) << true << QSize(800, 600);
+        QTest::newRow("15 x 7 for 2 x 1, a quarter: an eighth has no rows")
+            << QSize(15, 7) << QSize(2, 1) << false << QSize(3, 1);
+    }
+
+    // The scale a RAW's JPEG preview is decoded at: the smallest of libjpeg's fast ones that
+    // gives the size wanted, or falls no more than a little short of it where the road may take
+    // that; the picture is then brought to the size wanted.
+    void fastJpegScale()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, wanted);
+        QFETCH(bool, mayFallShort);
+        QFETCH(QSize, decoded);
+        QCOMPARE(MemoryImageReader::fastJpegScale(size, wanted, mayFallShort), decoded);
     }
 
     void roundTrips_data()
@@ -1721,24 +1777,33 @@ private slots:
         QTest::addColumn<QSize>("stated");
         QTest::addColumn<QSize>("decoded"); // the size libjpeg decodes it at
         QTest::addColumn<QSize>("matrix");
-        QTest::newRow("1600 x 1200, whole")
-            << QSize(1600, 1200) << QSize(1600, 1200) << QSize(1600, 1200) << QSize(1024, 768);
-        QTest::newRow("1620 x 1080, whole")
-            << QSize(1620, 1080) << QSize(1620, 1080) << QSize(1620, 1080) << QSize(1024, 682);
-        QTest::newRow("3000 x 2000, a half")
-            << QSize(3000, 2000) << QSize(3000, 2000) << QSize(1500, 1000) << QSize(1024, 682);
+        QTest::addColumn<TImageRead::Use>("use");
+        const TImageRead::Use whole = TImageRead::Use::AtItsSize;
+        QTest::newRow("1600 x 1200, whole") << QSize(1600, 1200) << QSize(1600, 1200)
+                                            << QSize(1600, 1200) << QSize(1024, 768) << whole;
+        QTest::newRow("1620 x 1080, whole") << QSize(1620, 1080) << QSize(1620, 1080)
+                                            << QSize(1620, 1080) << QSize(1024, 682) << whole;
+        QTest::newRow("3000 x 2000, a half") << QSize(3000, 2000) << QSize(3000, 2000)
+                                             << QSize(1500, 1000) << QSize(1024, 682) << whole;
         QTest::newRow("2501 x 1667, a half rounded up")
-            << QSize(2501, 1667) << QSize(2501, 1667) << QSize(1251, 834) << QSize(1024, 682);
+            << QSize(2501, 1667) << QSize(2501, 1667) << QSize(1251, 834) << QSize(1024, 682)
+            << whole;
         QTest::newRow("2048 x 1536, exactly a half")
-            << QSize(2048, 1536) << QSize(2048, 1536) << QSize(1024, 768) << QSize(1024, 768);
-        QTest::newRow("6000 x 4000, a quarter")
-            << QSize(6000, 4000) << QSize(6000, 4000) << QSize(1500, 1000) << QSize(1024, 682);
+            << QSize(2048, 1536) << QSize(2048, 1536) << QSize(1024, 768) << QSize(1024, 768)
+            << whole;
+        QTest::newRow("4000 x 3000, a half") << QSize(4000, 3000) << QSize(4000, 3000)
+                                             << QSize(2000, 1500) << QSize(1024, 768) << whole;
+        QTest::newRow("4000 x 3000 brought down, a quarter brought up")
+            << QSize(4000, 3000) << QSize(4000, 3000) << QSize(1000, 750) << QSize(1024, 768)
+            << TImageRead::Use::BroughtDown;
+        QTest::newRow("6000 x 4000, a quarter") << QSize(6000, 4000) << QSize(6000, 4000)
+                                                << QSize(1500, 1000) << QSize(1024, 682) << whole;
         QTest::newRow("1280 x 960 stated 160 x 120, an eighth")
-            << QSize(1280, 960) << QSize(160, 120) << QSize(160, 120) << QSize(160, 120);
+            << QSize(1280, 960) << QSize(160, 120) << QSize(160, 120) << QSize(160, 120) << whole;
         QTest::newRow("640 x 480 stated 160 x 120, a quarter")
-            << QSize(640, 480) << QSize(160, 120) << QSize(160, 120) << QSize(160, 120);
+            << QSize(640, 480) << QSize(160, 120) << QSize(160, 120) << QSize(160, 120) << whole;
         QTest::newRow("800 x 600, within the limit")
-            << QSize(800, 600) << QSize(800, 600) << QSize(800, 600) << QSize(800, 600);
+            << QSize(800, 600) << QSize(800, 600) << QSize(800, 600) << QSize(800, 600) << whole;
     }
 
     // A RAW file's JPEG preview is decoded at a half, a quarter or an eighth, the scales libjpeg
@@ -1750,6 +1815,7 @@ private slots:
         QFETCH(QSize, stated);
         QFETCH(QSize, decoded);
         QFETCH(QSize, matrix);
+        QFETCH(TImageRead::Use, use);
         // Large pictures of flat blocks keep the files small.
         const QByteArray jpeg =
             preview.width() > 2000
@@ -1765,7 +1831,7 @@ private slots:
         JpegDecodeScales::clear();
         int w = 0;
         int h = 0;
-        const cv::Mat m = reader->readMat(path, w, h);
+        const cv::Mat m = reader->readMat(path, w, h, nullptr, use);
         QCOMPARE(QSize(m.cols, m.rows), matrix);
         const QList<JpegDecodeScales::Decode> decodes = JpegDecodeScales::seen();
         QCOMPARE(decodes.size(), 1);
@@ -1776,12 +1842,115 @@ private slots:
                          cv::IMREAD_COLOR);
         const double difference = meanDifference(m, whole);
         QVERIFY2(difference < 4, qPrintable(QString::number(difference)));
-        // The grid's and the preview pane's road, through the same decode.
+        // The road of Qt's pictures, through the same decode.
         JpegDecodeScales::clear();
-        const QImage image = reader->readQImage(path, w, h);
+        const QImage image = reader->readQImage(path, w, h, nullptr, use);
         QCOMPARE(image.size(), matrix);
         QCOMPARE(JpegDecodeScales::seen().size(), 1);
         QCOMPARE(JpegDecodeScales::seen().first().output, decoded);
+    }
+
+    void rawPreviewRoads_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QSize>("decoded"); // the size libjpeg decodes the preview at
+        QTest::newRow("the hash") << "hash" << QSize(1000, 750);
+        QTest::newRow("feature points") << "orb" << QSize(1000, 750);
+        QTest::newRow("a grid card") << "grid" << QSize(1000, 750);
+        QTest::newRow("the histogram") << "histogram" << QSize(2000, 1500);
+        QTest::newRow("the preview pane") << "pane" << QSize(2000, 1500);
+    }
+
+    // A full-size preview of 4000 x 3000 is decoded at a quarter, a little short of the 1024 x
+    // 768 the roads take, by the roads that bring it down further anyway, and at a half by
+    // those that use it at that size.
+    void rawPreviewRoads()
+    {
+        QFETCH(QString, road);
+        QFETCH(QSize, decoded);
+        const QByteArray jpeg = largeFlatJpeg(4000, 3000);
+        const QByteArray head = TestImages::dngHead(jpeg, 4000, 3000, 6000, 4000);
+        const QString path =
+            tree.file(QStringLiteral("roads/%1.dng").arg(QTest::currentDataTag()), head);
+        QVERIFY(QFile(path).resize(TestImages::dngBytes(head, 6000, 4000)));
+        const auto clearFeatures = qScopeGuard([] { ImageCacheManager::instance().clear(); });
+        ImageData scanned(path, false);
+        if (road == "orb")
+            scanned.load(true);
+
+        JpegDecodeScales::clear();
+        const std::atomic_bool running{false};
+        QSize size;
+        if (road == "hash" || road == "histogram") {
+            scanned.load(road == "hash");
+            size = QSize(scanned.width, scanned.height);
+            QVERIFY(!scanned.features().empty());
+        } else if (road == "orb") {
+            QVERIFY(!scanned.orbDescriptors().empty());
+            size = QSize(scanned.width, scanned.height);
+        } else if (road == "grid") {
+            ImageLoadTask::loadThumbnailAt(path, CategoryImage, ImageLoadTask::largeEdge, running,
+                                           &size);
+        } else {
+            const QImage shown =
+                PreviewPicture::decode(path, CategoryImage, QSize(2000, 2000), running).image;
+            size = shown.size();
+        }
+        QCOMPARE(size, QSize(1024, 768));
+        const QList<JpegDecodeScales::Decode> decodes = JpegDecodeScales::seen();
+        QCOMPARE(decodes.size(), 1);
+        QCOMPARE(decodes.first().output, decoded);
+    }
+
+    // A preview decoded a little short of the roads' size hashes about as at a half: each pair
+    // of near-duplicates (resized, coded again, cropped, brightened) is as far apart within two
+    // bits. The hash is made from 32 x 32 pixels sampled off the picture, so any other decode
+    // moves a bit or two (one at 3/8 does too). Its histogram is made at a half, as before (see
+    // rawPreviewRoads).
+    void rawPreviewHashesKept()
+    {
+        // A full-size preview of 4000 x 3000 with a camera's grain.
+        const cv::Mat original = TestImages::grainyPhoto(4000, 3000, 31, 6);
+        cv::Mat resized;
+        cv::resize(original, resized, cv::Size(), 0.6, 0.6, cv::INTER_AREA);
+        const int dx = original.cols / 25;
+        const int dy = original.rows / 25;
+        const cv::Mat cropped =
+            original(cv::Rect(dx, dy, original.cols - 2 * dx, original.rows - 2 * dy));
+        cv::Mat brightened;
+        original.convertTo(brightened, -1, 1.0, 25);
+        const QList<std::pair<cv::Mat, int>> pictures{
+            {original, 90}, {resized, 85}, {original, 50}, {cropped, 85}, {brightened, 85}};
+        QList<cv::Mat> brought;
+        QList<cv::Mat> atItsSize;
+        for (const auto& [picture, quality] : pictures) {
+            const QByteArray jpeg = TestImages::encode(picture, ".jpg", quality);
+            const QByteArray head =
+                TestImages::dngHead(jpeg, picture.cols, picture.rows, 6000, 4000);
+            const QString path =
+                tree.file(QStringLiteral("hashes/%1.dng").arg(brought.size()), head);
+            QVERIFY(QFile(path).resize(TestImages::dngBytes(head, 6000, 4000)));
+            int w = 0;
+            int h = 0;
+            JpegDecodeScales::clear();
+            const cv::Mat road =
+                reader->readComparable(path, w, h, nullptr, TImageRead::Use::BroughtDown);
+            // The original at a quarter, or nothing is held here.
+            if (brought.isEmpty())
+                QCOMPARE(JpegDecodeScales::seen().value(0).output, QSize(1000, 750));
+            brought.append(ImageFeatures::imageFeature(road, true, path));
+            atItsSize.append(
+                ImageFeatures::imageFeature(reader->readComparable(path, w, h), true, path));
+        }
+        for (int k = 1; k < brought.size(); ++k) {
+            const int distance = int(cv::norm(brought[0], brought[k], cv::NORM_HAMMING));
+            const int before = int(cv::norm(atItsSize[0], atItsSize[k], cv::NORM_HAMMING));
+            QVERIFY2(std::abs(distance - before) <= 2,
+                     qPrintable(QStringLiteral("pair %1: %2 bits apart, %3 at a half")
+                                    .arg(k)
+                                    .arg(distance)
+                                    .arg(before)));
+        }
     }
 
     // A RAW file cut while it is read (a share losing it, a copy written over it) gives no

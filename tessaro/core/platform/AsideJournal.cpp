@@ -112,9 +112,20 @@ QByteArray added(const Record& record)
            encoded(record.aside) + '\n';
 }
 
-QByteArray placeLine(char mark, const Place& place)
+// Places of other journals, each journal's named once ahead of its folders: a journal taken over
+// takes no more room than it did.
+QByteArray placeLines(const QSet<Place>& places)
 {
-    return QByteArray(1, mark) + '\t' + place.journal + '\t' + encoded(place.folder) + '\n';
+    QHash<QByteArray, QList<QByteArray>> byJournal;
+    for (const Place& place : places)
+        byJournal[place.journal].append(place.folder);
+    QByteArray lines;
+    for (auto it = byJournal.cbegin(); it != byJournal.cend(); ++it) {
+        lines += "I\t" + it.key() + '\n';
+        for (const QByteArray& folder : it.value())
+            lines += "P\t" + encoded(folder) + '\n';
+    }
+    return lines;
 }
 
 // The journal open is still the one its path names. Where locks do not reach from one machine
@@ -134,9 +145,6 @@ bool journalNamed()
     return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
-// Set while what this copy holds is in no journal that is named.
-bool carryOver = false;
-
 // A copy that ends with nothing waiting leaves no journal: a journal left is one that may name
 // entries aside, and one of another user's that cannot be read is told at every start.
 struct EndOfRun
@@ -153,20 +161,11 @@ struct EndOfRun
     }
 } endOfRun;
 
-// Opens a journal of this copy's own where none is open or the one open lost its name; errno
-// set when none could be made.
-bool openJournal()
+// Makes a journal of this copy's own in place of the one open, if any, with what this copy
+// holds (the entries in hand and stranded, and the folders still to be looked through), on the
+// disk before anything more moves aside. errno set when none could be made.
+bool makeJournal()
 {
-    if (journalFd >= 0 && journalNamed())
-        return true;
-    if (journalFd >= 0) {
-        splog_d(QStringLiteral("[AsideJournal]: The journal %1 is no longer there; another copy "
-                               "may have taken it over. A new one is made")
-                    .arg(QFile::decodeName(journalPath)));
-        ::close(journalFd);
-        journalFd = -1;
-        carryOver = true;
-    }
     const QString folder = AsideJournal::folder();
     QDir().mkpath(folder);
     // Twelve letters: the id is also in private names on shares other machines' copies use.
@@ -181,21 +180,16 @@ bool openJournal()
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
-    // What this copy still holds goes into the new journal, on the disk before anything more
-    // moves aside: the entries in hand and stranded, and the folders still to be looked through.
     QByteArray lines;
     QSet<QByteArray> folders;
-    if (carryOver) {
-        for (const QHash<qint64, Record>* held : {&inHand, &stranded})
-            for (const Record& record : *held) {
-                if (!folders.contains(record.folder))
-                    lines += "F\t" + encoded(record.folder) + '\n';
-                folders.insert(record.folder);
-                lines += added(record);
-            }
-        for (const Place& place : std::as_const(looking))
-            lines += placeLine('L', place);
-    }
+    for (const QHash<qint64, Record>* held : {&inHand, &stranded})
+        for (const Record& record : *held) {
+            if (!folders.contains(record.folder))
+                lines += "F\t" + encoded(record.folder) + '\n';
+            folders.insert(record.folder);
+            lines += added(record);
+        }
+    lines += placeLines(looking);
     if (!lines.isEmpty() && (!writeAll(fd, lines) || ::fdatasync(fd) != 0)) {
         const int error = errno;
         splog_d(QStringLiteral("[AsideJournal]: Cannot write the journal %1: %2")
@@ -205,12 +199,33 @@ bool openJournal()
         errno = error;
         return false;
     }
-    carryOver = false;
+    // The journal it takes the place of says nothing that this one does not.
+    if (journalFd >= 0) {
+        if (journalNamed())
+            ::unlink(journalPath.constData());
+        ::close(journalFd);
+    }
     foldersRecorded = folders;
     journalFd = fd;
     journalPath = path;
     journalId = path.mid(start.size());
     return true;
+}
+
+// Opens a journal of this copy's own where none is open or the one open lost its name; errno
+// set when none could be made.
+bool openJournal()
+{
+    if (journalFd >= 0 && journalNamed())
+        return true;
+    if (journalFd >= 0) {
+        splog_d(QStringLiteral("[AsideJournal]: The journal %1 is no longer there; another copy "
+                               "may have taken it over. A new one is made")
+                    .arg(QFile::decodeName(journalPath)));
+        ::close(journalFd);
+        journalFd = -1;
+    }
+    return makeJournal();
 }
 
 // Writes lines to this copy's journal, open, and with `flush` waits until the disk has them;
@@ -259,6 +274,7 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
     qsizetype skipped = 0;
     qsizetype read = 0;
     QByteArray firstSkipped;
+    QByteArray placesOf; // the journal whose folders the lines that follow name
     for (const QByteArray& line : text.split('\n')) {
         if (line.isEmpty())
             continue;
@@ -277,6 +293,18 @@ Journal readJournal(const QByteArray& text, const QByteArray& id, const QString&
             ++read;
             continue;
         }
+        if (mark == "I" && fields.size() == 2 && fields.at(1).size() == idLength) {
+            placesOf = fields.at(1);
+            ++read;
+            continue;
+        }
+        if (mark == "P" && fields.size() == 2 && !placesOf.isEmpty()) {
+            journal.places.insert({placesOf, QByteArray::fromPercentEncoding(fields.at(1))});
+            ++read;
+            continue;
+        }
+        // As journals were once written: each folder of another journal on a line of its own,
+        // and one line more once it was looked through.
         if ((mark == "L" || mark == "l") && fields.size() == 3 && fields.at(1).size() == idLength) {
             const Place place{fields.at(1), QByteArray::fromPercentEncoding(fields.at(2))};
             if (mark == "L")
@@ -391,11 +419,11 @@ bool readWhole(int fd, qint64 size, QByteArray* text)
     return true;
 }
 
-// Takes over what the journal `name` that a copy left when it ended records, then removes the
-// journal; the folders it names are looked through later (see `looking`). Nothing happens while
-// another running copy holds it. A journal that is not taken over stays as it is and is added to
-// `untaken`, told by what its records name without a look through its folders, which may be
-// many; without `untaken` (before a deletion), one this copy never acts on is not even opened.
+// Takes over what the journal `name` that a copy left when it ended records, and what lies in the
+// folders it names, then removes the journal. Nothing happens while another running copy holds
+// it. A journal that is not taken over stays as it is and is added to `untaken`, told by what its
+// records name without a look through its folders, which may be many; without `untaken` (before
+// a deletion), one this copy never acts on is not even opened.
 void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
            QList<AsideJournal::Untaken>* untaken)
 {
@@ -487,17 +515,26 @@ void adopt(int folderFd, const QByteArray& name, const QByteArray& path,
         tellNamed(link ? Why::Link : Why::AnotherUsers, 0);
         return;
     }
+    // Its folders are looked through before it goes; only those that cannot be now are carried
+    // over, to be looked through later (see `looking`).
+    QSet<QByteArray> known;
+    for (const Record& record : journal.records)
+        known.insert(record.folder + '/' + record.aside);
+    {
+        const QMutexLocker locker(&mutex);
+        for (const Record& record : std::as_const(stranded))
+            known.insert(record.folder + '/' + record.aside);
+    }
+    QList<Record> records = journal.records;
+    const QSet<Place> later = lookThrough(journal.places, known, &records);
     bool kept = false;
     int error = 0;
     {
         const QMutexLocker locker(&mutex);
-        QByteArray lines;
-        for (const Place& place : journal.places)
-            lines += placeLine('L', place);
-        kept = strandLocked(journal.records, lines);
+        kept = strandLocked(records, placeLines(later));
         error = errno;
         if (kept)
-            looking.unite(journal.places);
+            looking.unite(later);
     }
     // Gone only once what it records is this copy's.
     if (kept) {
@@ -665,11 +702,11 @@ QList<AsideJournal::Record> AsideJournal::waiting(QList<Untaken>* untaken)
     QList<Record> found;
     const QSet<Place> later = lookThrough(places, known, &found);
     const QMutexLocker locker(&mutex);
-    QByteArray done;
-    for (const Place& place : places)
-        if (!later.contains(place))
-            done += placeLine('l', place);
-    if (strandLocked(found, done))
-        looking.subtract(places - later);
+    if (const QSet<Place> done = places - later; strandLocked(found) && !done.isEmpty()) {
+        // Written anew rather than added to, so that it never grows past what it took over.
+        // Where it cannot be, it still names them: they are only looked through again.
+        looking.subtract(done);
+        makeJournal();
+    }
     return stranded.values();
 }

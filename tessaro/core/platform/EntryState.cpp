@@ -40,7 +40,7 @@ QByteArray headOf(int fd)
     return head.isNull() ? QByteArray("") : head;
 }
 
-// A mount as the kernel tells it apart while it is mounted.
+// A mount as the kernel tells it apart (see FuseMount).
 struct MountKey
 {
     dev_t device;
@@ -66,7 +66,8 @@ std::optional<bool> numbersFollowFiles(int dirFd)
     const QByteArray name =
         ".tessaro-probe-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     const QByteArray renamed = name + "-moved";
-    if (LateRelease::makeFile(dirFd, name.constData()) != 0)
+    bool opened = false;
+    if (LateRelease::makeFile(dirFd, name.constData(), &opened) != 0)
         return std::nullopt;
     struct stat before;
     struct stat after;
@@ -79,8 +80,7 @@ std::optional<bool> numbersFollowFiles(int dirFd)
         moved = ::renameat(dirFd, name.constData(), dirFd, renamed.constData()) == 0;
     const bool seen =
         moved && ::fstatat(dirFd, renamed.constData(), &after, AT_SYMLINK_NOFOLLOW) == 0;
-    LateRelease::unlinkAt(dirFd, moved ? renamed.constData() : name.constData(),
-                          [] { return true; });
+    LateRelease::unlinkMade(dirFd, moved ? renamed.constData() : name.constData(), opened);
     if (!looked)
         return std::nullopt;
     return seen && before.st_ino == after.st_ino;
@@ -128,10 +128,12 @@ bool EntryState::numbersNames(int fd)
     if (::fstatfs(fd, &fs) != 0 || !FuseMount::isFuse(fs))
         return false;
     struct statx mount;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &mount) != 0)
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID | FuseMount::uniqueId,
+                &mount) != 0)
         return true;
     const MountKey key{makedev(mount.stx_dev_major, mount.stx_dev_minor),
-                       (mount.stx_mask & STATX_MNT_ID) ? mount.stx_mnt_id : 0,
+                       (mount.stx_mask & (STATX_MNT_ID | FuseMount::uniqueId)) ? mount.stx_mnt_id
+                                                                               : 0,
                        {fs.f_fsid.__val[0], fs.f_fsid.__val[1]}};
     {
         const QMutexLocker locker(&mountsMutex);

@@ -1,6 +1,7 @@
 #include "FileOps.h"
 
 #include "AsideJournal.h"
+#include "FreshStatus.h"
 #include "HeldLock.h"
 #include "LateRelease.h"
 #include "LongPath.h"
@@ -195,6 +196,7 @@ MoveResult dropSource(const Source& s, const EntryState& copied, const QByteArra
     }
     switch (removeSeen(s.folderFd, s.name, copied, failure, letGo)) {
     case RemoveResult::Changed:
+    case RemoveResult::Back:
         splog_d(QStringLiteral("[FileOps]: %1 arrived; what was put under its old name as it "
                                "went stays: %2")
                     .arg(QFile::decodeName(d), failure ? failure->reason : QString()));
@@ -657,12 +659,13 @@ bool moveAside(int folderFd, const QByteArray& name, const QByteArray& aside)
         return true;
     if (errno != EINVAL)
         return false;
-    if (LateRelease::makeFile(folderFd, aside.constData()) != 0)
+    bool opened = false;
+    if (LateRelease::makeFile(folderFd, aside.constData(), &opened) != 0)
         return false;
     if (::renameat(folderFd, name.constData(), folderFd, aside.constData()) == 0)
         return true;
     const int error = errno;
-    LateRelease::unlinkAt(folderFd, aside.constData(), [] { return true; });
+    LateRelease::unlinkMade(folderFd, aside.constData(), opened);
     errno = error;
     return false;
 }
@@ -687,14 +690,15 @@ bool moveBack(int folderFd, const QByteArray& aside, const QByteArray& name)
 // say), `error` tells why; it stays 0 where another entry was found.
 using Still = std::function<bool(const QByteArray& at, int* error)>;
 
-// Unlinks name while it is still `seen`, looked at by its status alone just before each try.
+// Unlinks name while it is still `seen`, looked at by its status alone just before each try, as
+// the file system answers it then.
 RemoveResult unlinkSeen(int folderFd, const QByteArray& name, const EntryState& seen,
                         Failure* failure)
 {
     RemoveResult kept = RemoveResult::Failed;
     const auto still = [&] {
         struct stat now;
-        if (::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (FreshStatus::at(folderFd, name.constData(), &now) != 0) {
             kept = errno == ENOENT ? RemoveResult::Gone : RemoveResult::Failed;
             return false;
         }
@@ -734,7 +738,7 @@ RemoveResult removeByName(int folderFd, const QByteArray& name, const Still& sti
     }
     const auto closeHeld = qScopeGuard([held] { ::close(held); });
     struct stat before;
-    if (::fstat(held, &before) != 0) {
+    if (FreshStatus::at(held, "", &before) != 0) {
         failMoveErrno(failure, errno);
         return RemoveResult::Failed;
     }
@@ -809,6 +813,7 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name, const Still& st
             letGo();
         if (::unlinkat(folderFd, aside.constData(), 0) == 0) {
             AsideJournal::settled(ticket);
+            LateRelease::removedOn(folderFd);
             return RemoveResult::Removed;
         }
         error = errno;
@@ -821,10 +826,12 @@ RemoveResult removeEntryIf(int folderFd, const QByteArray& name, const Still& st
         return other ? RemoveResult::Changed : RemoveResult::Failed;
     }
     const int backError = errno;
-    // Taken away from its private name meanwhile: nothing of it is left to give back.
+    // Taken away from its private name meanwhile: nothing of it is left to give back. Another
+    // copy's start may have given it its name back, as it gives back what a copy that ended left.
     if (error == ENOENT && backError == ENOENT) {
         AsideJournal::settled(ticket);
-        return RemoveResult::Gone;
+        int lookError = 0;
+        return still(name, &lookError) ? RemoveResult::Back : RemoveResult::Gone;
     }
     // What kept it from its name is all the user can be told of an entry that was not to go.
     if (other)
@@ -917,18 +924,18 @@ RemoveResult removeOpenFile(int folderFd, const QByteArray& name, int fd,
     if (struct stat opened; ::fstat(fd, &opened) != 0) {
         failMoveErrno(&failure, errno);
     } else {
-        result = removeEntryIf(
-            folderFd, name,
-            [&](const QByteArray& aside, int* error) {
-                struct stat arrived;
-                if (::fstatat(folderFd, aside.constData(), &arrived, AT_SYMLINK_NOFOLLOW) != 0) {
-                    *error = errno;
-                    return false;
-                }
-                return arrived.st_dev == opened.st_dev && arrived.st_ino == opened.st_ino &&
-                       still(fd);
-            },
-            &failure, ownFile, {});
+        result =
+            removeEntryIf(folderFd, name,
+                          [&](const QByteArray& aside, int* error) {
+                              struct stat arrived;
+                              if (FreshStatus::at(folderFd, aside.constData(), &arrived) != 0) {
+                                  *error = errno;
+                                  return false;
+                              }
+                              return arrived.st_dev == opened.st_dev &&
+                                     arrived.st_ino == opened.st_ino && still(fd);
+                          },
+                          &failure, ownFile, {});
     }
     if (reason)
         *reason = failure.reason;
@@ -943,7 +950,7 @@ RemoveResult removeSeen(int folderFd, const QByteArray& name, const EntryState& 
         folderFd, name,
         [&](const QByteArray& at, int* error) {
             struct stat st;
-            if (::fstatat(folderFd, at.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (FreshStatus::at(folderFd, at.constData(), &st) != 0) {
                 *error = errno;
                 return false;
             }

@@ -70,6 +70,9 @@ enum class RemoveResult {
     Removed,
     Changed, // the entry there is not (or no longer) the one asked for; it stays at the name
     Gone,    // nothing lies at the name
+    // It lies under its name again, unchanged: another running copy of the program put it back
+    // there while it was aside.
+    Back,
     Failed,
 };
 

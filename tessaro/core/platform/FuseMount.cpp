@@ -21,9 +21,9 @@ std::optional<quint64> FuseMount::of(int fd)
     if (::fstatfs(fd, &fs) != 0 || !isFuse(fs))
         return std::nullopt;
     struct statx sx;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) != 0)
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID | uniqueId, &sx) != 0)
         return std::nullopt;
-    if (sx.stx_mask & STATX_MNT_ID)
+    if (sx.stx_mask & (STATX_MNT_ID | uniqueId))
         return sx.stx_mnt_id;
     return (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
 }

@@ -38,7 +38,12 @@ QString SystemErrorText::reason(int error)
         return tr("the name or the path is too long");
     case EILSEQ:
         return tr("the drive cannot hold a name like this one");
+    // What a drive that went away answers: a FUSE file system whose daemon ended (ENOTCONN, and
+    // ECONNABORTED for a request it had in hand), a device unplugged.
     case ENOTCONN:
+    case ECONNABORTED:
+    case ENODEV:
+    case ENXIO:
         return tr("the drive is no longer connected");
     default:
         break;

@@ -52,7 +52,10 @@ cv::Mat featureOf(const QString& path, bool usePHash)
 {
     int width = 0;
     int height = 0;
-    const cv::Mat image = TImageRead::instance()->readComparable(path, width, height);
+    // Read as the scan read it (see ImageData::load).
+    const cv::Mat image = TImageRead::instance()->readComparable(
+        path, width, height, nullptr,
+        usePHash ? TImageRead::Use::BroughtDown : TImageRead::Use::AtItsSize);
     if (image.empty())
         return {};
     return ImageFeatures::imageFeature(image, usePHash, path);

@@ -109,8 +109,9 @@ At openAt(const QString& path)
 // What one step did to an entry.
 struct Step
 {
-    // Gone: nothing lay at the name when it was to go (another program took it away).
-    enum Outcome { Done, Changed, Busy, Gone, Failed };
+    // Gone: nothing lay at the name when it was to go (another program took it away). Back: it
+    // lies under its name again, put back by another running copy of the program.
+    enum Outcome { Done, Changed, Busy, Gone, Back, Failed };
     Outcome outcome = Done;
     int code = Done;
     int error = 0;
@@ -177,6 +178,11 @@ Step removePermanently(const At& at, Kind kind, const EntryState& seen, const Fi
     case FileOps::RemoveResult::Changed:
         splog_d(QStringLiteral("[TFileDeleter]: Kept %1: %2").arg(at.path, failure.reason));
         return {Step::Changed, Done, 0};
+    case FileOps::RemoveResult::Back:
+        splog_d(QStringLiteral("[TFileDeleter]: Kept %1: another running copy put it back under "
+                               "its name")
+                    .arg(at.path));
+        return {Step::Back, Done, 0};
     case FileOps::RemoveResult::Failed:
         break;
     }
@@ -545,6 +551,11 @@ DeleteResult fromStep(const DeleteResult& done, const Step& step, bool folder)
     case Step::Changed:
     case Step::Busy:
         return failure(done, Changed, changedText(folder));
+    case Step::Back:
+        return failure(done, Changed,
+                       QCoreApplication::translate("TFileDeleter",
+                                                   "Another running copy of the program put the "
+                                                   "file back under its name, and it stays."));
     case Step::Failed:
         break;
     }
@@ -714,7 +725,8 @@ DeleteResult deleteCheckedFolder(const CheckedFolder& checked, int method,
             stopped = true;
             break;
         }
-        if (step.outcome == Step::Changed && changed.isEmpty())
+        // One put back by another running copy stays in the folder as one that changed does.
+        if ((step.outcome == Step::Changed || step.outcome == Step::Back) && changed.isEmpty())
             changed = entry.path;
         if (step.outcome == Step::Busy && busy.isEmpty())
             busy = entry.path;

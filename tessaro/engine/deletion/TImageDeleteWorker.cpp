@@ -2,6 +2,7 @@
 
 #include "CopyLocks.h"
 #include "DeletionCheck.h"
+#include "LateRelease.h"
 #include "LeftAsides.h"
 #include "LeftRemovals.h"
 #include "TFileData.h"
@@ -100,6 +101,7 @@ void TImageDeleteWorker::doDelete()
 {
     progress = 0;
     CopyLocks::beginDeletion();
+    LateRelease::beginDeletion();
     try {
         deleteSelected(files, true);
         deleteSelected(dirs, false);

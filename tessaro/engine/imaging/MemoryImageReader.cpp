@@ -75,15 +75,19 @@ QSize MemoryImageReader::scaledToFit(const QSize& size, const QSize& box)
     return {std::max(1, scaled.width()), std::max(1, scaled.height())};
 }
 
-QSize MemoryImageReader::fastJpegScale(const QSize& size, const QSize& wanted)
+QSize MemoryImageReader::fastJpegScale(const QSize& size, const QSize& wanted, bool mayFallShort)
 {
     // Asked for each side over d, rounded down, Qt's reader asks libjpeg for 8/d eighths, which
     // give each side rounded up: never less than asked (where a side does not divide, Qt's
     // reader takes off the one pixel itself).
+    const auto reaches = [mayFallShort](int side, int wantedSide) {
+        return mayFallShort ? qint64(side) * shortBy >= qint64(wantedSide) * (shortBy - 1)
+                            : side >= wantedSide;
+    };
     for (const int d : {8, 4, 2}) {
         const QSize reduced(size.width() / d, size.height() / d);
-        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height() &&
-            !reduced.isEmpty())
+        if (!reduced.isEmpty() && reaches(reduced.width(), wanted.width()) &&
+            reaches(reduced.height(), wanted.height()))
             return reduced;
     }
     return size;

@@ -56,10 +56,14 @@ public:
 
     // The size to ask Qt's reader for, for a JPEG of `size` wanted at `wanted` (no larger), so
     // that libjpeg decodes it at 1/2, 1/4 or 1/8, the scales it has fast code for (Qt's reader
-    // asks for any eighth, and 3/8 to 7/8 are several times slower), the smallest that still
-    // gives `wanted`; `size` itself where only the whole picture does. What it gives is then
-    // brought down to `wanted`.
-    static QSize fastJpegScale(const QSize& size, const QSize& wanted);
+    // asks for any eighth; 3/8 to 7/8 cost as much as the next of these or more), the smallest
+    // that still gives `wanted`, or, where `mayFallShort`, whose sides fall short of `wanted`'s
+    // by at most 1/shortBy of them; `size` itself where none does. What it gives is then brought
+    // to `wanted`. A preview of 4000 x 3000 wanted at 1024 x 768 is decoded at a half, or at a
+    // quarter (1000 x 750) where it may fall short, for three quarters of the cost; a quarter's
+    // pixels move a histogram's score by up to a few hundredths, a hash by a bit or two.
+    static constexpr int shortBy = 32;
+    static QSize fastJpegScale(const QSize& size, const QSize& wanted, bool mayFallShort);
 
     // Bytes (of the format Qt's reader named, if known) whose decoding could unpack or open
     // more than the file holds: gzip data, or a drawing with pictures of its own.

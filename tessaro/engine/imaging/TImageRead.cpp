@@ -210,11 +210,11 @@ const heif_reader heifStreamReader = {
 // JPEG bytes decoded as JPEG only: left to guess, Qt's reader would hand other data to any
 // decoder it has, a compressed drawing's too, which unpacks without a bound. The decoder
 // scales while it decodes (by a half, a quarter or an eighth, see fastJpegScale), so the
-// picture exists only at about the size that fits `box`, and is then brought down to it,
-// smoothly, as Qt's reader would; it is never made larger. Refused as a file of these bytes
-// would be (logged).
+// picture exists only at about the size that fits `box` (a little short of it where
+// `mayFallShort`), and is then brought to it, smoothly, as Qt's reader would; it is never made
+// larger than its own size. Refused as a file of these bytes would be (logged).
 QImage jpegFromMemory(const QByteArray& bytes, const QString& path, const QSize& box,
-                      const std::atomic_bool* cancelled)
+                      bool mayFallShort, const std::atomic_bool* cancelled)
 {
     const QString tag = QStringLiteral("[TReadImage]: ");
     const ImageHeader header = DecoderWalk::headerOf(bytes);
@@ -237,7 +237,7 @@ QImage jpegFromMemory(const QByteArray& bytes, const QString& path, const QSize&
     const QSize wanted = header.size.width() > box.width() || header.size.height() > box.height()
                              ? MemoryImageReader::scaledToFit(header.size, box)
                              : header.size;
-    const QSize decoded = MemoryImageReader::fastJpegScale(header.size, wanted);
+    const QSize decoded = MemoryImageReader::fastJpegScale(header.size, wanted, mayFallShort);
     if (decoded != header.size)
         reader.setScaledSize(decoded);
     QImage image = reader.read();
@@ -443,25 +443,25 @@ QImage TImageRead::readQImage(const QString& path)
 }
 
 QImage TImageRead::readQImage(const QString& path, int& width, int& height,
-                              const std::atomic_bool* cancelled)
+                              const std::atomic_bool* cancelled, Use use)
 {
-    return mat2QImage(readMat(path, width, height, cancelled));
+    return mat2QImage(readMat(path, width, height, cancelled, use));
 }
 
 cv::Mat TImageRead::readMat(const QString& path, int& width, int& height,
-                            const std::atomic_bool* cancelled)
+                            const std::atomic_bool* cancelled, Use use)
 {
-    return read(path, width, height, false, cancelled);
+    return read(path, width, height, false, cancelled, use);
 }
 
 cv::Mat TImageRead::readComparable(const QString& path, int& width, int& height,
-                                   const std::atomic_bool* cancelled)
+                                   const std::atomic_bool* cancelled, Use use)
 {
-    return read(path, width, height, true, cancelled);
+    return read(path, width, height, true, cancelled, use);
 }
 
 cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool wholeOnly,
-                         const std::atomic_bool* cancelled)
+                         const std::atomic_bool* cancelled, Use use)
 {
     try {
         const bool preview = embedsPreview(path);
@@ -483,7 +483,8 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
                 return {};
             const bool heif = ContainerHead::isHeif(view);
             if (heif || (preview && !ContainerHead::isJpeg(view) && !ContainerHead::isPng(view)))
-                return readPreview(stream, path, heif || fileKind(path) == KindHeif, width, height);
+                return readPreview(stream, path, heif || fileKind(path) == KindHeif, width, height,
+                                   use);
             if (preview)
                 header = ImageHeader::read(file.device());
         }
@@ -503,9 +504,9 @@ cv::Mat TImageRead::read(const QString& path, int& width, int& height, bool whol
 }
 
 cv::Mat TImageRead::readPreview(ImageFileStream& stream, const QString& path, bool heif, int& width,
-                                int& height)
+                                int& height, Use use)
 {
-    cv::Mat thumb = qimage2Mat(heif ? readHeif(stream, path) : readRawThumbnail(stream, path));
+    cv::Mat thumb = qimage2Mat(heif ? readHeif(stream, path) : readRawThumbnail(stream, path, use));
     if (stream.cancelled())
         return {};
     width = thumb.cols;
@@ -556,7 +557,7 @@ cv::Mat TImageRead::readWithFallbacks(const QString& path, int& width, int& heig
             if (stream.stopped())
                 return {};
             if (ContainerHead::isHeif(view))
-                return readPreview(stream, path, true, width, height);
+                return readPreview(stream, path, true, width, height, Use::AtItsSize);
         } else {
             scale = plannedScale(path, header, tag);
             if (scale == 0)
@@ -767,10 +768,10 @@ QImage TImageRead::readRawThumbnail(const QString& path, const std::atomic_bool*
     if (!openableImage(file, path, QStringLiteral("[TReadImage]: ")))
         return {};
     ImageFileStream stream(file, maxFileBytes, cancelled);
-    return readRawThumbnail(stream, path);
+    return readRawThumbnail(stream, path, Use::AtItsSize);
 }
 
-QImage TImageRead::readRawThumbnail(ImageFileStream& stream, const QString& path)
+QImage TImageRead::readRawThumbnail(ImageFileStream& stream, const QString& path, Use use)
 {
     if (!startsAs(stream, ContainerHead::isRaw, path, QStringLiteral("a RAW picture")))
         return {};
@@ -814,7 +815,7 @@ QImage TImageRead::readRawThumbnail(ImageFileStream& stream, const QString& path
                 box = QSize(int(std::min<qint64>(statedW, imageSizeLimit)),
                             int(std::min<qint64>(statedH, imageSizeLimit)));
             image = jpegFromMemory(QByteArray::fromRawData(thumb.thumb, int(thumb.tlength)), path,
-                                   box, stream.cancelFlag());
+                                   box, use == Use::BroughtDown, stream.cancelFlag());
         }
         break;
     case LIBRAW_THUMBNAIL_BITMAP:

@@ -37,6 +37,12 @@ public:
     // and a HEIF picture under any name (see ContainerHead::isHeif) as under a HEIF name.
     static bool embedsPreview(const QString& path);
 
+    // What a road does with its picture: uses it at its size (a histogram, the preview pane),
+    // or brings it down further anyway (a hash, feature points, a grid card). For the latter a
+    // RAW's JPEG preview may be decoded at a fast scale that falls a few percent short of the
+    // size limit, and is brought up to it (see MemoryImageReader::fastJpegScale).
+    enum class Use { AtItsSize, BroughtDown };
+
     // Every road reads the file's bytes itself (ImageFile, at most maxFileBytes). Most decode
     // them from memory; RAW and HEIF decoders read through ImageFileStream only the parts they
     // ask for, once the file's first bytes are of the kind its name gives.
@@ -45,13 +51,13 @@ public:
     // result is empty.
     QImage readQImage(const QString& path);
     QImage readQImage(const QString& path, int& width, int& height,
-                      const std::atomic_bool* cancelled = nullptr);
+                      const std::atomic_bool* cancelled = nullptr, Use use = Use::AtItsSize);
     cv::Mat readMat(const QString& path, int& width, int& height,
-                    const std::atomic_bool* cancelled = nullptr);
+                    const std::atomic_bool* cancelled = nullptr, Use use = Use::AtItsSize);
     // A picture to compare with others: as readMat, but a cut-off picture gives an empty
     // matrix, since the part it lacks would compare as grey.
     cv::Mat readComparable(const QString& path, int& width, int& height,
-                           const std::atomic_bool* cancelled = nullptr);
+                           const std::atomic_bool* cancelled = nullptr, Use use = Use::AtItsSize);
     // `cutOff`, when given, tells whether the file's bytes end before its picture does (logged).
     cv::Mat decodeFromFile(const QString& path, int& width, int& height, bool* cutOff = nullptr,
                            const std::atomic_bool* cancelled = nullptr);
@@ -79,14 +85,14 @@ public:
 private:
     TImageRead() = default;
     // The preview roads on a stream that may have read the file's first bytes already.
-    QImage readRawThumbnail(ImageFileStream& stream, const QString& path);
+    QImage readRawThumbnail(ImageFileStream& stream, const QString& path, Use use);
     QImage readHeif(ImageFileStream& stream, const QString& path);
     // A RAW's preview or a HEIF's picture as the roads take it; its own size (the preview's) goes
     // to `width` and `height`.
     cv::Mat readPreview(ImageFileStream& stream, const QString& path, bool heif, int& width,
-                        int& height);
+                        int& height, Use use);
     cv::Mat read(const QString& path, int& width, int& height, bool wholeOnly,
-                 const std::atomic_bool* cancelled);
+                 const std::atomic_bool* cancelled, Use use);
     bool tooManyPixels(const QString& path, const QSize& size, const QString& tag);
 };
 

@@ -134,6 +134,7 @@ Outcome removeIfOurs(const QString& path)
     case FileOps::RemoveResult::Changed:
         splog_d(QStringLiteral("Kept %1: %2").arg(path, reason));
         return Outcome::NotOurs;
+    case FileOps::RemoveResult::Back:
     case FileOps::RemoveResult::Failed:
         break;
     }

@@ -27,7 +27,10 @@ void ImageData::load(bool usePHash, const std::atomic_bool* cancelled)
         invalid = true;
         return;
     }
-    const cv::Mat image = TImageRead::instance()->readComparable(path, width, height, cancelled);
+    // A hash brings the picture down to a few pixels; a histogram takes it at its size.
+    const cv::Mat image = TImageRead::instance()->readComparable(
+        path, width, height, cancelled,
+        usePHash ? TImageRead::Use::BroughtDown : TImageRead::Use::AtItsSize);
     if (image.empty() || image.cols < 1 || image.rows < 1) {
         invalid = true;
         return;
@@ -58,7 +61,8 @@ cv::Mat ImageData::orbDescriptors(const std::atomic_bool* cancelled)
     try {
         int w = 0;
         int h = 0;
-        const cv::Mat image = TImageRead::instance()->readComparable(path, w, h, cancelled);
+        const cv::Mat image = TImageRead::instance()->readComparable(path, w, h, cancelled,
+                                                                     TImageRead::Use::BroughtDown);
         if (cancelled && cancelled->load())
             return {};
         if (image.empty() || image.cols < 1 || image.rows < 1) {

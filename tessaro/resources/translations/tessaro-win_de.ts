@@ -1378,6 +1378,10 @@ liegt unter %2</translation>
         <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
         <translation>Der Ordner wurde teilweise behalten: Ein anderes Programm arbeitet an %1 oder dessen Kopie, und die Datei bleibt darin.</translation>
     </message>
+    <message>
+        <source>Another running copy of the program put the file back under its name, and it stays.</source>
+        <translation>Eine andere laufende Instanz des Programms hat die Datei unter ihren Namen zurückgelegt; sie bleibt.</translation>
+    </message>
 </context>
 <context>
     <name>TImageListView</name>

@@ -1378,6 +1378,10 @@ está en %2</translation>
         <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
         <translation>La carpeta se ha conservado en parte: otro programa está trabajando con %1 o con su copia, y el archivo se queda en ella.</translation>
     </message>
+    <message>
+        <source>Another running copy of the program put the file back under its name, and it stays.</source>
+        <translation>Otra copia del programa en ejecución devolvió el archivo a su nombre, y se queda.</translation>
+    </message>
 </context>
 <context>
     <name>TImageListView</name>

@@ -1378,6 +1378,10 @@ se trouve à %2</translation>
         <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
         <translation>Le dossier a été conservé en partie : un autre programme travaille sur %1 ou sur sa copie, et ce fichier y reste.</translation>
     </message>
+    <message>
+        <source>Another running copy of the program put the file back under its name, and it stays.</source>
+        <translation>Une autre instance du programme en cours d&apos;exécution a remis le fichier sous son nom, et il reste.</translation>
+    </message>
 </context>
 <context>
     <name>TImageListView</name>

@@ -1378,6 +1378,10 @@ si trova in %2</translation>
         <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
         <translation>La cartella è stata mantenuta in parte: un altro programma sta lavorando su %1 o sulla sua copia, e il file vi rimane.</translation>
     </message>
+    <message>
+        <source>Another running copy of the program put the file back under its name, and it stays.</source>
+        <translation>Un&apos;altra copia del programma in esecuzione ha rimesso il file sotto il suo nome, e rimane.</translation>
+    </message>
 </context>
 <context>
     <name>TImageListView</name>

@@ -1367,6 +1367,10 @@ is at %2</source>
         <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
         <translation>フォルダーは一部残されました: 別のプログラムが %1 またはそのコピーを処理しているため、フォルダー内に残ります。</translation>
     </message>
+    <message>
+        <source>Another running copy of the program put the file back under its name, and it stays.</source>
+        <translation>実行中のこのプログラムの別のインスタンスがファイルを元の名前に戻したため、ファイルは残ります。</translation>
+    </message>
 </context>
 <context>
     <name>TImageListView</name>

@@ -1378,6 +1378,10 @@ está em %2</translation>
         <source>The folder was kept in part: another program is working on %1 or its copy, and it stays in it.</source>
         <translation>A pasta foi mantida em parte: outro programa está a trabalhar em %1 ou na sua cópia, e o ficheiro fica nela.</translation>
     </message>
+    <message>
+        <source>Another running copy of the program put the file back under its name, and it stays.</source>
+        <translation>Outra cópia do programa em execução voltou a pôr o ficheiro sob o seu nome, e fica.</translation>
+    </message>
 </context>
 <context>
     <name>TImageListView</name>

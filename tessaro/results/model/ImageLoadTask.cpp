@@ -55,7 +55,8 @@ QImage ImageLoadTask::loadThumbnailAt(const QString& path, int type, int edge,
             // Its picture is capped in size: the picture's own size is the one it reports.
             int width = 0;
             int height = 0;
-            image = TImageRead::instance()->readQImage(path, width, height, &cancelled);
+            image = TImageRead::instance()->readQImage(path, width, height, &cancelled,
+                                                       TImageRead::Use::BroughtDown);
             own = QSize(width, height);
         }
         if (fullSize && !image.isNull() && own.width() > 0 && own.height() > 0)

@@ -11,6 +11,10 @@
 //   -o release_delay=MS      each release reaches the file system that much later than the
 //                            requests read after it, as on a busy or slow camera's
 //   -o hard_remove           a file open is unlinked at once
+//   -o locked_while=PATH     while PATH exists, unlinks and folder removals fail with EPERM, as
+//                            on a camera whose card is locked
+//   -o stall_while=PATH      while PATH exists, each look at attributes waits, as on a camera
+//                            that stopped answering
 //
 // It runs single-threaded unless told otherwise, and goes to the background once mounted;
 // unmounting ends it.
@@ -46,15 +50,26 @@ struct Options
     char* threads = nullptr;
     int releaseDelay = 0; // milliseconds
     int hardRemove = 0;
+    char* lockedWhile = nullptr;
+    char* stallWhile = nullptr;
 };
 
 const fuse_opt optionSpec[] = {{"renames=%s", offsetof(Options, renames), 0},
                                {"threads=%s", offsetof(Options, threads), 0},
                                {"release_delay=%d", offsetof(Options, releaseDelay), 0},
                                {"hard_remove", offsetof(Options, hardRemove), 1},
+                               {"locked_while=%s", offsetof(Options, lockedWhile), 0},
+                               {"stall_while=%s", offsetof(Options, stallWhile), 0},
                                FUSE_OPT_END};
 
 int hardRemove = 0;
+const char* lockedWhile = nullptr;
+const char* stallWhile = nullptr;
+
+bool present(const char* path)
+{
+    return path && ::access(path, F_OK) == 0;
+}
 
 void* start(fuse_conn_info*, fuse_config* config)
 {
@@ -75,6 +90,8 @@ int result(int value)
 
 int getAttr(const char* path, struct stat* st, fuse_file_info* fi)
 {
+    while (present(stallWhile))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (fi)
         return result(::fstat(int(fi->fh), st));
     return result(::fstatat(rootFd, below(path), st, AT_SYMLINK_NOFOLLOW));
@@ -151,6 +168,8 @@ int truncateFile(const char* path, off_t size, fuse_file_info* fi)
 
 int unlinkFile(const char* path)
 {
+    if (present(lockedWhile))
+        return -EPERM;
     return result(::unlinkat(rootFd, below(path), 0));
 }
 
@@ -161,6 +180,8 @@ int makeFolder(const char* path, mode_t mode)
 
 int removeFolder(const char* path)
 {
+    if (present(lockedWhile))
+        return -EPERM;
     return result(::unlinkat(rootFd, below(path), AT_REMOVEDIR));
 }
 
@@ -265,6 +286,8 @@ int main(int argc, char** argv)
     fuse_opt_add_arg(&args, "-odefault_permissions");
 
     hardRemove = options.hardRemove;
+    lockedWhile = options.lockedWhile;
+    stallWhile = options.stallWhile;
     fuse_operations operations = {};
     operations.init = start;
     operations.getattr = getAttr;
