@@ -95,8 +95,11 @@ std::string KXTask::CommandLine(const std::string& program,
     std::string line = forCommandLine(IKXStringHelper::Trimmed(program));
     for (const std::string& argument : arguments) {
         const std::string trimmed = IKXStringHelper::Trimmed(argument);
-        if (!trimmed.empty())
-            line += " " + forCommandLine(trimmed);
+        // Appended in two steps: GCC 12 warns, wrongly, of " " + a temporary in a Release build.
+        if (!trimmed.empty()) {
+            line += ' ';
+            line += forCommandLine(trimmed);
+        }
     }
     return line;
 }
