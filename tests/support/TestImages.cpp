@@ -339,6 +339,11 @@ bool writePng(png_structp png, png_infop info, const TestImages::PngLayout& layo
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, &out, &appendToBytes, nullptr);
+    png_set_compression_buffer_size(png, size_t(layout.dataChunkBytes));
+    if (layout.smallest) {
+        png_set_compression_level(png, Z_BEST_COMPRESSION);
+        png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+    }
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), layout.bitDepth,
                  layout.colourType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -458,16 +463,20 @@ QByteArray TestImages::png(const cv::Mat& bgr, const PngLayout& layout)
     return pngOfRows(layout, bgr.cols, bgr.rows, rows, palette, alphas, transparent);
 }
 
-QByteArray TestImages::flatPng(int width, int height, const cv::Scalar& bgr, bool interlaced)
+QByteArray TestImages::flatPng(int width, int height, const cv::Scalar& bgr, bool interlaced,
+                               int bitDepth)
 {
-    std::vector<png_byte> row(size_t(width) * 3);
-    for (size_t x = 0; x < row.size(); x += 3) {
-        row[x] = png_byte(bgr[2]);
-        row[x + 1] = png_byte(bgr[1]);
-        row[x + 2] = png_byte(bgr[0]);
-    }
+    const size_t sampleBytes = bitDepth == 16 ? 2 : 1;
+    std::vector<png_byte> row(size_t(width) * 3 * sampleBytes);
+    for (size_t x = 0; x < row.size(); x += 3 * sampleBytes)
+        for (size_t c = 0; c < 3; ++c)
+            for (size_t b = 0; b < sampleBytes; ++b)
+                row[x + c * sampleBytes + b] = png_byte(bgr[2 - int(c)]);
     PngLayout layout;
     layout.interlaced = interlaced;
+    layout.bitDepth = int(8 * sampleBytes);
+    layout.dataChunkBytes = 1 << 20;
+    layout.smallest = true;
     return pngOfRows(layout, width, height, {row.data()});
 }
 

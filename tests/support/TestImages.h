@@ -55,14 +55,19 @@ public:
         int bitDepth = 8;
         bool interlaced = false;
         bool transparency = false;
-        int orientation = 1; // 1: no eXIf chunk
+        int orientation = 1;       // 1: no eXIf chunk
+        int dataChunkBytes = 8192; // the most image data in one chunk, as libpng writes it
+        bool smallest = false;     // compressed as tightly as zlib can, else as libpng does
     };
     // The picture as libpng writes it in `layout` (grey from its luminance, the palette a cube
     // of 216 colours, alpha a pattern of its own, 16-bit samples with noise in their low bytes).
     static QByteArray png(const cv::Mat& bgr, const PngLayout& layout);
     // A PNG of one colour (blue, green, red) and width x height pixels, written row by row: a
-    // few hundred kilobytes for 100 megapixels, made without the picture in memory.
-    static QByteArray flatPng(int width, int height, const cv::Scalar& bgr, bool interlaced);
+    // few hundred kilobytes for 100 megapixels, made without the picture in memory; 8 or 16 bits
+    // a sample. Its image data is compressed as tightly as zlib can and comes in chunks of a
+    // megabyte, as some encoders write it: a piece of it unpacks to tens of megabytes.
+    static QByteArray flatPng(int width, int height, const cv::Scalar& bgr, bool interlaced,
+                              int bitDepth = 8);
     // The PNG with `zeroBytes` zero bytes compressed into its image data after its last row (a
     // megabyte of them in about a kilobyte), its image data in chunks of 8 KB as libpng writes
     // them. Made in a few milliseconds whatever the count; empty when `png` is none.

@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QScopeGuard>
 
@@ -1171,24 +1172,38 @@ private slots:
     void pngRowsHearACancel_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::newRow("scan") << "scan";
-        QTest::newRow("fallback") << "fallback";
-        QTest::newRow("grid") << "grid";
-        QTest::newRow("preview") << "preview";
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("interlaced");
+        for (const char* road : {"scan", "fallback", "grid", "preview"}) {
+            QTest::addRow("%s, 4000 x 3000", road) << road << QSize(4000, 3000) << false;
+            // Its last passes are 16 rows of 1.5 and 3 MB, several of which a piece of its data
+            // unpacks to.
+            QTest::addRow("%s, 1000000 x 32 interlaced", road)
+                << road << QSize(1000000, 32) << true;
+        }
     }
 
-    // A cancel that comes while a PNG's rows are unpacked is heard within a few rows, on every
-    // road: the rest of the picture is not unpacked and nothing is given out. The picture is
-    // flat: a piece of its data holds all its rows.
+    // A cancel that comes while a PNG's rows are unpacked is heard by the end of the row, on
+    // every road, however wide the rows: the rest of the picture is not unpacked and nothing is
+    // given out. The pictures are flat: a piece of their data holds many rows.
     void pngRowsHearACancel()
     {
         QFETCH(QString, road);
-        const QSize size(4000, 3000);
-        static const QByteArray flat =
-            TestImages::flatPng(size.width(), size.height(), cv::Scalar(90, 130, 170), false);
-        const QString path = tree.file("cancelled/" + road + ".png", flat);
+        QFETCH(QSize, size);
+        QFETCH(bool, interlaced);
+        static QHash<QString, QByteArray> pictures;
+        const QString name = QStringLiteral("%1x%2%3.png")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(interlaced ? "i" : "");
+        if (!pictures.contains(name))
+            pictures.insert(name, TestImages::flatPng(size.width(), size.height(),
+                                                      cv::Scalar(90, 130, 170), interlaced));
+        const QString path = tree.file("cancelled/" + road + name, pictures.value(name));
         const qint64 row = 3 * qint64(size.width()) + 1;
-        const qint64 cancelAfter = size.height() / 4 * row;
+        // In the last passes of the interlaced one, in the first quarter of the other.
+        const qint64 cancelAfter =
+            interlaced ? qint64(size.height()) * row * 5 / 8 : size.height() / 4 * row;
         std::atomic_bool cancelled{false};
         InflatedBytes::setWhenPast(cancelAfter, &cancelled);
         const auto stop = qScopeGuard([] { InflatedBytes::setWhenPast(0, nullptr); });
@@ -1208,9 +1223,10 @@ private slots:
         const qint64 inflated = InflatedBytes::soFar() - before;
         QVERIFY(cancelled);
         QVERIFY(!read);
-        QVERIFY2(inflated <= cancelAfter + 65 * row,
-                 qPrintable(QStringLiteral("%1 rows unpacked after the cancel")
-                                .arg((inflated - cancelAfter) / row)));
+        QVERIFY2(inflated <= cancelAfter + row,
+                 qPrintable(QStringLiteral("%1 bytes unpacked after the cancel, rows of %2")
+                                .arg(inflated - cancelAfter)
+                                .arg(row)));
     }
 
     void heifHoldsItsShareUntilBroughtDown_data()

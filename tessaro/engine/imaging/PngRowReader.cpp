@@ -196,7 +196,6 @@ struct Decode
     bool interlaced = false;
     // Rows (of every pass) still to come; -1 before the header is read.
     qint64 rowsLeft = -1;
-    qint64 rowsRead = 0;
     bool stopped = false; // cancelled
     char message[200] = {};
 };
@@ -284,7 +283,9 @@ void addRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
     // The picture is whole: whatever data follows its last row is not unpacked.
     if (--decode->rowsLeft == 0)
         png_longjmp(png, 1);
-    if (++decode->rowsRead % 64 == 0 && heardCancel(*decode))
+    // Heard after every row, not every few: a row of a wide picture holds megabytes, and a
+    // piece of data may unpack to tens of them.
+    if (heardCancel(*decode))
         png_longjmp(png, 1);
 }
 

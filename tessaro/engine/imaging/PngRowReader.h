@@ -18,7 +18,7 @@
 //
 // The decoder stops at the picture's last row: compressed data may go on after it for
 // gigabytes, and nothing that follows it (more image data, later chunks) is unpacked. The data
-// goes to the decoder in pieces, and a cancel is heard between two of them and every few rows.
+// goes to the decoder in pieces, and a cancel is heard between two of them and after each row.
 //
 // The bytes are the caller's to bound before they come here (see DecoderWalk): the decoder is
 // given a picture whose size and ancillary chunks were checked.
