@@ -1,11 +1,14 @@
 #include "FakeHttpServer.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -122,22 +125,29 @@ QByteArray serialise(const FakeHttpServer::Response& response, bool withBody, bo
 
 FakeHttpServer::FakeHttpServer()
 {
-    m_thread.setObjectName(QStringLiteral("FakeHttpServer"));
-    m_thread.start();
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(
-        m_context, [this] { accept(); }, Qt::BlockingQueuedConnection);
+    std::promise<void> listening;
+    std::future<void> started = listening.get_future();
+    // A thread of the C library's, joined by the destructor: everything it did, Qt's own end of
+    // it included, is then seen by any tool to come before what the test does next (a Qt
+    // thread ends detached, and is waited for through locks a sanitizer cannot see in a system
+    // Qt).
+    m_thread = std::thread([this, &listening] {
+        QThread::currentThread()->setObjectName(QStringLiteral("FakeHttpServer"));
+        QEventLoop loop;
+        m_context = new QObject;
+        m_loop = &loop;
+        accept();
+        listening.set_value();
+        loop.exec();
+        delete m_context;
+    });
+    started.wait();
 }
 
 FakeHttpServer::~FakeHttpServer()
 {
-    QObject* context = m_context;
-    QMetaObject::invokeMethod(
-        context, [context] { qDeleteAll(context->children()); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    delete context;
+    QMetaObject::invokeMethod(m_loop, "quit", Qt::QueuedConnection);
+    m_thread.join();
 }
 
 // Runs in the server thread.

@@ -8,12 +8,13 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QUrl>
 
 #include <atomic>
 #include <functional>
+#include <thread>
 
+class QEventLoop;
 class QObject;
 class QTcpSocket;
 
@@ -115,8 +116,10 @@ private:
     QHash<Route, Handler> m_handlers;
     QList<Request> m_requests;
 
-    QThread m_thread;
-    QObject* m_context = nullptr; // lives in m_thread; parent of the server and its sockets
+    std::thread m_thread;
+    // Made and deleted in m_thread: the context is the parent of the server and its sockets.
+    QObject* m_context = nullptr;
+    QEventLoop* m_loop = nullptr;
     std::atomic<quint16> m_port{0};
     std::atomic<int> m_waiting{0};
     std::atomic<int> m_peak{0};
