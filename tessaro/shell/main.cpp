@@ -2,6 +2,7 @@
 #include "ImagingLog.h"
 #include "KXCrashReporter.h"
 #include "MainWindow.h"
+#include "Nubilo.h"
 #include "ProcessEnd.h"
 #include "Startup.h"
 #include "TLogger.h"
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
             Kolvex::KXCrashReporter::instance().sendPending();
             exitCode = app.exec();
         }
+        // The cloud's workers end before the application object: its end takes the network
+        // access they may still be using.
+        Nubilo::destroyInstance();
         Kolvex::KXCrashReporter::instance().close();
         ProcessEnd::leaveStuckTasks(exitCode);
     }

@@ -162,6 +162,16 @@ private slots:
             "D", QJsonArray{FakeCloudServer::oneDriveFile("d1", "b copy.txt", 20, "H2", "/Docs")});
     }
 
+    // As the program ends: the window, then the cloud's workers, before the fake service and the
+    // application object go.
+    void cleanupTestCase()
+    {
+        for (const QPointer<QWidget>& shown : std::as_const(windows))
+            delete shown.data();
+        delete window;
+        Nubilo::destroyInstance();
+    }
+
     void init()
     {
         for (const QPointer<QWidget>& shown : std::as_const(windows))
