@@ -16,9 +16,10 @@
 // flat 50 megapixels), a panorama of 14000 x 8000 of about 18 MB, progressive skies of 24 to
 // 144 megapixels (4:4:4 and 4:2:0, one an optimiser's lossless copy, one arithmetic-coded), PNGs
 // with a 20 MB private chunk, 20 MB of metadata or 1100 texts, flat PNGs of 64 to 100
-// megapixels in a few hundred kilobytes, and PNGs of 1000 x 1000 whose compressed data goes on
-// after the last row with 2 or 8 GB of zeros. A flat 100 megapixels in three full components
-// and 64 scans (also in a DNG) costs more than its data backs, and may be refused.
+// megapixels in a few hundred kilobytes, an interlaced 16-bit PNG of 1000000 x 100, and PNGs
+// of 1000 x 1000 whose compressed data goes on after the last row with 2 or 8 GB of zeros. A flat
+// 100 megapixels in three full components and 64 scans (also in a DNG) costs more than its data
+// backs, and may be refused.
 #include "HostilePictures.h"
 #include "TestImages.h"
 
@@ -185,6 +186,9 @@ int main(int argc, char** argv)
                                         std::pair{8000, 8000}, std::pair{30000, 3000}})
         ok = ok && write(dir, QStringLiteral("flat_%1x%2.png").arg(width).arg(height),
                          TestImages::flatPng(width, height, cv::Scalar(90, 130, 170), false));
+    // Rows of 6 MB in its last pass, which a piece of its data unpacks to several of.
+    ok = ok && write(dir, "flat_1000000x100_interlaced_16bit.png",
+                     TestImages::flatPng(1000000, 100, cv::Scalar(90, 130, 170), true, 16));
     const QByteArray photoPng = TestImages::encode(TestImages::photo(1000, 1000, 4), ".png");
     for (const int gigabytes : {2, 8})
         ok = ok && write(dir, QStringLiteral("png_%1gb_after_rows.png").arg(gigabytes),

@@ -3,14 +3,19 @@
 //
 //   tessaro_read_cost ROAD FILE [CANCEL_MS]
 //
-// ROAD is one of: scan (the similar-image scan's read), grid (the result window's picture,
-// through Qt's reader; a RAW or HEIF file takes the full road there), full (the preview's
-// fuller read), cloud (the check of a thumbnail a service sent). Prints the road, the picture's
-// size or "refused", and the CPU seconds of the read alone; the imaging log goes to standard
-// error. With CANCEL_MS, the read is cancelled that many milliseconds after it starts (the
-// cloud's check hears none), and a second line says how long it went on after the cancel.
+// ROAD is one of: scan (the similar-image scan's read), fallback (the scan's read once the
+// first failed), grid (the result window's picture, through Qt's reader; a RAW or HEIF file
+// takes the full road there), task (the grid's loading task), full (the preview's fuller read),
+// preview (the preview's picture), cloud (the check of a thumbnail a service sent). Prints the
+// road, the picture's size or "refused", and the CPU seconds of the read alone; the imaging log
+// goes to standard error. With CANCEL_MS, the read is cancelled that many milliseconds after it
+// starts (the cloud's check hears none), and a second line says how long it went on after the
+// cancel.
 #include "ImageHelpers.h"
+#include "ImageLoadTask.h"
 #include "ImagingLog.h"
+#include "PreviewPicture.h"
+#include "TConstants.h"
 #include "TImageRead.h"
 #include "ThumbnailPicture.h"
 
@@ -43,7 +48,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3 && args.size() != 4) {
-        std::fprintf(stderr, "usage: %s scan|grid|full|cloud FILE [CANCEL_MS]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s scan|fallback|grid|task|full|preview|cloud FILE [CANCEL_MS]\n",
+                     argv[0]);
         return 2;
     }
     setImagingLogWriter(
@@ -66,12 +73,14 @@ int main(int argc, char** argv)
             cancelled = true;
         });
     const double start = cpuSeconds();
-    if (road == "scan" || road == "full") {
+    if (road == "scan" || road == "full" || road == "fallback") {
         int width = 0;
         int height = 0;
         TImageRead* reader = TImageRead::instance();
         const cv::Mat m = road == "scan" ? reader->readComparable(path, width, height, &cancelled)
-                                         : reader->readMat(path, width, height, &cancelled);
+                          : road == "full"
+                              ? reader->readMat(path, width, height, &cancelled)
+                              : reader->readWithFallbacks(path, width, height, &cancelled);
         outcome =
             m.empty()
                 ? QStringLiteral("refused")
@@ -85,6 +94,13 @@ int main(int argc, char** argv)
                                        .arg(image.height())
                                        .arg(full.width())
                                        .arg(full.height());
+    } else if (road == "task" || road == "preview") {
+        const QImage image =
+            road == "task"
+                ? ImageLoadTask::loadThumbnailAt(path, CategoryImage, 500, cancelled)
+                : PreviewPicture::decode(path, CategoryImage, QSize(800, 600), cancelled).image;
+        outcome = image.isNull() ? QStringLiteral("refused")
+                                 : QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
     } else if (road == "cloud") {
         QFile file(path);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

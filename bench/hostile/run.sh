@@ -24,3 +24,5 @@ fi
 
 # Then what each small picture that asks much of a decoder costs on every road.
 bash "$(dirname "$0")/costs.sh"
+# And how soon a read of a wide interlaced PNG hears a cancel.
+bash "$(dirname "$0")/cancels.sh"
