@@ -36,8 +36,9 @@ int main(int argc, char* argv[])
             Kolvex::KXCrashReporter::instance().sendPending();
             exitCode = app.exec();
         }
-        // The cloud's workers end before the application object: its end takes the network
-        // access they may still be using.
+        // The cloud's workers end here: as a child of the application object their facade would
+        // go only after the application's clean-ups (the shared network access among them) ran
+        // under their threads.
         Nubilo::destroyInstance();
         Kolvex::KXCrashReporter::instance().close();
         ProcessEnd::leaveStuckTasks(exitCode);
