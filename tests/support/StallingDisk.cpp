@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -39,7 +40,9 @@ struct State
 {
     std::mutex mutex;
     std::condition_variable woken;
-    std::string folder;
+    // The folder as plain bytes: see below().
+    char folder[4096] = {};
+    size_t folderLength = 0;
     StallingDisk::Mode mode = StallingDisk::Mode::Answering;
     int delayMs = 0;
     unsigned generation = 0; // counts revive() calls: a waiting call goes on when it changes
@@ -109,10 +112,21 @@ std::string absolute(int dirfd, const char* path)
     return *path ? base + "/" + path : base;
 }
 
-bool below(const std::string& path, const std::string& folder)
+// Plain reads of plain bytes, nothing of the standard library's: the sanitizer's symbolizer
+// opens its files through here while it writes a report, and a read of shared data there by an
+// instrumented copy of the library's inline code (a string's size, say) is taken for another
+// race inside the report, which then waits on itself for ever.
+bool below(const std::string& path, const State& s)
 {
-    return !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
-           (path.size() == folder.size() || path[folder.size()] == '/');
+    const char* const text = path.c_str();
+    const size_t length = path.size();
+    const size_t n = s.folderLength;
+    if (n == 0 || length < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] != s.folder[i])
+            return false;
+    return length == n || text[n] == '/';
 }
 
 // Waits as the share would. False when the call must fail instead (a GUI-thread call on a dead
@@ -134,7 +148,7 @@ bool pass(const char* call, int dirfd, const char* path, int fd = -1, bool readi
             where = absolute(dirfd, path);
             State& s = state();
             std::lock_guard lock(s.mutex);
-            if (!below(where, s.folder))
+            if (!below(where, s))
                 return true;
         }
     }
@@ -183,7 +197,7 @@ bool opensBelow(int dirfd, const char* path)
     const std::string where = absolute(dirfd, path);
     State& s = state();
     std::lock_guard lock(s.mutex);
-    return below(where, s.folder);
+    return below(where, s);
 }
 
 // A share, like most FUSE and network file systems, makes no unnamed file (O_TMPFILE): a
@@ -288,7 +302,9 @@ void StallingDisk::stall(const QString& folder, Mode mode, int delayMs)
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.folder = folder.toStdString();
+    const QByteArray bytes = folder.toUtf8();
+    s.folderLength = std::min(size_t(bytes.size()), sizeof s.folder);
+    std::copy_n(bytes.constData(), s.folderLength, s.folder);
     s.mode = mode;
     s.delayMs = delayMs;
     g_armed.store(true);
