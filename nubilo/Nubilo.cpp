@@ -100,12 +100,21 @@ Nubilo::~Nubilo()
 {
     delete webSocketServer;
     webSocketServer = nullptr;
+    endWorkers();
+    cloudLog(QStringLiteral("Nubilo destroyed"));
+    delete timer;
+    // Deleted with the application object: the stored pointer must not dangle.
+    Nubilo* self = this;
+    facade.compare_exchange_strong(self, nullptr);
+}
+
+void Nubilo::endWorkers()
+{
     // Both read the file table from their threads: they end before it goes.
     delete imageWorker;
     imageWorker = nullptr;
     delete orbFilter;
     orbFilter = nullptr;
-    cloudLog(QStringLiteral("Nubilo destroyed"));
     // Every worker that uses a provider ends before the providers, children of this, go.
     end_traversal_folders();
     if (fetchAbort)
@@ -117,6 +126,7 @@ Nubilo::~Nubilo()
             delete thread.data();
         }
     }
+    fetchThreads.clear();
     delete endDownloadThread();
     const QList<CloudDeleteWorker*> deletions =
         findChildren<CloudDeleteWorker*>(Qt::FindDirectChildrenOnly);
@@ -124,10 +134,6 @@ Nubilo::~Nubilo()
         disconnect(worker, nullptr, this, nullptr);
         delete worker;
     }
-    delete timer;
-    // Deleted with the application object: the stored pointer must not dangle.
-    Nubilo* self = this;
-    facade.compare_exchange_strong(self, nullptr);
 }
 
 void Nubilo::initialization(QString& dataDir)

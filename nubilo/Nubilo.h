@@ -49,6 +49,11 @@ public:
 
     ~Nubilo() override;
 
+    // Ends every thread of the cloud's work and waits for it. The program calls it once its
+    // window is gone, before the application object's clean-ups (the shared network access
+    // among them) run; the facade stays for what still reads the listed files.
+    void endWorkers();
+
     // Creates the providers, the "account" and "downloads" folders under dataDir (which ends
     // with a separator), the sign-in receiver and the scan clock. Refuses an empty or relative
     // folder.

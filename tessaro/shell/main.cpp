@@ -36,10 +36,10 @@ int main(int argc, char* argv[])
             Kolvex::KXCrashReporter::instance().sendPending();
             exitCode = app.exec();
         }
-        // The cloud's workers end here: as a child of the application object their facade would
-        // go only after the application's clean-ups (the shared network access among them) ran
-        // under their threads.
-        Nubilo::destroyInstance();
+        // As a child of the application object the cloud's facade would end its workers only
+        // after the application's clean-ups ran under their threads.
+        if (Nubilo* cloud = Nubilo::existing())
+            cloud->endWorkers();
         Kolvex::KXCrashReporter::instance().close();
         ProcessEnd::leaveStuckTasks(exitCode);
     }

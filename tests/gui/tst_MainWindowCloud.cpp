@@ -169,7 +169,7 @@ private slots:
         for (const QPointer<QWidget>& shown : std::as_const(windows))
             delete shown.data();
         delete window;
-        Nubilo::destroyInstance();
+        Nubilo::instance()->endWorkers();
     }
 
     void init()
