@@ -199,6 +199,14 @@ const char journalVariable[] = "TST_DELETER_JOURNAL";
 
 QByteArray journalChild(const QString& mode, const QString& root, const QStringList& settings = {});
 
+// Where a copy whose data folders lie under `config` keeps its journals.
+QString journalsOf(const QString& config)
+{
+    return config + QLatin1Char('/') +
+           QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+               .relativeFilePath(AsideJournal::folder());
+}
+
 void removeForGood(const QString& path)
 {
     const EntryState before = TFileDeleter::lookAt(path);
@@ -2606,10 +2614,7 @@ private slots:
         tree.file(QStringLiteral("photos/") + aside, "checked");
         const QString config = canonical(tree.folder(QStringLiteral("config")));
         const QStringList settings{QStringLiteral("XDG_CONFIG_HOME=") + config};
-        const QString journals =
-            config + QLatin1Char('/') +
-            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                .relativeFilePath(AsideJournal::folder());
+        const QString journals = journalsOf(config);
         QByteArray lines = LeftJournal::line(root, "a.jpg", aside);
         const QByteArray gone = "/media/gone/" + QByteArray(160, 'f') + '/';
         for (int i = 0; lines.size() < AsideJournal::maxJournalBytes - 4096; ++i)
@@ -2683,10 +2688,7 @@ private slots:
         // The other copy's own data folder.
         const QString config = canonical(tree.folder(QStringLiteral("config")));
         const QStringList settings{QStringLiteral("XDG_CONFIG_HOME=") + config};
-        const QString journals =
-            config + QLatin1Char('/') +
-            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                .relativeFilePath(AsideJournal::folder());
+        const QString journals = journalsOf(config);
         std::optional<MountGuard> room;
         if (full) {
             room.emplace(MountGuard::tmpfs(config));
