@@ -303,7 +303,10 @@ void StallingDisk::stall(const QString& folder, Mode mode, int delayMs)
     State& s = state();
     std::lock_guard lock(s.mutex);
     const QByteArray bytes = folder.toUtf8();
-    s.folderLength = std::min(size_t(bytes.size()), sizeof s.folder);
+    // A shortened folder would take in its neighbours.
+    if (size_t(bytes.size()) >= sizeof s.folder)
+        qFatal("StallingDisk: the folder's path is too long");
+    s.folderLength = size_t(bytes.size());
     std::copy_n(bytes.constData(), s.folderLength, s.folder);
     s.mode = mode;
     s.delayMs = delayMs;
